@@ -1,0 +1,184 @@
+// vortane: the program's entry point.
+//
+//   vortane [--guion FILE] [--transcripcion FILE] [--eco] [data file ...]
+//
+// runs the program: the headless toolkit takes its messages from the script
+// (a script that ends closes the program as the close button would) and
+// keeps a transcript of what a person would have seen; while a script runs
+// the program's clock is virtual, so that its pauses and timers take no real
+// time.  Up to four data-file arguments are joined with one blank.
+//
+//   vortane --pool-script FILE
+//
+// runs a script of pool operations: each line of the script is one
+// operation on the named-array pool, and VUELCA lines print the pool's
+// reports on the screen.  Errors and notices go to VORTANE.err and
+// VORTANE.avs in the current folder.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fatal.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/units.hpp"
+#include "core/shell/program.hpp"
+#include "platform/clock.hpp"
+#include "platform/script.hpp"
+#include "platform/transcript.hpp"
+
+namespace {
+
+constexpr int kErrorsUnit = 31, kWarningsUnit = 32, kEvolutionUnit = 33;
+
+int open_standard_files() {
+  using core::FICHSES;
+  FICHSES.NFERR = "VORTANE.err";
+  FICHSES.NFAVS = "VORTANE.avs";
+  FICHSES.NFEVD = "VORTANE.evd";
+  if (core::open_unit(kErrorsUnit, FICHSES.NFERR, core::OpenStatus::Replace, core::Form::Formatted) ||
+      core::open_unit(kWarningsUnit, FICHSES.NFAVS, core::OpenStatus::Replace, core::Form::Formatted) ||
+      core::open_unit(kEvolutionUnit, FICHSES.NFEVD, core::OpenStatus::Replace, core::Form::Formatted))
+    return 1;
+  FICHSES.IFERR = kErrorsUnit;
+  FICHSES.IFAVS = kWarningsUnit;
+  FICHSES.IFEVD = kEvolutionUnit;
+  return 0;
+}
+
+// Runs one script line; returns the operation's status.
+int run_line(const std::string& line) {
+  std::istringstream in(line);
+  std::string op;
+  in >> op;
+  std::string a, b, type;
+  int i = 0, j = 0, k = 0, pos = 0;
+  if (op == "CREA") {
+    in >> a >> type >> i >> j >> k;
+    return core::CREA(a, type, i, j, k, pos);
+  }
+  if (op == "BORRA") {
+    in >> a;
+    return core::BORRA(a);
+  }
+  if (op == "AMPLIA" || op == "REDUCE") {
+    in >> a >> i >> j >> k;
+    return op == "AMPLIA" ? core::AMPLIA(a, i, j, k) : core::REDUCE(a, i, j, k);
+  }
+  if (op == "CAMBIA") {
+    in >> a >> b;
+    return core::CAMBIA(a, b);
+  }
+  if (op == "COMPAD") return core::COMPAD();
+  if (op == "PREFIJO") {
+    in >> a >> b;
+    return core::PONPREF(a, b);
+  }
+  if (op == "VUELCA") {
+    in >> a;
+    return core::VUELCA(a == "TCM" ? "TCM " : a, core::kScreenUnit);
+  }
+  std::cerr << "vortane: operacion desconocida: " << line << "\n";
+  return 1;
+}
+
+int run_pool_script(const char* path) {
+  std::ifstream script(path);
+  if (!script) {
+    std::cerr << "vortane: no se puede abrir el guion " << path << "\n";
+    return 2;
+  }
+  if (open_standard_files() != 0) {
+    std::cerr << "vortane: no se pueden crear los archivos VORTANE.err, .avs y .evd\n";
+    return 2;
+  }
+  core::INIMD();
+  core::UNIMD();
+  core::PONPREF("####", "####");
+  std::string line;
+  int failures = 0;
+  while (std::getline(script, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (run_line(line) != 0) {
+      ++failures;
+      std::cout << " (falla: " << line << ")\n";
+    }
+  }
+  core::close_all_units();
+  return failures == 0 ? 0 : 1;
+}
+
+constexpr std::string_view kUsage =
+    "uso: vortane [--guion GUION] [--transcripcion ARCHIVO] [--eco] [archivo de datos ...]\n"
+    "     vortane --pool-script GUION\n";
+
+struct Options {
+  std::string script;
+  std::string transcript;
+  bool echo = false;
+  std::vector<std::string> arguments;  // the program's path, then the data-file words
+};
+
+// false (with a message) when the command line cannot be understood.
+bool read_options(int argc, char** argv, Options& o) {
+  o.arguments.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--guion" || a == "--transcripcion") && i + 1 < argc) {
+      (a == "--guion" ? o.script : o.transcript) = argv[++i];
+    } else if (a == "--eco") {
+      o.echo = true;
+    } else if (a == "--guion" || a == "--transcripcion") {
+      std::cerr << "vortane: falta el archivo de " << a << "\n" << kUsage;
+      return false;
+    } else {
+      o.arguments.push_back(a);
+    }
+  }
+  return true;
+}
+
+int run_program(const Options& o) {
+  // A scripted run is a replay: its clock only moves as the script says.
+  platform::VirtualClock virtual_clock;
+  if (!o.script.empty()) {
+    std::string error;
+    if (!platform::load_script(o.script, error)) {
+      std::cerr << "vortane: " << error << "\n";
+      return 2;
+    }
+    platform::set_clock(&virtual_clock);
+  }
+  if (!o.transcript.empty() && !platform::set_transcript_file(o.transcript)) {
+    std::cerr << "vortane: no se puede crear la transcripcion " << o.transcript << "\n";
+    return 2;
+  }
+  // The echo shows the transcript on the standard error as it is written;
+  // with a transcript file the file takes it and the echo comes at the end.
+  if (o.echo && o.transcript.empty()) platform::set_transcript_file("/dev/stderr");
+
+  shell::Principal(o.arguments);
+
+  if (o.echo && !o.transcript.empty())
+    for (const std::string& line : platform::transcript()) std::cerr << line << "\n";
+  platform::set_transcript_file("");
+  platform::set_clock(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--pool-script") {
+    if (argc == 3) return run_pool_script(argv[2]);
+    std::cerr << kUsage;
+    return 2;
+  }
+  Options o;
+  if (!read_options(argc, argv, o)) return 2;
+  return run_program(o);
+}

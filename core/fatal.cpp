@@ -1,0 +1,203 @@
+// The fatal-error report, page headers, beep, pause, processor-time stamps
+// and clocks.
+#include "core/fatal.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "platform/clock.hpp"
+#include "platform/sound.hpp"
+
+namespace core {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;
+constexpr std::size_t kStampName = 8;
+constexpr std::size_t kMaxStamps = 15;
+
+// Page counters of the results and evolution listings.
+int pages_results = 0;
+int pages_evolution = 0;
+
+struct Stamp {
+  std::string name;  // 8 characters
+  float time = 0.0f;
+};
+std::vector<Stamp> stamps;  // in order of creation, at most kMaxStamps
+float time_origin = 0.0f;   // T0 of "INICIAL"
+float clock_start = 0.0f;   // start of CRONO
+
+float cpu_now() { return static_cast<float>(platform::clock().cpu_seconds()); }
+
+// Stamps whose closing is reported in the listings.
+bool reported_name(std::string_view name8) {
+  const std::string_view six = name8.substr(0, 6);
+  return six == "MPSIST" || six == "MPEFDA" || six == "MPAPRO" || six == "MRESTT" ||
+         six == "TIEMPO" || name8.substr(0, 4) == "TODO";
+}
+
+void report_span(std::string_view name8, float t, float now) {
+  constexpr std::string_view kReport =
+      "(2X,'*Tiempos* ',A8,' / Te ',F10.2,'/ Ts ',F10.2,'/ T. emp. ',F10.2,'/ seg.')";
+  const float start = t - time_origin;
+  const float end = now - time_origin;
+  const float span = end - start;
+  write_fmt(FICHSES.IFEVD, kReport, {name8, start, end, span});
+  write_fmt(FICHSES.IFSAL, kReport, {name8, start, end, span});
+}
+
+}  // namespace
+
+void ErrorIrrecuperable(std::string_view name) {
+  if (FICHSES.IFERR > 0) {
+    const std::string heading =
+        fmt("('** ERROR ** irrecuperable: ',A12,' nError: ',I4)", {name, ESTADO.NERROR});
+    write_list(FICHSES.IFERR, {padded(heading, kLineWidth)});
+  }
+
+  std::array<std::string, 4> lines;
+  lines[0] = padded(fmt("('** ERROR ** irrecuperable. nError =',I5)", {ESTADO.NERROR}), kLineWidth);
+  lines[1] = padded("   Detectado en: " + std::string(name.substr(0, 26)), kLineWidth);
+  lines[2] = padded("   Ver archivo: " + std::string(trimmed(FICHSES.NFERR)), kLineWidth);
+  lines[3] = padded("   Fin del proceso", kLineWidth);
+
+  ESTADO.NERROR = -1;
+  AVISOS("ERROR_NoA", lines, 80, 4);
+  STATUS = 1;
+}
+
+void CABPAG(int unit, int& lines, int mode) {
+  if (mode == 1) {
+    if (unit == FICHSES.IFSAL)
+      pages_results = 0;
+    else if (unit == FICHSES.IFEVD)
+      pages_evolution = 0;
+    return;
+  }
+
+  lines = 5;
+  int page = 1;
+  if (unit == FICHSES.IFSAL)
+    page = ++pages_results;
+  else if (unit == FICHSES.IFEVD)
+    page = ++pages_evolution;
+
+  int day, month, year, hour, minutes, seconds, ms;
+  FechaHora(day, month, year, hour, minutes, seconds, ms);
+
+  constexpr std::string_view kFirst =
+      "(1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1;
+  constexpr std::string_view kNext =
+      "(//1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1;
+  // The texts are fixed-length fields: pad them so that A30 and A59 take
+  // their first characters instead of right-justifying a short text.
+  write_fmt(unit, page == 1 ? kFirst : kNext,
+            {padded(CABECERA.titulo, 32), page, padded(CABECERA.TITU, 80), hour, minutes, seconds,
+             ms, day, month, year});
+}
+
+void PITIDO(int n) {
+  for (int i = 0; i < n; ++i) platform::beep(4000, 200);
+}
+
+void PAUSA(float seconds) {
+  const float ms = seconds * 1000.0f;
+  if (!(ms >= 1.0f)) return;  // nothing to wait for (also a NaN)
+  const float kMaxMs = 9.0e18f;
+  platform::clock().sleep_ms(static_cast<std::int64_t>(std::min(ms, kMaxMs)));
+}
+
+void TIEMPOS(std::string_view name) {
+  const float now = cpu_now();
+  const std::string name8 = padded(name, kStampName);
+  const std::string_view key = trimmed(name8);
+
+  if (key == "INICIAL") {
+    time_origin = now;
+    stamps.clear();
+    return;
+  }
+  if (key == "TODO") {
+    const std::vector<Stamp> open = std::move(stamps);
+    stamps.clear();
+    for (const Stamp& s : open) report_span(name8, s.time, now);
+    return;
+  }
+
+  const auto same = [&](const Stamp& s) { return s.name == name8; };
+  if (auto it = std::find_if(stamps.begin(), stamps.end(), same); it != stamps.end()) {
+    const float t = it->time;
+    std::erase_if(stamps, same);
+    if (reported_name(name8)) report_span(name8, t, now);
+    return;
+  }
+
+  if (stamps.size() >= kMaxStamps) {
+    if (FICHSES.IFERR > 0)
+      write_fmt(FICHSES.IFERR,
+                "(/,' ** AVISO **',/,' Almacenamiento de tiempos excedido',/,"
+                "' Posible error en tiempos de: ',A8)",
+                {name8});
+    stamps[kMaxStamps - 1] = {name8, now};
+  } else {
+    stamps.push_back({name8, now});
+  }
+}
+
+void CRONO(std::string_view order, int& hours, int& minutes, int& seconds, int& milliseconds) {
+  const std::string o = upper_az(padded(order, 6));
+  const float now = cpu_now();
+  if (o == "INICIO") {
+    clock_start = now;
+  } else if (o == "TIEMPO") {
+    float e = now - clock_start;
+    hours = static_cast<int>(e / 3600.0f);
+    e = e - static_cast<float>(hours) * 3600.0f;
+    minutes = static_cast<int>(e / 60.0f);
+    e = e - static_cast<float>(minutes) * 60.0f;
+    seconds = static_cast<int>(e);
+    milliseconds = static_cast<int>((e - static_cast<float>(seconds)) * 1000.0f);
+  }
+}
+
+void FechaHora(int& day, int& month, int& year, int& hour, int& minutes, int& seconds,
+               int& milliseconds) {
+  const platform::WallTime w = platform::clock().wall_now();
+  day = w.day;
+  month = w.month;
+  year = w.year;
+  hour = w.hour;
+  minutes = w.minute;
+  seconds = w.second;
+  milliseconds = w.millisecond;
+}
+
+void PorcentajeRealizado(float total, float done, float& last) {
+  const float p = done * 100.0f / total;
+  if (!std::isfinite(p)) return;  // no total to measure against
+  if (p >= last + 1.0f) {
+    write_fmt(FICHSES.IFEVD, "('+',' realizado ',F6.2,' %')", {p});
+    last = p;
+  }
+}
+
+void reset_page_and_time_state() {
+  pages_results = 0;
+  pages_evolution = 0;
+  stamps.clear();
+  time_origin = 0.0f;
+  clock_start = 0.0f;
+}
+
+}  // namespace core

@@ -1,0 +1,44 @@
+// The fatal-error report, page headers, beep, pause, processor-time stamps
+// and clocks.
+//
+// ErrorIrrecuperable does not stop the program: it records the failure,
+// tells the user and sets STATUS to 1, so that the command in progress
+// unwinds back to the event loop.
+#pragma once
+
+#include <string_view>
+
+namespace core {
+
+// Reports an unrecoverable failure detected in the named routine; STATUS = 1.
+void ErrorIrrecuperable(std::string_view name);
+
+// Writes the page header of a listing unit and sets lines = 5; mode 1 only
+// resets the page counter of the results or evolution unit.
+void CABPAG(int unit, int& lines, int mode);
+
+// n beeps of 4000 Hz, 200 ms each.
+void PITIDO(int n);
+
+// Sleeps for the given seconds (through the program's clock).
+void PAUSA(float seconds);
+
+// Processor-time stamps: "INICIAL" starts the table, "TODO" reports and
+// empties it, any other name opens or closes a stamp of that name.
+void TIEMPOS(std::string_view name);
+
+// Processor-time clock: "INICIO" starts it, "TIEMPO" gives the time since.
+void CRONO(std::string_view order, int& hours, int& minutes, int& seconds, int& milliseconds);
+
+// Wall-clock date and time, local.
+void FechaHora(int& day, int& month, int& year, int& hour, int& minutes, int& seconds,
+               int& milliseconds);
+
+// Writes the progress " realizado ... %" to the evolution file when it has
+// grown by a whole percent since last.
+void PorcentajeRealizado(float total, float done, float& last);
+
+// Resets the page counters, the time stamps and the clock start (program start).
+void reset_page_and_time_state();
+
+}  // namespace core

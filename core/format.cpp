@@ -1,0 +1,1114 @@
+// The fixed-column formatter: Fortran edit descriptors and list-directed
+// records, written byte for byte as gfortran writes them.
+//
+// A format is parsed once per call into a flat list of nodes (each
+// parenthesis knows its partner) and then run against the items: a data
+// descriptor takes one item, the other nodes move the position, write
+// literals, start records or change the scale factor and the sign mode.
+// Numbers are rounded on their exact binary value (std::to_chars), which is
+// what gfortran's C library does; the choice between the F and E forms of G
+// editing is made in the item's own precision, as gfortran makes it.
+
+#include "core/format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "core/text.hpp"
+#include "core/units.hpp"
+
+namespace core {
+
+using namespace core::literals;
+
+namespace {
+
+// Counts, widths and digit counts of a format stay below this; a larger
+// number makes the format malformed (it could only be a slip).
+constexpr int kMaxFormatNumber = 32767;
+// Deepest nesting of groups.
+constexpr int kMaxDepth = 64;
+// Edit descriptors one pass through a format may run (repeat counts
+// multiplied out), and the longest record a format may build: beyond them
+// a format is taken as malformed rather than left to exhaust time or memory.
+constexpr std::int64_t kMaxPassSteps = std::int64_t{1} << 24;
+constexpr std::size_t kMaxRecordLength = std::size_t{1} << 24;
+
+// ---------------------------------------------------------------------------
+// The parsed format.
+
+enum class Op : std::uint8_t {
+  Open,     // '(' of a group: count = repeat
+  Close,    // ')'
+  Data,     // a data edit descriptor: code, count = repeat, w, d, e
+  Literal,  // quoted or nH text: [pos, pos + len) of the format, code = the quote (0 for nH)
+  Skip,     // nX or TRn: count
+  TabLeft,  // TLn: count
+  TabTo,    // Tn: count
+  Slash,    // count new records
+  Colon,    // ':' stop when no items remain
+  Scale,    // kP: count = k
+  Sign,     // SP (code '+') or SS, S (code '-')
+};
+
+// Data descriptor codes: I F E D G L A, and 'S' for ES, 'N' for EN.
+struct Node {
+  Op op = Op::Colon;
+  char code = 0;
+  int count = 1;
+  int w = -1;  // -1: not given
+  int d = -1;  // d of Fw.d ..., m of Iw.m; -1: not given
+  int e = -1;  // e of Ew.dEe; -1: not given
+  std::uint32_t pos = 0;
+  std::uint32_t len = 0;
+};
+
+class Program {
+ public:
+  bool parse(std::string_view format);
+
+  std::span<const Node> nodes() const {
+    return more_.empty() ? std::span<const Node>(fixed_.data(), n_) : std::span<const Node>(more_);
+  }
+  // Index of the '(' that format reversion returns to.
+  int reversion() const { return reversion_; }
+  // Whether the part of the format reversion repeats holds a data descriptor.
+  bool reversion_has_data() const { return reversion_has_data_; }
+  // Items the format takes before its first reversion (capped).
+  std::int64_t first_pass_items() const { return first_pass_items_; }
+
+ private:
+  int push(const Node& n);
+
+  // Most formats fit here; longer ones move to the heap.
+  std::array<Node, 48> fixed_{};
+  std::vector<Node> more_;
+  std::size_t n_ = 0;
+  int reversion_ = 0;
+  bool reversion_has_data_ = false;
+  std::int64_t first_pass_items_ = 0;
+};
+
+int Program::push(const Node& n) {
+  if (more_.empty() && n_ < fixed_.size()) {
+    fixed_[n_] = n;
+    return static_cast<int>(n_++);
+  }
+  if (more_.empty()) more_.assign(fixed_.begin(), fixed_.begin() + static_cast<std::ptrdiff_t>(n_));
+  more_.push_back(n);
+  return static_cast<int>(more_.size() - 1);
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a format: blanks are not significant outside literal texts.
+class Reader {
+ public:
+  explicit Reader(std::string_view s) : s_(s) {}
+
+  char peek() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    return i_ < s_.size() ? upper(s_[i_]) : '\0';
+  }
+  char take() {
+    const char c = peek();
+    if (c != '\0') ++i_;
+    return c;
+  }
+  bool at_digit() { return is_digit(peek()); }
+  // An unsigned number; false when none is there or it is too large.
+  bool number(int& v) {
+    if (!at_digit()) return false;
+    long long x = 0;
+    while (at_digit()) {
+      x = x * 10 + (s_[i_++] - '0');
+      if (x > kMaxFormatNumber) return false;
+    }
+    v = static_cast<int>(x);
+    return true;
+  }
+  std::size_t index() const { return i_; }
+  void set_index(std::size_t i) { i_ = i; }
+  std::string_view raw() const { return s_; }
+
+ private:
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+// ".d" after a width; false when missing.
+bool read_point_number(Reader& r, int& d) {
+  if (r.peek() != '.') return false;
+  r.take();
+  return r.number(d);
+}
+
+// An optional "Ee" exponent width.
+bool read_exponent(Reader& r, int& e) {
+  if (r.peek() != 'E') return true;
+  const std::size_t back = r.index();
+  r.take();
+  if (!r.at_digit()) {
+    r.set_index(back);
+    return true;
+  }
+  return r.number(e);
+}
+
+// One data edit descriptor, its letter not yet taken.
+bool read_data(Reader& r, Node& n) {
+  n.op = Op::Data;
+  char c = r.take();
+  if (c == 'E' && (r.peek() == 'S' || r.peek() == 'N')) c = r.take() == 'S' ? 'S' : 'N';
+  n.code = c;
+  switch (c) {
+    case 'I':
+      if (!r.number(n.w)) return false;
+      if (r.peek() == '.' && !read_point_number(r, n.d)) return false;
+      return true;
+    case 'F':
+      return r.number(n.w) && read_point_number(r, n.d);
+    case 'E':
+    case 'S':
+    case 'N':
+      return r.number(n.w) && read_point_number(r, n.d) && read_exponent(r, n.e);
+    case 'D':
+      return r.number(n.w) && read_point_number(r, n.d);
+    case 'G':
+      if (!r.number(n.w)) return false;
+      if (n.w == 0) {
+        if (r.peek() == '.' && !read_point_number(r, n.d)) return false;
+      } else if (!read_point_number(r, n.d)) {
+        return false;
+      }
+      return read_exponent(r, n.e);
+    case 'L':  // L and L0 are L1
+      n.w = 1;
+      if (!r.at_digit()) return true;
+      if (!r.number(n.w)) return false;
+      n.w = std::max(n.w, 1);
+      return true;
+    case 'A':
+      if (!r.at_digit()) return true;
+      return r.number(n.w) && n.w > 0;
+    default:
+      return false;
+  }
+}
+
+bool Program::parse(std::string_view format) {
+  n_ = 0;
+  more_.clear();
+  Reader r(format);
+  if (r.take() != '(') return false;
+
+  // Open groups: their node index and the product of the repeat counts
+  // around and including them.  Written before read: left uninitialised.
+  std::array<int, kMaxDepth> open;
+  std::array<std::int64_t, kMaxDepth> mult;
+  open[0] = push(Node{Op::Open});
+  mult[0] = 1;
+  int depth = 1;
+  int last_top_group = -1;
+  std::int64_t steps = 0;  // of one pass, within kMaxPassSteps
+  first_pass_items_ = 0;
+
+  const auto add = [&](const Node& n) {
+    const bool repeated = n.op == Op::Data || n.op == Op::Slash;
+    const std::int64_t runs = mult[static_cast<std::size_t>(depth - 1)] * (repeated ? n.count : 1);
+    steps += runs;
+    if (n.op == Op::Data) first_pass_items_ += runs;
+    push(n);
+    return steps <= kMaxPassSteps;
+  };
+
+  while (true) {
+    char c = r.peek();
+    if (c == '\0') return false;
+    if (c == ',') {
+      r.take();
+      continue;
+    }
+    if (c == ')') {
+      r.take();
+      const int op = open[static_cast<std::size_t>(depth - 1)];
+      push(Node{Op::Close});
+      --depth;
+      if (depth == 0) break;
+      if (depth == 1) last_top_group = op;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      const std::string_view s = r.raw();
+      std::size_t i = r.index() + 1;
+      const char q = s[r.index()];
+      const std::size_t start = i;
+      while (true) {
+        if (i >= s.size()) return false;
+        if (s[i] == q) {
+          if (i + 1 < s.size() && s[i + 1] == q) {
+            i += 2;
+            continue;
+          }
+          break;
+        }
+        ++i;
+      }
+      Node n{Op::Literal};
+      n.code = q;
+      n.pos = static_cast<std::uint32_t>(start);
+      n.len = static_cast<std::uint32_t>(i - start);
+      if (!add(n)) return false;
+      r.set_index(i + 1);
+      continue;
+    }
+    if (c == '/') {
+      r.take();
+      if (!add(Node{Op::Slash})) return false;
+      continue;
+    }
+    if (c == ':') {
+      r.take();
+      if (!add(Node{Op::Colon})) return false;
+      continue;
+    }
+    if (c == '$' || c == '\\') {  // no-advance markers: records end anyway
+      r.take();
+      continue;
+    }
+
+    int num = -1;
+    bool negative = false;
+    if (c == '+' || c == '-') {
+      r.take();
+      negative = c == '-';
+      if (!r.number(num) || r.peek() != 'P') return false;
+    } else if (is_digit(c)) {
+      if (!r.number(num)) return false;
+    }
+    c = r.peek();
+
+    if (num >= 0) {
+      if (c == 'P') {
+        r.take();
+        Node n{Op::Scale};
+        n.count = negative ? -num : num;
+        if (!add(n)) return false;
+        continue;
+      }
+      if (num == 0) return false;
+      if (c == 'X') {
+        r.take();
+        Node n{Op::Skip};
+        n.count = num;
+        if (!add(n)) return false;
+        continue;
+      }
+      if (c == 'H') {
+        r.take();
+        const std::size_t start = r.index();
+        if (start + static_cast<std::size_t>(num) > format.size()) return false;
+        Node n{Op::Literal};
+        n.pos = static_cast<std::uint32_t>(start);
+        n.len = static_cast<std::uint32_t>(num);
+        if (!add(n)) return false;
+        r.set_index(start + static_cast<std::size_t>(num));
+        continue;
+      }
+      if (c == '/') {
+        r.take();
+        Node n{Op::Slash};
+        n.count = num;
+        if (!add(n)) return false;
+        continue;
+      }
+    }
+    const int repeat = num >= 0 ? num : 1;
+    if (c == '(') {
+      r.take();
+      if (depth == kMaxDepth) return false;
+      Node n{Op::Open};
+      n.count = repeat;
+      open[static_cast<std::size_t>(depth)] = push(n);
+      mult[static_cast<std::size_t>(depth)] = mult[static_cast<std::size_t>(depth - 1)] * repeat;
+      if (mult[static_cast<std::size_t>(depth)] > kMaxPassSteps) return false;
+      ++depth;
+      continue;
+    }
+    if (num < 0) {
+      if (c == 'X') {
+        r.take();
+        if (!add(Node{Op::Skip})) return false;
+        continue;
+      }
+      if (c == 'T') {
+        r.take();
+        Node n{Op::TabTo};
+        const char t = r.peek();
+        if (t == 'L' || t == 'R') {
+          r.take();
+          n.op = t == 'L' ? Op::TabLeft : Op::Skip;
+          if (!r.number(n.count) || n.count == 0) return false;
+        } else if (!r.number(n.count) || n.count == 0) {
+          return false;
+        }
+        if (!add(n)) return false;
+        continue;
+      }
+      if (c == 'S') {
+        r.take();
+        Node n{Op::Sign};
+        n.code = '-';
+        const char t = r.peek();
+        if (t == 'P') {
+          r.take();
+          n.code = '+';
+        } else if (t == 'S') {
+          r.take();
+        }
+        if (!add(n)) return false;
+        continue;
+      }
+      if (c == 'B') {  // BN, BZ: input only
+        r.take();
+        const char t = r.take();
+        if (t != 'N' && t != 'Z') return false;
+        continue;
+      }
+    }
+    Node n;
+    n.count = repeat;
+    if (!read_data(r, n) || !add(n)) return false;
+  }
+  if (r.peek() != '\0') return false;
+
+  const auto all = nodes();
+  reversion_ = last_top_group >= 0 ? last_top_group : 0;
+  reversion_has_data_ = false;
+  for (std::size_t i = static_cast<std::size_t>(reversion_); i < all.size(); ++i)
+    if (all[i].op == Op::Data) reversion_has_data_ = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The record being built: a position that X, T, TL and TR move, and fields
+// written at it (over what is there, or after blanks).
+
+class Record {
+ public:
+  explicit Record(std::string& buf) : s_(buf) { s_.clear(); }
+
+  // The w characters of the next field, which the caller fills entirely.
+  // Even an empty field brings the record out to the position.
+  char* field(std::size_t w) {
+    if (pos_ + w > s_.size()) s_.resize(pos_ + w, ' ');
+    char* p = s_.data() + pos_;
+    pos_ += w;
+    return p;
+  }
+  void put(std::string_view t) {
+    char* p = field(t.size());
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
+  }
+  void asterisks(std::size_t w) { std::memset(field(w), '*', w); }
+  void skip(std::size_t n) { pos_ += n; }
+  void tab_to(std::size_t column) { pos_ = column - 1; }
+  void tab_left(std::size_t n) { pos_ = n > pos_ ? 0 : pos_ - n; }
+  std::string_view text() const { return s_; }
+  // The length the record has or will have at the position.
+  std::size_t extent() const { return std::max(pos_, s_.size()); }
+  void clear() {
+    s_.clear();
+    pos_ = 0;
+  }
+
+ private:
+  std::string& s_;
+  std::size_t pos_ = 0;
+};
+
+// Edit state that lasts through a WRITE: scale factor and sign mode.
+struct EditState {
+  int scale = 0;
+  bool plus = false;  // SP in effect
+};
+
+// ---------------------------------------------------------------------------
+// Digits.
+
+// The digits of round(|v| * 10^p) as a digit string (leading zeros allowed),
+// rounded on the exact binary value; digits past what is held are zeros.
+// p < 0 (a scale factor below -d) rounds left of the point: as gfortran,
+// the value is first written with `guard` more decimals and then rounded
+// half up.
+class FixedDigits {
+ public:
+  FixedDigits(double a, int p, int guard) {
+    if (p >= 0) {
+      const int pc = std::min(p, kMaxFixed);
+      n_ = write(buf_.data(), a, pc);
+      len_ = n_ + (p - pc);
+      return;
+    }
+    const int q = std::max(0, p + guard);
+    buf_[0] = '0';  // room for a carry
+    const int n = 1 + write(buf_.data() + 1, a, q);
+    const int keep = n - (q - p);  // digits left once the last q - p go
+    if (keep <= 0) {
+      n_ = len_ = 1;
+      return;
+    }
+    if (buf_[static_cast<std::size_t>(keep)] >= '5') {
+      int i = keep - 1;
+      while (buf_[static_cast<std::size_t>(i)] == '9') buf_[static_cast<std::size_t>(i--)] = '0';
+      ++buf_[static_cast<std::size_t>(i)];
+    }
+    n_ = len_ = keep;
+  }
+  int size() const { return len_; }
+  char at(int i) const { return (i >= 0 && i < n_) ? buf_[static_cast<std::size_t>(i)] : '0'; }
+
+ private:
+  // The digits of a with `decimals` decimals, without the point, at out.
+  int write(char* out, double a, int decimals) {
+    const auto res = std::to_chars(out, buf_.data() + buf_.size(), a, std::chars_format::fixed, decimals);
+    int n = 0;
+    for (char* q = out; q != res.ptr; ++q)
+      if (*q != '.') out[n++] = *q;
+    return n;
+  }
+  // Past 1074 decimals every digit of a double is zero.
+  static constexpr int kMaxFixed = 1080;
+  std::array<char, 1500> buf_;
+  int n_ = 0;
+  int len_ = 0;
+};
+
+// The first `sig` significant digits of a > 0 and its decimal exponent x
+// (a is about d.ddd * 10^x), rounded on the exact binary value.
+class SciDigits {
+ public:
+  SciDigits(double a, int sig) {
+    const int sc = std::clamp(sig, 1, kMaxSig);
+    char* const end = buf_.data() + buf_.size();
+    const auto res = std::to_chars(buf_.data(), end, a, std::chars_format::scientific, sc - 1);
+    const char* epos = std::find(buf_.data(), res.ptr, 'e');
+    std::from_chars(epos + (epos[1] == '+' ? 2 : 1), res.ptr, x_);
+    n_ = 0;
+    for (char* q = buf_.data(); q != epos; ++q)
+      if (*q != '.') buf_[static_cast<std::size_t>(n_++)] = *q;
+  }
+  int exponent() const { return x_; }
+  char at(int i) const { return (i >= 0 && i < n_) ? buf_[static_cast<std::size_t>(i)] : '0'; }
+
+ private:
+  // A double has at most 767 significant decimal digits.
+  static constexpr int kMaxSig = 780;
+  std::array<char, 800> buf_;
+  int n_ = 0;
+  int x_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Fields.
+
+void put_blanks_then(char*& p, std::size_t blanks) {
+  std::memset(p, ' ', blanks);
+  p += blanks;
+}
+
+std::size_t width_or(int w, std::size_t minimal) { return w > 0 ? static_cast<std::size_t>(w) : minimal; }
+
+// Iw, Iw.m, I0.
+void put_integer(Record& rec, int w, int m, std::int64_t v, bool plus) {
+  const bool neg = v < 0;
+  const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  std::array<char, 24> digits{};
+  std::size_t nd = 0;
+  if (!(m == 0 && mag == 0)) {  // Iw.0 writes no digit for zero
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), mag).ptr;
+    nd = static_cast<std::size_t>(end - digits.data());
+  }
+  const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > nd ? static_cast<std::size_t>(m) - nd : 0;
+  const bool sign = neg || (plus && nd > 0);
+  std::size_t len = (sign ? 1 : 0) + zeros + nd;
+  if (w == 0 && len == 0) len = 1;  // I0.0 of zero: one blank
+  const std::size_t fw = width_or(w, len);
+  if (len > fw) return rec.asterisks(fw);
+  char* p = rec.field(fw);
+  put_blanks_then(p, fw - len);
+  if (sign) *p++ = neg ? '-' : '+';
+  std::memset(p, '0', zeros);
+  p += zeros;
+  std::memcpy(p, digits.data(), nd);
+}
+
+// Infinity and NaN in a field of width w (0: the smallest).
+void put_infnan(Record& rec, int w, bool nan, bool neg, bool plus) {
+  const bool mark = !nan && (neg || plus);
+  const int nb = w > 0 ? w : (mark ? 4 : 3);
+  if (nb < 3 || (nb == 3 && !nan && neg)) return rec.asterisks(static_cast<std::size_t>(std::max(nb, 1)));
+  char* p = rec.field(static_cast<std::size_t>(nb));
+  std::memset(p, ' ', static_cast<std::size_t>(nb));
+  if (nan) {
+    std::memcpy(p + nb - 3, "NaN", 3);
+    return;
+  }
+  if (nb > (mark ? 8 : 7))
+    std::memcpy(p + nb - 8, "Infinity", 8);
+  else
+    std::memcpy(p + nb - 3, "Inf", 3);
+  if (mark) {
+    if (nb > 3 && nb < 9)
+      p[nb - 4] = neg ? '-' : '+';
+    else if (nb > 8)
+      p[nb - 9] = neg ? '-' : '+';
+  }
+}
+
+// Fw.d with scale factor k, followed by `trailing` blanks; a number that
+// does not fit gives asterisks over the whole field.  Width 0 gives the
+// smallest field, with the optional zero before the point only when that
+// field stays within zero_width.  single: the item is a REAL(4).
+void put_fixed(Record& rec, int w, int d, int k, double v, bool plus, std::size_t trailing = 0,
+               std::size_t zero_width = 0, bool single = false) {
+  if (!std::isfinite(v)) return put_infnan(rec, w, std::isnan(v), std::signbit(v), plus);
+  const bool neg = std::signbit(v);
+  const FixedDigits t(std::fabs(v), d + k, single ? 12 : 20);
+  const int L = t.size() - d;  // digits left of the point
+  int first = 0;
+  while (first < L && t.at(first) == '0') ++first;
+  const int int_digits = std::max(0, L - first);
+  const bool sign = neg || plus;
+  std::size_t len = (sign ? 1 : 0) + static_cast<std::size_t>(int_digits) + 1 + static_cast<std::size_t>(d);
+  // The zero before the point is optional, except that "." alone is no number.
+  const std::size_t room = w > 0 ? static_cast<std::size_t>(w) : zero_width;
+  const bool zero = int_digits == 0 && (d == 0 || len + 1 <= room);
+  if (zero) ++len;
+  const std::size_t fw = width_or(w, len);
+  if (len > fw) return rec.asterisks(fw + trailing);
+  char* p = rec.field(fw + trailing);
+  put_blanks_then(p, fw - len);
+  if (sign) *p++ = neg ? '-' : '+';
+  if (zero) *p++ = '0';
+  for (int i = first; i < L; ++i) *p++ = t.at(i);
+  *p++ = '.';
+  for (int i = 0; i < d; ++i) *p++ = t.at(L + i);
+  std::memset(p, ' ', trailing);
+}
+
+// 10^d computed as gfortran computes it, in the item's precision.
+template <typename R>
+R power_of_ten(int d) {
+  R r = 1;
+  for (int i = 0; i < (d >= 0 ? d : -d); ++i) r *= 10;
+  return d >= 0 ? r : static_cast<R>(1.0 / r);
+}
+
+// Ew.d[Ee] and Dw.d (form 'E' or 'D', with scale factor k), ESw.d[Ee]
+// (form 'S') and ENw.d[Ee] (form 'N').  e is -1 when not given, 0 for the
+// fewest exponent digits.  Width 0 gives the smallest field, with the
+// optional zero before the point only when the field stays within
+// zero_width, and no exponent at all when it is 0 (as gfortran writes E0.d).
+// single: the item is a REAL(4).
+void put_exponential(Record& rec, char form, int w, int d, int e, int k, double v, bool plus,
+                     std::size_t zero_width = 0, bool single = false) {
+  if (!std::isfinite(v)) return put_infnan(rec, w, std::isnan(v), std::signbit(v), plus);
+  std::size_t fw = static_cast<std::size_t>(w);
+  const bool neg = std::signbit(v);
+  const double a = std::fabs(v);
+  const bool scaled = form == 'E' || form == 'D';
+  if (scaled && (k <= -d || k >= d + 2)) return rec.asterisks(w > 0 ? fw : 1);
+
+  int before = 1;      // digits left of the point
+  int after = d;       // digits right of the point
+  int lead_zeros = 0;  // zeros right of the point ahead of the digits (k < 0)
+  int sig = d + 1;     // significant digits shown
+  if (scaled) {
+    before = k > 0 ? k : 0;
+    after = k > 0 ? d - k + 1 : d;
+    lead_zeros = k < 0 ? -k : 0;
+    sig = k > 0 ? d + 1 : d + k;
+  }
+
+  int ex = 0;  // the exponent written
+  std::optional<SciDigits> digits;
+  if (a != 0.0) {
+    if (form == 'N') {
+      // Engineering: 1 to 3 digits before the point and an exponent that is
+      // a multiple of 3.  As in gfortran, the digit count comes from the
+      // exponent of the value rounded to one digit (corrected, in the item's
+      // precision, when that rounding went up to a power of ten); the digits
+      // are then placed by the exponent they really have, padded with zeros
+      // or cut without further rounding.
+      const SciDigits one(a, 1);
+      int x1 = one.exponent();
+      if (one.at(0) == '1') {
+        const bool below = single ? static_cast<float>(static_cast<float>(a) * power_of_ten<float>(-x1)) < 1.0f
+                                  : a * power_of_ten<double>(-x1) < 1.0;
+        if (below) --x1;
+      }
+      digits.emplace(a, d + ((x1 % 3) + 3) % 3 + 1);
+      const int x = digits->exponent();
+      before = ((x % 3) + 3) % 3 + 1;
+      ex = x - before + 1;
+    } else {
+      digits.emplace(a, sig);
+      ex = scaled ? digits->exponent() + 1 - k : digits->exponent();
+    }
+  }
+
+  // The exponent: "E+dd"; "+ddd" past 99 when e is not given; "E+" and e
+  // digits for Ee; the fewest digits for e 0.
+  std::array<char, 16> exp_text{};
+  std::size_t exp_len = 0;
+  const int aex = ex < 0 ? -ex : ex;
+  const char letter = form == 'D' ? 'D' : 'E';
+  int ndig = 0;  // digits of the exponent; 0: no exponent
+  bool fits = true;
+  if (w == 0 && ex == 0) {
+    ndig = 0;
+  } else if (e == 0) {
+    ndig = aex > 99 ? 3 : aex > 9 ? 2 : 1;
+    exp_text[exp_len++] = letter;
+  } else if (e > 0) {
+    int limit = 1;
+    for (int i = 0; i < e && limit <= 1000; ++i) limit *= 10;
+    fits = e <= 12 && aex < limit;
+    ndig = e;
+    exp_text[exp_len++] = letter;
+  } else if (aex <= 99) {
+    ndig = 2;
+    exp_text[exp_len++] = letter;
+  } else {
+    ndig = 3;
+    fits = aex <= 999;
+  }
+
+  const bool sign = neg || plus;
+  std::size_t len = (sign ? 1 : 0) + static_cast<std::size_t>(before) + 1 + static_cast<std::size_t>(after);
+  if (!fits) {
+    if (w > 0) return rec.asterisks(fw);
+    // gfortran sizes the asterisks of a width-0 field as if the exponent
+    // took -1 columns.
+    --len;
+    const bool zero = before == 0 && len + 1 <= zero_width;
+    return rec.asterisks(len + (zero ? 1 : 0));
+  }
+  if (ndig > 0) {
+    exp_text[exp_len++] = ex < 0 ? '-' : '+';
+    std::array<char, 8> num{};
+    const int nn = static_cast<int>(std::to_chars(num.data(), num.data() + num.size(), aex).ptr - num.data());
+    for (int i = nn; i < ndig; ++i) exp_text[exp_len++] = '0';
+    for (int i = 0; i < nn; ++i) exp_text[exp_len++] = num[static_cast<std::size_t>(i)];
+  }
+
+  len += exp_len;
+  const bool zero = before == 0 && len + 1 <= (w > 0 ? fw : zero_width);
+  if (zero) ++len;
+  if (w == 0) fw = len;
+  if (len > fw) return rec.asterisks(fw);
+  char* p = rec.field(fw);
+  put_blanks_then(p, fw - len);
+  if (sign) *p++ = neg ? '-' : '+';
+  if (zero) *p++ = '0';
+  int di = 0;
+  const auto next_digit = [&]() { return digits ? digits->at(di++) : '0'; };
+  for (int i = 0; i < before; ++i) *p++ = next_digit();
+  *p++ = '.';
+  for (int i = 0; i < after; ++i) *p++ = i < lead_zeros ? '0' : next_digit();
+  std::memcpy(p, exp_text.data(), exp_len);
+}
+
+// Gw.d[Ee] of a real of precision R: F editing in w - n columns followed by
+// n blanks when the value, rounded to d digits, lies in [0.1, 10^d), E
+// editing otherwise.  The bounds are computed in R, as gfortran does.
+// comp_d is 1 for list-directed output (d significant digits in both forms).
+// Width 0 (G0) gives the smallest field without blanks.
+template <typename R>
+void put_general(Record& rec, int w, int d, int e, int k, R x, bool plus, int comp_d, std::size_t zero_width = 0) {
+  if (!std::isfinite(x)) return put_infnan(rec, w, std::isnan(x), std::signbit(x), plus);
+  const R m = std::fabs(x);
+  const double v = static_cast<double>(x);
+  const R r = static_cast<R>(0.5);
+  const R exp_d = power_of_ten<R>(d);
+  const R r_sc = static_cast<R>(1 - r / exp_d);
+  volatile R temp = static_cast<R>(0.1 * r_sc);
+  if ((m > 0 && (m < temp || r >= static_cast<R>(exp_d - m))) || d == 0)
+    return put_exponential(rec, 'E', w, d - comp_d, e, k, v, plus, zero_width);
+
+  // The smallest mid with m < 10^(mid-1) (less half a unit of the d-th digit).
+  int low = 0;
+  int high = d + 1;
+  int lbound = 0;
+  int ubound = d + 1;
+  int mid = 0;
+  while (low <= high) {
+    mid = (low + high) / 2;
+    temp = static_cast<R>(power_of_ten<R>(mid - 1) * r_sc);
+    if (m < temp) {
+      ubound = mid;
+      if (ubound == lbound + 1) break;
+      high = mid - 1;
+    } else if (m > temp) {
+      lbound = mid;
+      if (ubound == lbound + 1) {
+        ++mid;
+        break;
+      }
+      low = mid + 1;
+    } else {
+      ++mid;
+      break;
+    }
+  }
+  int npad = e <= 0 ? 4 : e + 2;
+  if (npad >= w) npad = w - 1;
+  if (w == 0) npad = 0;
+  const int fd = m == 0 ? d - 1 : -(mid - d - 1);
+  put_fixed(rec, w - npad, fd, 0, v, plus, static_cast<std::size_t>(npad), zero_width);
+}
+
+void put_logical(Record& rec, int w, bool b) {
+  char* p = rec.field(static_cast<std::size_t>(w));
+  std::memset(p, ' ', static_cast<std::size_t>(w - 1));
+  p[w - 1] = b ? 'T' : 'F';
+}
+
+// Aw: the first w characters of a longer text, a shorter one right-justified.
+void put_text(Record& rec, int w, std::string_view s) {
+  if (w < 0 || s.size() == static_cast<std::size_t>(w)) return rec.put(s);
+  const std::size_t fw = static_cast<std::size_t>(w);
+  if (s.size() > fw) return rec.put(s.substr(0, fw));
+  char* p = rec.field(fw);
+  std::memset(p, ' ', fw - s.size());
+  std::memcpy(p + (fw - s.size()), s.data(), s.size());
+}
+
+// A quoted literal: a doubled quote stands for one.
+void put_literal(Record& rec, std::string_view text, char quote) {
+  if (quote == 0 || text.find(quote) == std::string_view::npos) return rec.put(text);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++n)
+    if (text[i] == quote) ++i;
+  char* p = rec.field(n);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    *p++ = text[i];
+    if (text[i] == quote) ++i;
+  }
+}
+
+bool is_real(const FmtArg& a) { return a.kind() == FmtArg::Kind::Real4 || a.kind() == FmtArg::Kind::Real8; }
+
+// Fields of width 0 (G0, E0.d) take the zero before the point when they
+// stay within the list-directed width of the item's kind.
+std::size_t minimal_zero_width(const FmtArg& a) { return a.kind() == FmtArg::Kind::Real4 ? 16 : 25; }
+
+// G0 and G0.d of a real: G editing with the digits of list-directed output
+// in the smallest field, the exponent in as few digits as it needs.
+void put_general_minimal(Record& rec, const Node& n, const FmtArg& a, const EditState& st) {
+  const bool single = a.kind() == FmtArg::Kind::Real4;
+  const std::size_t room = minimal_zero_width(a);
+  const int d = n.d > 0 ? n.d : (single ? 9 : 17);
+  const int e = n.e > 0 ? n.e : 0;
+  const int comp_d = st.scale > 0 && n.d < 0 ? 1 : 0;
+  if (single)
+    put_general<float>(rec, 0, d, e, st.scale, static_cast<float>(a.real()), st.plus, comp_d, room);
+  else
+    put_general<double>(rec, 0, d, e, st.scale, a.real(), st.plus, comp_d, room);
+}
+
+// Storage bytes of a non-text item under A editing without a width.
+int natural_width(const FmtArg& a) {
+  switch (a.kind()) {
+    case FmtArg::Kind::Integer:
+      return a.integer_bytes();
+    case FmtArg::Kind::Real8:
+      return 8;
+    default:
+      return 4;
+  }
+}
+
+// One item under one data edit descriptor.  An item of a type the
+// descriptor cannot edit gives asterisks.
+void put_item(Record& rec, const Node& n, const FmtArg& a, const EditState& st) {
+  const std::size_t bad_width = width_or(n.w, 1);
+  switch (n.code) {
+    case 'I':
+      if (a.kind() != FmtArg::Kind::Integer) return rec.asterisks(bad_width);
+      return put_integer(rec, n.w, n.d, a.integer(), st.plus);
+    case 'F':
+      if (!is_real(a)) return rec.asterisks(bad_width);
+      return put_fixed(rec, n.w, n.d, st.scale, a.real(), st.plus, 0, 0, a.kind() == FmtArg::Kind::Real4);
+    case 'E':
+    case 'D':
+    case 'S':
+    case 'N': {
+      if (!is_real(a)) return rec.asterisks(bad_width);
+      const bool single = a.kind() == FmtArg::Kind::Real4;
+      if (n.w > 0) return put_exponential(rec, n.code, n.w, n.d, n.e, st.scale, a.real(), st.plus, 0, single);
+      // E0.d: the smallest field, as G0; E0.0 takes the digits of G0.
+      const int d = n.d > 0 ? n.d : (single ? 9 : 17);
+      return put_exponential(rec, n.code, 0, d, std::max(n.e, 0), st.scale, a.real(), st.plus,
+                             minimal_zero_width(a), single);
+    }
+    case 'G':
+      switch (a.kind()) {
+        case FmtArg::Kind::Integer:
+          return put_integer(rec, n.w, -1, a.integer(), st.plus);
+        case FmtArg::Kind::Logical:
+          return put_logical(rec, n.w > 0 ? n.w : 1, a.logical());
+        case FmtArg::Kind::Text:
+          return put_text(rec, n.w > 0 ? n.w : -1, a.text());
+        case FmtArg::Kind::Real4:
+          if (n.w == 0) return put_general_minimal(rec, n, a, st);
+          return put_general<float>(rec, n.w, n.d, n.e, st.scale, static_cast<float>(a.real()), st.plus, 0);
+        case FmtArg::Kind::Real8:
+          if (n.w == 0) return put_general_minimal(rec, n, a, st);
+          return put_general<double>(rec, n.w, n.d, n.e, st.scale, a.real(), st.plus, 0);
+      }
+      return;
+    case 'L':
+      if (a.kind() != FmtArg::Kind::Logical) return rec.asterisks(bad_width);
+      return put_logical(rec, n.w, a.logical());
+    case 'A':
+      if (a.kind() != FmtArg::Kind::Text)
+        return rec.asterisks(static_cast<std::size_t>(n.w > 0 ? n.w : natural_width(a)));
+      return put_text(rec, n.w, a.text());
+    default:
+      return;
+  }
+}
+
+// Runs the format against the items, handing each finished record to
+// sink (which returns an I/O status); stops at the first failing record.
+// A record that grows past kMaxRecordLength stops the run with too_long.
+template <typename Sink>
+int run(const Program& prog, std::string_view format, std::span<const FmtArg> items, std::string& buf, Sink&& sink,
+        bool& too_long) {
+  const auto nodes = prog.nodes();
+  Record rec(buf);
+  EditState st;
+  std::size_t item = 0;
+  struct Frame {
+    int open;
+    int left;  // repetitions still to run, this one included
+  };
+  std::array<Frame, kMaxDepth + 1> stack;  // written before read
+  int depth = 0;
+  stack[static_cast<std::size_t>(depth++)] = {0, 1};
+  int pc = 1;
+  const auto emit = [&]() {
+    const int s = sink(rec.text());
+    rec.clear();
+    return s;
+  };
+  while (true) {
+    const Node& n = nodes[static_cast<std::size_t>(pc)];
+    switch (n.op) {
+      case Op::Open:
+        stack[static_cast<std::size_t>(depth++)] = {pc, n.count};
+        ++pc;
+        break;
+      case Op::Close:
+        if (depth > 1) {
+          Frame& f = stack[static_cast<std::size_t>(depth - 1)];
+          if (--f.left > 0) {
+            pc = f.open + 1;
+          } else {
+            --depth;
+            ++pc;
+          }
+          break;
+        }
+        // The final ')': done, or revert for the remaining items.
+        if (item == items.size()) return emit();
+        if (const int s = emit(); s != 0) return s;
+        pc = prog.reversion();
+        if (pc != 0) stack[static_cast<std::size_t>(depth++)] = {pc, nodes[static_cast<std::size_t>(pc)].count};
+        ++pc;
+        break;
+      case Op::Data:
+        for (int r = 0; r < n.count; ++r) {
+          if (item == items.size()) return emit();
+          put_item(rec, n, items[item++], st);
+          if (rec.extent() > kMaxRecordLength) {
+            too_long = true;
+            return 0;
+          }
+        }
+        ++pc;
+        break;
+      case Op::Literal:
+        put_literal(rec, format.substr(n.pos, n.len), n.code);
+        if (rec.extent() > kMaxRecordLength) {
+          too_long = true;
+          return 0;
+        }
+        ++pc;
+        break;
+      case Op::Skip:
+        rec.skip(static_cast<std::size_t>(n.count));
+        if (rec.extent() > kMaxRecordLength) {
+          too_long = true;
+          return 0;
+        }
+        ++pc;
+        break;
+      case Op::TabLeft:
+        rec.tab_left(static_cast<std::size_t>(n.count));
+        ++pc;
+        break;
+      case Op::TabTo:
+        rec.tab_to(static_cast<std::size_t>(n.count));
+        ++pc;
+        break;
+      case Op::Slash:
+        for (int r = 0; r < n.count; ++r)
+          if (const int s = emit(); s != 0) return s;
+        ++pc;
+        break;
+      case Op::Colon:
+        if (item == items.size()) return emit();
+        ++pc;
+        break;
+      case Op::Scale:
+        st.scale = n.count;
+        ++pc;
+        break;
+      case Op::Sign:
+        st.plus = n.code == '+';
+        ++pc;
+        break;
+    }
+  }
+}
+
+// A record buffer reused from call to call (a nested call gets its own).
+thread_local std::string t_record_buffer;
+thread_local bool t_record_buffer_busy = false;
+
+class RecordBuffer {
+ public:
+  RecordBuffer() : nested_(t_record_buffer_busy) { t_record_buffer_busy = true; }
+  ~RecordBuffer() {
+    if (!nested_) t_record_buffer_busy = false;
+  }
+  RecordBuffer(const RecordBuffer&) = delete;
+  RecordBuffer& operator=(const RecordBuffer&) = delete;
+  std::string& get() { return nested_ ? local_ : t_record_buffer; }
+
+ private:
+  bool nested_;
+  std::string local_;
+};
+
+// Formats the items and hands each record to sink; a malformed format (or
+// one that would never take the remaining items) gives one record that
+// says so.
+template <typename Sink>
+int format_records(std::string_view format, std::span<const FmtArg> items, Sink&& sink) {
+  const auto malformed = [&]() {
+    std::string bad("*** formato erróneo: "_l1);
+    bad += format;
+    return sink(std::string_view(bad));
+  };
+  Program prog;
+  if (!prog.parse(format) ||
+      (!prog.reversion_has_data() && static_cast<std::int64_t>(items.size()) > prog.first_pass_items()))
+    return malformed();
+  RecordBuffer buf;
+  bool too_long = false;
+  const int status = run(prog, format, items, buf.get(), sink, too_long);
+  return too_long ? malformed() : status;
+}
+
+// Widths of list-directed integers by their kind (bytes).
+int list_integer_width(int bytes) {
+  switch (bytes) {
+    case 1:
+      return 4;
+    case 2:
+      return 6;
+    case 8:
+      return 20;
+    default:
+      return 11;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> fmt_records(std::string_view format, std::span<const FmtArg> items) {
+  std::vector<std::string> out;
+  format_records(format, items, [&](std::string_view r) {
+    out.emplace_back(r);
+    return 0;
+  });
+  return out;
+}
+
+std::string fmt(std::string_view format, std::initializer_list<FmtArg> items) {
+  std::string out;
+  bool first = true;
+  format_records(format, std::span<const FmtArg>(items.begin(), items.size()), [&](std::string_view r) {
+    if (!first) out += '\n';
+    out += r;
+    first = false;
+    return 0;
+  });
+  return out;
+}
+
+std::string list_directed(std::span<const FmtArg> items) {
+  std::string out;
+  Record rec(out);
+  bool prev_text = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const FmtArg& a = items[i];
+    const bool text = a.kind() == FmtArg::Kind::Text;
+    // One blank opens the record; a blank separates items, except a text
+    // that follows a text.
+    if (i == 0 || !(text && prev_text)) rec.put(" ");
+    switch (a.kind()) {
+      case FmtArg::Kind::Integer:
+        put_integer(rec, list_integer_width(a.integer_bytes()), -1, a.integer(), false);
+        break;
+      case FmtArg::Kind::Real4:
+        put_general<float>(rec, 16, 9, 2, 1, static_cast<float>(a.real()), false, 1);
+        break;
+      case FmtArg::Kind::Real8:
+        put_general<double>(rec, 25, 17, 3, 1, a.real(), false, 1);
+        break;
+      case FmtArg::Kind::Logical:
+        rec.put(a.logical() ? "T" : "F");
+        break;
+      case FmtArg::Kind::Text:
+        rec.put(a.text());
+        break;
+    }
+    prev_text = text;
+  }
+  return out;
+}
+
+std::string list_directed(std::initializer_list<FmtArg> items) {
+  return list_directed(std::span<const FmtArg>(items.begin(), items.size()));
+}
+
+int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> items) {
+  return format_records(format, std::span<const FmtArg>(items.begin(), items.size()),
+                        [unit](std::string_view r) { return write_record(unit, r); });
+}
+
+int write_list(int unit, std::initializer_list<FmtArg> items) {
+  return write_record(unit, list_directed(items));
+}
+
+}  // namespace core

@@ -1,0 +1,79 @@
+// The one fixed-column formatter of the program.
+//
+// Listings, reports, message lines and tables are written through Fortran
+// edit descriptors, exactly as a Fortran compiler (gfortran) writes them:
+//
+//     fmt("(1X,A30,40X,'Página ',I5)"_l1, {titulo, pagina})
+//
+// Supported: Iw[.m], Fw.d, Ew.d[Ee], Dw.d, ESw.d, ENw.d, Gw.d, Lw, A[w],
+// nX, Tn, TLn, TRn, kP, SP, SS, S, ':', '/', quoted literals ('...' or
+// "..."), repeat counts on descriptors and on groups n(...), and format
+// reversion when items remain after the last descriptor.  A number that does
+// not fit its field gives w asterisks.  So does an item of a type its
+// descriptor cannot edit (A with a number, I or F with a text); G edits any
+// type.  I0, F0.d, E0.d and G0 give the smallest field, as gfortran writes it.
+//
+// List-directed records (Fortran "WRITE(u,*)") are written as gfortran
+// writes them: one leading blank, texts as they stand with no separator
+// between adjacent texts, numbers in gfortran's list-directed widths.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// One item of an output list.  Integers, single and double reals, logicals
+// and texts keep their Fortran kind, since list-directed output depends on it.
+class FmtArg {
+ public:
+  enum class Kind { Integer, Real4, Real8, Logical, Text };
+
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  FmtArg(T v) : kind_(Kind::Integer), i_(static_cast<std::int64_t>(v)), int_bytes_(sizeof(T)) {}
+  FmtArg(float v) : kind_(Kind::Real4), d_(v) {}
+  FmtArg(double v) : kind_(Kind::Real8), d_(v) {}
+  FmtArg(bool v) : kind_(Kind::Logical), i_(v ? 1 : 0) {}
+  FmtArg(std::string_view v) : kind_(Kind::Text), s_(v) {}
+  FmtArg(const char* v) : kind_(Kind::Text), s_(v) {}
+  FmtArg(const std::string& v) : kind_(Kind::Text), s_(v) {}
+
+  Kind kind() const { return kind_; }
+  std::int64_t integer() const { return i_; }
+  int integer_bytes() const { return int_bytes_; }  // 2, 4 or 8
+  double real() const { return d_; }                // a Real4 is held widened, exactly
+  bool logical() const { return i_ != 0; }
+  std::string_view text() const { return s_; }
+
+ private:
+  Kind kind_;
+  std::int64_t i_ = 0;
+  int int_bytes_ = 4;
+  double d_ = 0.0;
+  std::string_view s_;
+};
+
+// The records written by a formatted WRITE of the items.  A malformed format
+// is a programming error: the returned records then hold the text
+// "*** formato erróneo: " and the format.
+std::vector<std::string> fmt_records(std::string_view format, std::span<const FmtArg> items);
+
+// The same records joined by '\n' (one record gives one line, no '\n').
+std::string fmt(std::string_view format, std::initializer_list<FmtArg> items);
+
+// The record of a list-directed WRITE of the items.
+std::string list_directed(std::span<const FmtArg> items);
+std::string list_directed(std::initializer_list<FmtArg> items);
+
+// Writes the records to a unit of the unit table; 0, or the I/O status of
+// the failed write.
+int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> items);
+int write_list(int unit, std::initializer_list<FmtArg> items);
+
+}  // namespace core

@@ -1,0 +1,219 @@
+// The notice service: message boxes, the output files and the notice counter.
+//
+// Every notice goes through AVISOS.  The mode picks the box, the file and
+// whether the notice counts; the counter limits the boxes (ten) and the
+// notices (a thousand) of one run, since a program that keeps warning would
+// otherwise bury the user in boxes.
+#include "core/notices.hpp"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "platform/message_box.hpp"
+
+namespace core {
+
+using namespace literals;
+
+namespace {
+
+constexpr int kMaxLines = 24;         // lines shown or written of one notice
+constexpr int kMaxChars = 79;         // characters used of each line
+constexpr int kBoxLimit = 10;         // counted notices that may still show boxes
+constexpr int kNoticeLimit = 1000;    // counted notices before the program ends
+constexpr int kEarlyStopLimit = 4;    // counter value AVISOS_C still goes on with
+
+constexpr int kMenuErrorsFile = 40158;
+constexpr int kMenuWarningsFile = 40037;
+constexpr int kMenuEvolutionFile = 40082;
+
+enum class Target { Errors, Warnings, Evolution };
+
+// What a mode asks for.
+struct Route {
+  bool box = false;
+  std::string_view title;
+  platform::BoxIcon icon = platform::BoxIcon::Stop;
+  Target target = Target::Errors;
+  bool listed = true;  // false: unknown mode, its box names it as not valid
+};
+
+// The first n characters of the mode, blank-padded as a fixed-length text.
+bool prefix_is(std::string_view mode, std::string_view prefix) {
+  return padded(mode, prefix.size()) == prefix;
+}
+
+bool is_unit_mode(std::string_view mode) {
+  return prefix_is(mode, "IFAVS") || prefix_is(mode, "IFEVD") || prefix_is(mode, "IFERR");
+}
+
+bool is_counted(std::string_view mode) {
+  const std::string_view t = trimmed(mode);
+  return !(prefix_is(t, "SEGUIR") || is_unit_mode(t));
+}
+
+Route route_of(std::string_view mode) {
+  const std::string_view m = trimmed(mode);
+  if (m == "ERROR" || m == "ERROR_NoA")
+    return {true, "Error", platform::BoxIcon::Stop, Target::Errors, true};
+  if (m == "ATENCION" || m == "ATENCION_NoA")
+    return {true, "Atención"_l1, platform::BoxIcon::Exclamation, Target::Warnings, true};
+  if (m == "INFORMACION" || m == "INFORMACION_NoA")
+    return {true, "Información"_l1, platform::BoxIcon::Information, Target::Warnings, true};
+  if (m == "SEGUIR" || m == "SEGUIR_NoA") return {false, {}, {}, Target::Warnings, true};
+  if (prefix_is(mode, "IFEVD")) return {false, {}, {}, Target::Evolution, true};
+  if (prefix_is(mode, "IFAVS")) return {false, {}, {}, Target::Warnings, true};
+  if (prefix_is(mode, "IFERR")) return {false, {}, {}, Target::Errors, true};
+  return {true, "Error", platform::BoxIcon::Stop, Target::Errors, false};
+}
+
+// Raises STATUS to a failure value: 0 or less becomes 1, a failure stays.
+void raise_status() {
+  if (STATUS <= 0) STATUS = 1;
+}
+
+std::string joined_crlf(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view l : lines) {
+    if (!out.empty()) out += "\r\n";
+    out += l;
+  }
+  return out;
+}
+
+constexpr std::string_view kTooManyFinal = "Demasiados avisos de INFORMACIÓN o ATENCIÓN"_l1;
+constexpr std::string_view kEndOfProgram = "Fin del programa";
+
+// After the last box or notice: the program ends in order, as a failure.
+// The emergency shutdown may itself give notices (saving the configuration
+// file); those are only recorded, they do not start a second ending.
+void end_after_too_many() {
+  raise_status();
+  static bool ending = false;
+  if (ending) return;
+  ending = true;
+  struct Reset {
+    ~Reset() { ending = false; }  // when the ending is thrown (tests), not exited
+  } reset;
+  emergency_exit();
+}
+
+}  // namespace
+
+void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL) {
+  // Before the standard files are open there is nowhere to write: only a box.
+  if (FICHSES.IFERR <= 0) {
+    platform::message_box("Error", lines.empty() ? std::string_view{} : lines[0],
+                          platform::BoxIcon::Stop);
+    return;
+  }
+
+  const int nc = std::clamp(NC, 0, kMaxChars);
+  const int nl = std::clamp(NL, 0, std::min(kMaxLines, static_cast<int>(lines.size())));
+  std::vector<std::string> used;
+  used.reserve(static_cast<std::size_t>(nl));
+  for (int i = 0; i < nl; ++i) used.push_back(padded(lines[static_cast<std::size_t>(i)], nc));
+
+  std::string message;
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (i > 0) message += "\r\n";
+    message += used[i];
+  }
+
+  if (mode.find("_NoA") == std::string_view::npos && !is_unit_mode(mode) &&
+      HOOKS.EscLineaVentanaTexto)
+    HOOKS.EscLineaVentanaTexto(message);
+
+  Target target = Target::Warnings;
+  if (ESTADO.CONTADOR_AVISOS <= kBoxLimit) {
+    const Route r = route_of(mode);
+    if (r.box) {
+      if (r.listed) {
+        platform::message_box(r.title, message, r.icon);
+      } else {
+        std::string text = "** ERROR en AVISOS () Modo * ";
+        text += mode;
+        text += " * no válido "_l1;
+        platform::message_box(r.title, padded(text, 50), r.icon);
+      }
+    }
+    target = r.target;
+  }
+
+  int unit = FICHSES.IFAVS;
+  int menu_item = kMenuWarningsFile;
+  if (target == Target::Errors) {
+    unit = FICHSES.IFERR;
+    menu_item = kMenuErrorsFile;
+  } else if (target == Target::Evolution) {
+    unit = FICHSES.IFEVD;
+    menu_item = kMenuEvolutionFile;
+  }
+  for (const std::string& line : used) write_list(unit, {line});
+  if (HOOKS.ActElementosBH) HOOKS.ActElementosBH(menu_item, "Activo");
+
+  if (is_counted(mode)) ++ESTADO.CONTADOR_AVISOS;
+
+  if (ESTADO.CONTADOR_AVISOS > kNoticeLimit) {
+    platform::message_box("Error", joined_crlf({kTooManyFinal, kEndOfProgram}),
+                          platform::BoxIcon::Stop);
+    end_after_too_many();
+  } else if (ESTADO.CONTADOR_AVISOS == kBoxLimit) {
+    ESTADO.CONTADOR_AVISOS = kBoxLimit + 1;
+    platform::message_box(
+        "Error",
+        joined_crlf({"Demasiados avisos de INFORMACION o ATENCION", "Se escribe en archivo de avisos"}),
+        platform::BoxIcon::Information);
+  }
+}
+
+void AVISOS_T(std::string_view mode, std::string_view text) {
+  constexpr std::size_t kWidth = 80;
+  constexpr std::size_t kBufferLines = 25;
+  const std::string_view t = trimmed(text);
+  const std::size_t T = t.size();
+
+  const std::size_t nl = T < 2000 ? T / kWidth + 1 : kBufferLines;
+  std::vector<std::string> lines(nl, std::string(kWidth, ' '));
+  for (std::size_t k = 0; k < nl; ++k) {
+    const std::size_t from = k * kWidth;
+    if (from >= T) break;
+    lines[k] = padded(t.substr(from, kWidth), kWidth);
+  }
+  int nc = static_cast<int>(kWidth);
+  if (T <= kWidth && T < 79) nc = static_cast<int>(T) + 2;
+  AVISOS(mode, lines, nc, static_cast<int>(nl));
+}
+
+void AVISOS_C(std::string_view mode, std::span<const std::string> lines, int NC, int NL) {
+  AVISOS(mode, lines, NC, NL);
+  const std::string_view m = trimmed(mode);
+  if (m == "ERROR") {
+    const std::array<std::string, 1> fatal{"ERROR FATAL. Fin del programa"};
+    AVISOS("ERROR", fatal, 50, 1);
+    raise_status();
+  } else if (m == "SEGUIR") {
+    return;
+  }
+  const int c = ESTADO.CONTADOR_AVISOS;
+  ESTADO.CONTADOR_AVISOS = c + 1;
+  if (c <= kEarlyStopLimit) return;
+
+  const std::array<std::string, 2> end{std::string(kTooManyFinal), std::string(kEndOfProgram)};
+  AVISOS("ERROR_NoA", end, 50, 2);
+  end_after_too_many();
+}
+
+void AVISOS_CT(std::string_view mode, std::string_view text) {
+  const std::string_view t = trimmed(text);
+  const std::array<std::string, 1> line{padded(t, 80)};
+  const int nc = static_cast<int>(std::min<std::size_t>(t.size(), 70)) + 10;
+  AVISOS_C(mode, line, nc, 1);
+}
+
+}  // namespace core

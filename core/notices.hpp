@@ -1,0 +1,35 @@
+// The notice service: every message the program shows or records.
+//
+// A caller names a mode and hands over a few lines.  The mode decides the
+// message box (title and icon), the output file that receives the lines
+// (errors, warnings or evolution), whether the lines are echoed to the
+// messages text window, and whether the notice is counted.  After ten counted
+// notices no more boxes appear and every notice goes to the warnings file;
+// past a thousand the program ends.
+//
+// Modes: "ERROR", "ATENCION", "INFORMACION", "SEGUIR", each also with
+// "_NoA" (no text-window echo), and "IFERR", "IFEVD", "IFAVS" (compared on
+// their first five characters: that file only, not counted).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Shows and records nl lines of nc characters (at most 24 of 79).  Every
+// line has the same declared length, its size().
+void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL);
+
+// One text of any length, cut into lines of 80 characters (at most 25).
+void AVISOS_T(std::string_view mode, std::string_view text);
+
+// AVISOS, then the early stop: the program ends once the counter has
+// passed 4 (an "ERROR" notice also adds "ERROR FATAL. Fin del programa").
+void AVISOS_C(std::string_view mode, std::span<const std::string> lines, int NC, int NL);
+
+// AVISOS_C of one short text.
+void AVISOS_CT(std::string_view mode, std::string_view text);
+
+}  // namespace core

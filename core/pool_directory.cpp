@@ -1,0 +1,561 @@
+// MEMDIN: the store, its views, the rules for types, names and alignment,
+// the directory TCM with its search and check, the pool's set-up and owner
+// prefix, and the form of its message lines.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/pool_internal.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+
+namespace core {
+
+using namespace literals;
+
+namespace pool {
+
+namespace {
+
+constexpr std::size_t kStoreBytes = static_cast<std::size_t>(kPoolWords) * 4;
+// Ranges of at least this many bytes are zeroed by giving their pages back
+// (they read as zero afterwards); smaller ones are written, since pages given
+// back cost a fault each when they are used again.
+constexpr std::size_t kZeroByPagesFrom = 4 << 20;
+
+std::byte* map_store() {
+  void* p = mmap(nullptr, kStoreBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                 -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<std::byte*>(p);
+}
+
+std::size_t page_size() {
+  static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+const std::array<char, 8> kBlankPrefix = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+std::int32_t word_of(const char* four) {
+  std::int32_t w;
+  std::memcpy(&w, four, 4);
+  return w;
+}
+
+void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w), 4, four); }
+
+}  // namespace
+
+PoolCore& state() {
+  static PoolCore core = [] {
+    PoolCore c;
+    c.prefix = kBlankPrefix;
+    return c;
+  }();
+  return core;
+}
+
+std::byte* g_store_base = nullptr;
+
+std::byte* map_store_once() {
+  static std::byte* const base = map_store();
+  g_store_base = base;
+  return base;
+}
+
+void zero_words(std::int64_t from, std::int64_t to) {
+  if (to < from) return;
+  std::byte* begin = store_base() + 4 * (from - 1);
+  std::byte* end = store_base() + 4 * to;
+  const auto bytes = static_cast<std::size_t>(end - begin);
+  if (bytes < kZeroByPagesFrom) {
+    std::memset(begin, 0, bytes);
+    return;
+  }
+  const std::size_t ps = page_size();
+  auto* first_page = reinterpret_cast<std::byte*>((reinterpret_cast<std::uintptr_t>(begin) + ps - 1) / ps * ps);
+  auto* last_page = reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(end) / ps * ps);
+  std::memset(begin, 0, static_cast<std::size_t>(first_page - begin));
+  if (madvise(first_page, static_cast<std::size_t>(last_page - first_page), MADV_DONTNEED) != 0)
+    std::memset(first_page, 0, static_cast<std::size_t>(last_page - first_page));
+  std::memset(last_page, 0, static_cast<std::size_t>(end - last_page));
+}
+
+void zero_store() {
+  // Every page goes back to the system and reads as zero afterwards; pages
+  // never touched cost nothing, so an empty or little-used pool is emptied in
+  // microseconds.
+  PoolCore& s = state();
+  if (madvise(store_base(), kStoreBytes, MADV_DONTNEED) != 0) std::memset(store_base(), 0, kStoreBytes);
+  s.high_water = 0;
+  s.max_entries = 0;
+}
+
+void set_last_word(std::int64_t L) {
+  PoolCore& s = state();
+  s.pub.last_word = static_cast<std::int32_t>(L);
+  s.high_water = std::max(s.high_water, s.pub.last_word);
+}
+
+// ---- rules ------------------------------------------------------------------
+
+TypeCheck decode_type(std::string_view type, char& letter, int& size) {
+  if (type.empty() || type.size() > 4) return {TypeCheck::Length, static_cast<int>(type.size())};
+  letter = type[0];
+  int dflt = 0;
+  switch (letter) {
+    case 'E': case 'R': case 'L': case 'A': dflt = 4; break;
+    case 'D': dflt = 8; break;
+    default: return {TypeCheck::Letter, 0};
+  }
+  int n = 0;
+  for (char c : type.substr(1)) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return {TypeCheck::Character, 0};
+    n = n * 10 + (c - '0');
+  }
+  if (n == 0) n = dflt;
+  bool allowed = false;
+  switch (letter) {
+    case 'E': allowed = n == 2 || n == 4; break;
+    case 'R': allowed = n == 4; break;
+    case 'D': allowed = n == 8; break;
+    case 'L': allowed = n == 4; break;
+    case 'A': allowed = n == 4 || n == 8 || n == 12 || n == 40 || n == 80; break;
+  }
+  if (!allowed) return {TypeCheck::Size, n};
+  size = n;
+  return {TypeCheck::Ok, n};
+}
+
+int type_rule(std::string_view type, char& letter, int& size) {
+  const TypeCheck c = decode_type(type, letter, size);
+  switch (c.result) {
+    case TypeCheck::Ok: return 0;
+    case TypeCheck::Length: error_line("3010 ", {type, c.value}); break;
+    case TypeCheck::Letter: error_line("3011 ", {type}); break;
+    case TypeCheck::Character: error_line("3012 ", {type}); break;
+    case TypeCheck::Size: error_line("3013 ", {type, c.value}); break;
+  }
+  return 1;
+}
+
+int stored_size(std::int32_t top) {
+  // The type words most arrays have, without the full rule.
+  static const std::int32_t kE = word_of("E   "), kR = word_of("R   "), kD = word_of("D   "), kL = word_of("L   "),
+                            kA = word_of("A   ");
+  const std::int32_t w = word(top - 6);
+  if (w == kE || w == kR || w == kL || w == kA) return 4;
+  if (w == kD) return 8;
+  char letter;
+  int size = 0;
+  return decode_type(std::string_view(word_chars(top - 6), 4), letter, size).result == TypeCheck::Ok ? size : 0;
+}
+
+int name_rule(std::string_view name, std::array<char, 8>& words) {
+  if (name.empty() || name.size() > 8) {
+    error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
+    return 1;
+  }
+  const std::string first = padded(name, 4);
+  static constexpr std::string_view kReserved[] = {"TODO", "TCM ", "ENTE", "REAL", "DOBL", "ALFA", "LOGI"};
+  // A leading '*' marks a hole: an array of such a name would be taken for one.
+  if (name[0] == '*' || std::find(std::begin(kReserved), std::end(kReserved), first) != std::end(kReserved)) {
+    error_line("3001 ", {name});
+    return 1;
+  }
+  put_field(words.data(), 8, name);
+  return 0;
+}
+
+namespace {
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+int words_per_element(int size) { return size / 4; }  // k for sizes 4k
+}  // namespace
+
+std::int64_t aligned_first(std::int64_t c, int size) {
+  if (size <= 4) return 2 * ceil_div(c, 2) + 1;
+  const int k = words_per_element(size);
+  return k * ceil_div(c, k) + 1;
+}
+
+int align(std::int64_t c, int size, std::int64_t& first, std::int64_t& position) {
+  switch (size) {
+    case 2: first = 2 * ceil_div(c, 2) + 1; position = 4 * ceil_div(c, 2) + 1; return 0;
+    case 4: first = 2 * ceil_div(c, 2) + 1; position = first; return 0;
+    case 8: case 12: case 40: case 80: {
+      const int k = words_per_element(size);
+      first = k * ceil_div(c, k) + 1;
+      position = ceil_div(c, k) + 1;
+      return 0;
+    }
+    default:
+      error_line("3020 ", {size});
+      return 1;
+  }
+}
+
+std::int64_t position_of(std::int64_t s, int size) {
+  if (size == 2) return 2 * s - 1;
+  if (size == 4) return s;
+  return (s - 1) / words_per_element(size) + 1;
+}
+
+std::int64_t block_words(std::int64_t nf, std::int64_t nc, std::int64_t np, int size) {
+  if (nf <= 0 || nc <= 0 || np <= 0) return 0;
+  constexpr std::int64_t kCap = INT64_MAX / 8;
+  std::int64_t bytes = 0;
+  if (__builtin_mul_overflow(nf, nc, &bytes) || __builtin_mul_overflow(bytes, np, &bytes) ||
+      __builtin_mul_overflow(bytes, std::int64_t{size}, &bytes) || bytes > kCap)
+    return kCap / 4;
+  return (bytes + 3) / 4;
+}
+
+// ---- directory ----------------------------------------------------------------
+
+Entry raw_entry(std::int32_t top) {
+  Entry e;
+  e.top = top;
+  std::memcpy(e.name.data(), word_chars(top), 4);
+  std::memcpy(e.name.data() + 4, word_chars(top - 1), 4);
+  e.start = word(top - 2);
+  e.nf = word(top - 3);
+  e.nc = word(top - 4);
+  e.np = word(top - 5);
+  std::memcpy(e.type.data(), word_chars(top - 6), 4);
+  std::memcpy(e.prefix.data(), word_chars(top - 7), 4);
+  std::memcpy(e.prefix.data() + 4, word_chars(top - 8), 4);
+  return e;
+}
+
+int read_entry(std::int32_t top, Entry& e) {
+  e = raw_entry(top);
+  if (type_rule(std::string_view(e.type.data(), 4), e.letter, e.size) != 0) return 1;
+  e.length = block_words(e.nf, e.nc, e.np, e.size);
+  e.position = position_of(e.start, e.size);
+  return 0;
+}
+
+void write_entry(std::int64_t k, const std::array<char, 8>& name, std::int64_t start, std::int64_t nf,
+                 std::int64_t nc, std::int64_t np, std::string_view type, const std::array<char, 8>& prefix) {
+  const std::int32_t T = top_of(k);
+  std::memcpy(word_chars(T), name.data(), 4);
+  std::memcpy(word_chars(T - 1), name.data() + 4, 4);
+  word(T - 2) = static_cast<std::int32_t>(start);
+  word(T - 3) = static_cast<std::int32_t>(nf);
+  word(T - 4) = static_cast<std::int32_t>(nc);
+  word(T - 5) = static_cast<std::int32_t>(np);
+  put_chars(T - 6, type);
+  std::memcpy(word_chars(T - 7), prefix.data(), 4);
+  std::memcpy(word_chars(T - 8), prefix.data() + 4, 4);
+}
+
+void write_hole(std::int64_t k, std::string_view name, std::int64_t start, std::int64_t nwords) {
+  std::array<char, 8> n{};
+  put_field(n.data(), 8, name);
+  write_entry(k, n, start, nwords, 1, 1, "E   ", kBlankPrefix);
+}
+
+bool is_hole(std::int64_t k) { return *word_chars(top_of(k)) == '*'; }
+
+void insert_entry_after(std::int64_t k) {
+  PoolCore& s = state();
+  const std::int64_t count = s.pub.entries;
+  // Entries k+1..count occupy the words from top_of(count)-8 to top_of(k+1).
+  if (count > k) {
+    char* low = word_chars(top_of(count) - 8);
+    const std::size_t bytes = static_cast<std::size_t>(9 * (count - k)) * 4;
+    std::memmove(low - 36, low, bytes);
+  }
+  std::memset(word_chars(top_of(k + 1) - 8), 0, 36);
+  s.pub.entries = static_cast<std::int32_t>(count + 1);
+  s.max_entries = std::max(s.max_entries, s.pub.entries);
+}
+
+void remove_entry(std::int64_t k) {
+  PoolCore& s = state();
+  const std::int64_t count = s.pub.entries;
+  if (count > k) {
+    char* low = word_chars(top_of(count) - 8);
+    const std::size_t bytes = static_cast<std::size_t>(9 * (count - k)) * 4;
+    std::memmove(low + 36, low, bytes);
+  }
+  std::memset(word_chars(top_of(count) - 8), 0, 36);
+  s.pub.entries = static_cast<std::int32_t>(count - 1);
+}
+
+Search search(std::string_view name, std::int32_t& top) {
+  std::array<char, 8> words{};
+  if (name_rule(name, words) != 0) return Search::Refused;
+  const PoolCore& s = state();
+  const std::int32_t n1 = word_of(words.data()), n2 = word_of(words.data() + 4);
+  const std::int32_t p1 = word_of(s.prefix.data()), p2 = word_of(s.prefix.data() + 4);
+  const std::int32_t tcf1 = word_of("TCF1"), blank = word_of("    ");
+  // Words T-1 and T of an entry, read as one 64-bit value.
+  auto pair_of = [](std::int32_t low, std::int32_t high) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+  };
+  const std::uint64_t wanted = pair_of(n2, n1);
+  const std::uint64_t table = pair_of(blank, tcf1);
+  const bool work_table = n1 == tcf1;
+  const std::byte* base = store_base();
+  std::int32_t T = kPoolWords;
+  for (std::int32_t k = 1; k <= s.pub.entries; ++k, T -= 9) {
+    std::uint64_t here;
+    std::memcpy(&here, base + 4 * static_cast<std::size_t>(T - 2), 8);  // words T-1 and T
+    if (here == wanted) {
+      const std::int32_t q1 = word(T - 7), q2 = word(T - 8);
+      if ((q1 == p1 && q2 == p2) || (q1 == kGlobalWord && q2 == kGlobalWord)) {
+        top = T;
+        return Search::Found;
+      }
+    }
+    if (work_table && here == table) {
+      top = T;
+      return Search::Found;
+    }
+  }
+  return Search::NotFound;
+}
+
+int directory_check() {
+  PoolCore& s = state();
+  // 1. The last entry is never a hole.
+  while (s.pub.entries > 0 && is_hole(s.pub.entries)) {
+    const std::int64_t k = s.pub.entries;
+    std::int64_t below = 0;
+    if (k > 1) {
+      Entry prev;
+      if (read_entry(top_of(k - 1), prev) != 0) return 1;
+      below = prev.end();
+    }
+    set_last_word(below);
+    std::memset(word_chars(top_of(k) - 8), 0, 36);
+    s.pub.entries = static_cast<std::int32_t>(k - 1);
+  }
+  // 2. Every block begins at most 20 words after the one before.
+  std::int64_t end = 0;
+  for (std::int64_t k = 1; k <= s.pub.entries; ++k) {
+    const std::int32_t T = top_of(k);
+    const std::int64_t start = word(T - 2);
+    const std::int64_t diff = start - end;
+    if (diff >= 21) {
+      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
+      return 1;
+    }
+    const int size = stored_size(T);
+    if (size == 0) {
+      Entry e;
+      read_entry(T, e);  // writes the type rule's line
+      return 1;
+    }
+    end = start + block_words(word(T - 3), word(T - 4), word(T - 5), size) - 1;
+  }
+  // 3. The top block ends at the last occupied word.
+  if (end != s.pub.last_word) {
+    error_line("3110 ", {num(end), s.pub.last_word});
+    return 1;
+  }
+  // 4. Neighbouring holes become one.
+  for (std::int64_t k = 1; k < s.pub.entries; ++k) {
+    while (k < s.pub.entries && is_hole(k) && is_hole(k + 1)) {
+      std::int64_t from = 1;
+      if (k > 1) {
+        Entry prev;
+        if (read_entry(top_of(k - 1), prev) != 0) return 1;
+        from = prev.end() + 1;
+      }
+      const std::int64_t to = k + 2 <= s.pub.entries ? raw_entry(top_of(k + 2)).start - 1 : s.pub.last_word;
+      write_hole(k, "*basura*", from, to - from + 1);
+      remove_entry(k + 1);
+    }
+  }
+  return 0;
+}
+
+bool pool_invariants_hold(std::string* why, bool check_free_words) {
+  auto fail = [why](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
+  const PoolCore& s = state();
+  const std::int64_t count = s.pub.entries;
+  const std::int64_t L = s.pub.last_word;
+  if (count < 0 || L < 0 || L > kPoolWords - 9 * count) return fail("last word reaches the directory");
+  std::int64_t end = 0;
+  bool prev_hole = false;
+  std::vector<std::pair<std::array<char, 8>, std::array<char, 8>>> names;
+  std::vector<std::pair<std::int64_t, std::int64_t>> free_runs;  // words that must be zero
+  for (std::int64_t k = 1; k <= count; ++k) {
+    Entry e = raw_entry(top_of(k));
+    char letter;
+    int size;
+    if (decode_type(e.type_text(), letter, size).result != TypeCheck::Ok)
+      return fail("entry " + std::to_string(k) + ": bad type");
+    if (e.nf < 0 || e.nc < 1 || e.np < 1 || (!e.hole() && e.nf < 1))
+      return fail("entry " + std::to_string(k) + ": bad dimensions");
+    const std::int64_t len = block_words(e.nf, e.nc, e.np, size);
+    const std::int64_t diff = e.start - end;
+    if (diff < 1) return fail("entry " + std::to_string(k) + ": overlaps the block before");
+    if (diff > 20) return fail("entry " + std::to_string(k) + ": more than 19 alignment words before it");
+    if (!e.hole() && aligned_first(e.start - 1, size) != e.start)
+      return fail("entry " + std::to_string(k) + ": block not aligned");
+    if (e.hole() && prev_hole) return fail("entries " + std::to_string(k - 1) + " and " + std::to_string(k) + " are both holes");
+    if (e.hole() && (e.nc != 1 || e.np != 1 || e.prefix != kBlankPrefix || e.type_text() != "E   "))
+      return fail("entry " + std::to_string(k) + ": malformed hole");
+    if (!e.hole()) names.emplace_back(e.name, e.prefix);
+    for (std::int64_t w = end + 1; w < e.start; ++w)  // alignment words
+      if (word(w) != 0) return fail("alignment word " + std::to_string(w) + " is not zero");
+    if (e.hole()) free_runs.emplace_back(e.start, e.start + len - 1);
+    prev_hole = e.hole();
+    end = e.start + len - 1;
+  }
+  if (count > 0 && prev_hole) return fail("the last entry is a hole");
+  std::sort(names.begin(), names.end());
+  if (const auto twin = std::adjacent_find(names.begin(), names.end()); twin != names.end())
+    return fail("two arrays " + std::string(twin->first.data(), 8) + " under one prefix");
+  if (end != L) return fail("the top block ends at " + std::to_string(end) + ", L is " + std::to_string(L));
+  if (check_free_words) {
+    // Between the top block and the directory: the words that data or
+    // entries ever used, and a stretch above them.
+    constexpr std::int64_t kBeyond = 4096;
+    const std::int64_t directory_bottom = kPoolWords - 9 * count;
+    free_runs.emplace_back(L + 1, std::min<std::int64_t>(std::max<std::int64_t>(s.high_water, L) + kBeyond,
+                                                         directory_bottom));
+    free_runs.emplace_back(std::max<std::int64_t>(L + 1, kPoolWords - 9 * std::int64_t{s.max_entries} + 1),
+                           directory_bottom);
+    for (const auto& [from, to] : free_runs)
+      for (std::int64_t w = from; w <= to; ++w)
+        if (word(w) != 0) return fail("free word " + std::to_string(w) + " is not zero");
+  }
+  return true;
+}
+
+void debug_check() {
+#ifndef NDEBUG
+  std::string why;
+  const bool ok = pool_invariants_hold(&why, false);
+  assert(ok && "pool directory invariants");
+  (void)ok;
+#endif
+}
+
+// ---- messages -------------------------------------------------------------------
+
+std::string_view error_heading() {
+  static const std::string heading = padded("***ERROR    En la gestión de MATRICES DINAMICAS."_l1, 55);
+  return heading;
+}
+
+bool unit_usable(int unit) { return unit >= 0 && unit_is_open(unit); }
+
+void report_list(std::initializer_list<FmtArg> items) {
+  const int unit = state().pub.report_unit;
+  if (!unit_usable(unit)) return;
+  write_list(unit, items);
+}
+
+void error_line(std::string_view code, std::initializer_list<FmtArg> items) {
+  const int unit = state().pub.report_unit;
+  if (!unit_usable(unit)) return;
+  std::vector<FmtArg> all;
+  all.reserve(items.size() + 2);
+  all.emplace_back(error_heading());
+  all.emplace_back(code);
+  all.insert(all.end(), items.begin(), items.end());
+  write_record(unit, list_directed(all));
+}
+
+void failure_line(std::string_view op, std::string_view name) {
+  const int unit = state().pub.report_unit;
+  if (!unit_usable(unit)) return;
+  write_list(unit, {"            Operacion " + std::string(op) + " para ", name});
+}
+
+void trace_line(std::initializer_list<FmtArg> rest) {
+  const int unit = state().pub.report_unit;
+  if (!state().pub.trace || !unit_usable(unit)) return;
+  std::vector<FmtArg> all;
+  all.reserve(rest.size() + 1);
+  all.emplace_back(" MEMORIA DINAMICA.");
+  all.insert(all.end(), rest.begin(), rest.end());
+  write_record(unit, list_directed(all));
+}
+
+std::string_view prefix1() { return {state().prefix.data(), 4}; }
+std::string_view prefix2() { return {state().prefix.data() + 4, 4}; }
+
+}  // namespace pool
+
+// ---- views ------------------------------------------------------------------------
+
+std::int16_t* IA2(std::int64_t e) { return reinterpret_cast<std::int16_t*>(pool::store_base()) + (e - 1); }
+std::int32_t* IA(std::int64_t e) { return reinterpret_cast<std::int32_t*>(pool::store_base()) + (e - 1); }
+float* RA(std::int64_t e) { return reinterpret_cast<float*>(pool::store_base()) + (e - 1); }
+double* DA(std::int64_t e) { return reinterpret_cast<double*>(pool::store_base()) + (e - 1); }
+std::int32_t* LA(std::int64_t e) { return IA(e); }
+char* CHA(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base()) + 4 * (e - 1); }
+char* CHA8(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base()) + 8 * (e - 1); }
+char* CHA12(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base()) + 12 * (e - 1); }
+char* CHA40(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base()) + 40 * (e - 1); }
+char* CHA80(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base()) + 80 * (e - 1); }
+
+std::byte* pool_word(std::int64_t w) { return pool::store_base() + 4 * (w - 1); }
+
+const PoolState& pool_state() { return pool::state().pub; }
+
+// ---- set-up and owner prefix ---------------------------------------------------------
+
+int INIMD() {
+  pool::PoolCore& s = pool::state();
+  s.pub.report_unit = FICHSES.IFERR;
+  s.pub.entries = 0;
+  s.pub.last_word = 0;
+  s.entry_length = kEntryWords;
+  s.pub.trace = false;
+  s.prefix.fill(' ');
+  s.folder.clear();
+  s.registry_count = 0;
+  s.registry.fill(pool::RegistrySlot{});
+  s.reserve = pool::kReserveFactor;
+  pool::zero_store();
+  return 0;
+}
+
+int UNIMD() {
+  pool::state().pub.report_unit = FICHSES.IFERR;
+  return 0;
+}
+
+int PONPREF(std::string_view half1, std::string_view half2) {
+  if (half1.empty() || half1.size() > 4 || half2.empty()) {
+    pool::error_line("3010 ", {half1, half2});
+    return 1;
+  }
+  pool::PoolCore& s = pool::state();
+  std::memcpy(s.prefix.data(), half1.data(), half1.size());
+  std::memcpy(s.prefix.data() + 4, half2.data(), std::min<std::size_t>(half2.size(), 4));
+  return 0;
+}
+
+int COGPREF(std::string& half1, std::string& half2) {
+  if (half1.empty() || half1.size() > 4 || half2.empty()) {
+    pool::error_line("3010 ", {half1, half2});
+    return 1;
+  }
+  const pool::PoolCore& s = pool::state();
+  half1.replace(0, half1.size(), s.prefix.data(), half1.size());
+  const std::size_t n2 = std::min<std::size_t>(half2.size(), 4);
+  half2.replace(0, n2, s.prefix.data() + 4, n2);
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,249 @@
+// The main program of Vortane: it starts the toolkit, reads the command
+// line, shows the banner and the splash while the start-up runs, sets up
+// the main window and runs the one event loop until the program is asked
+// to end; then the shutdown saves what must be kept.
+#include "core/shell/program.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/fatal.hpp"
+#include "core/format.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+#include "core/shell/dispatcher.hpp"
+#include "core/shell/menu_state.hpp"
+#include "core/shell/messages.hpp"
+#include "core/shell/startup.hpp"
+#include "core/shell/status_bar.hpp"
+#include "core/shell/windows.hpp"
+#include "input/configuration.hpp"
+#include "input/files.hpp"
+#include "input/logical_units.hpp"
+#include "input/options.hpp"
+#include "platform/encoding.hpp"
+#include "view3d/model_view.hpp"
+#include "view3d/view_state.hpp"
+
+namespace shell {
+
+using namespace core::literals;
+
+namespace {
+
+constexpr std::size_t kPathLength = 256;      // the program's own path
+constexpr std::size_t kArgumentLength = 250;  // one command-line argument
+constexpr int kJoinedArguments = 4;           // arguments that may make up the data-file name
+
+constexpr int kSplash = 201;
+constexpr int kSplashWidth = 477, kSplashHeight = 250;
+constexpr int kSplashPicture = 1013, kSplashBitmap = 519;
+constexpr float kSplashSeconds = 4.0f;
+constexpr int kHiddenMainWindow = 128;
+constexpr int kTimerMs = 100;
+
+constexpr std::string_view kVersion = "vortane, 2025 v25.20, 30 de agosto de 2025";
+constexpr std::string_view kCredits = "Análisis y optimización de estructuras"_l1;
+constexpr std::size_t kBannerWidth = 55;
+
+std::string cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
+
+void write_banner() {
+  const std::string stars(kBannerWidth, '*');
+  core::write_list(core::kScreenUnit, {stars});
+  core::write_list(core::kScreenUnit, {core::padded(kVersion, kBannerWidth)});
+  core::write_list(core::kScreenUnit, {core::padded(kCredits, kBannerWidth)});
+  core::write_list(core::kScreenUnit, {stars});
+  core::write_list(core::kScreenUnit, {" "});
+
+  int day = 0, month = 0, year = 0, hour = 0, minutes = 0, seconds = 0, ms = 0;
+  core::FechaHora(day, month, year, hour, minutes, seconds, ms);
+  core::write_fmt(core::kScreenUnit, "(1X,I4,':',I2,':',I2,'.',I3,' ',I2,'-',I2,'-',I4)",
+                  {hour, minutes, seconds, ms, day, month, year});
+  core::flush_unit(core::kScreenUnit);
+}
+
+// The emergency end after too many notices: what the shutdown would keep.
+// A notice given on the way (a file that cannot be written) ends the
+// program again; that second end must not start the saving over.
+void emergency_shutdown() {
+  static bool running = false;
+  if (running) return;
+  struct Running {
+    Running() { running = true; }
+    ~Running() { running = false; }
+  } guard;
+  input::GUACON();
+  core::CierraArchivosTrabajo();
+  core::ACABAF();
+}
+
+}  // namespace
+
+void InstalaEnganches() {
+  core::HOOKS.ActElementosBH = [](int command, std::string_view mode) { ActElementosBH(command, mode); };
+  core::HOOKS.EscLineaVentanaTexto = [](std::string_view text) { view3d::EscLineaVentanaTexto(text); };
+  core::HOOKS.CierreEmergencia = emergency_shutdown;
+  input::HookEscBarraEstado = [](int part, std::string_view mode, std::string_view text, int number) {
+    EscBarraEstado(part, mode, text, number);
+  };
+  view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
+}
+
+void LeeLineaOrdenes(std::span<const std::string> arguments) {
+  input::Carpetas& c = input::CARPETAS;
+  ORDEN_INICIO = OrdenInicio{};
+  if (!arguments.empty()) c.DirEjecutable = cut(platform::utf8_to_latin1(arguments[0]), kPathLength);
+
+  const std::size_t n = arguments.size() > 0 ? arguments.size() - 1 : 0;
+  if (n < 1) return;
+
+  const std::string first = cut(platform::utf8_to_latin1(arguments[1]), kArgumentLength);
+  if (first.compare(0, 5, "Error") == 0) {
+    core::STATUS = -2;
+    return;
+  }
+  ORDEN_INICIO.registro.value1 = kComandoCargarDatos;
+  ORDEN_INICIO.archivo = true;
+  std::string name(core::trimmed(first));
+  for (std::size_t k = 2; k <= std::min<std::size_t>(n, kJoinedArguments); ++k) {
+    const std::string more = cut(platform::utf8_to_latin1(arguments[k]), kArgumentLength);
+    name = std::string(core::trimmed(name)) + " " + std::string(core::trimmed(more));
+  }
+  c.ArchivoInicio = cut(name, kPathLength);
+}
+
+void Principal(std::span<const std::string> arguments) {
+  platform::init_toolkit();
+  core::STATUS = 0;
+  platform::set_cursor(0);
+  InstalaEnganches();
+
+  int h = 0, m = 0, s = 0, ms = 0;
+  core::CRONO("INICIO", h, m, s, ms);
+
+  LeeLineaOrdenes(arguments);
+
+  write_banner();
+
+  platform::open_main_window(kHiddenMainWindow);
+  CONTROL_GEN.AnchoPantalla = platform::screen_info(1);
+  CONTROL_GEN.AltoPantalla = platform::screen_info(2);
+
+  if (platform::load_dialog(kSplash)) {
+    platform::set_dialog_size(kSplash, kSplashWidth, kSplashHeight);
+    platform::set_field_bitmap(kSplash, kSplashPicture, kSplashBitmap);
+    platform::show_dialog_modeless(kSplash, std::nullopt);
+  }
+
+  core::PAUSA(kSplashSeconds);
+
+  IniVortane();
+
+  // The headless toolkit keeps no graphics state to reset after the splash.
+  platform::unload_dialog(kSplash);
+
+  PreparaVentanaPrincipal();
+
+  {
+    int kind = 0;
+    platform::REGMENSAJE dropped;
+    platform::peek_message(kind, dropped);
+  }
+
+  input::ArchivosRecientes("Act");
+
+  for (int kind : {platform::kMouseUp, platform::kMouseMove, 10, 11}) platform::enable_message_kind(kind);
+  platform::start_timer(kTimerMs);
+
+  if (ORDEN_INICIO.archivo) {
+    core::STATUS = -5;
+    ProcesaMensajesMenu(ORDEN_INICIO.registro);
+  }
+
+  BuclePrincipal();
+}
+
+bool PasoBucle() {
+  const int status = core::STATUS;
+  switch (status) {
+    case 0: {
+      int kind = 0;
+      platform::REGMENSAJE msg;
+      LeerMensaje(kind, msg, "LeerMensaje");
+      return true;
+    }
+    case -1:
+      CierrePrograma();
+      return false;
+    case -2:
+    case 3:
+    case 10:
+      core::STATUS = 0;
+      return true;
+    default:
+      // 1 and 2 after a failed command, a -5 left by a load: back to idle
+      // with the arrow cursor.
+      platform::set_cursor(0);
+      core::STATUS = 0;
+      return true;
+  }
+}
+
+void BuclePrincipal() {
+  while (PasoBucle()) {
+  }
+}
+
+void CierrePrograma() {
+  core::TIEMPOS("TODO");
+
+  const int warnings = core::FICHSES.IFAVS;
+  core::write_list(warnings, {"Estado de la memoria dinamica desde ERROR"});
+  core::write_list(warnings, {std::string(41, '-')});
+  core::VUELCA("TCM ", warnings);
+  core::write_list(warnings, {"Estado de la tabla de archivos al cierre"});
+  core::write_list(warnings, {std::string(40, '-')});
+  core::TABLAF();
+
+  input::GUACON();
+
+  // The work files are closed and the temporary ones deleted, then the
+  // table is saved, while the pool still holds it; only then is the pool
+  // emptied.
+  core::CierraArchivosTrabajo();
+  core::ACABAF();
+  core::LIMPIA("TODO");
+
+  const int status = core::STATUS;
+  CierraArchivosES();
+  core::STATUS = status;
+
+  platform::end_toolkit();
+}
+
+int CierraArchivosES() {
+  core::Fichses& f = core::FICHSES;
+  struct StandardFile {
+    std::string& name;
+    int& unit;
+  };
+  const std::array<StandardFile, 5> files{{{f.NFENT, f.IFENT},
+                                           {f.NFSAL, f.IFSAL},
+                                           {f.NFEVD, f.IFEVD},
+                                           {f.NFERR, f.IFERR},
+                                           {f.NFAVS, f.IFAVS}}};
+  for (const StandardFile& file : files) {
+    if (file.unit > 0) {
+      if (input::CERRARARCH(file.name) == 1) return 1;
+      file.unit = 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace shell

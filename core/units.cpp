@@ -1,0 +1,352 @@
+#include "core/units.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "core/text.hpp"
+#include "platform/encoding.hpp"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+enum class LastOp { None, Read, Write };
+
+// One open unit.  Invariants: file is never null; canonical is the
+// canonical file-system path used to find the unit by name.
+struct OpenUnit {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::string name;       // program name as given to open_unit
+  std::string path;       // file-system path
+  std::string canonical;  // canonical path
+  Form form = Form::Formatted;
+  bool utf8_input = false;  // formatted records are UTF-8 on disk
+  bool at_eof = false;      // the last read met the end of the file
+  LastOp last = LastOp::None;
+};
+
+std::map<int, OpenUnit>& table() {
+  static std::map<int, OpenUnit> units;
+  return units;
+}
+
+std::string canonical_of(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path : p.string();
+}
+
+OpenUnit* find(int unit) {
+  auto it = table().find(unit);
+  return it == table().end() ? nullptr : &it->second;
+}
+
+// Switching between reading and writing on a C stream needs a seek; a write
+// in the middle of a sequential file makes it the last record, so what lies
+// after the current position is cut off.
+int prepare_write(OpenUnit& u) {
+  if (u.last != LastOp::Write) {
+    std::FILE* f = u.file.get();
+    const off_t pos = ftello(f);
+    if (pos < 0 || fseeko(f, pos, SEEK_SET) != 0) return errno ? errno : EIO;
+    if (std::fflush(f) != 0) return errno ? errno : EIO;
+    if (ftruncate(fileno(f), pos) != 0) return errno ? errno : EIO;
+    u.last = LastOp::Write;
+  }
+  u.at_eof = false;
+  return 0;
+}
+
+int prepare_read(OpenUnit& u) {
+  if (u.last == LastOp::Write) {
+    std::FILE* f = u.file.get();
+    const off_t pos = ftello(f);
+    if (pos < 0 || fseeko(f, pos, SEEK_SET) != 0) return errno ? errno : EIO;
+  }
+  u.last = LastOp::Read;
+  return 0;
+}
+
+bool scan_utf8(std::FILE* f) {
+  std::string content;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
+  std::rewind(f);
+  return platform::is_utf8_with_non_ascii(content);
+}
+
+int write_all(std::FILE* f, const void* data, std::size_t n) {
+  if (n == 0) return 0;
+  return std::fwrite(data, 1, n, f) == n ? 0 : (errno ? errno : EIO);
+}
+
+}  // namespace
+
+int open_unit(int unit, std::string_view name, OpenStatus status, Form form) {
+  if (unit == kKeyboardUnit || unit == kScreenUnit || unit < 0) return kIoBadUnit;
+  const std::string path = host_path(name);
+  const std::string canon = canonical_of(path);
+  if (OpenUnit* u = find(unit); u && u->canonical == canon) {
+    u->name = std::string(name);
+    return 0;
+  }
+  for (const auto& [n, u] : table())
+    if (n != unit && u.canonical == canon) return kIoOpenElsewhere;
+  if (find(unit)) close_unit(unit);
+
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  const char* mode = nullptr;
+  switch (status) {
+    case OpenStatus::Old:
+      if (!exists) return kIoFileNotFound;
+      mode = "r+b";
+      break;
+    case OpenStatus::New:
+      if (exists) return kIoFileExists;
+      mode = "w+b";
+      break;
+    case OpenStatus::Replace:
+      mode = "w+b";
+      break;
+    case OpenStatus::Unknown:
+      mode = exists ? "r+b" : "w+b";
+      break;
+  }
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f && std::strcmp(mode, "r+b") == 0 && (errno == EACCES || errno == EROFS)) {
+    errno = 0;
+    f = std::fopen(path.c_str(), "rb");  // a read-only file can still be read
+  }
+  if (!f) return errno ? errno : EIO;
+
+  OpenUnit u;
+  u.file.reset(f);
+  u.name = std::string(name);
+  u.path = path;
+  u.canonical = canonical_of(path);
+  u.form = form;
+  if (form == Form::Formatted && exists && status != OpenStatus::Replace) u.utf8_input = scan_utf8(f);
+  table()[unit] = std::move(u);
+  return 0;
+}
+
+int close_unit(int unit, bool delete_file_too) {
+  OpenUnit* u = find(unit);
+  if (!u) return 0;
+  const std::string path = u->path;
+  int rc = 0;
+  if (std::fclose(u->file.release()) != 0) rc = errno ? errno : EIO;
+  table().erase(unit);
+  if (delete_file_too) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec && rc == 0) rc = ec.value();
+  }
+  return rc;
+}
+
+void close_all_units() {
+  while (!table().empty()) close_unit(table().begin()->first);
+  std::fflush(stdout);
+}
+
+bool unit_is_open(int unit) {
+  return unit == kKeyboardUnit || unit == kScreenUnit || find(unit) != nullptr;
+}
+
+int unit_of_file(std::string_view name) {
+  const std::string canon = canonical_of(host_path(name));
+  for (const auto& [n, u] : table())
+    if (u.canonical == canon) return n;
+  return 0;
+}
+
+std::string unit_file_name(int unit) {
+  const OpenUnit* u = find(unit);
+  return u ? u->name : std::string();
+}
+
+bool unit_is_formatted(int unit) {
+  const OpenUnit* u = find(unit);
+  return u ? u->form == Form::Formatted : (unit == kKeyboardUnit || unit == kScreenUnit);
+}
+
+bool file_exists(std::string_view name) {
+  std::error_code ec;
+  return fs::is_regular_file(host_path(name), ec);
+}
+
+int delete_file(std::string_view name) {
+  std::error_code ec;
+  fs::remove(host_path(name), ec);
+  return ec ? ec.value() : 0;
+}
+
+int write_record(int unit, std::string_view record) {
+  if (unit == kScreenUnit) {
+    const std::string out = platform::latin1_to_utf8(record);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+  }
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Formatted) return kIoWrongForm;
+  if (int rc = prepare_write(*u)) return rc;
+  if (int rc = write_all(u->file.get(), record.data(), record.size())) return rc;
+  return std::fputc('\n', u->file.get()) == EOF ? EIO : 0;
+}
+
+int read_record(int unit, std::string& record) {
+  record.clear();
+  std::FILE* f = nullptr;
+  OpenUnit* u = nullptr;
+  if (unit == kKeyboardUnit) {
+    f = stdin;
+  } else {
+    u = find(unit);
+    if (!u) return kIoNotOpen;
+    if (u->form != Form::Formatted) return kIoWrongForm;
+    if (int rc = prepare_read(*u)) return rc;
+    f = u->file.get();
+  }
+  int c;
+  bool any = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    record.push_back(static_cast<char>(c));
+  }
+  if (!any) {
+    if (u) u->at_eof = true;
+    return -1;
+  }
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  if (u && u->utf8_input) record = platform::utf8_to_latin1(record);
+  if (!u) record = platform::utf8_to_latin1(record);
+  return 0;
+}
+
+int write_binary(int unit, std::span<const std::byte> record) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  if (int rc = prepare_write(*u)) return rc;
+  const auto n = static_cast<std::uint32_t>(record.size());
+  std::FILE* f = u->file.get();
+  if (int rc = write_all(f, &n, 4)) return rc;
+  if (int rc = write_all(f, record.data(), record.size())) return rc;
+  return write_all(f, &n, 4);
+}
+
+int read_binary(int unit, std::vector<std::byte>& record) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  if (int rc = prepare_read(*u)) return rc;
+  std::FILE* f = u->file.get();
+  std::uint32_t n = 0, tail = 0;
+  const std::size_t got = std::fread(&n, 1, 4, f);
+  if (got == 0) {
+    u->at_eof = true;
+    return -1;
+  }
+  if (got != 4) return kIoBadRecord;
+  // A length beyond what the file still holds is a damaged or foreign file,
+  // not a reason to allocate gigabytes.
+  const off_t here = ftello(f);
+  struct stat st {};
+  if (here < 0 || fstat(fileno(f), &st) != 0 || static_cast<off_t>(n) + 4 > st.st_size - here)
+    return kIoBadRecord;
+  record.resize(n);
+  if (std::fread(record.data(), 1, n, f) != n) return kIoBadRecord;
+  if (std::fread(&tail, 1, 4, f) != 4 || tail != n) return kIoBadRecord;
+  return 0;
+}
+
+int write_stream(int unit, std::span<const std::byte> bytes) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  if (int rc = prepare_write(*u)) return rc;
+  return write_all(u->file.get(), bytes.data(), bytes.size());
+}
+
+int read_stream(int unit, std::span<std::byte> bytes) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  if (int rc = prepare_read(*u)) return rc;
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), u->file.get());
+  if (got == bytes.size()) return 0;
+  u->at_eof = true;
+  return -1;
+}
+
+int rewind_unit(int unit) {
+  OpenUnit* u = find(unit);
+  if (!u) return unit == kKeyboardUnit || unit == kScreenUnit ? 0 : kIoNotOpen;
+  std::FILE* f = u->file.get();
+  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_SET) != 0) return errno ? errno : EIO;
+  u->at_eof = false;
+  u->last = LastOp::None;
+  return 0;
+}
+
+int backspace_unit(int unit) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  std::FILE* f = u->file.get();
+  if (std::fflush(f) != 0) return errno ? errno : EIO;
+  u->last = LastOp::None;
+  if (u->at_eof) {  // stepping back over the end of the file only forgets it
+    u->at_eof = false;
+    return fseeko(f, 0, SEEK_END) == 0 ? 0 : errno;
+  }
+  off_t pos = ftello(f);
+  if (pos <= 0) return 0;
+  if (u->form == Form::Unformatted) {
+    std::uint32_t n = 0;
+    if (pos < 8 || fseeko(f, pos - 4, SEEK_SET) != 0 || std::fread(&n, 1, 4, f) != 4)
+      return kIoBadRecord;
+    const off_t start = pos - 8 - static_cast<off_t>(n);
+    if (start < 0) return kIoBadRecord;
+    return fseeko(f, start, SEEK_SET) == 0 ? 0 : errno;
+  }
+  // The byte before the position ends the previous record; its start is
+  // after the newline before it.
+  off_t p = pos - 1;
+  while (p > 0) {
+    if (fseeko(f, p - 1, SEEK_SET) != 0) return errno;
+    if (std::getc(f) == '\n') break;
+    --p;
+  }
+  return fseeko(f, p, SEEK_SET) == 0 ? 0 : errno;
+}
+
+int flush_unit(int unit) {
+  if (unit == kScreenUnit) return std::fflush(stdout) == 0 ? 0 : EIO;
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  return std::fflush(u->file.get()) == 0 ? 0 : (errno ? errno : EIO);
+}
+
+}  // namespace core

@@ -1,0 +1,89 @@
+// The unit table: every file the program reads or writes, by unit number.
+//
+// Files are opened on numbered units as the program's routines name them
+// (the console 5 and 6, the saved-array unit 1, the work files 10..29, the
+// logical units 31..45).  A unit holds one open file, formatted (text
+// records) or unformatted (binary records framed by 4-byte length markers),
+// read and written sequentially, with rewind and backspace.
+//
+// Names are program paths (Latin-1, '\' or '/' separators); the table turns
+// them into file-system paths.  A formatted file that is valid UTF-8 and
+// holds non-ASCII characters was written by a Linux editor: its records are
+// read back as Latin-1.  Records are written as they are given (Latin-1).
+//
+// Status codes follow Fortran's IOSTAT: 0 success, -1 end of file, a
+// positive number for an error (the system's errno where there is one).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr int kKeyboardUnit = 5;
+inline constexpr int kScreenUnit = 6;
+
+enum class OpenStatus {
+  Old,      // the file must exist
+  New,      // the file must not exist; it is created
+  Replace,  // created, or emptied when it exists
+  Unknown,  // opened at its beginning when it exists, created otherwise
+};
+
+enum class Form { Formatted, Unformatted };
+
+// iostat values of our own (positive, beyond the errno range).
+inline constexpr int kIoNotOpen = 5001;       // no file on the unit
+inline constexpr int kIoWrongForm = 5002;     // formatted access to an unformatted unit or back
+inline constexpr int kIoBadUnit = 5003;       // unit number not usable (console units)
+inline constexpr int kIoFileNotFound = 5004;  // OLD of a missing file
+inline constexpr int kIoFileExists = 5005;    // NEW of an existing file
+inline constexpr int kIoOpenElsewhere = 5006; // the file is open on another unit
+inline constexpr int kIoBadRecord = 5007;     // corrupt unformatted record
+
+// Opens a file on a unit.  A unit that holds another file is closed first;
+// opening the file it already holds again only repositions nothing and succeeds.
+int open_unit(int unit, std::string_view name, OpenStatus status, Form form);
+
+// Closes the unit, keeping or deleting its file.  A unit that is not open
+// closes without error.
+int close_unit(int unit, bool delete_file = false);
+
+// Closes every open unit, keeping the files (the emergency shutdown).
+void close_all_units();
+
+bool unit_is_open(int unit);
+// The unit a file is open on, or 0 when it is not open.
+int unit_of_file(std::string_view name);
+// The program name under which the unit was opened ("" when closed).
+std::string unit_file_name(int unit);
+bool unit_is_formatted(int unit);
+
+bool file_exists(std::string_view name);
+// Deletes a file that is not open; 0, or the errno of the failure.
+int delete_file(std::string_view name);
+
+// Formatted records.  Unit 6 is the screen (standard output, UTF-8) and
+// unit 5 the keyboard (standard input).
+int write_record(int unit, std::string_view record);
+int read_record(int unit, std::string& record);
+
+// Unformatted records.
+int write_binary(int unit, std::span<const std::byte> record);
+int read_binary(int unit, std::vector<std::byte>& record);
+
+// Raw bytes on an unformatted unit, without record markers (a stream).
+int write_stream(int unit, std::span<const std::byte> bytes);
+int read_stream(int unit, std::span<std::byte> bytes);
+
+int rewind_unit(int unit);
+// Steps back over the last record read or written.
+int backspace_unit(int unit);
+// Writes out what is buffered for the unit.
+int flush_unit(int unit);
+
+}  // namespace core

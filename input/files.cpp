@@ -1,0 +1,333 @@
+// Folders and the problem's standard files.
+//
+// The working folder comes from the executable's own path; every other
+// folder is a fixed sub-folder of it (the data folder may be replaced by
+// the user's choice until the next call of iniFichsES).  The output files
+// are "<folder><NOMPROG>.<ext>" in the results folder while the data folder
+// is the default one, and in the data folder otherwise.
+#include "input/files.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/fatal.hpp"
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+#include "input/logical_units.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/encoding.hpp"
+
+namespace input {
+
+using namespace core::literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kNameField = 256;
+constexpr int kMaxDotPosition = 96;  // longest base name of a file name + 1
+
+std::optional<std::string> working_folder_override;
+
+// The four output files of FICHSES in the order results, evolution,
+// errors, warnings.
+struct OutputFile {
+  std::string& name;
+  int& unit;
+};
+std::array<OutputFile, 4> output_files() {
+  core::Fichses& f = core::FICHSES;
+  return {{{f.NFSAL, f.IFSAL}, {f.NFEVD, f.IFEVD}, {f.NFERR, f.IFERR}, {f.NFAVS, f.IFAVS}}};
+}
+constexpr std::array<std::string_view, 4> kExtensions{".rst", ".evd", ".err", ".avs"};
+constexpr std::array<std::string_view, 4> kOutputKeys{"NFSAL", "NFEVD", "NFERR", "NFAVS"};
+
+std::string with_final_slash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+void find_working_folder() {
+  if (working_folder_override) {
+    CARPETAS.DirTrabajo = *working_folder_override;
+    return;
+  }
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return;  // the working folder keeps its value
+  CARPETAS.DirEjecutable = platform::utf8_to_latin1(exe.string());
+  CARPETAS.DirTrabajo = working_folder_for(exe.string());
+}
+
+void set_sub_folders() {
+  Carpetas& c = CARPETAS;
+  const std::string& w = c.DirTrabajo;
+  c.DirParametros = w + std::string("Parámetros/"_l1);
+  c.DirPerfiles = w + "Perfiles/";
+  c.DirMateriales = w + "Materiales/";
+  c.DirDatosAnalisis = w + "Datos/Ulvo/";
+  c.DirResultados = w + "Resultados/";
+  c.DirImagenes = w + std::string("Imágenes/"_l1);
+  c.DirTemporales = w + "Temporales/";
+  c.DirAyuda = w + "Ayuda/";
+
+  // A fresh installation tree gets its folders here, so that the program
+  // can start in it.  A folder that cannot be made shows up when its first
+  // file fails to open.
+  for (const std::string* dir : {&c.DirParametros, &c.DirPerfiles, &c.DirMateriales,
+                                 &c.DirDatosAnalisis, &c.DirResultados, &c.DirImagenes,
+                                 &c.DirTemporales, &c.DirAyuda}) {
+    std::error_code ec;
+    fs::create_directories(core::host_path(*dir), ec);
+  }
+}
+
+// The pool and the work-file table take the current units of the standard files.
+void hand_units_over() {
+  core::UNIMD();
+  core::UNITF();
+}
+
+bool is_identifier_char(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  if (c == '_' || c == '-') return true;
+  return c >= 0xC0 && c != 0xD7 && c != 0xF7;  // Latin-1 letters
+}
+
+}  // namespace
+
+std::string_view console_data_name() { return IDIOMA == 2 ? "keyboard" : "teclado"; }
+
+std::string name_field(std::string_view name) {
+  return name.size() < kNameField ? core::padded(name, kNameField) : std::string(name);
+}
+
+std::string working_folder_for(std::string_view executable) {
+  const fs::path own = fs::path(executable).parent_path();
+  fs::path folder = own;
+  std::error_code ec;
+  for (fs::path d = own; !d.empty(); d = d.parent_path()) {
+    if (fs::exists(d / "CMakeCache.txt", ec)) {
+      folder = d.parent_path();
+      break;
+    }
+    if (d == d.parent_path()) break;
+  }
+  if (folder.empty()) return {};
+  return with_final_slash(platform::utf8_to_latin1(folder.string()));
+}
+
+void set_working_folder(std::string_view folder) {
+  if (folder.empty())
+    working_folder_override.reset();
+  else
+    working_folder_override = with_final_slash(std::string(folder));
+}
+
+void iniFichsES(std::string_view mode) {
+  const std::string m = core::padded(mode, 4);
+  const bool dirt = m == "DirT";
+  const bool fent = m == "FEnt";
+
+  find_working_folder();
+
+  std::string data = CARPETAS.DirTrabajo + "Datos";
+  if (dirt) {
+    // Only a confirmed choice changes anything: a cancelled or failed
+    // dialog leaves the folders and the open files as they are.
+    std::string chosen = data;
+    const int rc = platform::select_folder("Directorio de trabajo", chosen);
+    if (rc != platform::kDialogChosen) {
+      core::STATUS = rc;
+      return;
+    }
+    data = std::string(core::trimmed(chosen));
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+  }
+  CARPETAS.DirDatos = with_final_slash(data);
+  set_sub_folders();
+
+  CARPETAS.DatosPorDefecto = CARPETAS.DirDatos == CARPETAS.DirTrabajo + "Datos/";
+  CARPETAS.DirDatosDiseno = CARPETAS.DirDatos;
+  {
+    std::error_code ec;
+    if (CARPETAS.DatosPorDefecto) fs::create_directories(core::host_path(CARPETAS.DirDatos), ec);
+  }
+
+  // The output names come from the data file's identifier: refuse one that
+  // could lead outside the output folder before any file is touched.
+  const std::string_view base = core::trimmed(NOMPROG);
+  if (CompruebaIdentificador("IDPR", base) == 1) return;
+  core::ESTADO.NERROR = 1;
+  const std::string& folder = CARPETAS.DatosPorDefecto ? CARPETAS.DirResultados : CARPETAS.DirDatos;
+  std::array<std::string, 4> names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = folder + std::string(base) + std::string(kExtensions[i]);
+
+  auto outputs = output_files();
+  if (dirt) {
+    // A folder that leaves the output names as they are keeps the files
+    // open: what was written to them stays.
+    bool same = core::FICHSES.IFENT > 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      same = same && core::same_text(outputs[i].name, names[i]);
+    if (same) {
+      hand_units_over();
+      return;
+    }
+  }
+
+  if (core::FICHSES.IFENT > 0) {
+    if (fent && CERRARARCH(core::FICHSES.NFENT) == 1) {
+      core::ErrorIrrecuperable("iniFichsES");
+      return;
+    }
+    for (const OutputFile& f : outputs) {
+      if (CERRARARCH(f.name) == 1) {
+        core::ErrorIrrecuperable("iniFichsES");
+        return;
+      }
+    }
+  }
+
+  if (fent) {
+    core::FICHSES.NFENT = name_field(console_data_name());
+    if (CREARARCH(core::FICHSES.NFENT, "F", core::FICHSES.IFENT) == 1) {
+      core::ErrorIrrecuperable("iniFichsES");
+      return;
+    }
+  }
+
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    outputs[i].name = name_field(names[i]);
+    if (fent) core::delete_file(names[i]);
+    if (CREARARCH(names[i], "F", outputs[i].unit) == 1) {
+      core::ErrorIrrecuperable("iniFichsES");
+      return;
+    }
+  }
+
+  hand_units_over();
+}
+
+void ASIGES(std::string_view key, std::string_view name, int& status) {
+  const std::string k = core::padded(key, 5);
+  const std::string_view n = core::trimmed(name);
+  core::Fichses& f = core::FICHSES;
+
+  if (k == "NFENT") {
+    if (core::same_text(n, f.NFENT)) return;
+    if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && CERRARARCH(f.NFENT) == 1) {
+      core::ErrorIrrecuperable("ASIGES");
+      status = 1;
+      return;
+    }
+    f.NFENT = name_field(n);
+    if (ABRIRARCH(n, "F", f.IFENT) == 1) {
+      // No data file is left half-assigned: the data file is the console
+      // again, so that no later close trips over a file that is not there.
+      f.NFENT = name_field(console_data_name());
+      f.IFENT = core::kKeyboardUnit;
+      core::ErrorIrrecuperable("ASIGES");
+      status = 1;
+      return;
+    }
+    hand_units_over();
+    return;
+  }
+
+  std::size_t self = kOutputKeys.size();
+  for (std::size_t i = 0; i < kOutputKeys.size(); ++i)
+    if (k == kOutputKeys[i]) self = i;
+  if (self == kOutputKeys.size()) {
+    if (f.IFERR > 0) core::write_list(f.IFERR, {"*** archivo ", key, " no definido"});
+    core::ErrorIrrecuperable("ASIGES");
+    status = 1;
+    return;
+  }
+
+  auto outputs = output_files();
+  OutputFile& me = outputs[self];
+  if (core::same_text(n, me.name)) return;
+
+  bool shared = false;
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    if (i != self && core::same_text(me.name, outputs[i].name)) shared = true;
+  if (!shared && CERRARARCH(me.name) == 1) {
+    core::ErrorIrrecuperable("ASIGES");
+    status = 1;
+    return;
+  }
+
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (i != self && core::same_text(n, outputs[i].name)) {
+      me.name = outputs[i].name;
+      me.unit = outputs[i].unit;
+      hand_units_over();
+      return;
+    }
+  }
+  me.name = name_field(n);
+  if (CREARARCH(n, "F", me.unit) == 1) {
+    core::ErrorIrrecuperable("ASIGES");
+    status = 1;
+    return;
+  }
+  hand_units_over();
+}
+
+int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
+                           std::string_view answer, int& code) {
+  const auto n = static_cast<int>(name.size());
+  const std::size_t dot = name.find('.');
+  const std::size_t blank = name.find(' ');
+  int p = n + 1;
+  if (dot != std::string_view::npos)
+    p = static_cast<int>(dot) + 1;
+  else if (blank != std::string_view::npos)
+    p = static_cast<int>(blank) + 1;
+  position = p;
+  length = n;
+  if (p >= 2 && p <= kMaxDotPosition) {
+    code = 0;
+    return 0;
+  }
+  code = p > kMaxDotPosition ? 2 : 3;
+  if (core::padded(answer, 2) == "SI") {
+    std::string text = "* ATENCION * Nombre del archivo (";
+    text += core::trimmed(name);
+    text += code == 2 ? ") demasiado largo" : ") demasiado corto";
+    core::AVISOS_CT("ATENCION", core::padded(text, 80));
+  }
+  return 1;
+}
+
+int CompruebaIdentificador(std::string_view label, std::string_view identifier) {
+  const std::string_view id = core::trimmed(identifier);
+  bool ok = !id.empty();
+  for (char c : id) ok = ok && is_identifier_char(static_cast<unsigned char>(c));
+  if (ok) return 0;
+
+  std::string shown(id);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string first = "** ERROR ** Identificador ";
+  first += label;
+  first += " (";
+  first += shown;
+  first += ") no válido como nombre de archivo"_l1;
+  const std::array<std::string, 2> lines{
+      core::padded(first, 79), core::padded("   Solo se admiten letras, cifras, \"_\" y \"-\"", 79)};
+  core::AVISOS("ERROR", lines, 79, 2);
+  core::STATUS = 1;
+  return 1;
+}
+
+}  // namespace input

@@ -1,0 +1,123 @@
+#include "platform/dialogs.hpp"
+
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/encoding.hpp"
+#include "platform/toolkit_internal.hpp"
+#include "platform/transcript.hpp"
+
+namespace platform {
+
+namespace {
+std::deque<std::optional<std::string>>& folder_answers() {
+  static std::deque<std::optional<std::string>> answers;
+  return answers;
+}
+
+std::deque<std::optional<std::string>>& file_answers() {
+  static std::deque<std::optional<std::string>> answers;
+  return answers;
+}
+
+std::deque<std::optional<Rgb>>& colour_answers() {
+  static std::deque<std::optional<Rgb>> answers;
+  return answers;
+}
+
+std::string system_path(const std::string& latin1_path) {
+  std::string p = latin1_to_utf8(latin1_path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+bool is_folder(const std::string& latin1_path) {
+  const std::string p = system_path(latin1_path);
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+bool is_file(const std::string& latin1_path) {
+  const std::string p = system_path(latin1_path);
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+template <typename T>
+std::optional<T> take(std::deque<std::optional<T>>& answers) {
+  if (answers.empty()) return std::nullopt;
+  std::optional<T> answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+}  // namespace
+
+int select_folder(std::string_view title, std::string& path) {
+  std::string event = "Directorio \"";
+  event += title;
+  event += "\" desde ";
+  event += path;
+  transcript_event("Dialogo", event);
+
+  auto& answers = folder_answers();
+  if (answers.empty()) return kDialogCancelled;
+  std::optional<std::string> answer = std::move(answers.front());
+  answers.pop_front();
+  if (!answer) return kDialogCancelled;
+  if (!is_folder(*answer)) return kDialogError;
+  path = std::move(*answer);
+  return kDialogChosen;
+}
+
+void push_folder_answer(std::optional<std::string> folder) {
+  folder_answers().push_back(std::move(folder));
+}
+
+int select_file(std::string_view title, std::string_view filter, std::string& path) {
+  std::string event = "Archivo \"";
+  event += title;
+  event += "\" filtro \"";
+  event += filter;
+  event += "\" desde ";
+  event += path;
+  transcript_event("Dialogo", event);
+
+  std::optional<std::string> answer = take(file_answers());
+  if (!answer) return kDialogCancelled;
+  if (!is_file(*answer)) return kDialogError;
+  path = std::move(*answer);
+  return kDialogChosen;
+}
+
+void push_file_answer(std::optional<std::string> file) {
+  file_answers().push_back(std::move(file));
+}
+
+int select_colour(std::string_view title, int& red, int& green, int& blue) {
+  std::string event = "Color \"";
+  event += title;
+  event += "\" desde " + std::to_string(red) + " " + std::to_string(green) + " " +
+           std::to_string(blue);
+  transcript_event("Dialogo", event);
+
+  const std::optional<Rgb> answer = take(colour_answers());
+  if (!answer) return kDialogCancelled;
+  auto component = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  red = component(answer->red);
+  green = component(answer->green);
+  blue = component(answer->blue);
+  return kDialogChosen;
+}
+
+void push_colour_answer(std::optional<Rgb> colour) { colour_answers().push_back(colour); }
+
+void clear_dialog_answers() {
+  detail::state().answers.clear();
+  folder_answers().clear();
+  file_answers().clear();
+  colour_answers().clear();
+}
+
+}  // namespace platform

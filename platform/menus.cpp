@@ -1,0 +1,139 @@
+// Menu item texts and state, installed menus and toolbars.
+#include "platform/menus.hpp"
+
+#include <map>
+
+#include "platform/resources.hpp"
+#include "platform/toolkit.hpp"
+#include "platform/toolkit_internal.hpp"
+#include "platform/transcript.hpp"
+
+namespace platform {
+
+namespace {
+std::map<int, std::string>& item_texts() {
+  static std::map<int, std::string> texts;
+  return texts;
+}
+}  // namespace
+
+void set_menu_item_text(int command, std::string_view latin1_text) {
+  item_texts()[command] = std::string(latin1_text);
+  std::string event = std::to_string(command);
+  event += " texto: ";
+  event += latin1_text;
+  transcript_event("Menu", event);
+}
+
+std::string menu_item_text(int command) {
+  const auto it = item_texts().find(command);
+  return it == item_texts().end() ? std::string() : it->second;
+}
+
+void reset_menus() { item_texts().clear(); }
+
+}  // namespace platform
+
+// ---- menus and toolbars of the windows --------------------------------------------
+
+namespace platform {
+
+namespace {
+
+using detail::find_window;
+using detail::ItemState;
+using detail::state;
+
+void item_event(int win, int item, const char* what) {
+  transcript_event("Elemento",
+                   std::to_string(item) + " ventana " + std::to_string(win) + " " + what);
+}
+
+// The state of an item as the window shows it: what was set, or the
+// installed menu's initial state for the main window.
+ItemState current_item(int win, int item) {
+  const detail::Window* w = find_window(win);
+  if (!w) return {};
+  if (const auto it = w->items.find(item); it != w->items.end()) return it->second;
+  ItemState s;
+  if (win == kMainWindow && state().menu > 0)
+    if (const MenuResource* menu = find_menu(state().menu))
+      if (const MenuEntry* e = find_menu_item(*menu, item)) {
+        s.enabled = e->enabled;
+        s.checked = e->checked;
+      }
+  return s;
+}
+
+}  // namespace
+
+void install_menu(int menu) {
+  const MenuResource* res = find_menu(menu);
+  if (!res) {
+    transcript_event("Menu", std::to_string(menu) + " no existe");
+    return;
+  }
+  state().menu = menu;
+  // A new menu comes with all its items in their initial state.
+  if (detail::Window* main = find_window(kMainWindow)) main->items.clear();
+  transcript_event("Menu", std::to_string(menu) + " instalado");
+}
+
+int installed_menu() { return state().menu; }
+
+void set_item_enabled(int win, int item, bool enabled) {
+  detail::Window* w = find_window(win);
+  if (!w) return;
+  ItemState s = current_item(win, item);
+  if (s.enabled == enabled && w->items.count(item)) return;
+  const bool changed = s.enabled != enabled;
+  s.enabled = enabled;
+  w->items[item] = s;
+  if (changed) item_event(win, item, enabled ? "activo" : "inactivo");
+}
+
+void set_item_checked(int win, int item, bool checked) {
+  detail::Window* w = find_window(win);
+  if (!w) return;
+  ItemState s = current_item(win, item);
+  if (s.checked == checked && w->items.count(item)) return;
+  const bool changed = s.checked != checked;
+  s.checked = checked;
+  w->items[item] = s;
+  if (changed) item_event(win, item, checked ? "marcado" : "desmarcado");
+}
+
+bool item_enabled(int win, int item) { return current_item(win, item).enabled; }
+bool item_checked(int win, int item) { return current_item(win, item).checked; }
+
+void show_floating_menu(int menu, int win, int x, int y) {
+  if (!find_menu(menu) || !find_window(win)) return;
+  const PixelRect r = client_rect(win);
+  const int px = static_cast<int>(static_cast<long long>(x) * r.width / detail::kUnits);
+  const int py = static_cast<int>(static_cast<long long>(y) * r.height / detail::kUnits);
+  transcript_event("Menu", std::to_string(menu) + " flotante ventana " + std::to_string(win) +
+                               " " + std::to_string(px) + " " + std::to_string(py));
+}
+
+void install_toolbar(int win, int position, int toolbar) {
+  detail::Window* w = find_window(win);
+  if (!w || position < 1 || position > 4) return;
+  const std::string where =
+      " ventana " + std::to_string(win) + " posicion " + std::to_string(position);
+  if (toolbar != 0 && !find_toolbar(toolbar)) {
+    transcript_event("Herramientas", std::to_string(toolbar) + where + " no existe");
+    return;
+  }
+  int& slot = w->toolbars[static_cast<std::size_t>(position - 1)];
+  if (slot == toolbar) return;
+  slot = toolbar;
+  transcript_event("Herramientas", std::to_string(toolbar) + where);
+}
+
+int installed_toolbar(int win, int position) {
+  const detail::Window* w = find_window(win);
+  if (!w || position < 1 || position > 4) return 0;
+  return w->toolbars[static_cast<std::size_t>(position - 1)];
+}
+
+}  // namespace platform

@@ -1,0 +1,547 @@
+// The script of the headless backend: its parser, and the engine that turns
+// its lines into messages, dialog answers, saved images and passing time.
+#include "platform/script.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/encoding.hpp"
+#include "platform/process.hpp"
+#include "platform/toolkit.hpp"
+#include "platform/toolkit_internal.hpp"
+#include "platform/transcript.hpp"
+#include "platform/words.hpp"
+
+namespace platform {
+
+namespace {
+
+using detail::Word;
+using detail::word_integer;
+using detail::word_real;
+
+// Close requests delivered after the end of the script before the process
+// is ended: a program that ignores them would otherwise wait for ever.
+constexpr int kMaxCloseRequests = 5;
+constexpr int kUnitsMax = 9999;
+
+struct Instruction {
+  enum class Op { Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image };
+  Op op = Op::Message;
+  bool during = false;
+  int kind = 0;
+  REGMENSAJE msg;
+  int count = 0;               // wheel steps
+  std::int64_t ms = 0;         // time
+  std::optional<std::string> text;  // answers, field texts, image names (Latin-1)
+  int a = 0, b = 0, c = 0;     // colour; dialog, field or button; image window; size
+};
+
+struct Pending {
+  int kind;
+  REGMENSAJE msg;
+  bool during;
+};
+
+struct Engine {
+  std::vector<Instruction> lines;
+  std::size_t next = 0;
+  std::deque<Pending> pending;
+  std::int64_t pending_ms = 0;
+  bool pending_ms_during = false;
+  int last_x = 5000, last_y = 5000;  // pointer, for the wheel
+  int closes = 0;
+};
+
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+// ---- parser ---------------------------------------------------------------------
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<Word>& w) : w_(w) {}
+
+  // Parses one instruction; an empty optional with reason() set on failure.
+  std::optional<Instruction> parse() {
+    if (w_.empty()) return fail("l\xC3\xADnea vac\xC3\xAD" "a");
+    std::size_t first = 0;
+    bool during = false;
+    if (keyword(0, "durante")) {
+      during = true;
+      first = 1;
+      if (w_.size() < 2) return fail("falta la instrucci\xC3\xB3n tras durante");
+      if (keyword(1, "durante")) return fail("durante repetido");
+    }
+    i_ = first + 1;
+    std::optional<Instruction> in = instruction(first);
+    if (in) {
+      if (i_ != w_.size()) return fail("sobran datos");
+      in->during = during;
+    }
+    return in;
+  }
+
+  const std::string& reason() const { return reason_; }
+
+ private:
+  void note(std::string r) {
+    if (reason_.empty()) reason_ = std::move(r);
+  }
+  std::optional<Instruction> fail(std::string r) {
+    note(std::move(r));
+    return std::nullopt;
+  }
+
+  bool keyword(std::size_t i, std::string_view k) const {
+    return i < w_.size() && !w_[i].quoted && w_[i].text == k;
+  }
+
+  // The next word as an integer in [lo, hi].
+  std::optional<int> number(int lo, int hi, const char* what) {
+    if (i_ >= w_.size()) {
+      note(std::string("falta ") + what);
+      return std::nullopt;
+    }
+    const auto v = word_integer(w_[i_]);
+    if (!v || *v < lo || *v > hi)
+      {
+      note(std::string(what) + " no v\xC3\xA1lido: " + w_[i_].text);
+      return std::nullopt;
+    }
+    ++i_;
+    return v;
+  }
+
+  std::optional<std::string> quoted(const char* what) {
+    if (i_ >= w_.size() || !w_[i_].quoted)
+      {
+      note(std::string("falta ") + what + " entre comillas");
+      return std::nullopt;
+    }
+    return utf8_to_latin1(w_[i_++].text);
+  }
+
+  // Trailing "[mods M] [ventana W]" in any order.
+  bool options(REGMENSAJE& msg, bool mods_allowed) {
+    while (i_ < w_.size()) {
+      if (keyword(i_, "ventana")) {
+        ++i_;
+        const auto v = number(0, 1 << 30, "la ventana");
+        if (!v) return false;
+        msg.win = *v;
+      } else if (mods_allowed && keyword(i_, "mods")) {
+        ++i_;
+        const auto v = number(0, 31, "el estado de teclas");
+        if (!v) return false;
+        msg.value2 = *v;
+      } else {
+        fail("dato inesperado: " + w_[i_].text);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::optional<Instruction> message(int kind, REGMENSAJE msg) {
+    Instruction in;
+    in.op = Instruction::Op::Message;
+    in.kind = kind;
+    in.msg = msg;
+    return in;
+  }
+
+  std::optional<int> key_code() {
+    if (i_ >= w_.size()) {
+      note("falta la tecla");
+      return std::nullopt;
+    }
+    const Word& k = w_[i_];
+    if (auto v = word_integer(k)) {
+      if (*v < 0) {
+      note("tecla no v\xC3\xA1lida: " + k.text);
+      return std::nullopt;
+    }
+      ++i_;
+      return v;
+    }
+    static const std::pair<const char*, int> names[] = {
+        {"escape", 27}, {"intro", 13}, {"espacio", 32}, {"tabulador", 9}, {"retroceso", 8}};
+    if (!k.quoted)
+      for (const auto& [name, code] : names)
+        if (k.text == name) {
+          ++i_;
+          return code;
+        }
+    const std::string ch = utf8_to_latin1(k.text);
+    if (ch.size() == 1) {
+      ++i_;
+      return static_cast<unsigned char>(ch[0]);
+    }
+    {
+      note("tecla no v\xC3\xA1lida: " + k.text);
+      return std::nullopt;
+    }
+  }
+
+  std::optional<Instruction> instruction(std::size_t at) {
+    const Word& op = w_[at];
+    if (op.quoted) return fail("instrucci\xC3\xB3n desconocida");
+    REGMENSAJE msg;
+    const std::string& name = op.text;
+
+    if (name == "menu" || name == "boton") {
+      const auto n = number(0, 1 << 30, "el n\xC3\xBAmero de orden");
+      if (!n) return std::nullopt;
+      msg.value1 = *n;
+      if (!options(msg, false)) return std::nullopt;
+      return message(name == "menu" ? kMenu : kPushButton, msg);
+    }
+    if (name == "tecla") {
+      const auto k = key_code();
+      if (!k) return std::nullopt;
+      msg.value1 = *k;
+      if (!options(msg, false)) return std::nullopt;
+      return message(kKey, msg);
+    }
+    if (name == "raton") {
+      int kind = 0;
+      if (keyword(i_, "pulsa")) kind = kMouseDown;
+      else if (keyword(i_, "suelta")) kind = kMouseUp;
+      else if (keyword(i_, "mueve")) kind = kMouseMove;
+      else return fail("se esperaba pulsa, suelta o mueve");
+      ++i_;
+      if (kind != kMouseMove) {
+        const auto b = number(1, 5, "el bot\xC3\xB3n");
+        if (!b) return std::nullopt;
+        msg.value1 = *b;
+      }
+      const auto x = number(0, kUnitsMax, "la X");
+      if (!x) return std::nullopt;
+      const auto y = number(0, kUnitsMax, "la Y");
+      if (!y) return std::nullopt;
+      msg.x = *x;
+      msg.y = *y;
+      if (!options(msg, true)) return std::nullopt;
+      return message(kind, msg);
+    }
+    if (name == "rueda") {
+      Instruction in;
+      in.op = Instruction::Op::Wheel;
+      if (keyword(i_, "arriba")) in.msg.value1 = 4;
+      else if (keyword(i_, "abajo")) in.msg.value1 = 5;
+      else return fail("se esperaba arriba o abajo");
+      ++i_;
+      in.count = 1;
+      if (i_ < w_.size() && word_integer(w_[i_])) {
+        const auto n = number(1, 1000, "el n\xC3\xBAmero de pasos");
+        if (!n) return std::nullopt;
+        in.count = *n;
+      }
+      if (!options(in.msg, false)) return std::nullopt;
+      in.kind = kMouseDown;
+      return in;
+    }
+    if (name == "repintar" || name == "redimensionar") {
+      const auto w = number(0, 1 << 30, "la ventana");
+      if (!w) return std::nullopt;
+      msg.win = *w;
+      if (name == "repintar") return message(kExpose, msg);
+      Instruction in;
+      in.op = Instruction::Op::Resize;
+      in.kind = kResize;
+      in.msg = msg;
+      if (i_ < w_.size()) {
+        if (*w != kMainWindow) return fail("solo la ventana 0 cambia de tama\xC3\xB1o");
+        const auto wd = number(1, 100000, "el ancho");
+        if (!wd) return std::nullopt;
+        const auto ht = number(1, 100000, "el alto");
+        if (!ht) return std::nullopt;
+        in.a = *wd;
+        in.b = *ht;
+      }
+      return in;
+    }
+    if (name == "cerrar") {
+      if (i_ < w_.size()) {
+        const auto w = number(0, 1 << 30, "la ventana");
+        if (!w) return std::nullopt;
+        msg.win = *w;
+      }
+      return message(kCloseRequest, msg);
+    }
+    if (name == "tiempo") {
+      if (i_ >= w_.size()) return fail("faltan los segundos");
+      const auto s = word_real(w_[i_]);
+      if (!s || !std::isfinite(*s) || *s < 0 || *s > 1e6)
+        return fail("segundos no v\xC3\xA1lidos: " + w_[i_].text);
+      ++i_;
+      Instruction in;
+      in.op = Instruction::Op::Time;
+      in.ms = std::llround(*s * 1000.0);
+      return in;
+    }
+    if (name == "archivo" || name == "carpeta") {
+      Instruction in;
+      in.op = name == "archivo" ? Instruction::Op::File : Instruction::Op::Folder;
+      if (keyword(i_, "cancelar")) {
+        ++i_;
+        return in;
+      }
+      in.text = quoted("el nombre");
+      if (!in.text) return std::nullopt;
+      return in;
+    }
+    if (name == "color") {
+      Instruction in;
+      in.op = Instruction::Op::Colour;
+      if (keyword(i_, "cancelar")) {
+        ++i_;
+        return in;
+      }
+      const auto r = number(0, 255, "el rojo");
+      if (!r) return std::nullopt;
+      const auto g = number(0, 255, "el verde");
+      if (!g) return std::nullopt;
+      const auto b = number(0, 255, "el azul");
+      if (!b) return std::nullopt;
+      in.a = *r;
+      in.b = *g;
+      in.c = *b;
+      in.text = std::string();  // chosen
+      return in;
+    }
+    if (name == "dialogo") {
+      const auto d = number(1, 1 << 30, "el di\xC3\xA1logo");
+      if (!d) return std::nullopt;
+      Instruction in;
+      in.a = *d;
+      if (keyword(i_, "campo")) {
+        ++i_;
+        const auto f = number(0, 1 << 30, "el campo");
+        if (!f) return std::nullopt;
+        in.text = quoted("el texto");
+        if (!in.text) return std::nullopt;
+        in.op = Instruction::Op::Field;
+        in.b = *f;
+        return in;
+      }
+      if (keyword(i_, "boton")) {
+        ++i_;
+        const auto b = number(0, 1 << 30, "el bot\xC3\xB3n");
+        if (!b) return std::nullopt;
+        in.op = Instruction::Op::Button;
+        in.b = *b;
+        return in;
+      }
+      return fail("se esperaba campo o boton");
+    }
+    if (name == "imagen") {
+      const auto w = number(0, 1 << 30, "la ventana");
+      if (!w) return std::nullopt;
+      Instruction in;
+      in.op = Instruction::Op::Image;
+      in.a = *w;
+      in.text = quoted("el nombre");
+      if (!in.text) return std::nullopt;
+      return in;
+    }
+    return fail("instrucci\xC3\xB3n desconocida: " + name);
+  }
+
+  const std::vector<Word>& w_;
+  std::size_t i_ = 0;
+  std::string reason_;
+};
+
+// ---- engine -----------------------------------------------------------------------
+
+void execute(const Instruction& in) {
+  Engine& e = engine();
+  switch (in.op) {
+    case Instruction::Op::Message:
+      if (in.kind == kMouseDown || in.kind == kMouseUp || in.kind == kMouseMove) {
+        e.last_x = in.msg.x;
+        e.last_y = in.msg.y;
+      }
+      e.pending.push_back({in.kind, in.msg, in.during});
+      break;
+    case Instruction::Op::Wheel: {
+      REGMENSAJE msg = in.msg;
+      msg.x = e.last_x;
+      msg.y = e.last_y;
+      for (int k = 0; k < in.count; ++k) e.pending.push_back({kMouseDown, msg, in.during});
+      break;
+    }
+    case Instruction::Op::Resize:
+      if (in.a > 0) {
+        const WindowMetrics m = window_metrics(kMainWindow);
+        if (window_exists(kMainWindow))
+          place_main_window(m.outer_x, m.outer_y, in.a, in.b, 0, 0);
+      }
+      e.pending.push_back({kResize, in.msg, in.during});
+      break;
+    case Instruction::Op::Time:
+      e.pending_ms += in.ms;
+      e.pending_ms_during = in.during;
+      break;
+    case Instruction::Op::File:
+      push_file_answer(in.text);
+      break;
+    case Instruction::Op::Folder:
+      push_folder_answer(in.text);
+      break;
+    case Instruction::Op::Colour:
+      push_colour_answer(in.text ? std::optional<Rgb>(Rgb{in.a, in.b, in.c}) : std::nullopt);
+      break;
+    case Instruction::Op::Field:
+      push_dialog_field_answer(in.a, in.b, *in.text);
+      break;
+    case Instruction::Op::Button:
+      push_dialog_button_answer(in.a, in.b);
+      break;
+    case Instruction::Op::Image:
+      save_window_image(in.a, *in.text);
+      break;
+  }
+}
+
+// Lets pending time pass up to the next timer expiry; true with a timer
+// message when one expired.
+bool pass_time(int& kind, REGMENSAJE& msg) {
+  Engine& e = engine();
+  auto* virtual_clock = dynamic_cast<VirtualClock*>(&clock());
+  auto advance = [&](std::int64_t ms) {
+    if (virtual_clock) virtual_clock->advance(static_cast<double>(ms) / 1000.0);
+  };
+  const int period = detail::state().timer_ms;
+  std::int64_t& phase = detail::state().timer_phase_ms;
+  if (period > 0) {
+    const std::int64_t to_expiry = period - phase;
+    if (e.pending_ms >= to_expiry) {
+      advance(to_expiry);
+      e.pending_ms -= to_expiry;
+      phase = 0;
+      kind = kTimer;
+      msg = REGMENSAJE{};
+      return true;
+    }
+    phase += e.pending_ms;
+  }
+  advance(e.pending_ms);
+  e.pending_ms = 0;
+  return false;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
+  Engine& e = engine();
+  for (;;) {
+    if (!e.pending.empty()) {
+      if (!waiting && !e.pending.front().during) return false;
+      const Pending p = e.pending.front();
+      e.pending.pop_front();
+      // The toolkit does not send the kinds the program has not enabled.
+      if (!message_kind_enabled(p.kind)) continue;
+      kind = p.kind;
+      msg = p.msg;
+      return true;
+    }
+    if (e.pending_ms > 0) {
+      if (!waiting && !e.pending_ms_during) return false;
+      if (pass_time(kind, msg)) {
+        if (message_kind_enabled(kTimer)) return true;
+      }
+      continue;
+    }
+    if (e.next < e.lines.size()) {
+      if (!waiting && !e.lines[e.next].during) return false;
+      execute(e.lines[e.next++]);
+      continue;
+    }
+    if (!waiting) return false;
+    // The script is over: the user presses the close button.
+    if (e.closes == 0) transcript_event("Guion", "fin, cierre de la ventana 0");
+    if (e.closes >= kMaxCloseRequests) {
+      transcript_event("Guion", "el programa no se cierra; fin del proceso");
+      std::fprintf(stderr,
+                   "vortane: el guion ha terminado y el programa no atiende la petici\xC3\xB3n "
+                   "de cierre; se termina el proceso\n");
+      exit_process(1);
+    }
+    ++e.closes;
+    kind = kCloseRequest;
+    msg = REGMENSAJE{};
+    msg.win = kMainWindow;
+    return true;
+  }
+}
+
+void reset_script() { engine() = Engine{}; }
+
+}  // namespace detail
+
+bool load_script_text(std::string_view text, std::string& error) {
+  std::vector<Instruction> lines;
+  std::vector<Word> words;
+  int number = 0;
+  std::size_t pos = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // byte-order mark
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string reason;
+    if (!detail::split_words(line, words)) {
+      reason = "comillas sin cerrar";
+    } else if (words.empty()) {
+      continue;
+    } else {
+      Parser parser(words);
+      if (auto in = parser.parse()) {
+        lines.push_back(std::move(*in));
+        continue;
+      }
+      reason = parser.reason();
+    }
+    error = "guion, l\xC3\xADnea " + std::to_string(number) + ": " + reason + ": " +
+            std::string(line);
+    return false;
+  }
+  detail::reset_script();
+  engine().lines = std::move(lines);
+  return true;
+}
+
+bool load_script(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "no se puede leer el guion " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return load_script_text(text.str(), error);
+}
+
+bool script_finished() {
+  const Engine& e = engine();
+  return e.next >= e.lines.size() && e.pending.empty() && e.pending_ms == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The script that drives the headless backend (--guion FILE).
+//
+// One instruction per line (UTF-8; '#' starts a comment; texts between
+// double quotes; numbers are decimal):
+//   menu N [ventana W]          menu command N (kind 2), on the main window
+//                               unless a window is named
+//   boton N [ventana W]         push button N (kind 3)
+//   tecla K [ventana W]         key K (kind 1): a code, one character, or
+//                               escape, intro, espacio, tabulador, retroceso
+//   raton pulsa|suelta B X Y [mods M] [ventana W]   mouse button B (1..5) at
+//                               X,Y (units 0..9999), key-state bits M (0..31)
+//   raton mueve X Y [mods M] [ventana W]            mouse move
+//   rueda arriba|abajo [N] [ventana W]              N wheel steps (presses of
+//                               buttons 4 / 5 at the last pointer position)
+//   repintar W                  window message 7
+//   redimensionar W [ANCHO ALTO]  window message 8; with a size the main
+//                               window (W 0) first takes that outer size
+//   cerrar [W]                  close request (kind 9), W 0 by default
+//   tiempo S                    S seconds pass (decimals allowed): the virtual
+//                               clock moves and, while the timer runs, one
+//                               timer message (kind 13) arrives at each
+//                               expiry, the clock standing at that expiry
+//   archivo "NOMBRE" | archivo cancelar             answer of the next file dialog
+//   carpeta "NOMBRE" | carpeta cancelar             answer of the next folder dialog
+//   color R G B | color cancelar                    answer of the next colour dialog
+//   dialogo D campo F "TEXTO"   value of field F for the next showing of dialog D
+//   dialogo D boton B           the button that closes the next showing of dialog D
+//   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
+//   durante INSTRUCCION         the message arrives while the program is busy
+//                               (taken by the message pump of a long computation)
+//
+// Lines run in order as the program asks for messages: wait_message runs
+// every line up to the next message and delivers it; peek_message runs
+// only "durante" lines at the head of the script (an ordinary line stops
+// it), so that a message the program is meant to see while it computes
+// does not arrive earlier.  Answers, images and time are carried out when
+// their line is reached.  Messages of kinds the program has not enabled
+// are dropped, as the toolkit would not send them.  The VirtualClock is the
+// one installed with platform::set_clock; with the system clock "tiempo"
+// only delivers the timer messages.
+//
+// When the script is over the program receives a close request on the main
+// window, as if the close button had been pressed.  If it keeps waiting the
+// request comes again; the sixth wait after the end ends the process (exit
+// code 1, a message on the standard error), so that no script can hang the
+// program.  Without a script the queue behaves as an ended script.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads a script; false with a message in error (UTF-8) when a line is not
+// understood (the message names the line number and the line).  A script
+// that fails to load leaves the one before in place.
+bool load_script(const std::string& path, std::string& error);
+bool load_script_text(std::string_view text, std::string& error);
+// True when every line has run and nothing of it is left to deliver.
+bool script_finished();
+
+}  // namespace platform

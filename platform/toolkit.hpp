@@ -1,0 +1,271 @@
+// The toolkit layer: windows, panes, menus, toolbars, the status bar,
+// cursors, dialogs, the message queue and the timer.
+//
+// Its shape follows what the program asks of a GUI toolkit: windows are
+// integer handles (0 is the main window), positions and sizes of child
+// windows, panes and status-bar parts are relative units 0..9999 of the
+// parent's client area, menu items and toolbar buttons are command numbers,
+// dialogs and their fields are resource numbers, and every message is a kind
+// with a record (REGMENSAJE).
+//
+// Only the headless backend exists: windows have sizes and rasters but are
+// not shown; what a person would have seen goes to the transcript; the
+// message queue is fed by a script (see script.hpp) and by post_message.
+// Nothing outside platform/ may know which backend runs.
+//
+// Texts given to the layer are Latin-1.
+//
+// Headless geometry: the screen is 1280 x 1024 pixels.  The main window's
+// frame is a top band of 60 pixels (title and menu bar, upper border
+// included) and a border of 4 pixels on the other three sides, so its
+// client area is (width - 8) x (height - 64).  A child window has a top
+// band of 26 pixels and borders of 4.  The toolkit's default place of a
+// child window is the top-left corner of the main window's client area.
+// A split divides the client area of the window split with no splitter
+// bar: the first pane takes position x extent / 9999 pixels (truncated),
+// the second the rest.
+//
+// Transcript lines (platform/transcript.hpp), one per change a person would
+// see; window numbers are handles, rectangles "X Y WIDTH HEIGHT" are client
+// areas in pixels of the main window's client area, texts are quoted:
+//   Ventana: 0 abierta principal [oculta]
+//   Ventana: 0 colocada X Y WIDTH HEIGHT          (outer rectangle on the screen)
+//   Ventana: 0 restaurada                         (a hidden main window shown)
+//   Ventana: H abierta hija X Y WIDTH HEIGHT ["TITLE"]
+//   Ventana: H abierta panel de W X Y WIDTH HEIGHT
+//   Ventana: H cerrada
+//   Ventana: H titulo "TITLE"                     (when it changes)
+//   Ventana: H icono N                            (when it changes)
+//   Menu: N instalado | Menu: N no existe
+//   Menu: N flotante ventana W PX PY              (pixels inside the window)
+//   Menu: C texto: TEXT                           (platform/menus.hpp)
+//   Elemento: C ventana W activo|inactivo|marcado|desmarcado   (when it changes)
+//   Herramientas: N ventana W posicion P          (when it changes; N 0 removes)
+//   Herramientas: N ventana W posicion P no existe
+//   Estado: partes W1 W2 ...                      (when the layout changes)
+//   Estado: K "TEXT"                              (when the text seen changes;
+//                                                  trailing blanks are not shown)
+//   Cursor: N                                     (when it changes)
+//   Dialogo: D mostrado no modal "CAPTION" [en X Y]
+//   Dialogo: D mostrado modal "CAPTION"
+//   Dialogo: D cerrado con el boton B
+//   Dialogo: D descargado
+//   Dialogo: Archivo "TITLE" filtro "FILTER" desde PATH   (platform/dialogs.hpp)
+//   Dialogo: Directorio "TITLE" desde PATH
+//   Dialogo: Color "TITLE" desde R G B
+//   Imagen: ventana W "NAME" WIDTH x HEIGHT | Imagen: ventana W portapapeles WIDTH x HEIGHT
+//   Imagen: ventana W "NAME" no se pudo guardar | Imagen: ventana W no existe
+//   Documento: "PATH"
+//   Guion: fin, cierre de la ventana 0
+//   Guion: el programa no se cierra; fin del proceso
+// and, from the other services of the layer, "Caja:" (message boxes) and
+// "Pitido:" (beeps).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- messages ---------------------------------------------------------------
+
+// Message kinds.
+inline constexpr int kKey = 1;           // key pressed; value1 the key code
+inline constexpr int kMenu = 2;          // menu item chosen; value1 the command
+inline constexpr int kPushButton = 3;    // toolbar or dialog push button; value1 the command
+inline constexpr int kMouseDown = 4;     // value1 the button (1, 2, 3; 4 and 5 the wheel)
+inline constexpr int kMouseUp = 5;
+inline constexpr int kMouseMove = 6;
+inline constexpr int kExpose = 7;        // window needs repainting
+inline constexpr int kResize = 8;
+inline constexpr int kCloseRequest = 9;
+inline constexpr int kTimer = 13;
+inline constexpr int kNoMessage = -1;    // peek found the queue empty
+
+// The message record.
+struct REGMENSAJE {
+  int win = 0;     // the window the message concerns (0 the main window)
+  int value1 = 0;  // command, key or button number
+  int value2 = 0;  // key-state bits of mouse messages (16, 8, 4, 2, 1)
+  int value3 = 0;  // the dialog of a dialog's push button
+  int value4 = 0;
+  int x = 0;       // pointer position, units 0..9999 of the window
+  int y = 0;
+};
+
+// Waits for the next message.  Headless: the posted queue first, then the
+// script; when the script is over, a close request on the main window.
+void wait_message(int& kind, REGMENSAJE& msg);
+// Takes the next message without waiting; kind kNoMessage when there is none.
+// Headless: the posted queue, then script lines marked to arrive while the
+// program is busy ("durante").
+void peek_message(int& kind, REGMENSAJE& msg);
+// Puts a message at the end of the queue.
+void post_message(int kind, const REGMENSAJE& msg);
+// Allows a message kind to be delivered (kinds 5, 6, 10, 11 start disabled).
+void enable_message_kind(int kind);
+bool message_kind_enabled(int kind);
+// Starts the repeating timer; each expiry is a kTimer message (headless:
+// only as script time passes).  A period of 0 or less stops it.
+void start_timer(int period_ms);
+int timer_period_ms();
+
+// ---- windows ------------------------------------------------------------------
+
+inline constexpr int kMainWindow = 0;
+
+// Screen information: 1 width, 2 height in pixels.
+int screen_info(int which);
+
+// Opens the main window; flag 128 opens it hidden.
+void open_main_window(int flags);
+// Places, sizes and shows the main window (pixels) with a menu installed.
+void place_main_window(int x, int y, int width, int height, int menu, int flags);
+// Restores the main window from a minimised or maximised state.
+void restore_main_window();
+
+struct WindowMetrics {
+  int client_width = 0, client_height = 0;  // pixels
+  int outer_x = 0, outer_y = 0;             // screen position of the outer top-left corner
+  int client_x = 0, client_y = 0;           // screen position of the client top-left corner
+};
+WindowMetrics window_metrics(int win);
+
+// Opens a child window of the main window.  With default_place the toolkit
+// chooses where (and, when width or height is not positive, half the client
+// area as its size); otherwise x, y, width, height are units of the main
+// window's client area.  Returns its handle (> 0, the lowest free one), or
+// -1 on failure (no main window, no size).
+int open_child_window(int flags, bool default_place, int x, int y, int width, int height,
+                      std::string_view title);
+// Opens a child window placed in pixels of the main window's client area
+// (the free-standing windows).
+int open_child_window_pixels(int flags, int x, int y, int width, int height,
+                             std::string_view title);
+void close_window(int win);
+bool window_exists(int win);
+void select_window(int win);
+int current_window();
+void set_window_title(int win, std::string_view title);
+std::string window_title(int win);
+void set_window_icon(int win, int icon);
+int window_icon(int win);
+
+// Splits a window (the main window or a pane) in two panes, side by side
+// (left/right) or one above the other (top/bottom), at a position in units
+// along the split; each pane gets a style.  Returns the two pane handles.
+void split_window(int win, bool side_by_side, int position, int style_first, int style_second,
+                  int& first, int& second);
+
+// The pane's or window's client rectangle in pixels, inside the main window.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelRect client_rect(int win);
+
+// Clears a window's colour and depth buffers to a colour (0..1 reals).
+void clear_window(int win, float red, float green, float blue, float alpha);
+
+// Packs three 0..255 components into the toolkit's colour value.
+std::int32_t pack_rgb(int red, int green, int blue);
+
+// ---- menus and toolbars ---------------------------------------------------------
+
+// Installs a menu resource on the main window.
+void install_menu(int menu);
+int installed_menu();
+// Item state, kept per window; setting an item that a window does not show
+// is harmless.
+void set_item_enabled(int win, int item, bool enabled);
+void set_item_checked(int win, int item, bool checked);
+bool item_enabled(int win, int item);
+bool item_checked(int win, int item);
+// Shows a floating menu over a window at a point in units.
+void show_floating_menu(int menu, int win, int x, int y);
+// Installs a toolbar resource at position 1..4 of a window.
+void install_toolbar(int win, int position, int toolbar);
+int installed_toolbar(int win, int position);
+
+// ---- status bar -----------------------------------------------------------------
+
+// Lays the main window's status bar out in parts of the given widths (units).
+void define_status_bar(std::span<const int> widths);
+int status_bar_parts();
+std::vector<int> status_bar_widths();
+// Writes a text into part k (1-based).
+void set_status_text(int part, std::string_view text);
+std::string status_text(int part);
+
+// ---- cursors --------------------------------------------------------------------
+
+// Toolkit shapes 0 (arrow) and 6 (pan), or a cursor resource number
+// (2006 rotation, 2008 zoom, 2013 busy, 2014 window zoom, 2017 hover pick,
+// 2018 selection window).
+void set_cursor(int shape);
+int cursor();
+
+// ---- dialogs ----------------------------------------------------------------------
+
+// The close box of a dialog, sent as its push button.
+inline constexpr int kDialogCloseBox = 2;
+
+// Loads a dialog resource (its fields take their initial texts and
+// bitmaps); false when no such dialog exists.
+bool load_dialog(int dialog);
+void unload_dialog(int dialog);
+bool dialog_loaded(int dialog);
+// A negative width or height keeps that extent.
+void set_dialog_size(int dialog, int width, int height);
+std::pair<int, int> dialog_size(int dialog);
+// Shows a loaded dialog: modeless at a pixel position (or the default
+// position), or modal (loaded first when it is not).  Headless: the next
+// queued answer of the dialog (push_dialog_*_answer, the script's "dialogo"
+// lines) fills its fields when it is shown; its button closes a modal
+// dialog, and for a modeless one arrives as a push-button message (value1
+// the button, value3 the dialog).  A modal dialog with no answered button
+// closes with its default button, or with the close box when it has none.
+void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> position);
+void show_dialog_modal(int dialog);
+// The button that closed the last modal showing of a loaded dialog.
+int dialog_exit_button(int dialog);
+// Queues field values and the closing button of the next showing of a
+// dialog: field answers gather until a button answer ends the showing.
+void push_dialog_field_answer(int dialog, int field, std::string text);
+void push_dialog_button_answer(int dialog, int button);
+// Field values of a loaded dialog.
+void set_field_bitmap(int dialog, int field, int bitmap);
+int field_bitmap(int dialog, int field);
+void set_field_text(int dialog, int field, std::string_view text);
+std::string field_text(int dialog, int field);
+
+// ---- images -------------------------------------------------------------------------
+
+// Saves a window's image to a file whose extension chooses the format
+// (".png", ".jpg"/".jpeg"); an empty name copies it to the clipboard.  0, or
+// 1 on failure.
+int save_window_image(int win, std::string_view path);
+// The pixels of a window (RGBA, top row first), for the drawing layers.
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+Raster& window_raster(int win);
+
+// ---- documents ----------------------------------------------------------------------
+
+// Opens a document with the desktop's viewer; headless it is only recorded.
+void open_document(std::string_view path);
+
+// ---- start and end --------------------------------------------------------------------
+
+void init_toolkit();
+// Releases the drawing resources and ends the toolkit's graphics.
+void end_toolkit();
+// Forgets every window, menu, dialog, message and state (tests).
+void reset_toolkit();
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ source that holds every file of INPUTS as a byte
+# array, and the table resources::file() looks them up in.
+set(body "// Generated from the resource files; do not edit.\n#include <cstddef>\n\nnamespace resources::detail {\n\n")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name ${input} NAME)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "static const char file_${index}[] = {${bytes} 0};\n")
+  string(APPEND table "    {\"${name}\", file_${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nstruct EmbeddedFile {\n  const char* name;\n  const char* data;\n  std::size_t size;\n};\n\n")
+string(APPEND body "extern const EmbeddedFile embedded_files[] = {\n${table}    {nullptr, nullptr, 0},\n};\n\n}  // namespace resources::detail\n")
+file(WRITE ${OUTPUT} "${body}")

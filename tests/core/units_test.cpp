@@ -1,0 +1,181 @@
+#include "core/units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/text.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace core;
+
+class Units : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vortane_units_" + std::to_string(::getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    close_all_units();
+    fs::remove_all(dir);
+  }
+  std::string path(const std::string& leaf) const { return (dir / leaf).string(); }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path dir;
+};
+
+TEST_F(Units, FormattedRecordsRewindAndBackspace) {
+  const auto f = path("a.txt");
+  ASSERT_EQ(open_unit(31, f, OpenStatus::Replace, Form::Formatted), 0);
+  EXPECT_EQ(write_record(31, "uno"), 0);
+  EXPECT_EQ(write_record(31, "dos"), 0);
+  EXPECT_EQ(write_record(31, ""), 0);
+  EXPECT_EQ(rewind_unit(31), 0);
+  std::string r;
+  EXPECT_EQ(read_record(31, r), 0);
+  EXPECT_EQ(r, "uno");
+  EXPECT_EQ(read_record(31, r), 0);
+  EXPECT_EQ(r, "dos");
+  EXPECT_EQ(backspace_unit(31), 0);
+  EXPECT_EQ(read_record(31, r), 0);
+  EXPECT_EQ(r, "dos");
+  EXPECT_EQ(read_record(31, r), 0);
+  EXPECT_EQ(r, "");
+  EXPECT_EQ(read_record(31, r), -1);
+  // Backspace over the end of the file, then the last record again.
+  EXPECT_EQ(backspace_unit(31), 0);
+  EXPECT_EQ(backspace_unit(31), 0);
+  EXPECT_EQ(read_record(31, r), 0);
+  EXPECT_EQ(r, "");
+}
+
+TEST_F(Units, WritingInTheMiddleMakesTheLastRecord) {
+  const auto f = path("b.txt");
+  ASSERT_EQ(open_unit(32, f, OpenStatus::Replace, Form::Formatted), 0);
+  for (const char* s : {"1", "2", "3"}) write_record(32, s);
+  rewind_unit(32);
+  std::string r;
+  read_record(32, r);
+  write_record(32, "X");
+  close_unit(32);
+  EXPECT_EQ(slurp(f), "1\nX\n");
+}
+
+TEST_F(Units, OpenStatusesAndNames) {
+  const auto f = path("c.txt");
+  EXPECT_EQ(open_unit(33, f, OpenStatus::Old, Form::Formatted), kIoFileNotFound);
+  ASSERT_EQ(open_unit(33, f, OpenStatus::New, Form::Formatted), 0);
+  EXPECT_EQ(unit_of_file(f), 33);
+  EXPECT_EQ(open_unit(34, f, OpenStatus::Unknown, Form::Formatted), kIoOpenElsewhere);
+  EXPECT_EQ(close_unit(33), 0);
+  EXPECT_EQ(unit_of_file(f), 0);
+  EXPECT_TRUE(file_exists(f));
+  EXPECT_EQ(open_unit(33, f, OpenStatus::New, Form::Formatted), kIoFileExists);
+  ASSERT_EQ(open_unit(33, f, OpenStatus::Old, Form::Formatted), 0);
+  EXPECT_EQ(close_unit(33, /*delete_file=*/true), 0);
+  EXPECT_FALSE(file_exists(f));
+  EXPECT_EQ(write_record(33, "x"), kIoNotOpen);
+  EXPECT_EQ(open_unit(kScreenUnit, f, OpenStatus::Unknown, Form::Formatted), kIoBadUnit);
+}
+
+TEST_F(Units, ProgramPathsUseBackslashesAndLatin1) {
+  const std::string latin1_dir = std::string(dir.string()) + "\\Par\xE1metros";  // "Parámetros"
+  fs::create_directories(dir / "Par\xC3\xA1metros");
+  const std::string name = latin1_dir + "\\Vortconf.par   ";
+  ASSERT_EQ(open_unit(35, name, OpenStatus::Replace, Form::Formatted), 0);
+  write_record(35, "x");
+  close_unit(35);
+  EXPECT_TRUE(fs::exists(dir / "Par\xC3\xA1metros" / "Vortconf.par"));
+  EXPECT_TRUE(file_exists(name));
+}
+
+TEST_F(Units, Utf8FilesAreReadAsLatin1) {
+  const auto f = path("d.dvt");
+  {
+    std::ofstream out(f, std::ios::binary);
+    out << "*PAR\xC3\x81METROS\r\nl\xC3\xADnea\n";  // UTF-8, CR LF on the first line
+  }
+  ASSERT_EQ(open_unit(36, f, OpenStatus::Old, Form::Formatted), 0);
+  std::string r;
+  read_record(36, r);
+  EXPECT_EQ(r, "*PAR\xC1METROS");
+  read_record(36, r);
+  EXPECT_EQ(r, "l\xEDnea");
+  close_unit(36);
+  {
+    std::ofstream out(f, std::ios::binary);
+    out << "l\xEDnea\n";  // already Latin-1
+  }
+  ASSERT_EQ(open_unit(36, f, OpenStatus::Old, Form::Formatted), 0);
+  read_record(36, r);
+  EXPECT_EQ(r, "l\xEDnea");
+}
+
+TEST_F(Units, UnformattedRecordsAndStreams) {
+  const auto f = path("e.bin");
+  ASSERT_EQ(open_unit(12, f, OpenStatus::Replace, Form::Unformatted), 0);
+  const std::byte a[3] = {std::byte{1}, std::byte{2}, std::byte{3}};
+  const std::byte b[1] = {std::byte{9}};
+  EXPECT_EQ(write_binary(12, a), 0);
+  EXPECT_EQ(write_binary(12, b), 0);
+  EXPECT_EQ(write_record(12, "text"), kIoWrongForm);
+  rewind_unit(12);
+  std::vector<std::byte> r;
+  EXPECT_EQ(read_binary(12, r), 0);
+  EXPECT_EQ(r.size(), 3u);
+  EXPECT_EQ(read_binary(12, r), 0);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0], std::byte{9});
+  EXPECT_EQ(backspace_unit(12), 0);
+  EXPECT_EQ(read_binary(12, r), 0);
+  EXPECT_EQ(r[0], std::byte{9});
+  EXPECT_EQ(read_binary(12, r), -1);
+  close_unit(12);
+  EXPECT_EQ(slurp(f).size(), 3u + 8u + 1u + 8u);
+
+  ASSERT_EQ(open_unit(1, f, OpenStatus::Replace, Form::Unformatted), 0);
+  EXPECT_EQ(write_stream(1, a), 0);
+  rewind_unit(1);
+  std::byte got[2];
+  EXPECT_EQ(read_stream(1, got), 0);
+  EXPECT_EQ(got[1], std::byte{2});
+  EXPECT_EQ(read_stream(1, got), -1);  // only one byte left
+}
+
+TEST_F(Units, TruncatedUnformattedRecordIsAnErrorNotACrash) {
+  const auto f = path("f.bin");
+  {
+    std::ofstream out(f, std::ios::binary);
+    const unsigned char bad[] = {100, 0, 0, 0, 1, 2};
+    out.write(reinterpret_cast<const char*>(bad), sizeof bad);
+  }
+  ASSERT_EQ(open_unit(13, f, OpenStatus::Old, Form::Unformatted), 0);
+  std::vector<std::byte> r;
+  EXPECT_EQ(read_binary(13, r), kIoBadRecord);
+}
+
+TEST(Text, FixedLengthHelpers) {
+  using namespace core::literals;
+  EXPECT_EQ(padded("ab", 4), "ab  ");
+  EXPECT_EQ(padded("abcdef", 4), "abcd");
+  EXPECT_EQ(trimmed("ab  "), "ab");
+  EXPECT_EQ(trimmed("    "), "");
+  EXPECT_TRUE(same_text("COOR", "COOR    "));
+  EXPECT_FALSE(same_text("COOR", "coor"));
+  EXPECT_EQ(upper_az("a\xE1z"), "A\xE1Z");  // only a..z change
+  EXPECT_EQ("Página"_l1, "P\xE1gina");
+  EXPECT_EQ("Atención"_l1.size(), 8u);
+  EXPECT_EQ(host_path("Datos\\Ulvo\\x.dvt  "), "Datos/Ulvo/x.dvt");
+}
+
+}  // namespace

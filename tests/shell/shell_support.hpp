@@ -1,0 +1,132 @@
+// What the shell's tests share: a fresh installation folder as the working
+// folder, the program's state blocks back at their start values, and file
+// and transcript helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/shell/messages.hpp"
+#include "core/shell/windows.hpp"
+#include "graphs/graph_settings.hpp"
+#include "input/configuration.hpp"
+#include "input/files.hpp"
+#include "input/logical_units.hpp"
+#include "input/options.hpp"
+#include "platform/message_box.hpp"
+#include "platform/toolkit.hpp"
+#include "platform/transcript.hpp"
+#include "view3d/view_state.hpp"
+
+namespace shell_test {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Position of the first line that begins with prefix, at or after from;
+// -1 when there is none.
+inline int find_line(const std::vector<std::string>& lines, const std::string& prefix, int from = 0) {
+  for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+    if (lines[static_cast<std::size_t>(i)].rfind(prefix, 0) == 0) return i;
+  return -1;
+}
+
+inline fs::path new_folder(const std::string& stem) {
+  static int serial = 0;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("vortane_" + stem + "_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The parameter file of an installation ("NO" in columns 35-36 of line 6).
+inline void write_parameter_file(const fs::path& dir) {
+  fs::create_directories(dir / "Parámetros");
+  std::ofstream out(dir / "Parámetros" / "Vortane.par");
+  out << "PARAMETROS DE INSTALACION DE VORTANE\n\n\n\n\n";
+  out << std::string("Matrices en archivos de trabajo").append(3, ' ') << "NO\n\n";
+}
+
+// Every state block the shell touches, back at its start values.
+inline void reset_program_state() {
+  input::reset_logical_units();
+  core::close_all_units();
+  core::STATUS = 0;
+  core::ESTADO = {};
+  core::ESTADO_OPTIM = {};
+  core::FICHSES = {};
+  core::HOOKS = {};
+  core::TAMMODELO = {};
+  core::GDLNUDO = {};
+  core::ESTADO_MODELO = {};
+  input::CARPETAS = {};
+  input::CONFIGURACION = {};
+  input::NOMPROG = "VORTANE ";
+  input::HookEscBarraEstado = nullptr;
+  shell::CONTROL_GEN = {};
+  shell::VENTANAS = {};
+  view3d::ATRIB_DIBUJO = {};
+  view3d::INTERACCION = {};
+  view3d::VISTA = {};
+  view3d::TIPO_RESUL = {};
+  view3d::SELECCION = {};
+  view3d::HOOKS = {};
+  graphs::VENTANAS_GRAFICOS = {};
+  platform::reset_toolkit();
+  platform::clear_transcript();
+  platform::clear_message_boxes();
+  shell::reset_elapsed_clock();
+}
+
+// A fresh installation (with its parameter file) as the working folder.
+class InstalledFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = new_folder("shell");
+    write_parameter_file(dir_);
+    reset_program_state();
+    input::set_working_folder(dir_.string());
+  }
+  void TearDown() override {
+    reset_program_state();
+    input::set_working_folder("");
+    fs::remove_all(dir_);
+  }
+
+  // A file of the installation, its standard units flushed first.
+  std::string file(const std::string& relative) const {
+    for (int u : {core::FICHSES.IFSAL, core::FICHSES.IFEVD, core::FICHSES.IFERR, core::FICHSES.IFAVS})
+      if (u > 0) core::flush_unit(u);
+    return read_file(dir_ / relative);
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace shell_test
