@@ -93,6 +93,7 @@ struct EstadoModelo {
   int ModeloCargado = 0;      // a model was read without error and can be drawn
   int CoordenadasLeidas = 0;  // the coordinates block was read
   int ElementosTratados = 0;  // the elements block was handled; the drawing uses the elements
+  int HayNumeracion = 0;      // the equation numbering NECU exists (read by the node drawing)
   std::array<int, 4> Otras{}; // further flags of the module
 };
 inline EstadoModelo ESTADO_MODELO;
@@ -148,6 +149,20 @@ struct Hooks {
   std::function<void()> RENUME;
   // Conversion of the analysis data set into the program's model.
   std::function<void()> MCI_ULVT;
+  // Copies the equation numbers and gravity vectors into the program's model.
+  std::function<void()> MCIA_ULVT;
+  // Copies the element forces and stresses of every load state into the program's model.
+  std::function<void()> MCIR_ULVT;
+  // Force laws of the bars for a criterion ("Todos", ...).
+  std::function<void(std::string_view criterion)> CalculoLeyesEsfuerzos;
+  // Stress laws of the bars for a criterion ("Todos", ...).
+  std::function<void(std::string_view criterion)> CalculoLeyesTensiones;
+  // Releases the arrays of the force and stress laws.
+  std::function<void()> LiberaLeyes;
+  // Resets the user's scale of the result diagrams to 1.
+  std::function<void()> IniEscalaDiagramas;
+  // Releases the iso-line method's element factor table and clears its count.
+  std::function<void()> LiberaFactorE;
 };
 
 // Calls a hook when it is installed.

@@ -29,8 +29,9 @@ Clock& clock();
 // Installs a clock (borrowed, not owned); nullptr goes back to the system clock.
 void set_clock(Clock* c);
 
-// A clock that only moves when told to.  Sleeping advances the wall,
-// monotonic and processor times by the time slept, as a busy process would.
+// A clock that only moves when told to.  Sleeping advances the wall and
+// monotonic times by the time slept; processor time moves only through
+// advance_cpu, as a sleeping process uses none.
 class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(WallTime start = {2026, 1, 15, 10, 30, 0, 0});

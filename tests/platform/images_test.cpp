@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "platform/encoding.hpp"
 #include "platform/script.hpp"
 #include "platform/toolkit.hpp"
+#include "test_support.hpp"
 #include "platform/transcript.hpp"
 #include "toolkit_test_support.hpp"
 
@@ -28,8 +30,8 @@ class Images : public Toolkit {
  protected:
   void SetUp() override {
     Toolkit::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / "vortane_images_test";
-    std::filesystem::create_directories(dir_);
+    tmp_ = std::make_unique<testsupport::TempDir>("vortane_images");
+    dir_ = tmp_->path();
     open_main();
     platform::split_window(platform::kMainWindow, true, 2200, 32, 0, text_, model_);
     platform::clear_window(platform::kMainWindow, 0.5f, 0.5f, 0.5f, 1.0f);
@@ -38,9 +40,10 @@ class Images : public Toolkit {
     platform::clear_transcript();
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
+    tmp_.reset();
     Toolkit::TearDown();
   }
+  std::unique_ptr<testsupport::TempDir> tmp_;
   std::filesystem::path dir_;
   int text_ = 0, model_ = 0;
 };
@@ -113,7 +116,8 @@ TEST_F(Images, TheScriptSavesImagesWithBackslashedLatin1Names) {
 }
 
 TEST(ImageFiles, RoundTripKeepsPixelsAndRefusesEmptyRasters) {
-  const auto file = std::filesystem::temp_directory_path() / "vortane_roundtrip.png";
+  const testsupport::TempDir tmp("vortane_roundtrip");
+  const auto file = tmp.path() / "roundtrip.png";
   platform::Raster img{3, 2, {}};
   for (int i = 0; i < 6; ++i)
     img.rgba.insert(img.rgba.end(), {static_cast<std::uint8_t>(40 * i), 7, 9, 128});

@@ -11,6 +11,7 @@
 #include "platform/process.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/transcript.hpp"
+#include "test_support.hpp"
 #include "toolkit_test_support.hpp"
 
 namespace {
@@ -219,8 +220,8 @@ TEST_F(Script, TimeMovesTheClockAndDeliversOneTimerMessagePerPeriod) {
 }
 
 TEST_F(Script, AnswersAreQueuedWhenTheirLineIsReached) {
-  const auto dir = std::filesystem::temp_directory_path() / "vortane_script_answers";
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir tmp("vortane_script_answers");
+  const auto& dir = tmp.path();
   const std::string data = (dir / "viga.dvt").string();
   std::ofstream(data) << "x\n";
   load("archivo \"" + data + "\"\n"
@@ -250,7 +251,6 @@ TEST_F(Script, AnswersAreQueuedWhenTheirLineIsReached) {
   platform::show_dialog_modal(107);
   EXPECT_EQ(platform::dialog_exit_button(107), 1273);
   EXPECT_EQ(platform::field_text(107, 1272), platform::utf8_to_latin1("Cañón"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Script, ResizingTheMainWindowChangesItsSize) {
@@ -291,13 +291,14 @@ TEST_F(Script, WithoutAScriptTheQueueEndsAsAnEndedScript) {
 }
 
 TEST_F(Script, ScriptFilesAreReadAsUtf8) {
-  const auto file = std::filesystem::temp_directory_path() / "vortane_guion_test.txt";
+  const testsupport::TempDir tmp("vortane_guion");
+  const auto file = tmp.path() / "guion.txt";
   std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFmenu 40145\r\nboton 4001\r\n";
   std::string error;
   ASSERT_TRUE(platform::load_script(file.string(), error)) << error;
   EXPECT_EQ(wait().value1, 40145);
   EXPECT_EQ(wait().value1, 4001);
-  std::filesystem::remove(file);
+
 }
 
 }  // namespace
