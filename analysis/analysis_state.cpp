@@ -1,10 +1,13 @@
+// The analysis state, its resets, the order words of the linear sequence
+// and the owner-prefix guard of the engine.
 #include "analysis/analysis_state.hpp"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 
+#include "analysis/driver.hpp"
 #include "core/notices.hpp"
+#include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 
@@ -22,6 +25,12 @@ bool has_bars() { return core::TAMMODELO.HayBNAE == 1 || core::TAMMODELO.HayBNRE
 
 }  // namespace
 
+bool matriz_en_memoria() { return SISTEMA.NBLOQS <= 1; }
+
+bool matrices_elementos_en_memoria() {
+  return core::TAMMODELO.NumGrupos <= 1 && SISTEMA.NBLOX >= core::TAMMODELO.NumElementos;
+}
+
 void IniEstadoAnalisis() { ESTADO_ANALISIS = EstadoAnalisis{}; }
 
 void IniEstadoResultados() {
@@ -31,10 +40,13 @@ void IniEstadoResultados() {
 }
 
 void LiberaAnalisis() {
-  // The module's work array and the law arrays are released here once the
-  // engine and the laws create them.
+  core::call_hook(core::HOOKS.LiberaFactorE);
   IniEstadoAnalisis();
   IniEstadoResultados();
+  SISTEMA = ParametrosSistema{};
+  BLOQUES = BloquesMatriz{};  // gives the block buffers' memory back
+  core::call_hook(core::HOOKS.LiberaLeyes);
+  core::call_hook(core::HOOKS.IniEscalaDiagramas);
 }
 
 void OrdenAnalisis(std::string_view order) {
@@ -62,11 +74,27 @@ void OrdenAnalisis(std::string_view order) {
     return;
   }
   if (w == "CALCLTEN") {
-    // The stress laws; the driver runs them once the engine exists.
     set_steps({14});
+    ULVOAN(1);
     return;
   }
   core::AVISOS_T("SEGUIR", std::string("Orden de análisis no válida: "_l1) + word);
+}
+
+PrefijoAnalisis::PrefijoAnalisis() {
+  half1_.assign(4, ' ');
+  half2_.assign(4, ' ');
+  if (core::COGPREF(half1_, half2_) != 0) return;
+  saved_ = true;
+  ok_ = core::PONPREF(kPrefUlvo1, kPrefUlvo2) == 0;
+}
+
+PrefijoAnalisis::~PrefijoAnalisis() { restore(); }
+
+int PrefijoAnalisis::restore() {
+  if (!saved_) return 0;
+  saved_ = false;
+  return core::PONPREF(half1_, half2_) == 0 ? 0 : 1;
 }
 
 }  // namespace analysis

@@ -14,6 +14,10 @@
 // operation on the named-array pool, and VUELCA lines print the pool's
 // reports on the screen.  Errors and notices go to VORTANE.err and
 // VORTANE.avs in the current folder.
+//
+//   vortane --revisar-datos FILE [options]
+//
+// checks a data file's language without loading it (app/data_check.hpp).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_check.hpp"
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -114,7 +119,8 @@ int run_pool_script(const char* path) {
 
 constexpr std::string_view kUsage =
     "uso: vortane [--guion GUION] [--transcripcion ARCHIVO] [--eco] [archivo de datos ...]\n"
-    "     vortane --pool-script GUION\n";
+    "     vortane --pool-script GUION\n"
+    "     vortane --revisar-datos ARCHIVO [--bloque BLOQUE [--sub SUB] [--valor ID[:T]]...] [--evaluar EXPR]\n";
 
 struct Options {
   std::string script;
@@ -178,6 +184,8 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (argc >= 2 && std::string(argv[1]) == "--revisar-datos")
+    return app::run_data_check({argv + 2, static_cast<std::size_t>(argc - 2)});
   Options o;
   if (!read_options(argc, argv, o)) return 2;
   return run_program(o);

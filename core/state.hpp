@@ -13,6 +13,10 @@
 #include <string_view>
 #include <utility>
 
+namespace platform {
+struct REGMENSAJE;
+}
+
 namespace core {
 
 // The status word: 0 wait for a message; -1 shut down; -2 enter the loop
@@ -116,6 +120,7 @@ struct Ordenes {
   int MatricesEnArchivo = 0;  // results of each load state kept in work files (parameter file)
   int ListarDatos = 0;        // the data listing is requested
   int ListarResultados = 0;   // the results listing is requested
+  int AnalisisPedido = 0;     // an analysis of the model just read is requested (set just before ULVOAN)
 };
 inline Ordenes ORDENES;
 
@@ -145,6 +150,9 @@ struct Hooks {
   std::function<void()> ProcesarMensaje;
   // Redraws the model in every model window with a new drawing model.
   std::function<void()> RefrescarModelo;
+  // Repaints the window named by a window message (kind 7) that arrived
+  // while a dialog ran its own message loop.
+  std::function<void(const platform::REGMENSAJE& msg, int kind)> RepintaVentana;
   // Node renumbering of the analysis model (before the equation numbering).
   std::function<void()> RENUME;
   // Conversion of the analysis data set into the program's model.
@@ -163,6 +171,27 @@ struct Hooks {
   std::function<void()> IniEscalaDiagramas;
   // Releases the iso-line method's element factor table and clears its count.
   std::function<void()> LiberaFactorE;
+  // Readers and drivers of a design run's data (DatosTOEF, input/design_run.hpp):
+  // the analysis-data reader (argument 0)
+  std::function<void(int)> LECDAT;
+  // the analysis driver (argument 0)
+  std::function<void(int)> ULVOAN;
+  // the data listing of the model on the results file
+  std::function<void()> UlvoEscDatos;
+  // the design-characteristics block
+  std::function<void()> ECARDI;
+  // the design-variable definitions
+  std::function<void()> MDIOA;
+  // the objective and the constraint blocks
+  std::function<void()> MDIAO;
+  // the transfer of the current design values into the model
+  std::function<void()> IntOA;
+  // The nonlinear-analysis dialog 140 (dialogs/nonlinear_dialog.hpp): mode
+  // "ABRIR", "ESPERAR", "SEGUIR", "CERRAR-C" or "CERRAR", and the title.
+  std::function<void(std::string_view mode, std::string_view title)> dia_AnalisisNL;
+  // The main message handler for one message already read (LeerMensaje in
+  // mode "ProcesarMensaje"): what a modeless dialog does not serve itself.
+  std::function<void(int& kind, platform::REGMENSAJE& msg)> LeerMensaje;
 };
 
 // Calls a hook when it is installed.

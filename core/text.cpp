@@ -9,7 +9,7 @@ namespace core {
 
 std::string padded(std::string_view s, std::size_t n) {
   std::string out(n, ' ');
-  std::memcpy(out.data(), s.data(), std::min(n, s.size()));
+  if (const std::size_t k = std::min(n, s.size()); k > 0) std::memcpy(out.data(), s.data(), k);
   return out;
 }
 
@@ -36,7 +36,7 @@ std::string lower_az(std::string_view s) {
 
 void put_field(char* dest, std::size_t n, std::string_view src) {
   const std::size_t k = std::min(n, src.size());
-  std::memcpy(dest, src.data(), k);
+  if (k > 0) std::memcpy(dest, src.data(), k);
   std::memset(dest + k, ' ', n - k);
 }
 

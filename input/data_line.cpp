@@ -38,6 +38,8 @@ void EstadoLinea(std::string_view mode) {
       const LineItem& it = L.items[static_cast<std::size_t>(k)];
       LineaDatos::SavedItem& s = L.saved_items[static_cast<std::size_t>(k)];
       s.kind = it.kind;
+      s.num_class = it.num_class;
+      s.num_tag = it.num_tag;
       s.ival = it.ival;
       s.rval = it.rval;
       s.dval = it.dval;
@@ -50,6 +52,8 @@ void EstadoLinea(std::string_view mode) {
       LineItem& it = L.items[static_cast<std::size_t>(k)];
       const LineaDatos::SavedItem& s = L.saved_items[static_cast<std::size_t>(k)];
       it.kind = s.kind;
+      it.num_class = s.num_class;
+      it.num_tag = s.num_tag;
       it.ival = s.ival;
       it.rval = s.rval;
       it.dval = s.dval;

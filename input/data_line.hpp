@@ -70,8 +70,12 @@ struct LineaDatos {
   std::array<LineText, kMaxBodyLines> body;
 
   // ---- spare copy of EstadoLinea: the line and, per slot, kind, values, text ----
+  // The numeric class and tag are saved with the kind: restoring the kind
+  // without them would leave a restored number looking like a word.
   struct SavedItem {
     std::array<char, 4> kind;
+    std::array<char, 4> num_class;
+    std::array<char, 4> num_tag;
     std::int32_t ival;
     float rval;
     double dval;

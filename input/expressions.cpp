@@ -359,6 +359,10 @@ void InterpretaFuncs(std::string_view text, int& status, std::string& kind, doub
 
   message = "OK";
   value = evaluate_text(work);
+  // A division by zero or a function outside its domain gives no number: the
+  // text is then no usable value (a model must not take an infinity or a NaN
+  // as data).
+  if (message.starts_with("OK") && !std::isfinite(value)) message = "No numeric result: " + work;
 
   if (!message.starts_with("OK")) {
     if (notice != 0) core::AVISOS_T("SEGUIR", "En InterpretaFuncs");

@@ -233,9 +233,14 @@ void LeeListaLlaves(int first, std::string_view mode, int& error) {
     if (core::trimmed(mode) == "SI") warn_unclosed();
     return;
   }
-  AnalizaLinea();
   int count = 0;
-  AnalizaLista(first, std::span<std::int32_t>(L.list), count, kListLow, kListHigh, mode, error);
+  error = 0;
+  // "{}" is an empty list; analysed as a line it would be a comment line,
+  // which the list analysis takes as "the numbers follow on the next line".
+  if (!core::trimmed(L.line_text()).empty()) {
+    AnalizaLinea();
+    AnalizaLista(first, std::span<std::int32_t>(L.list), count, kListLow, kListHigh, mode, error);
+  }
   L.nlist = count;
   EstadoLinea("RECUPERAR");
   flags.restore();
@@ -272,8 +277,10 @@ int MLISTA(int first, std::string_view name, std::int32_t lower, std::int32_t up
   if (open != std::string_view::npos && line.find('}', open + 1) != std::string_view::npos) {
     const ReaderFlags flags = ReaderFlags::save();
     isolate_braces();
-    AnalizaLinea();
-    AnalizaLista(1, numbers, count, lower, upper, mode, error);
+    if (!core::trimmed(LINEA_DATOS.line_text()).empty()) {  // "{}" is an empty list
+      AnalizaLinea();
+      AnalizaLista(1, numbers, count, lower, upper, mode, error);
+    }
     EstadoLinea("RECUPERAR");
     flags.restore();
   } else {

@@ -193,7 +193,7 @@ int DEFCOE() {
 }
 
 void INIOPT() {
-  if (HookEscBarraEstado) HookEscBarraEstado(6, "TEXTO", "Leyendo la configuración por defecto"_l1, 0);
+  core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", "Leyendo la configuración por defecto"_l1, 0);
 
   // The problem-control record and the analysis parameters; the problem
   // kind is left to the control-block reader.
@@ -301,8 +301,5 @@ int INIPCE() {
   INTERRUPTORES.REPFU = 0;
   return 0;
 }
-
-// Read by the option-block readers.
-int LECCONF(std::string_view /*file*/) { return 0; }
 
 }  // namespace input

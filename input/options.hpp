@@ -50,12 +50,6 @@ inline constexpr std::string_view kPrefijoDatos2 = "ane ";
 inline constexpr int kElementosOrden = 15;
 inline constexpr int kElementosLista = 15;
 
-// Writes a text into a part of the main window's status bar (the shell's
-// EscBarraEstado: part, mode, text, number).  Empty until the shell installs
-// it; an empty hook shows nothing.
-inline std::function<void(int part, std::string_view mode, std::string_view text, int number)>
-    HookEscBarraEstado;
-
 // The whole set-up: DEFOPT; INIOPT and the "POR DEFECTO" banner when the
 // setting use-default-configuration is "SI"; LECCONF of the user
 // configuration file when use-user-configuration is "SI" (stops there when

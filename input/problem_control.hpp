@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace input {
 
@@ -42,5 +43,32 @@ struct RegistroAnalisis {
   double TOLC = 0.001;         // load tolerance factor
 };
 inline RegistroAnalisis ParamsAnalisis;
+
+// Reads the problem-control block ("*PARAMETROS_CONTROL_PROBLEMA" or
+// "*CONTROL DEL PROBLEMA") of the current data file into ParamsCP and
+// NOMPROG; an absent value keeps the field as it was.  Each refused value
+// gives its notice, in the order identifiers, execution type, structure
+// type, analysis program, units system, and the reading goes on.  IDPR and
+// IDPU become parts of file names: an unsafe one is refused and not stored.
+// STATUS := 0, or 1 when the block is missing or a value was refused.  Sets
+// the unit labels from an accepted SISUNI, upper-cases TIPEJ and sets
+// TIPPROB (not after a failed deletion of "BLOQUE", which is fatal).
+void LecParamsCP();
+
+// Reads ParamsAnalisis from the sub-block ">TIPO DE ANALISIS" of the block
+// "*PARAMETROS DE ANALISIS" of the current data file.  A missing block is a
+// notice and STATUS 1; a missing sub-block changes nothing.  A refused value
+// (TIPAN, METAN of a nonlinear analysis, a negative NINC) is a notice and
+// STATUS 1, and then nothing is stored.  Failures of the block services are
+// fatal ("LECANA").  STATUS is otherwise left as it was.
+void LECANA();
+
+// Sets the labels of UNIDADES (input/units_systems.hpp) from ParamsCP.SISUNI;
+// an unknown system leaves the eight labels and their groups as they were.
+void EtiquetasUnidades();
+
+// The problem kind of an execution type: "ANAL" for one beginning "AMEF" or
+// "OPT_ISO", "DISE" otherwise.
+std::string_view TipoProblema(std::string_view TIPEJ);
 
 }  // namespace input

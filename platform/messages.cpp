@@ -21,12 +21,14 @@ bool take_posted(int& kind, REGMENSAJE& msg) {
 }  // namespace
 
 void wait_message(int& kind, REGMENSAJE& msg) {
+  detail::tell_dialog_changes();  // what the user sees before acting
   msg = REGMENSAJE{};
   if (take_posted(kind, msg)) return;
   detail::script_message(true, kind, msg);
 }
 
 void peek_message(int& kind, REGMENSAJE& msg) {
+  detail::tell_dialog_changes();
   msg = REGMENSAJE{};
   if (take_posted(kind, msg)) return;
   if (!detail::script_message(false, kind, msg)) {

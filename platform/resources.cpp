@@ -168,6 +168,8 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "multilinea") return FieldKind::MultiLine;
   if (w.text == "imagen") return FieldKind::Picture;
   if (w.text == "boton") return FieldKind::Button;
+  if (w.text == "lista") return FieldKind::List;
+  if (w.text == "rejilla") return FieldKind::Grid;
   return std::nullopt;
 }
 
@@ -206,7 +208,18 @@ void read_dialogs(Library& lib) {
       field.height = n[4];
       bool ok = true;
       for (std::size_t i = 6; i < w.size(); ++i) {
-        if (w[i].quoted) {
+        if (field.kind == FieldKind::List && w[i].quoted) {
+          field.items.push_back(latin1(w[i]));
+        } else if (field.kind == FieldKind::Grid) {
+          const bool text = is(w[i], "texto"), real = is(w[i], "real");
+          if ((text || real) && i + 1 < w.size() && w[i + 1].quoted) {
+            field.grid_kinds.push_back({text ? GridColumnKind::Text : GridColumnKind::Real, latin1(w[++i])});
+          } else if (is(w[i], "filas") && i + 1 < w.size() && word_integer(w[i + 1]) && *word_integer(w[i + 1]) >= 0) {
+            field.grid_rows = *word_integer(w[++i]);
+          } else {
+            ok = false;
+          }
+        } else if (w[i].quoted) {
           field.text = latin1(w[i]);
         } else if (w[i].text == "defecto") {
           field.is_default = true;

@@ -52,7 +52,13 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid };
+
+// A column kind of a grid field: its cells and its first header.
+struct GridKindResource {
+  GridColumnKind kind = GridColumnKind::Text;
+  std::string header;
+};
 
 struct FieldResource {
   int number = 0;
@@ -62,6 +68,9 @@ struct FieldResource {
   int bitmap = 0;          // picture fields and buttons
   bool is_default = false; // the default button
   bool read_only = false;
+  std::vector<std::string> items;           // list fields: the entries, in order
+  std::vector<GridKindResource> grid_kinds; // grid fields: the column kinds
+  int grid_rows = 0;                        // grid fields: rows at loading
 };
 
 struct DialogResource {

@@ -33,7 +33,7 @@ constexpr int kMaxCloseRequests = 5;
 constexpr int kUnitsMax = 9999;
 
 struct Instruction {
-  enum class Op { Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image };
+  enum class Op { Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change };
   Op op = Op::Message;
   bool during = false;
   int kind = 0;
@@ -343,7 +343,17 @@ class Parser {
         in.b = *b;
         return in;
       }
-      return fail("se esperaba campo o boton");
+      if (keyword(i_, "cambia")) {
+        ++i_;
+        const auto f = number(0, 1 << 30, "el campo");
+        if (!f) return std::nullopt;
+        in.text = quoted("el texto");
+        if (!in.text) return std::nullopt;
+        in.op = Instruction::Op::Change;
+        in.b = *f;
+        return in;
+      }
+      return fail("se esperaba campo o boton o cambia");
     }
     if (name == "imagen") {
       const auto w = number(0, 1 << 30, "la ventana");
@@ -412,6 +422,16 @@ void execute(const Instruction& in) {
     case Instruction::Op::Image:
       save_window_image(in.a, *in.text);
       break;
+    case Instruction::Op::Change: {
+      // The user changes the field of the dialog that is up: its value now,
+      // the field-change message in its turn.
+      detail::user_changes_field(in.a, in.b, *in.text);
+      REGMENSAJE msg;
+      msg.value1 = in.b;
+      msg.value3 = in.a;
+      e.pending.push_back({kFieldChange, msg, in.during});
+      break;
+    }
   }
 }
 

@@ -50,6 +50,10 @@
 //   Dialogo: D mostrado modal "CAPTION"
 //   Dialogo: D cerrado con el boton B
 //   Dialogo: D descargado
+//   Lista: D F "TEXT"                             (the entry shown, when it changes)
+//   Rejilla: D F R filas, C columnas              (when the shape changes)
+//   Rejilla: D F cabecera "H1" "H2" ...           (when a header changes)
+//   Rejilla: D F fila R "C1" "C2" ...             (when a cell of the row changes)
 //   Dialogo: Archivo "TITLE" filtro "FILTER" desde PATH   (platform/dialogs.hpp)
 //   Dialogo: Directorio "TITLE" desde PATH
 //   Dialogo: Color "TITLE" desde R G B
@@ -83,6 +87,7 @@ inline constexpr int kMouseMove = 6;
 inline constexpr int kExpose = 7;        // window needs repainting
 inline constexpr int kResize = 8;
 inline constexpr int kCloseRequest = 9;
+inline constexpr int kFieldChange = 10; // a dialog field changed; value1 the field, value3 the dialog
 inline constexpr int kTimer = 13;
 inline constexpr int kNoMessage = -1;    // peek found the queue empty
 
@@ -241,6 +246,32 @@ void set_field_bitmap(int dialog, int field, int bitmap);
 int field_bitmap(int dialog, int field);
 void set_field_text(int dialog, int field, std::string_view text);
 std::string field_text(int dialog, int field);
+
+// List fields (combo boxes) hold the entries of their resource; the entry
+// shown is the field's text (set_field_text chooses it, field_text reads
+// it).  Grid fields hold rows x columns cells; each column is of one of the
+// column kinds of the grid's resource, a text or a real column with its
+// first header.  Columns and rows are numbered from 1; cells and headers
+// outside the grid are ignored (and read empty).  A real cell keeps its
+// value and shows the text the program made of it.  The headless backend
+// records what changed in the lists and grids of a dialog that is up each
+// time the program shows it or asks for a message (the "Lista:" and
+// "Rejilla:" lines above).
+enum class GridColumnKind { Text, Real };
+std::vector<std::string> list_items(int dialog, int field);
+void set_grid_rows(int dialog, int field, int rows);
+// One column of each kind given (1-based kinds of the resource); headers
+// go back to their kind's.
+void set_grid_columns(int dialog, int field, std::span<const int> kinds);
+int grid_rows(int dialog, int field);
+int grid_columns(int dialog, int field);
+GridColumnKind grid_column_kind(int dialog, int field, int column);
+void set_grid_header(int dialog, int field, int column, std::string_view text);
+std::string grid_header(int dialog, int field, int column);
+void set_grid_text(int dialog, int field, int column, int row, std::string_view text);
+void set_grid_real(int dialog, int field, int column, int row, double value, std::string_view shown);
+std::string grid_text(int dialog, int field, int column, int row);
+double grid_real(int dialog, int field, int column, int row);
 
 // ---- images -------------------------------------------------------------------------
 

@@ -59,11 +59,29 @@ struct Window {
   std::map<int, ItemState> items;
 };
 
+// A grid field's cells, row by row, and what the transcript told of it last.
+struct GridState {
+  std::vector<GridKindResource> kinds;  // of the resource
+  std::vector<int> columns;             // kind (1-based) of each column
+  int rows = 0;
+  std::vector<std::string> headers;
+  struct Cell {
+    std::string text;
+    double value = 0.0;
+  };
+  std::vector<Cell> cells;              // rows x columns, row by row
+  bool touched = true;  // set since the transcript was last told
+  int rows_told = -1, columns_told = -1;
+  std::vector<std::string> headers_told, rows_text_told;
+};
+
 struct DialogState {
   const DialogResource* resource = nullptr;
   int width = 0, height = 0;
   std::map<int, std::string> texts;
   std::map<int, int> bitmaps;
+  std::map<int, GridState> grids;
+  std::map<int, std::string> lists_seen;  // list fields: the entry the transcript told last
   bool shown = false;
   int exit_button = 0;
 };
@@ -97,5 +115,12 @@ Window* find_window(int win);
 // marked "durante").  True when a message was produced.
 bool script_message(bool waiting, int& kind, REGMENSAJE& msg);
 void reset_script();
+
+// Writes to the transcript what changed in the lists and grids of the
+// dialogs that are up (dialog_resources.cpp).
+void tell_dialog_changes();
+// The user changes a field of a loaded dialog to a text (a list: chooses
+// that entry); false when the dialog is not loaded.
+bool user_changes_field(int dialog, int field, const std::string& text);
 
 }  // namespace platform::detail

@@ -1,39 +1,1266 @@
+// The menu-command dispatcher: the command table, the roads of the long
+// commands (load a data file, update the model from its file, analyse) and
+// the view, drawing, selection, layout, colour, image, print and help
+// commands.
 #include "core/shell/dispatcher.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
 
+#include "analysis/analysis_state.hpp"
+#include "analysis/driver.hpp"
+#include "core/colors.hpp"
+#include "core/fatal.hpp"
 #include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/shell/menu_state.hpp"
+#include "core/shell/messages.hpp"
+#include "core/shell/result_maps.hpp"
+#include "core/shell/startup.hpp"
+#include "core/shell/status_bar.hpp"
+#include "core/shell/windows.hpp"
 #include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+#include "graphs/function_windows.hpp"
+#include "input/configuration.hpp"
+#include "input/data_line.hpp"
+#include "input/files.hpp"
+#include "input/general_params.hpp"
+#include "input/logical_units.hpp"
+#include "input/number_lists.hpp"
+#include "input/options.hpp"
+#include "input/problem_control.hpp"
+#include "model/profile_dialog.hpp"
+#include "model_input/design_characteristics.hpp"
+#include "model_input/reader.hpp"
+#include "results/data_listing.hpp"
+#include "results/results_listing.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/toolkit.hpp"
+#include "view3d/model_view.hpp"
+#include "view3d/view_state.hpp"
 
 namespace shell {
 
+using namespace core::literals;
+
 namespace {
+
+// ---- the commands of parts not built yet --------------------------------------
+//
+// Each later part of the program removes its rows when it brings the
+// routine the command calls.
+constexpr std::array<ComandoNoDisponible, 44> kNoDisponibles{{
+    {1355, "Consola de gráficos de optimización"_l1},
+    {4008, "Información evolución"_l1},
+    {20003, "Tablas de resultados de elementos"},
+    {20004, "Tablas de resultados de nudos"},
+    {20014, "Diagramas de resultados"},
+    {20018, "Diagramas de datos"},
+    {20020, "Base de datos de materiales"},
+    {20021, "Presupuesto"},
+    {40008, "Representación de Modelos AG"_l1},
+    {40012, "Imprimir gráfica maximizada"_l1},
+    {40037, "Archivo de avisos"},
+    {40039, "Superficies de respuesta"},
+    {40040, "Escalado del diseño"_l1},
+    {40041, "Redimensionado"},
+    {40042, "Opt. Variables continuas"},
+    {40043, "Opt. Variables discretas"},
+    {40052, "Parámetros de Stress Ratio"_l1},
+    {40061, "Opciones modelos"},
+    {40073, "Abrir archivo"},
+    {40075, "Parámetros generales"_l1},
+    {40081, "Datos Modelo"},
+    {40082, "Datos y Resultados Optimización"_l1},
+    {40092, "Datos y Resultados Análisis"_l1},
+    {40093, "Resumen de datos de optimización"_l1},
+    {40116, "Diálogo estructura deformada"_l1},
+    {40118, "Automático (SR+E+PMNL)"_l1},
+    {40121, "Algoritmos genéticos"_l1},
+    {40156, "Stress ratio"},
+    {40157, "Resumen de datos de análisis"_l1},
+    {40158, "Archivo de errores"},
+    {40185, "Tablas de resultados de análisis"_l1},
+    {40191, "Tablas de datos de análisis"_l1},
+    {40200, "Calculadora"},
+    {40208, "Tipos análisis"_l1},
+    {40243, "Editor Comandos"},
+    {40244, "Selección de modelos"_l1},
+    {40260, "Fondo blanco"},
+    {40264, "Seleccionar todo"},
+    {40287, "Selección precedente"_l1},
+    {40295, "Invertir selección"_l1},
+    {40305, "Colores iniciales"},
+    {40328, "Gama de grises"},
+    {40329, "Optimizar con isolíneas"_l1},
+    {40333, "Tablas de matrices"},
+}};
+// Also not built, within commands that run otherwise: the drawing model of
+// the selection only (40294), the nonlinear analysis (40120 with TIPAN
+// "NOLI"), the iso-line parameters of a load, the design data of a "DISE"
+// problem, and the maximised graph and the dialog of the print options
+// when their resources are missing.
+constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
+constexpr std::string_view kAnalisisNoLineal = "Análisis no lineal"_l1;
+constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
+constexpr std::string_view kDatosDiseno = "Lectura de datos de diseño"_l1;
+constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
+
+constexpr bool sorted_commands() {
+  for (std::size_t i = 0; i < kNoDisponibles.size(); ++i)
+    if (kNoDisponibles[i].command <= (i == 0 ? 0 : kNoDisponibles[i - 1].command)) return false;
+  return true;
+}
+static_assert(sorted_commands(), "the table is searched by command number");
+
+std::optional<std::string_view> no_disponible(int command) {
+  const auto it = std::lower_bound(kNoDisponibles.begin(), kNoDisponibles.end(), command,
+                                   [](const ComandoNoDisponible& c, int n) { return c.command < n; });
+  if (it == kNoDisponibles.end() || it->command != command) return std::nullopt;
+  return it->text;
+}
+
+// Commands without an action: the dispatcher returns after the preamble.
+constexpr std::array<int, 25> kSinAccion{40019, 40021, 40022, 40027, 40029, 40030, 40049, 40050, 40051,
+                                         40053, 40054, 40055, 40056, 40057, 40066, 40080, 40127, 40128,
+                                         40129, 40130, 40134, 40150, 40154, 40255, 40256};
 
 // Items that every command disables before it runs.
 constexpr std::array<int, 6> kPreamble{40039, 40147, 40148, 40150, 40154, 40151};
 
-}  // namespace
+// ---- small helpers ------------------------------------------------------------------
 
-void ProcesaMensajesMenu(const platform::REGMENSAJE& msg) {
-  const int window = platform::current_window();
-  for (int item : kPreamble) platform::set_item_enabled(window, item, false);
+// The busy cursor: remembers the shape shown and shows the busy cursor;
+// restaura() shows the remembered shape again.
+class Ocupado {
+ public:
+  Ocupado() : saved_(platform::cursor()) {
+    core::ESTADO.CursorGuardado = saved_;
+    platform::set_cursor(core::ESTADO.CursorOcupado);
+  }
+  void restaura() const { platform::set_cursor(saved_); }
 
-  switch (msg.value1) {
+ private:
+  int saved_;
+};
+
+void bh(int item, std::string_view mode) { ActElementosBH(item, mode); }
+void flip(int& flag) { flag = flag != 0 ? 0 : 1; }
+
+view3d::AtribDibujo& atrib() { return view3d::ATRIB_DIBUJO; }
+view3d::Interaccion& inter() { return view3d::INTERACCION; }
+
+bool results_exist() { return analysis::ESTADO_RESULTADOS.HayDesplazamientos != 0; }
+int first_group_kind() { return core::TAMMODELO.TipoGrupo[0]; }
+bool bar_model() { return first_group_kind() == 1 || first_group_kind() == 2; }
+
+// The result kind and the display kind together.
+void show_kind(std::string_view kind) {
+  view3d::TIPO_RESUL.Tipo = std::string(kind);
+  atrib().TipoVista = std::string(kind);
+}
+
+// The results menus with "ActivarTodo" would enable 4002 for pinned-bar
+// models; it has no strain-energy map to show yet, so it stays disabled.
+void menus_resultados_todo() {
+  ActMenusResultados("ActivarTodo");
+  bh(4002, "Inactivo");
+}
+
+// Refresh patterns: R1 result menus and a new drawing model, R2 a new
+// drawing model, R3 the drawing model already prepared, V re-framing first.
+void R2() {
+  const Ocupado busy;
+  view3d::RefrescarModelo();
+  busy.restaura();
+}
+void R1() {
+  ActMenusResultados("Actualizar");
+  R2();
+}
+void R3() {
+  const Ocupado busy;
+  view3d::DibujoModelo();
+  busy.restaura();
+}
+void V() {
+  inter().Reencuadrar = 1;
+  R2();
+}
+
+std::string counter_text(int n) {
+  std::array<char, 16> b{};
+  std::snprintf(b.data(), b.size(), "%03d", n);
+  return b.data();
+}
+
+std::string problem_name() { return std::string(core::trimmed(input::NOMPROG)); }
+
+// Windows open among a list of handles.
+template <std::size_t N>
+void each_open(const std::array<int, N>& handles, auto&& f) {
+  for (int h : handles)
+    if (h > 0 && platform::window_exists(h)) f(h);
+}
+
+// ---- the load road and the model update ---------------------------------------------
+
+enum class Lectura { Carga, Actualizacion };
+
+void fatal() { core::ErrorIrrecuperable("ProcesaMensajesMenu"); }
+
+bool is_data_file(std::string_view name) { return core::upper_az(name).find(".DVT") != std::string::npos; }
+
+// Two lines: the text and the name after three blanks, both nc wide.
+void notice_with_name(std::string_view text, std::string_view name, int nc) {
+  const std::array<std::string, 2> lines{core::padded(text, static_cast<std::size_t>(nc)),
+                                         core::padded("   " + std::string(core::trimmed(name)),
+                                                      static_cast<std::size_t>(nc))};
+  core::AVISOS("ATENCION_NoA", lines, nc, 2);
+}
+
+// The program back at the state of a fresh start, before another data file
+// is read: the data file closed, the work files closed and their temporary
+// files deleted, the pool emptied with the global arrays "CABG" and "REFU"
+// created again, the module states, the work-file table "VORT", the
+// selections, the order arrays, the option blocks, the model view and its
+// texts, the window state (only for a load: the model update keeps the
+// windows the user is working in), the counters and the number lists.
+// false after the fatal-error report.
+bool reinicia(bool ventanas) {
+  core::Fichses& f = core::FICHSES;
+  if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) {
+    fatal();
+    return false;
+  }
+  // The data file is the console until the new one is assigned, so that a
+  // file of the same name is opened afresh.
+  f.NFENT = input::name_field(input::console_data_name());
+  f.IFENT = core::kKeyboardUnit;
+
+  // The table of the work files lives in the pool: its files are closed
+  // and the temporary ones deleted before the pool is emptied.
+  core::CierraArchivosTrabajo();
+  core::INIMD();
+  if (core::PONPREF("####", "####") == 1) {
+    fatal();
+    return false;
+  }
+  int pos = 0;
+  if (core::CREA_C("CABG", "A", 1, 1, 1, pos) == 1 || core::CREA_C("REFU", "A", 1, 1, 1, pos) == 1) {
+    fatal();
+    return false;
+  }
+  IniTamModelo();
+  IniEstadoGeneral();
+  core::UNIMD();
+  if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
+    fatal();
+    return false;
+  }
+  view3d::LimSeleccion();
+  iniOrdenes();
+  if (core::STATUS != 0) return false;
+  input::LecturaConfig();
+  view3d::IniVistaModelo();
+  view3d::IniTextosModelo();
+  if (ventanas) {
+    // The main window stays where it is, with the main menu of the load:
+    // only a window never opened is placed (with the start menu).
+    const int opened = CONTROL_GEN.VentanaAbierta;
+    IniControlGeneral();
+    CONTROL_GEN.VentanaAbierta = opened;
+  }
+  view3d::IniSeleccion();
+  IniContadores();
+  input::IniListas();
+  ESTADO_MENUS.ContadorImpresiones = 0;
+  return true;
+}
+
+// Equation numbering only: the one step of the analysis a load runs.
+void numeracion_ecuaciones() {
+  analysis::OrdenAnalisis("NADA");
+  analysis::PasosAnalisis[1] = 1;
+  core::ORDENES.AnalisisPedido = 1;
+  analysis::ULVOAN(0);
+}
+
+// The results file from its start with the first page header.
+void cabecera_resultados() {
+  const int unit = core::FICHSES.IFSAL;
+  if (unit <= 0) return;
+  core::rewind_unit(unit);
+  int lines = 0;
+  core::CABPAG(unit, lines, 1);
+  core::CABPAG(unit, lines, 0);
+  results::UlvoEscDatos();
+}
+
+bool opt_iso() { return core::same_text(input::ParamsCP.TIPEJ, "OPT_ISO"); }
+
+// The analysis data of an "ANAL" problem: the model blocks, the equation
+// numbering, the results file, and the menus of a loaded model.
+void lectura_analisis(Lectura modo, const Ocupado& busy) {
+  const bool carga = modo == Lectura::Carga;
+  if (carga) {
+    if (AbreVentanas("TODO") != 0) core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+    if (core::STATUS != 0) return;
+    bh(40081, "Activo");
+  } else {
+    show_kind("GEOM");
+  }
+
+  core::ORDENES.LecturaPendiente = 1;
+  model_input::LECDAT(0);
+  if (carga && opt_iso() && core::STATUS == 0) AvisoNoDisponible(kParametrosIsolineas);
+  if (core::STATUS != 0) return;
+
+  numeracion_ecuaciones();
+  cabecera_resultados();
+  // The design characteristics write their tables into the results file
+  // after the page header.
+  if (core::STATUS == 0) model_input::ECARDI();
+  if (core::STATUS != 0) return;
+
+  if (!carga) EscBarraEstado(1, "LIMPIA", "", 0);
+  ActMenusBH(carga ? "CargarArchivoDatos" : "ActualizarModelo");
+  if (carga) view3d::DimVentanaModelo(1);
+  ActMenusVentanas("DesactivarTodo");
+  ActMenusVentanas("ActivarUlvo");
+  ActMenusResultados("ActivarDatos");
+  for (int item : {40092, 4008}) bh(item, "Inactivo");
+  if (carga) {
+    for (int item : {40158, 40037, 40082}) bh(item, "Inactivo");
+    bh(kComandoAnalizar, "Activo");
+    show_kind("GEOM");
+    ActMenusResultados("Actualizar");
+    if (opt_iso()) CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    atrib().MallaElementos = 0;
+  } else {
+    bh(40081, "Activo");
+    bh(kComandoAnalizar, "Activo");
+  }
+  ActMenusVentanas("Actualizar");
+  view3d::RefrescarModelo();
+  if (carga) view3d::RefrescoVentanasTexto();
+  busy.restaura();
+}
+
+// Reads the data file `name` in place of the model loaded before (the road
+// of "Cargar datos" from step 5 on, and of "Actualizar modelo").
+void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& busy) {
+  const bool carga = modo == Lectura::Carga;
+  if (ESTADO_MENUS.ModeloCargado && !reinicia(carga)) return;
+  ESTADO_MENUS.ModeloCargado = true;
+  ESTADO_MENUS.NombreArchivo = name;
+
+  platform::install_menu(kMenuPrincipal);
+  EscBarraEstado(1, "LIMPIA", "", 0);
+  int status = 0;
+  input::ASIGES("NFENT", name, status);
+  if (status == 1) return;
+  input::IniLectorDatos();
+
+  input::ArchivosRecientes(name);
+  input::GUACON();
+  if (!carga)
+    for (int item : {40158, 40037, 40082}) bh(item, "Inactivo");
+  // The control block names the output files and the owner of the work
+  // files: it is read before either is set up.
+  input::LecParamsCP();
+  if (core::STATUS != 0) return;
+
+  if (core::INICIF(input::ParamsCP.IDPU, input::CARPETAS.DirTemporales) == 1) {
+    fatal();
+    return;
+  }
+  if (carga) {
+    PreparaVentanaPrincipal();
+    MideVentanaPrincipal();
+  }
+  input::iniFichsES("FSal");
+  if (core::STATUS != 0) return;
+  input::LecParamsG("INIP");
+  if (core::STATUS != 0) return;
+
+  TitulosVentanas("VMARCO");
+  if (carga) view3d::IniSeleccion();
+
+  const std::string_view kind = core::trimmed(input::ParamsCP.TIPPROB);
+  if (kind == "ANAL") {
+    lectura_analisis(modo, busy);
+  } else if (kind == "DISE") {
+    if (carga) {
+      ActMenusBH("CargarArchivoDatos");
+      ActMenusOptimizacion("DesactivarTodo");
+      if (AbreVentanas("TODO") != 0) {
+        core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+        return;
+      }
+      if (core::STATUS != 0) return;
+    }
+    // The design data (datos_vt) are read by the design model, which is
+    // not built yet: the data file stays assigned and nothing is read.
+    AvisoNoDisponible(kDatosDiseno);
+    busy.restaura();
+  }
+}
+
+// "Cargar datos" (40145), the recent files and the command-line start.
+void CargarDatos() {
+  const Ocupado busy;
+  std::string name;
+  if (core::STATUS == -5) {
+    name = std::string(core::trimmed(input::CARPETAS.ArchivoInicio));
+    core::STATUS = 0;
+  } else {
+    constexpr std::string_view kFiltro =
+        "Todos los archivos (*.*)|*.*|Datos Vortane (*.dvt)|*.dvt|Datos Ulvo (*.ulv)|*.ulv||";
+    std::string chosen = input::CARPETAS.DirTrabajo;
+    const int rc = platform::select_file("Selección de archivos"_l1, kFiltro, chosen);
+    if (rc == platform::kDialogCancelled) {
+      core::STATUS = 0;
+      busy.restaura();
+      return;
+    }
+    if (rc != platform::kDialogChosen) {
+      core::AVISOS_T("ATENCION_NoA", "Error al abrir el archivo de datos del modelo");
+      core::STATUS = 0;
+      busy.restaura();
+      return;
+    }
+    name = std::string(core::trimmed(chosen));
+  }
+
+  // The model loaded before stays as it is until the new file is accepted.
+  if (!is_data_file(name)) {
+    notice_with_name("El archivo que se quiere cargar no es de datos", name, 80);
+    busy.restaura();
+    return;
+  }
+  CierraVentanas("AVIS");
+  lee_archivo_datos(name, Lectura::Carga, busy);
+}
+
+// "Actualizar modelo" (40159): the data file is read again in place of the
+// model, the windows staying as they are.  The editor windows, which will
+// save their text into the data file first, are not built yet: the file is
+// read as it stands on disk.
+void ActualizarModelo() {
+  const std::string name = ESTADO_MENUS.NombreArchivo;
+  if (core::same_text(name, "Nuevo")) return;
+  const Ocupado busy;
+  CierraVentanas("AVIS");
+  actMenuBH_SelRaton("Ini+NoPulsado_Todo");
+  core::Fichses& f = core::FICHSES;
+  if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) {
+    fatal();
+    return;
+  }
+  if (!is_data_file(name)) {
+    notice_with_name("El archivo que se quiere actualizar no es de datos", name, 80);
+    busy.restaura();
+    return;
+  }
+  lee_archivo_datos(name, Lectura::Actualizacion, busy);
+}
+
+// A recent-files entry (index 0..3).
+void ArchivoReciente(std::size_t k) {
+  input::Carpetas& c = input::CARPETAS;
+  c.ArchivoInicio = c.Recientes[k];
+  const std::string_view name = core::trimmed(c.ArchivoInicio);
+  if (name.empty() || !core::file_exists(name)) {
+    notice_with_name("No existe el archivo de datos más reciente:"_l1, name, 60);
+    return;
+  }
+  core::STATUS = -5;
+  CargarDatos();
+}
+
+// ---- the analysis -----------------------------------------------------------------
+
+void Analizar() {
+  // The nonlinear analysis is not part of this version: say so before
+  // anything changes.
+  if (core::same_text(input::ParamsAnalisis.TIPAN, "NOLI") && !analysis::PASOS_PENDIENTES.UlvoNL) {
+    AvisoNoDisponible(kAnalisisNoLineal);
+    return;
+  }
+  bh(20014, "Activo");
+  ActMenusBH("ResultadosUlvo");
+  menus_resultados_todo();
+  ActMenusResultados("Actualizar");
+  bh(kComandoAnalizar, "Pulsado");
+  const Ocupado busy;
+  core::PAUSA(0.1f);
+
+  analysis::OrdenAnalisis("ANALISIS");
+  core::ORDENES.AnalisisPedido = 1;
+  analysis::ULVOAN(0);
+  if (core::STATUS != 0) {
+    bh(kComandoAnalizar, "NoPulsado");
+    busy.restaura();
+    return;
+  }
+
+  bh(40329, opt_iso() ? "Activo" : "Inactivo");
+  if (const int unit = core::FICHSES.IFSAL; unit > 0) {
+    core::rewind_unit(unit);
+    int lines = 0;
+    core::CABPAG(unit, lines, 1);
+  }
+  core::ORDENES.ListarDatos = 1;
+  results::UlvoEscDatos();
+  core::ORDENES.ListarResultados = 1;
+  results::ULVORE();
+  // The results file is shown again in its text window once the editor
+  // windows are built.
+
+  // An analysed model is not analysed again until it is loaded again.
+  bh(kComandoAnalizar, "NoPulsado");
+  bh(kComandoAnalizar, "Inactivo");
+  bh(40092, "Activo");
+  bh(4008, "Activo");
+
+  view3d::TipoResul& r = view3d::TIPO_RESUL;
+  switch (first_group_kind()) {
+    case 3:
+      r.Tipo = "TENS";
+      r.CompTension = 9;
+      inter().ModeloSolido = 1;
+      inter().ModeloLineal = inter().ModeloAlambrico = inter().ModeloPuntos = 0;
+      break;
+    case 2:
+      r.Tipo = "ESFU";
+      r.CompEsfuerzo = 6;
+      break;
+    case 1:
+      r.Tipo = "ESFU";
+      r.CompEsfuerzo = 1;
+      break;
+    default:
+      break;
+  }
+  ActMenusResultados("Actualizar");
+  atrib().RangoColores = 1;
+  ActMenusVentanas("Actualizar");
+  atrib().TipoVista = r.Tipo;
+  view3d::RefrescarModelo();
+  busy.restaura();
+}
+
+// ---- images and printing --------------------------------------------------------------
+
+void GuardarImagen(int window) {
+  const std::string name = NombreImagen(++core::ESTADO.ContadorImagenes);
+  if (platform::save_window_image(window, name) != 0)
+    core::AVISOS_T("ATENCION_NoA", "No se ha podido guardar la imagen " + name);
+}
+
+// The print and image options; true when the user confirms.
+bool OpcionesImpresion() {
+  if (!platform::load_dialog(kDialogoImpresion)) {
+    AvisoNoDisponible(kOpcionesImpresion);
+    return false;
+  }
+  platform::show_dialog_modal(kDialogoImpresion);
+  const bool confirmed = platform::dialog_exit_button(kDialogoImpresion) == kBotonImprimir;
+  platform::unload_dialog(kDialogoImpresion);
+  return confirmed;
+}
+
+// The screen as a printed page: a PNG file beside the results.
+void ImprimirPantalla() {
+  if (!OpcionesImpresion()) return;
+  view3d::VtM_pintar();
+  graphs::DibFunciones();
+  const std::string name = NombreImpresion(++ESTADO_MENUS.ContadorImpresiones);
+  if (platform::save_window_image(platform::kMainWindow, name) != 0)
+    core::AVISOS_T("ATENCION_NoA", "No se ha podido imprimir la pantalla en " + name);
+  view3d::DibujoModelo();
+}
+
+// ---- views, drawing models and attributes -------------------------------------------------
+
+void nombre_vista(std::string_view name) {
+  atrib().NombreVista = core::padded(name, 16);
+  EstadoModeloDibujo("Actualizar");
+  V();
+}
+
+// A dynamic mode of the mouse (rotation, zoom, pan) or the window zoom:
+// switched on it ends the other interactions and shows its cursor.
+void modo_raton(int item, int view3d::Interaccion::*flag, int shape, int drag) {
+  view3d::Interaccion& in = inter();
+  if (in.*flag == 0) {
+    actMenuBH_SelRaton("Ini+NoPulsado_Todo");
+    in.*flag = 1;
+    if (drag > 0) view3d::VISTA.ModoBoton[0] = drag;
+    platform::set_cursor(shape);
+    bh(item, "Pulsado");
+  } else {
+    in.*flag = 0;
+    if (drag > 0) view3d::VISTA.ModoBoton[0] = 0;
+    bh(item, "NoPulsado");
+    CursorModoRaton();
+  }
+  in.ModoSeleccion = 0;
+  V();
+}
+
+// Drawing models: each says whether it changed anything.
+bool modelo_lineal() {
+  view3d::Interaccion& in = inter();
+  if (in.ModeloLineal != 0) return false;
+  in.ModeloLineal = 1;
+  in.ModeloSolido = in.ModeloAlambrico = in.ModeloPuntos = 0;
+  atrib().SolidoBordes = 0;
+  return true;
+}
+bool modelo_alambrico() {
+  view3d::Interaccion& in = inter();
+  if (in.ModeloAlambrico != 0) return modelo_lineal();
+  in.ModeloAlambrico = 1;
+  in.ModeloSolido = in.ModeloPuntos = in.ModeloLineal = 0;
+  return true;
+}
+bool modelo_puntos() {
+  view3d::Interaccion& in = inter();
+  if (in.ModeloPuntos == 0) {
+    in.ModeloPuntos = 1;
+    in.ModeloSolido = in.ModeloAlambrico = in.ModeloLineal = 0;
+    return true;
+  }
+  in.ModeloPuntos = 0;
+  modelo_alambrico();
+  return true;
+}
+void solido_on(bool edges) {
+  view3d::Interaccion& in = inter();
+  in.ModeloSolido = 1;
+  atrib().SolidoBordes = edges ? 1 : 0;
+  in.ModeloAlambrico = in.ModeloPuntos = in.ModeloLineal = 0;
+  if (bar_model()) in.OcultarPartes = in.Iluminacion = 1;
+}
+bool modelo_solido() {
+  view3d::Interaccion& in = inter();
+  if (in.ModeloSolido == 0 || atrib().SolidoBordes != 0) {
+    solido_on(false);
+    return true;
+  }
+  in.ModeloSolido = 0;
+  if (bar_model()) in.OcultarPartes = in.Iluminacion = 0;
+  modelo_lineal();
+  return true;
+}
+bool solido_bordes() {
+  if (inter().ModeloSolido != 0 && atrib().SolidoBordes != 0) return modelo_lineal();
+  solido_on(true);
+  return true;
+}
+void modelo_dibujo(bool changed) {
+  if (!changed) return;
+  EstadoModeloDibujo("Actualizar");
+  R3();
+}
+
+// One of the three diagram styles; choosing the active one returns to the
+// geometry.  The solid diagrams are drawn with hidden-part removal.
+void diagrama(int view3d::AtribDibujo::*style) {
+  view3d::AtribDibujo& a = atrib();
+  const bool active = a.*style != 0;
+  a.DiagColores = a.DiagSolido = a.DiagLineal = 0;
+  if (active || !results_exist()) a.TipoVista = "GEOM";
+  if (!active) a.*style = 1;
+  EstadoModeloDibujo("Actualizar");
+  if (style == &view3d::AtribDibujo::DiagSolido) {
+    const int hidden = inter().OcultarPartes;
+    inter().OcultarPartes = 1;
+    R3();
+    inter().OcultarPartes = hidden;
+  } else {
+    R3();
+  }
+}
+
+// Load state shown: down, up (cyclic over the simple, combined and
+// envelope states), or state 1.
+void estado_carga(int step) {
+  const core::TamModelo& t = core::TAMMODELO;
+  const int n = t.NumEstadosSimples + t.NumEstadosCombinados + t.NumEnvolventes;
+  int& s = atrib().EstadoCarga;
+  if (step == 0) {
+    s = 1;
+  } else if (n > 0) {
+    s += step;
+    if (s > n) s = 1;
+    if (s < 1) s = n;
+  }
+  R2();
+}
+
+// The next property of a cycle over count properties (1 when there are none).
+int next_property(int p, int count) { return p + 1 > count ? 1 : p + 1; }
+
+void limpiar_modelo() {
+  view3d::AtribDibujo& a = atrib();
+  a.EstadoCarga = 0;
+  a.EscalaPerfiles = 1.0f;
+  for (int* f : {&a.NumerarNudos, &a.NumerarBarras, &a.NumerarElementosFinitos, &a.EtiquetarNudos,
+                 &a.EtiquetarElementos, &a.EtiquetarElementosFinitos, &a.Cargas, &a.Valores, &a.Valores2,
+                 &a.Restricciones, &a.EjesModelo, &a.EjesElementos, &a.DiagColores, &a.DiagSolido,
+                 &a.DiagLineal})
+    *f = 0;
+  inter().Iluminacion = 0;
+  inter().ModeloSolido = 0;
+  inter().ModeloLineal = 1;
+  view3d::IniSeleccion();
+  show_kind("GEOM");
+  ActMenusTodo("Actualizar");
+  R2();
+}
+
+// ---- colours -------------------------------------------------------------------------
+
+// The colour dialog for a role colour; true when a colour was chosen.
+bool elige_color(std::string_view title, int role) {
+  core::Colores& c = core::COLORES;
+  const auto i = static_cast<std::size_t>(role);
+  int r = static_cast<int>(c.rojo[i] * 255.0f);
+  int g = static_cast<int>(c.verde[i] * 255.0f);
+  int b = static_cast<int>(c.azul[i] * 255.0f);
+  if (platform::select_colour(title, r, g, b) != platform::kDialogChosen) return false;
+  c.rojo[i] = static_cast<float>(r) / 255.0f;
+  c.verde[i] = static_cast<float>(g) / 255.0f;
+  c.azul[i] = static_cast<float>(b) / 255.0f;
+  c.empaquetado[i] = platform::pack_rgb(r, g, b);
+  return true;
+}
+
+// A background colour: the windows of that background cleared again and redrawn.
+void color_fondo(std::string_view title, int role) {
+  if (!elige_color(title, role)) return;
+  const int current = platform::current_window();
+  switch (role) {
+    case core::kFondoVM:
+      LimpiaVentana(platform::kMainWindow, role);
+      break;
+    case core::kFondoM:
+      each_open(VENTANAS.ihModelo, [&](int h) { LimpiaVentana(h, role); });
+      break;
+    case core::kFondoF:
+      each_open(VENTANAS.ihFunciones, [&](int h) { LimpiaVentana(h, role); });
+      break;
+    default:
+      each_open(VENTANAS.ihTextos, [&](int h) { LimpiaVentana(h, role); });
+      break;
+  }
+  platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
+  if (role == core::kFondoM) R2();
+  if (role == core::kFondoF) graphs::DibFunciones();
+  if (role == core::kFondoT) view3d::RefrescoVentanasTexto();
+}
+
+// ---- layouts --------------------------------------------------------------------------
+
+void distribucion(std::string_view code) {
+  if (core::same_text(CONTROL_GEN.ConfVent, code)) return;
+  const Ocupado busy;
+  CONTROL_GEN.ConfVent = core::padded(code, 8);
+  ConfVentanas_RZK();
+  view3d::RefrescoVentanasTexto();
+  inter().Reencuadrar = 1;
+  view3d::RefrescarModelo();
+  busy.restaura();
+}
+
+// Opens or closes the model, function or text windows.
+void abre_cierra(int item, std::string_view kind, int& flag) {
+  if (flag != 0) {
+    CierraVentanas(kind);
+    flag = 0;
+    bh(item, "NoPulsado");
+  } else {
+    flag = 1;
+    AbreVentanas(kind);
+    bh(item, "Pulsado");
+  }
+  ActMenusVentanas("Actualizar");
+  R2();
+}
+
+// ---- help -------------------------------------------------------------------------------
+
+void ayuda(std::string_view document) { platform::open_document(input::CARPETAS.DirAyuda + std::string(document)); }
+
+// ---- the command table ---------------------------------------------------------------------
+
+void ejecuta(const platform::REGMENSAJE& msg) {
+  view3d::AtribDibujo& a = atrib();
+  view3d::Interaccion& in = inter();
+  const int n = msg.value1;
+
+  switch (n) {
+    // -- files
+    case 20011:
+      input::iniFichsES("DirT");
+      return;
+    case 40145:
+      CargarDatos();
+      return;
+    case 40204:
+      ArchivoReciente(0);
+      return;
+    case 40216:
+      ArchivoReciente(1);
+      return;
+    case 40217:
+      ArchivoReciente(2);
+      return;
+    case 40218:
+      ArchivoReciente(3);
+      return;
+    case 40111:
+      OpcionesImpresion();
+      return;
+    case 40110:
+      ImprimirPantalla();
+      return;
+    case 40094:
+      platform::save_window_image(platform::kMainWindow, "");
+      return;
+    case 40327:
+      platform::save_window_image(VENTANAS.ihModelo[0], "");
+      return;
+    case 40096:
+      GuardarImagen(platform::kMainWindow);
+      return;
+    case 20006:
+      GuardarImagen(VENTANAS.ihModelo[0]);
+      return;
     case kComandoSalir:
       core::STATUS = -1;
+      return;
+    case kComandoActualizarModelo:
+      ActualizarModelo();
+      return;
+    case 4012:
+      BarraFlotante("Abrir");
+      return;
+
+    // -- analysis
+    case kComandoAnalizar:
+      Analizar();
+      return;
+
+    // -- views
+    case 40058:
+      in.Reencuadrar = 1;
+      a.EstadoCarga = 0;
+      a.EscalaPerfiles = 1.0f;
+      V();
+      return;
+    case 40210:
+      view3d::VISTA.sx = view3d::VISTA.sy = view3d::VISTA.sz = 1.0;
+      R3();
+      return;
+    case 40032: {
+      const Ocupado busy;
+      bh(40032, "Pulsado");
+      view3d::DibujoModelo();
+      graphs::DibFunciones();
+      view3d::RefrescoVentanasTexto();
+      bh(40032, "NoPulsado");
+      busy.restaura();
+      return;
+    }
+    case 40077:
+      return nombre_vista("VistaYZ");
+    case 40257:
+      return nombre_vista("VistaYZN");
+    case 40078:
+      return nombre_vista("VistaXY");
+    case 40258:
+      return nombre_vista("VistaXYN");
+    case 40079:
+      return nombre_vista("VistaXZ");
+    case 40259:
+      return nombre_vista("VistaXZN");
+    case 40311:
+      return nombre_vista("VistaXYZ1");
+    case 20022:
+      return nombre_vista("VistaXYZ2");
+    case 20023:
+      return nombre_vista("VistaXYZ3");
+    case 20024:
+      return nombre_vista("VistaXYZ4");
+    case 40160:
+    case 40099:
+      flip(a.ProyeccionOrtogonal);
+      EstadoModeloDibujo("Actualizar");
+      V();
+      return;
+    case 40067:
+      R2();
+      return;
+    case 40070:
+      return modo_raton(40070, &view3d::Interaccion::ZoomVentana, 2014, 0);
+    case 40102:
+      return modo_raton(40102, &view3d::Interaccion::RotacionDinamica, kCursorRotacion, 1);
+    case 40104:
+      return modo_raton(40104, &view3d::Interaccion::ZoomDinamico, kCursorZoom, 3);
+    case 40106:
+      return modo_raton(40106, &view3d::Interaccion::TraslacionDinamica, kCursorTraslacion, 2);
+
+    // -- drawing models
+    case 40163:
+      return modelo_dibujo(modelo_lineal());
+    case 40162:
+      return modelo_dibujo(modelo_alambrico());
+    case 40152:
+      return modelo_dibujo(modelo_puntos());
+    case 40209:
+      return modelo_dibujo(modelo_solido());
+    case 40237:
+      return modelo_dibujo(solido_bordes());
+
+    // -- drawing attributes
+    case 40069:
+      flip(in.OcultarPartes);
+      EstadoModeloDibujo("Actualizar");
+      R3();
+      return;
+    case 40161:
+      flip(in.Iluminacion);
+      EstadoModeloDibujo("Actualizar");
+      R3();
+      return;
+    case 40165:
+      flip(in.Transparencia);
+      EstadoModeloDibujo("Actualizar");
+      R3();
+      return;
+    case 40245:
+      flip(a.EjesModelo);
+      ActMenusVentanas("Actualizar");
+      R2();
+      return;
+    case 40252:
+      flip(a.EjesElementos);
+      R1();
+      return;
+    case 40332:
+      flip(a.Implosion);
+      R1();
+      return;
+    case 40123:
+      flip(a.Indeformada);
+      R1();
+      return;
+    case 40125:
+      flip(a.Restricciones);
+      R1();
+      return;
+    case 40141:
+      flip(a.MallaElementos);
+      a.SolidoBordes = a.MallaElementos;
+      R1();
+      return;
+    case 40250:
+      flip(a.RangoColores);
+      view3d::DimVentanaModelo(1);
+      ActMenusVentanas("Actualizar");
+      R2();
+      return;
+    case 40263:
+      return diagrama(&view3d::AtribDibujo::DiagColores);
+    case 40297:
+      return diagrama(&view3d::AtribDibujo::DiagSolido);
+    case 40299:
+      return diagrama(&view3d::AtribDibujo::DiagLineal);
+    case 40300:
+      flip(a.Cargas);
+      a.TipoVista = a.Cargas != 0 ? std::string("CARG") : view3d::TIPO_RESUL.Tipo;
+      ActMenusResultados("Actualizar");
+      EstadoModeloDibujo("Actualizar");
+      R2();
+      return;
+    case 40307:
+      show_kind("GEOM");
+      a.DiagColores = a.DiagSolido = a.DiagLineal = 0;
+      ActMenusResultados("Actualizar");
+      EstadoModeloDibujo("Actualizar");
+      R2();
+      return;
+    case 40331:
+      flip(a.ColoresSuavizados);
+      ActMenusVentanas("Actualizar");
+      R2();
+      return;
+    case 40336:
+      flip(a.Valores);
+      flip(a.Valores2);
+      R1();
+      return;
+    case 40312:
+    case 40315:
+      if (in.ModeloAlambrico == 0 && in.ModeloPuntos == 0 && in.ModeloSolido == 0) return;
+      a.EscalaPerfiles = n == 40315 ? a.EscalaPerfiles * 1.2f : std::max(0.01f, a.EscalaPerfiles / 1.2f);
+      view3d::DibujoModelo();
+      return;
+    case 40334:
+      a.EscalaPerfiles = 1.0f;
+      view3d::DibujoModelo();
+      return;
+    case 40318:
+      view3d::ESCALAS = view3d::EscalasSimbolos{};
+      R3();
+      return;
+    case 40319:
+    case 40320: {
+      const float f = n == 40320 ? 1.25f : 1.0f / 1.25f;
+      view3d::EscalasSimbolos& e = view3d::ESCALAS;
+      e.Cargas *= f;
+      e.Diagramas *= f;
+      e.FuerzasNudos *= f;
+      R3();
+      return;
+    }
+    case 40180:
+      return estado_carga(-1);
+    case 40206:
+      return estado_carga(1);
+    case 4024:
+      return estado_carga(0);
+    case 4003:
+      flip(a.NumerarBarras);
+      R1();
+      return;
+    case 4006:
+      flip(a.NumerarElementosFinitos);
+      R1();
+      return;
+    case 4005:
+      flip(a.NumerarNudos);
+      if (a.NumerarNudos != 0) a.EtiquetarNudos = 0;
+      R1();
+      return;
+    case 4009:
+    case 4011:
+      flip(a.EtiquetarElementos);
+      a.EtiquetarElementosFinitos = a.EtiquetarElementos;
+      R1();
+      return;
+    case 4010:
+      flip(a.EtiquetarNudos);
+      if (a.EtiquetarNudos != 0) a.NumerarNudos = 0;
+      R1();
+      return;
+    case 4027:
+      flip(a.Nudos3D);
+      EstadoModeloDibujo("Actualizar");
+      R2();
+      return;
+    case 40023:
+      flip(a.MallaPuntos);
+      EstadoModeloDibujo("Actualizar");
+      R3();
+      return;
+    case 40155:
+      show_kind("PROP");
+      a.PropiedadSeccion = next_property(a.PropiedadSeccion, core::TAMMODELO.NumPropsElem);
+      R1();
+      return;
+    case 40168:
+      show_kind("MATE");
+      a.PropiedadMaterial = next_property(a.PropiedadMaterial, core::TAMMODELO.NumPropsMat);
+      R1();
+      return;
+    case 40149:
+      view3d::TIPO_RESUL.Tipo = "REST";
+      R1();
+      return;
+    case 40153:
+      view3d::TIPO_RESUL.Tipo = "PROP";
+      R1();
+      return;
+    case 4025:
+      return limpiar_modelo();
+
+    // -- interaction and selection
+    case 40261:
+      if (in.SeleccionVentana == 0) {
+        in.SeleccionVentana = 1;
+        in.ModoSeleccion = 1;
+        platform::set_cursor(2018);
+        bh(40261, "Pulsado");
+      } else {
+        in.SeleccionVentana = 0;
+        in.ModoSeleccion = in.SeleccionPuntero;
+        bh(40261, "NoPulsado");
+        CursorModoRaton();
+      }
+      return;
+    case 40290:
+      if (in.SeleccionPuntero == 0) {
+        in.SeleccionPuntero = 1;
+        in.ModoSeleccion = 1;
+        platform::set_cursor(2017);
+        bh(40290, "Pulsado");
+      } else {
+        in.SeleccionPuntero = 0;
+        in.ModoSeleccion = in.SeleccionVentana;
+        view3d::SELECCION.NudoMostrado = 0;
+        view3d::SELECCION.ElemMostrado = 0;
+        bh(40290, "NoPulsado");
+        CursorModoRaton();
+      }
+      return;
+    case 40293:
+    case 40289:
+      in.FormaSeleccion = core::padded(n == 40293 ? "Rectangular" : "Eliptica", 12);
+      bh(n, "Pulsado");
+      bh(n == 40293 ? 40289 : 40293, "NoPulsado");
+      return;
+    case 4014:
+      view3d::IniSeleccion();
+      R3();
+      return;
+    case 40294:
+      if (view3d::SELECCION.HaySelElems == 0)
+        core::AVISOS_T("ATENCION_NoA", "No hay elementos seleccionados");
+      else
+        AvisoNoDisponible(kMostrarSeleccionado);
+      return;
+    case 40281:
+      CancelaSeleccion();
+      return;
+
+    // -- layouts
+    case 20005:
+      return distribucion("M");
+    case 4000:
+      return distribucion("MVTM");
+    case 4004:
+      return distribucion("MHMT");
+    case 4007:
+      return distribucion("MHMT2");
+    case 4013:
+      return distribucion("MVT2M");
+    case 4016:
+      return distribucion("TMTTT");
+    case 20007: {
+      const std::string_view initial = core::trimmed(CONTROL_GEN.ConfVentIni);
+      for (std::string_view code : {"M", "MVTM", "MHMT", "TMTTT"})
+        if (initial == code) return distribucion(code);
+      return;
+    }
+    case 40122:
+      return abre_cierra(40122, "MODE", CONTROL_GEN.iMFlag);
+    case 40101:
+      return abre_cierra(40101, "FUNC", CONTROL_GEN.iFFlag);
+    case 40103:
+      return abre_cierra(40103, "TEXT", CONTROL_GEN.iTFlag);
+
+    // -- redraws, colours, tools, help
+    case 40059:
+      view3d::RefrescarModelo();
+      return;
+    case 40060:
+      graphs::DibFunciones();
+      return;
+    case 40071:
+      view3d::RefrescoVentanasTexto();
+      return;
+    case 20027:
+      if (elige_color("Color de los nudos", core::kNudos)) R2();
+      return;
+    case 20028:
+      if (elige_color("Color de los elementos", core::kElemento)) R2();
+      return;
+    case 40088:
+      return color_fondo("Fondo ventana marco", core::kFondoVM);
+    case 40089:
+      return color_fondo("Fondo modelo", core::kFondoM);
+    case 40172:
+      return color_fondo("Fondo funciones", core::kFondoF);
+    case 40087:
+      return color_fondo("Fondo textos", core::kFondoT);
+    case 40292:
+      core::VUELCA("TCM ", core::FICHSES.IFAVS);
+      return;
+    case 40072:
+      core::ORDENES.ListarDatos = 1;
+      results::UlvoEscDatos();
+      return;
+    case 40100:
+      core::ORDENES.ListarResultados = 1;
+      results::ULVORE();
+      return;
+    case 20019:
+      model::VerSeriePerfiles();
       return;
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");
       return;
+    case 20025:
+      return ayuda("Análisis/Introducción_vortane.pdf"_l1);
+    case 20001:
+      return ayuda("Análisis/Ayuda_vortane-Análisis.chm"_l1);
+    case 40251:
+      return ayuda("Análisis/ManualUsuario_vortane-Análisis.pdf"_l1);
+    case 20000:
+      return ayuda("Optimización/ManualUsuario_vortane-Optimización.pdf"_l1);
+    case 40003:
+      platform::show_dialog_modal(103);
+      platform::unload_dialog(103);
+      return;
+
     default:
-      SeleccionMapaResultados(msg);
+      if (std::find(kSinAccion.begin(), kSinAccion.end(), n) != kSinAccion.end()) return;
+      SeleccionMapaResultados(n);
       return;
   }
 }
 
-// Will show the result map of a command number, and refresh the result and
-// window menus for a number it does not know.
-void SeleccionMapaResultados(const platform::REGMENSAJE& /*msg*/) {}
+}  // namespace
+
+// -------------------------------------------------------------------------------------------------
+
+std::span<const ComandoNoDisponible> ComandosNoDisponibles() { return kNoDisponibles; }
+
+void AvisoNoDisponible(std::string_view text) {
+  core::AVISOS_T("INFORMACION", std::string(text) + std::string(": no disponible en esta versión"_l1));
+}
+
+std::string NombreImagen(int n) {
+  return input::CARPETAS.DirImagenes + problem_name() + "_" + counter_text(n) + ".png";
+}
+
+std::string NombreImpresion(int n) {
+  const input::Carpetas& c = input::CARPETAS;
+  const std::string& folder = c.DatosPorDefecto ? c.DirResultados : c.DirDatos;
+  return folder + problem_name() + "_impresion_" + counter_text(n) + ".png";
+}
+
+void ProcesaMensajesMenu(const platform::REGMENSAJE& msg) {
+  const int window = platform::current_window();
+  for (int item : kPreamble) platform::set_item_enabled(window, item, false);
+
+  if (const auto text = no_disponible(msg.value1)) {
+    AvisoNoDisponible(*text);
+    return;
+  }
+  ejecuta(msg);
+}
 
 }  // namespace shell

@@ -26,6 +26,12 @@
 #include "input/logical_units.hpp"
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
+#include "analysis/driver.hpp"
+#include "analysis/renumbering.hpp"
+#include "model_input/design_characteristics.hpp"
+#include "model_input/reader.hpp"
+#include "results/conversion.hpp"
+#include "results/data_listing.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -88,9 +94,20 @@ void InstalaEnganches() {
   core::HOOKS.ActElementosBH = [](int command, std::string_view mode) { ActElementosBH(command, mode); };
   core::HOOKS.EscLineaVentanaTexto = [](std::string_view text) { view3d::EscLineaVentanaTexto(text); };
   core::HOOKS.CierreEmergencia = emergency_shutdown;
-  input::HookEscBarraEstado = [](int part, std::string_view mode, std::string_view text, int number) {
+  core::HOOKS.EscBarraEstado = [](int part, std::string_view mode, std::string_view text, int number) {
     EscBarraEstado(part, mode, text, number);
   };
+  core::HOOKS.ProcesarMensaje = [] { ProcesarMensaje(); };
+  core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
+  core::HOOKS.RENUME = [] { analysis::RENUME(0); };
+  core::HOOKS.LECDAT = [](int report) { model_input::LECDAT(report); };
+  core::HOOKS.ULVOAN = [](int report) { analysis::ULVOAN(report); };
+  core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };
+  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
+  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  core::HOOKS.ECARDI = [] { model_input::ECARDI(); };
+  core::HOOKS.UlvoEscDatos = [] { results::UlvoEscDatos(); };
+  core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
 }
 

@@ -17,6 +17,7 @@
 #include "input/files.hpp"
 #include "input/number_lists.hpp"
 #include "input/options.hpp"
+#include "model/node_info.hpp"
 #include "results/listing_orders.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
@@ -77,6 +78,7 @@ void IniTamModelo() {
   core::IniEstadoModelo();
   view3d::IniEscalaCargas();
   analysis::LiberaAnalisis();
+  model::LiberaTablasNudos();
 }
 
 void iniOrdenes() {

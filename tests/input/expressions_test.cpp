@@ -216,12 +216,15 @@ TEST_F(Expressions, TheNoticeIsSentOnlyWhenAsked) {
   EXPECT_EQ(input::evaluator_message(), "OK");
 }
 
-TEST_F(Expressions, DivisionByZeroGivesTheFloatingPointResult) {
-  const Evaluated r = eval("1/0");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(std::isinf(r.value));
-  EXPECT_EQ(r.kind, "DOBL");
-  EXPECT_TRUE(std::isnan(eval("sqrt(-1)").value));
+// A division by zero or a function outside its domain gives no number, so the
+// text is not a value: the word stays a word and the reader refuses it.
+TEST_F(Expressions, DivisionByZeroAndDomainErrorsAreNoValue) {
+  for (const char* text : {"1/0", "sqrt(-1)", "log(0)", "-1/0"}) {
+    const Evaluated r = eval(text);
+    EXPECT_EQ(r.status, 0) << text;
+    EXPECT_EQ(r.kind, "ALFA") << text;
+    EXPECT_TRUE(input::evaluator_message().starts_with("No numeric result: ")) << text;
+  }
 }
 
 }  // namespace

@@ -315,3 +315,22 @@ TEST_F(Items, ValuesAfterIdentifiersInTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line saved and restored around the analysis of another keeps its items
+// whole: kinds, values and the tags that say an item is a number.
+TEST_F(Items, SavedLineComesBackWithItsNumberTags) {
+  analyse("7 2.5 COOR");
+  EstadoLinea("GUARDAR");
+  analyse("ALFA BETA GAMMA");
+  EstadoLinea("RECUPERAR");
+  const LineaDatos& L = LINEA_DATOS;
+  EXPECT_TRUE(L.item(1).is_number());
+  EXPECT_EQ(L.item(1).ival, 7);
+  EXPECT_TRUE(L.item(2).is_number());
+  EXPECT_FALSE(L.item(3).is_number());
+  EXPECT_EQ(L.item(3).kind_text(), "ALFA");
+}
+
+}  // namespace

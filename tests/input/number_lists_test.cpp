@@ -311,3 +311,19 @@ TEST_F(Lists, RetrievalFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// "{}" is an empty list: it must not take the file's next line as its numbers.
+TEST_F(Lists, EmptyBracesAreAnEmptyListAndKeepTheNextLine) {
+  load({"3 {} 4", "siguiente 7"});
+  ASSERT_EQ(LeeLineaDatos(), 0);
+  int error = -1;
+  LeeListaLlaves(2, "SI", error);
+  EXPECT_EQ(LINEA_DATOS.nlist, 0);
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(LeeLineaDatos(), 0);
+  EXPECT_EQ(core::trimmed(LINEA_DATOS.line_text()), "siguiente 7");
+}
+
+}  // namespace

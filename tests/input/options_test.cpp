@@ -68,12 +68,12 @@ class Options : public testing::Test {
     input::ParamsCP = {};
     input::ParamsAnalisis = {};
     input::NOMPROG = "VORTANE ";
-    input::HookEscBarraEstado = nullptr;
+    core::HOOKS.EscBarraEstado = nullptr;
     reinicia_pool();
   }
 
   void TearDown() override {
-    input::HookEscBarraEstado = nullptr;
+    core::HOOKS.EscBarraEstado = nullptr;
     input::INTERRUPTORES = {};
     input::ParamsCP = {};
     input::ParamsAnalisis = {};
@@ -187,7 +187,7 @@ std::map<std::string, std::string> estado() {
 
 TEST_F(Options, EveryOptionHoldsItsInitialValueAfterTheSetUp) {
   std::vector<std::tuple<int, std::string, std::string>> bar;
-  input::HookEscBarraEstado = [&](int part, std::string_view mode, std::string_view text, int) {
+  core::HOOKS.EscBarraEstado = [&](int part, std::string_view mode, std::string_view text, int) {
     bar.emplace_back(part, std::string(mode), std::string(text));
   };
   input::ParamsCP.TITU = core::padded("Portico anterior", 80);
@@ -281,7 +281,7 @@ TEST_F(Options, WithoutDefaultsTheArraysAreCreatedButNotInitialisedNorListed) {
   input::ParamsCP.IDPU = "CIM1";
   input::NOMPROG = "PORTICO ";
   bool bar = false;
-  input::HookEscBarraEstado = [&](int, std::string_view, std::string_view, int) { bar = true; };
+  core::HOOKS.EscBarraEstado = [&](int, std::string_view, std::string_view, int) { bar = true; };
 
   input::LecturaConfig();
 

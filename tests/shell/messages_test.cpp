@@ -145,7 +145,12 @@ TEST_F(Messages, EveryCommandFirstDisablesTheSameItems) {
     EXPECT_FALSE(platform::item_enabled(platform::kMainWindow, item)) << item;
     expected.push_back(std::to_string(item) + " ventana 0 inactivo");
   }
-  EXPECT_EQ(events("Elemento"), expected);
+  // The command itself (here the result-map selection) may change items
+  // afterwards: the preamble is the first six changes.
+  std::vector<std::string> first = events("Elemento");
+  ASSERT_GE(first.size(), expected.size());
+  first.resize(expected.size());
+  EXPECT_EQ(first, expected);
 }
 
 TEST_F(Messages, EndingTheCurrentProcessIsStatusTenWithANotice) {

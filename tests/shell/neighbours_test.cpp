@@ -78,7 +78,7 @@ TEST_F(AnalysisOrders, EachOrderSetsItsStepsAfterClearingThemAll) {
                         Case{"ANALISIS", true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
                         Case{"anal-red", true, {3, 5, 6, 7, 8}},
                         Case{"OPT_ISO", false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15}},
-                        Case{"CalcLTenXYZ", false, {14}},
+                        Case{"CalcLTenXYZ", false, {}},
                         Case{"NADA", false, {}}}) {
     SCOPED_TRACE(c.order);
     core::TAMMODELO.HayBNAE = c.bars ? 1 : 0;

@@ -194,7 +194,9 @@ TEST_F(Program, CommandLineNamesADataFileUnlessItBeginsWithError) {
     if (c.loads) {
       EXPECT_LT(command, find_line(r.transcript, "Guion: fin"));
     }
-    EXPECT_FALSE(has_line(r.transcript, "Caja:"));
+    // The files named do not exist: a load reports that in a box, and a
+    // first argument beginning with "Error" loads nothing and says nothing.
+    EXPECT_EQ(has_line(r.transcript, "Caja:"), c.loads);
   }
 }
 

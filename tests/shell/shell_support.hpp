@@ -88,7 +88,7 @@ inline void reset_program_state() {
   input::CARPETAS = {};
   input::CONFIGURACION = {};
   input::NOMPROG = "VORTANE ";
-  input::HookEscBarraEstado = nullptr;
+  core::HOOKS.EscBarraEstado = nullptr;
   shell::CONTROL_GEN = {};
   shell::VENTANAS = {};
   view3d::ATRIB_DIBUJO = {};

@@ -1,0 +1,734 @@
+// Banded L·D·Lᵀ triangularisation in core and out of core.
+//
+// The factorisation is right-looking and blocked.  A block's rows are taken
+// in panels; inside a panel rows are split recursively down to a few rows,
+// which are reduced one by one (each row's pivot tested when it is reached,
+// its multipliers formed, the rows below it in the leaf updated by
+// contiguous axpys).  Every other update is one product of the same shape:
+// a set of factorised source rows (their pivots and reduced terms) applied
+// to a set of target rows, all of whose band terms lose
+//
+//     T(i, c) -= Σ_p l(i, p)·u(p, c),    l(i, p) = u(p, i) / d_p,
+//
+// after which the source terms in the target rows' columns become the
+// multipliers l.  It serves the rest of a panel, the rows after a panel, and
+// (FacAB) the following blocks out of core.  The product packs the source
+// terms and multipliers into slivers and runs a 6 x 8 register-tile kernel
+// (AVX2/FMA where the processor has it, chosen at run time), skipping the
+// tiles above the profile LOCO.  A source row whose pivot failed the test
+// contributes nothing and keeps its terms undivided.
+#include "analysis/banded_solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "core/fatal.hpp"
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define VORTANE_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define VORTANE_CLONES
+#endif
+
+namespace analysis {
+
+using namespace core::literals;
+
+namespace {
+
+constexpr int kMR = 6;          // rows of a register tile
+constexpr int kNR = 8;          // columns of a register tile
+constexpr int kKC = 64;         // source rows packed at a time
+constexpr int kNC = 256;        // columns per column block of the packed source
+constexpr int kPanel = 64;      // rows of a panel of FacAA
+constexpr int kLeaf = 16;       // rows reduced one by one
+constexpr int kProgreso = 5000; // equations between progress texts
+
+constexpr std::array<std::string_view, 6> kNomGdl{"DX", "DY", "DZ", "GX", "GY", "GZ"};
+
+bool pivote_valido(double d, double tol) { return d >= tol; }  // a NaN fails
+
+// ---- the register-tile kernel ----------------------------------------------------
+
+typedef double v4d __attribute__((vector_size(32)));
+
+// acc := Σ_p Lp[p][r] · Wp[p][c] over k packed rows (a kMR x kNR tile).  With
+// out given, row r of the tile is subtracted from out[r][0..kNR) instead.
+VORTANE_CLONES
+void producto_tesela(int k, const double* __restrict Lp, const double* __restrict Wp,
+                     double* __restrict acc, double* const* out) {
+  v4d c00{}, c01{}, c10{}, c11{}, c20{}, c21{}, c30{}, c31{}, c40{}, c41{}, c50{}, c51{};
+  for (int p = 0; p < k; ++p) {
+    v4d w0, w1;
+    std::memcpy(&w0, Wp, sizeof w0);
+    std::memcpy(&w1, Wp + 4, sizeof w1);
+    const double a0 = Lp[0], a1 = Lp[1], a2 = Lp[2], a3 = Lp[3], a4 = Lp[4], a5 = Lp[5];
+    c00 += a0 * w0;
+    c01 += a0 * w1;
+    c10 += a1 * w0;
+    c11 += a1 * w1;
+    c20 += a2 * w0;
+    c21 += a2 * w1;
+    c30 += a3 * w0;
+    c31 += a3 * w1;
+    c40 += a4 * w0;
+    c41 += a4 * w1;
+    c50 += a5 * w0;
+    c51 += a5 * w1;
+    Lp += kMR;
+    Wp += kNR;
+  }
+  const v4d res[12] = {c00, c01, c10, c11, c20, c21, c30, c31, c40, c41, c50, c51};
+  if (out == nullptr) {
+    std::memcpy(acc, res, sizeof res);
+    return;
+  }
+  for (int r = 0; r < kMR; ++r) {
+    v4d t0, t1;
+    std::memcpy(&t0, out[r], sizeof t0);
+    std::memcpy(&t1, out[r] + 4, sizeof t1);
+    t0 -= res[2 * r];
+    t1 -= res[2 * r + 1];
+    std::memcpy(out[r], &t0, sizeof t0);
+    std::memcpy(out[r] + 4, &t1, sizeof t1);
+  }
+}
+
+// w[0..8) := src[0..8)
+inline void copia8(double* __restrict w, const double* __restrict src) {
+  v4d a, b;
+  std::memcpy(&a, src, sizeof a);
+  std::memcpy(&b, src + 4, sizeof b);
+  std::memcpy(w, &a, sizeof a);
+  std::memcpy(w + 4, &b, sizeof b);
+}
+
+// y[0..n) -= a·x[0..n)
+VORTANE_CLONES
+void resta_axpy(int n, double a, const double* __restrict x, double* __restrict y) {
+  int t = 0;
+  for (; t + 4 <= n; t += 4) {
+    v4d xv, yv;
+    std::memcpy(&xv, x + t, sizeof xv);
+    std::memcpy(&yv, y + t, sizeof yv);
+    yv -= a * xv;
+    std::memcpy(y + t, &yv, sizeof yv);
+  }
+  for (; t < n; ++t) y[t] -= a * x[t];
+}
+
+// ---- the shared context of one kernel call ---------------------------------------
+
+struct Contexto {
+  double tol = 1.0e-14;
+  int pivot_report = 1;
+  int b = 1;          // block number
+  int NBLOQS = 1;
+  int NEQB = 1;
+  int n = 0;          // rows of the block
+  int B = 1;          // NBANDA
+  const int* f = nullptr;  // first non-zero row (0-based) of every block column
+  double* PivMin = nullptr;
+  int* singular = nullptr;
+  int informes = 0;        // reports given in this call
+  std::vector<int> malos;  // rows (0-based, ascending) whose pivot failed
+  std::size_t primero_malo = 0;  // first entry of malos that can still reach a column
+  bool interrumpido = false;
+};
+
+// Reusable packing buffers of the product.
+struct Empaquetado {
+  std::vector<double> W, L, acc;
+  std::vector<int> fila_min, col_min;
+};
+
+Empaquetado& empaquetado() {
+  thread_local Empaquetado e;
+  return e;
+}
+
+// Progress text in part 6 of the status bar, then the message pump; true
+// when the user ended the process meanwhile.
+bool progreso(const std::string& text) {
+  core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0);
+  core::call_hook(core::HOOKS.ProcesarMensaje);
+  return core::STATUS != 0;
+}
+
+void informa(Contexto& cx, double pivot, int row0) {
+  if (cx.informes >= kMaxInformesPivoteKernel) return;
+  ++cx.informes;
+  AvisoPivote(pivot, row0 + 1, cx.b, (cx.b - 1) * cx.NEQB + row0 + 1);
+}
+
+// The product described at the top of the file.  Source rows p in [0, K)
+// at S + p·B (row p's term t lies in source column p + t); target rows i in
+// [0, M) at T + i·B, target row i being source column c0 + i (c0 >= K, so
+// no source row is a target).  Common columns c' = column - c0 run over
+// [0, N), N = K - 1 + B - c0, the reach of the last source row.  fcol[c'] -
+// fshift is the first source row with a non-zero term in common column c'
+// (fcol may be null: no profile).
+void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
+            int fshift) {
+  const int N = K - 1 + B - c0;
+  if (K <= 0 || M <= 0 || N <= 0) return;
+  M = std::min(M, N);
+  Empaquetado& e = empaquetado();
+  auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
+
+  for (int k0 = 0; k0 < K; k0 += kKC) {
+    const int k1 = std::min(K, k0 + kKC);
+    const int kk = k1 - k0;
+    const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
+    if (Nc <= 0) continue;
+    const int Mc = std::min(M, Nc);
+    const int nsl = (Nc + kNR - 1) / kNR;  // column slivers
+    const int nrt = (Mc + kMR - 1) / kMR;  // row tiles
+
+    // Source terms, sliver by sliver: W[s][p][c] = u(k0 + p, c0 + s·kNR + c).
+    e.W.assign(static_cast<std::size_t>(nsl) * kk * kNR, 0.0);
+    for (int s = 0; s < nsl; ++s) {
+      double* w = e.W.data() + static_cast<std::size_t>(s) * kk * kNR;
+      const int cs = s * kNR;
+      for (int p = k0; p < k1; ++p, w += kNR) {
+        const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
+        const int cnt = std::min({kNR, B - off, Nc - cs});
+        if (cnt <= 0) continue;
+        const double* src = S + static_cast<std::size_t>(p) * B + off;
+        if (cnt == kNR) {
+          copia8(w, src);
+        } else {
+          for (int c = 0; c < cnt; ++c) w[c] = src[c];
+        }
+      }
+    }
+    // Multipliers, tile by tile: L[t][p][r] = u(k0 + p, c0 + t·kMR + r) / d_p.
+    e.L.assign(static_cast<std::size_t>(nrt) * kk * kMR, 0.0);
+    for (int p = k0; p < k1; ++p) {
+      const double* row = S + static_cast<std::size_t>(p) * B;
+      const double d = row[0];
+      if (!pivote_valido(d, tol)) continue;
+      const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
+      const double* u = row + (c0 - p);
+      const double rd = 1.0 / d;
+      for (int t = 0; t * kMR < lim; ++t) {
+        double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+        const int cnt = std::min(kMR, lim - t * kMR);
+        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+      }
+    }
+    // First contributing source row of each tile (profile and reach).
+    e.fila_min.resize(static_cast<std::size_t>(nrt));
+    for (int t = 0; t < nrt; ++t) {
+      int m = std::numeric_limits<int>::max();
+      for (int i = t * kMR; i < std::min(Mc, (t + 1) * kMR); ++i) m = std::min(m, primera(i));
+      e.fila_min[static_cast<std::size_t>(t)] = std::max({m, c0 + t * kMR - B + 1, k0}) - k0;
+    }
+    e.col_min.resize(static_cast<std::size_t>(nsl));
+    for (int s = 0; s < nsl; ++s) {
+      int m = std::numeric_limits<int>::max();
+      for (int c = s * kNR; c < std::min(Nc, (s + 1) * kNR); ++c) m = std::min(m, primera(c));
+      e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
+    }
+
+    e.acc.resize(kMR * kNR);
+    double* acc = e.acc.data();
+    constexpr int kSlBloque = kNC / kNR;
+    for (int sb = 0; sb < nsl; sb += kSlBloque) {
+      const int se = std::min(nsl, sb + kSlBloque);
+      for (int t = 0; t < nrt; ++t) {
+        const int i0 = t * kMR;
+        if (i0 >= se * kNR) break;  // rows past the block's last column
+        const int ks_t = e.fila_min[static_cast<std::size_t>(t)];
+        const double* Lt = e.L.data() + static_cast<std::size_t>(t) * kk * kMR;
+        const int rows = std::min(kMR, Mc - i0);
+        for (int s = std::max(sb, i0 / kNR); s < se; ++s) {
+          const int cj = s * kNR;
+          const int ks = std::max(ks_t, e.col_min[static_cast<std::size_t>(s)]);
+          if (ks >= kk) continue;
+          const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
+          const double* Ws = e.W.data() + (static_cast<std::size_t>(s) * kk + ks) * kNR;
+          if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
+            double* out[kMR];
+            for (int r = 0; r < kMR; ++r)
+              out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
+            producto_tesela(kk - ks, Ls, Ws, acc, out);
+          } else {
+            producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
+            for (int r = 0; r < rows; ++r) {
+              const int i = i0 + r;
+              double* out = T + static_cast<std::size_t>(i) * B - i;
+              for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c)
+                out[c] -= acc[r * kNR + (c - cj)];
+            }
+          }
+        }
+      }
+    }
+    // The source terms in the target rows' columns become multipliers.
+    for (int p = k0; p < k1; ++p) {
+      double* row = S + static_cast<std::size_t>(p) * B;
+      if (!pivote_valido(row[0], tol)) continue;
+      const int lim = std::min(Mc, B - c0 + p);
+      double* u = row + (c0 - p);
+      for (int t = 0; t * kMR < lim; ++t) {
+        const double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+        const int cnt = std::min(kMR, lim - t * kMR);
+        for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+      }
+    }
+  }
+}
+
+// Rows [q0, q1) of the block, one by one: each pivot tested when its column
+// is reached, its multipliers formed and the later rows of the range reduced.
+void reduce_filas(double* X, int q0, int q1, Contexto& cx) {
+  const int B = cx.B;
+  for (int p = q0; p < q1; ++p) {
+    double* rp = X + static_cast<std::size_t>(p) * B;
+    // Earlier failed pivots met while this column is reduced.
+    if (!cx.malos.empty() && cx.informes < kMaxInformesPivoteKernel) {
+      while (cx.primero_malo < cx.malos.size() && cx.malos[cx.primero_malo] < p - B + 1)
+        ++cx.primero_malo;
+      const int desde = cx.f[p];
+      for (std::size_t q = cx.primero_malo; q < cx.malos.size(); ++q) {
+        const int i = cx.malos[q];
+        const double di = X[static_cast<std::size_t>(i) * B];
+        if (i >= desde && (cx.pivot_report != 0 || di == 0.0)) informa(cx, di, i);
+      }
+    }
+    const double d = rp[0];
+    if (p == 0 && cx.b == 1)
+      *cx.PivMin = d;
+    else if (d < *cx.PivMin)
+      *cx.PivMin = d;
+    const bool ok = pivote_valido(d, cx.tol);
+    if (!ok) {
+      *cx.singular = 1;
+      cx.malos.push_back(p);
+      if (p == 0 || cx.pivot_report != 0) informa(cx, d, p);
+    }
+    const int m = p + 1;
+    if (m >= kProgreso && (m % kProgreso == 0 || m == cx.n)) {
+      if (progreso(core::fmt("('FacAA, bq:',I4,'/',I4,', Ec:',I6,'/',I6)",
+                             {cx.b, cx.NBLOQS, m, cx.n}))) {
+        cx.interrumpido = true;
+        return;
+      }
+    }
+    if (!ok) continue;
+    const int lim = std::min(q1, p + B);
+    for (int i = p + 1; i < lim; ++i) {
+      const int off = i - p;
+      const double g = rp[off];
+      if (g == 0.0) continue;
+      const double l = g / d;
+      resta_axpy(B - off, l, rp + off, X + static_cast<std::size_t>(i) * B);
+      rp[off] = l;
+    }
+  }
+}
+
+// Rows [q0, q1): halves reduced recursively, the first half applied to the second.
+void factoriza_filas(double* X, int q0, int q1, Contexto& cx) {
+  if (q1 - q0 <= kLeaf) {
+    reduce_filas(X, q0, q1, cx);
+    return;
+  }
+  const int mid = q0 + ((q1 - q0) / 2 + 7) / 8 * 8;
+  factoriza_filas(X, q0, mid, cx);
+  if (cx.interrumpido) return;
+  const int K = mid - q0;
+  aplica(X + static_cast<std::size_t>(q0) * cx.B, K, K, X + static_cast<std::size_t>(mid) * cx.B,
+         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0);
+  factoriza_filas(X, mid, q1, cx);
+}
+
+// First non-zero row (0-based) of every block column from LOCO.
+std::vector<int> primeras_filas(std::span<const std::int32_t> LOCO, int B) {
+  std::vector<int> f(LOCO.size());
+  for (std::size_t i = 0; i < LOCO.size(); ++i)
+    f[i] = loco_primera_fila(static_cast<int>(i) + 1, LOCO[i], B) - 1;
+  return f;
+}
+
+int escribe_partes(int unit, std::initializer_list<std::span<const std::byte>> parts) {
+  std::size_t total = 0;
+  for (auto p : parts) total += p.size();
+  if (total > std::numeric_limits<std::uint32_t>::max()) return core::kIoBadRecord;
+  const auto n = static_cast<std::uint32_t>(total);
+  const auto marker = std::as_bytes(std::span<const std::uint32_t, 1>(&n, 1));
+  if (int rc = core::write_stream(unit, marker)) return rc;
+  for (auto p : parts)
+    if (int rc = core::write_stream(unit, p)) return rc;
+  return core::write_stream(unit, marker);
+}
+
+int lee_partes(int unit, std::initializer_list<std::span<std::byte>> parts) {
+  std::size_t total = 0;
+  for (auto p : parts) total += p.size();
+  std::uint32_t n = 0, tail = 0;
+  if (int rc = core::read_stream(unit, std::as_writable_bytes(std::span<std::uint32_t, 1>(&n, 1))))
+    return rc;
+  if (n != total) return core::kIoBadRecord;
+  for (auto p : parts)
+    if (core::read_stream(unit, p) != 0) return core::kIoBadRecord;
+  if (core::read_stream(unit, std::as_writable_bytes(std::span<std::uint32_t, 1>(&tail, 1))) != 0 ||
+      tail != n)
+    return core::kIoBadRecord;
+  return 0;
+}
+
+// The three-line notice of a file failure of the factorisation.
+void fallo_archivo(const std::string& l2, const std::string& l3) {
+  const std::array<std::string, 3> lines{
+      std::string("** ERROR ** en la factorización de la matriz de rigidez"_l1), l2, l3};
+  core::AVISOS("SEGUIR", lines, 80, 3);
+}
+
+void libera(std::vector<double>& v) { std::vector<double>().swap(v); }
+
+}  // namespace
+
+// ---- kernels -------------------------------------------------------------------------
+
+void calcula_LOCO(std::span<const double> X, int NEQB, int NBANDA, std::span<std::int32_t> LOCO) {
+  const int B = NBANDA;
+  const int ncol = NEQB + B - 1;
+  for (int c = 0; c < ncol && c < static_cast<int>(LOCO.size()); ++c) {
+    const int top = std::max(0, c - B + 1);
+    const int low = std::min(c, NEQB - 1);
+    int r = top;
+    while (r < low && X[static_cast<std::size_t>(r) * B + (c - r)] == 0.0) ++r;
+    LOCO[static_cast<std::size_t>(c)] = r - top + 1;
+  }
+}
+
+void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
+           int NEQB, int NBANDA, int b, int NEQ, int NBLOQS, int& singular, int pivot_report) {
+  const int n = b == NBLOQS ? NEQ - (NBLOQS - 1) * NEQB : NEQB;
+  if (n <= 0) return;
+  const std::vector<int> f = primeras_filas(LOCO, NBANDA);
+  Contexto cx;
+  cx.tol = TolPivote;
+  cx.pivot_report = pivot_report;
+  cx.b = b;
+  cx.NBLOQS = NBLOQS;
+  cx.NEQB = NEQB;
+  cx.n = n;
+  cx.B = NBANDA;
+  cx.f = f.data();
+  cx.PivMin = &PivMin;
+  cx.singular = &singular;
+  double* x = X.data();
+  for (int p0 = 0; p0 < n; p0 += kPanel) {
+    const int p1 = std::min(n, p0 + kPanel);
+    factoriza_filas(x, p0, p1, cx);
+    if (cx.interrumpido) return;
+    const int K = p1 - p0;
+    aplica(x + static_cast<std::size_t>(p0) * NBANDA, K, K, x + static_cast<std::size_t>(p1) * NBANDA,
+           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0);
+  }
+}
+
+void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
+           std::span<const std::int32_t> LOCO, int NEQB, int NBANDA, int b, int j, int& singular,
+           int pivot_report) {
+  const int B = NBANDA;
+  const int cY = j * NEQB;                          // X's column of Y's first row (0-based)
+  const int t = std::min((j + 1) * NEQB, NEQB + B - 1);
+  if (t <= cY) return;
+  const std::vector<int> f = primeras_filas(LOCO, B);
+  const int pmin = std::max(0, cY - (B - 1));       // first row of X that reaches Y
+
+  // Failed pivots of X met while Y's columns are reduced.
+  std::vector<int> malos;
+  for (int p = pmin; p < NEQB; ++p)
+    if (!pivote_valido(X[static_cast<std::size_t>(p) * B], TolPivote)) malos.push_back(p);
+  int informes = 0;
+  for (int c = cY; c < t && !malos.empty(); ++c) {
+    for (int p : malos) {
+      if (p < f[static_cast<std::size_t>(c)] || c - p > B - 1) continue;
+      singular = 1;
+      if (pivot_report != 0 && informes < kMaxInformesPivoteKernel) {
+        ++informes;
+        AvisoPivote(X[static_cast<std::size_t>(p) * B], p + 1, b, (b - 1) * NEQB + p + 1);
+      }
+    }
+  }
+
+  aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B,
+         TolPivote, f.data() + cY, pmin);
+
+  // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
+  auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };
+  for (int i = std::max(kProgreso, (cY / kProgreso + 1) * kProgreso); i < t; i += kProgreso)
+    if (progreso(texto(i))) return;
+  if (t >= kProgreso) progreso(texto(t));
+}
+
+int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, double& PivMin,
+           int ribl_unit, int ritb_unit, std::span<std::int32_t> LOCO, int NEQ, int NEQB,
+           int NBANDA, int NBLOQS, int nbq, int& aux_f, int& aux_g, int pivot_report, int& ierr) {
+  ierr = 0;
+  int singular = 0;
+  const bool fuera = NBLOQS > 1;
+  std::span<double> X = rga, Y = rgb;
+  auto fallo_ribl = [&](int rc, int block) {
+    fallo_archivo(core::fmt("('   Error en lectura del archivo RIBL (IOSTAT =',I4,')')", {rc}),
+                  core::fmt("('   Unidad:',I4,', para el bloque:',I4)", {ribl_unit, block}));
+    ierr = 1;
+    return 1;
+  };
+  auto fallo_aux = [&](int rc) {
+    fallo_archivo(core::fmt("('   Error en lectura archivos AUX1 y AUX2 (IOSTAT =',I4)", {rc}),
+                  core::fmt("('   Unidades: ',I4,' y ',I4)", {aux_f, aux_g}));
+    ierr = 1;
+    return 1;
+  };
+
+  if (fuera && nbq >= 2) {
+    core::rewind_unit(aux_f);
+    core::rewind_unit(aux_g);
+  }
+  for (int b = 1; b <= NBLOQS; ++b) {
+    if (fuera) {
+      if (b == 1) {
+        if (int rc = lee_bloque(ribl_unit, X)) return fallo_ribl(rc, b);
+      } else if (nbq == 1) {
+        std::swap(X, Y);  // the updated block kept in the second buffer
+      } else {
+        core::rewind_unit(aux_f);
+        core::rewind_unit(aux_g);
+        if (int rc = lee_bloque(aux_f, X)) return fallo_aux(rc);
+      }
+    }
+    calcula_LOCO(X, NEQB, NBANDA, LOCO);
+    FacAA(X, TolPivote, PivMin, LOCO, NEQB, NBANDA, b, NEQ, NBLOQS, singular, pivot_report);
+    if (core::STATUS != 0) return 0;
+    if (!fuera) continue;
+
+    core::call_hook(core::HOOKS.ProcesarMensaje);
+    if (core::STATUS != 0) return 0;
+    for (int j = 1; j <= nbq && b + j <= NBLOQS; ++j) {
+      if (b == 1 || j == nbq) {
+        if (int rc = lee_bloque(ribl_unit, Y)) return fallo_ribl(rc, b + j);
+      } else if (int rc = lee_bloque(aux_f, Y)) {
+        return fallo_aux(rc);
+      }
+      FacAB(X, Y, TolPivote, LOCO, NEQB, NBANDA, b, j, singular, pivot_report);
+      if (core::STATUS != 0) return 0;
+      if (nbq >= 2)
+        if (int rc = escribe_bloque(aux_g, Y)) return fallo_aux(rc);
+      core::call_hook(core::HOOKS.ProcesarMensaje);
+      if (core::STATUS != 0) return 0;
+    }
+    if (nbq >= 2) std::swap(aux_f, aux_g);
+    if (int rc = escribe_bloque_factor(ritb_unit, X, LOCO)) {
+      fallo_archivo(
+          core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {b}),
+          core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {ritb_unit, rc}));
+      ierr = 1;
+      return 1;
+    }
+  }
+  if (singular != 0) {
+    ierr = 2;
+    return 1;
+  }
+  return 0;
+}
+
+// ---- the step ------------------------------------------------------------------------
+
+void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
+  ierr = 0;
+  const int NEQ = core::TAMMODELO.NumEcuaciones;
+  if (NEQ <= 0) return;
+  const int NEQB = SISTEMA.NEQB, B = SISTEMA.NBANDA, NBLOQS = SISTEMA.NBLOQS;
+  const bool fuera = NBLOQS > 1;
+  const std::size_t block = static_cast<std::size_t>(std::max(NEQB, 0)) * std::max(B, 0);
+
+  auto fatal = [&] {
+    core::STATUS = 1;
+    core::ErrorIrrecuperable("MTRIAN");
+    ok = 0;
+  };
+  auto limpia_archivos = [&] {
+    core::BORRAF("AUX2");
+    core::BORRAF("AUX1");
+    core::CIERRA("RITB");
+    core::BORRAF("RIBL");
+  };
+  auto falla = [&] {
+    if (fuera) limpia_archivos();
+    ok = 0;
+    if (report == 0) core::ErrorIrrecuperable("MTRIAN");
+  };
+  auto falta_matriz = [&](std::string_view what) {
+    const std::array<std::string, 2> lines{"***ERROR () En triangularizacion",
+                                           std::string("   Falta la matriz de rigidez") +
+                                               std::string(what)};
+    core::AVISOS("SEGUIR", lines, 60, 2);
+    ierr = 1;
+    falla();
+  };
+
+  // Sizes of a plan that fits the equations; anything else has no matrix behind it.
+  if (NEQB < 1 || B < 1 || NBLOQS < 1 || static_cast<long long>(NBLOQS) * NEQB < NEQ ||
+      static_cast<long long>(NBLOQS - 1) * NEQB >= NEQ)
+    return falta_matriz("");
+  if (fuera) {
+    int exists = 0;
+    if (core::EXISTF("RIBL", exists) != 0) return fatal();
+    if (exists == 0) return falta_matriz(" RIBL");
+  } else if (BLOQUES.rga.size() < block) {
+    return falta_matriz("");
+  }
+
+  int exists = 0;
+  if (core::EXISTF("RITB", exists) != 0) return fatal();
+  if (exists != 0 && core::BORRAF("RITB") != 0) return fatal();
+  const int nloco = NEQB + B - 1;
+  int pos_loco = 0;
+  if (core::CREA_C("LOCO", "E", nloco, 1, 1, pos_loco) != 0) return fatal();
+  const int nbq = bloques_alcanzados(NEQB, B);
+
+  int ribl = 0, ritb = 0, aux1 = 0, aux2 = 0;
+  if (fuera) {
+    try {
+      BLOQUES.rga.assign(block, 0.0);
+      BLOQUES.rgb.assign(block, 0.0);
+    } catch (const std::bad_alloc&) {
+      return fatal();
+    }
+    const int reclen = static_cast<int>(std::min<std::size_t>(2 * block, 0x7fffffff));
+    const int reclen_ritb =
+        static_cast<int>(std::min<std::size_t>(2 * block + static_cast<std::size_t>(nloco), 0x7fffffff));
+    if (core::ABRE("RIBL", "U", ribl) != 0 || core::CREAF("AUX1", "U", aux1, reclen) != 0 ||
+        core::CREAF("AUX2", "U", aux2, reclen) != 0 ||
+        core::CREAF("RITB", "U", ritb, reclen_ritb) != 0) {
+      limpia_archivos();
+      return fatal();
+    }
+    core::rewind_unit(ribl);
+  } else if (BLOQUES.rgb.empty()) {
+    BLOQUES.rgb.assign(1, 0.0);
+  }
+
+  std::vector<std::int32_t> loco(static_cast<std::size_t>(nloco), 0);
+  int f = aux1, g = aux2;
+  // The buffers are held here while the message pump runs, so that a command
+  // served meanwhile that releases the module's buffers cannot pull them away.
+  std::vector<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
+  const int rc = ETRIAN(rga, rgb, ESTADO_ANALISIS.TolPivote, PivMin, ribl, ritb, loco, NEQ, NEQB, B,
+                        NBLOQS, nbq, f, g, pivot_report, ierr);
+  BLOQUES.rga = std::move(rga);
+  BLOQUES.rgb = std::move(rgb);
+  ESTADO_ANALISIS.PivMin = PivMin;
+  const bool interrumpido = rc == 0 && core::STATUS != 0;
+
+  if (!fuera) {
+    // The factor (complete, singular or interrupted) stays in rga with its profile.
+    if (core::BUSCA("LOCO", pos_loco) != 0) return fatal();
+    std::copy(loco.begin(), loco.end(), core::IA(pos_loco));
+    BLOQUES.rgb.assign(1, 0.0);
+    if (rc != 0) falla();
+    return;
+  }
+  if (rc != 0) return falla();
+  limpia_archivos();
+  if (interrumpido) core::BORRAF("RITB");  // an incomplete factor must not be solved with
+  libera(BLOQUES.rga);
+  libera(BLOQUES.rgb);
+  if (core::BORRA("LOCO") != 0) return fatal();
+}
+
+// ---- reports -------------------------------------------------------------------------
+
+void mNudoGDL(int equation, int& node, int& dof) {
+  node = 0;
+  dof = 0;
+  const std::string_view mode = core::ESTADO.AvisosPivote != 0 ? "SEGUIR" : "IFERR";
+  auto fallo_pool = [&] {
+    if (core::ESTADO.AvisosPivote != 0) core::AVISOS_T("SEGUIR", "En mNudoGDLL");
+    core::STATUS = 1;
+  };
+  int has_nudi = 0, has_necu = 0;
+  if (core::EXISTE("NUDI", has_nudi) != 0 || core::EXISTE("NECU", has_necu) != 0) return fallo_pool();
+  if (has_nudi == 0) return core::AVISOS_T(mode, "Falta informacion de numeracion de nudos");
+  if (has_necu == 0) return core::AVISOS_T(mode, "Falta informacion de los números de ecuaciones"_l1);
+  int pos_nudi = 0, pos_necu = 0, nf = 0, nc = 0, np = 0, len = 0;
+  std::string type;
+  if (core::BUSCA("NUDI", pos_nudi) != 0 || core::TAMANO("NUDI", nf, nc, np, type, len) != 0)
+    return fallo_pool();
+  const int numnud = nf * nc * np;
+  int nu = 0, ngdl = 0;
+  if (core::BUSCA("NECU", pos_necu) != 0 || core::TAMANO("NECU", nu, ngdl, np, type, len) != 0)
+    return fallo_pool();
+  const std::int32_t* nudi = core::IA(pos_nudi);
+  const std::int32_t* necu = core::IA(pos_necu);
+  for (int i = 1; i <= numnud; ++i) {
+    const int n = nudi[i - 1];
+    if (n < 1 || n > nu) continue;
+    for (int k = 1; k <= ngdl; ++k) {
+      if (necu[static_cast<std::size_t>(k - 1) * nu + (n - 1)] == equation) {
+        node = i;
+        dof = k;
+        return;
+      }
+    }
+  }
+}
+
+void AvisoPivote(double pivot, int row, int block, int equation) {
+  const bool seguir = core::ESTADO.AvisosPivote != 0;
+  if (!seguir && ESTADO_PIVOTES.InformesArchivo >= kMaxInformesPivoteArchivo) return;
+  int node = 0, dof = 0;
+  mNudoGDL(equation, node, dof);
+  const std::string_view name =
+      dof >= 1 && dof <= static_cast<int>(kNomGdl.size()) ? kNomGdl[static_cast<std::size_t>(dof - 1)] : "  ";
+  const std::array<std::string, 4> lines{
+      std::string("** ERROR ** En la triangularización de la matriz de rigidez"_l1),
+      core::fmt("('   Pivote <= 0 (',G12.3,')')", {pivot}),
+      core::fmt("('   Ecuación',I6,' global. Ecuación',I6,' del bloque',I4)"_l1, {equation, row, block}),
+      core::fmt("('   Corresponde al GDL ',A2,' del nudo ',I6)", {name, node})};
+  if (seguir) {
+    core::AVISOS("SEGUIR", lines, 80, 4);
+  } else {
+    core::AVISOS("IFERR", lines, 80, 4);
+    ++ESTADO_PIVOTES.InformesArchivo;
+  }
+}
+
+// ---- work-file records ---------------------------------------------------------------
+
+int escribe_bloque(int unit, std::span<const double> X) { return escribe_partes(unit, {std::as_bytes(X)}); }
+
+int lee_bloque(int unit, std::span<double> X) { return lee_partes(unit, {std::as_writable_bytes(X)}); }
+
+int escribe_bloque_factor(int unit, std::span<const double> X, std::span<const std::int32_t> LOCO) {
+  return escribe_partes(unit, {std::as_bytes(X), std::as_bytes(LOCO)});
+}
+
+int lee_bloque_factor(int unit, std::span<double> X, std::span<std::int32_t> LOCO) {
+  return lee_partes(unit, {std::as_writable_bytes(X), std::as_writable_bytes(LOCO)});
+}
+
+}  // namespace analysis

@@ -1,0 +1,34 @@
+// The analysis driver: every analysis of the program runs through ULVOAN
+// with the step flags PasosAnalisis (set by OrdenAnalisis or by a caller).
+//
+// AnalisisLineal runs the steps of the linear sequence whose flags are set,
+// in a fixed order: numbering, matrix parameters and memory plan, element
+// matrices, load vectors, assembly, triangularisation, solution, element
+// forces and stresses, nodal forces, force components, combinations,
+// envelopes, conversion of the results and the force and stress laws.  Any
+// step that leaves STATUS other than 0 has failed: the results flags are
+// cleared and the later steps are skipped.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace analysis {
+
+// Runs the analysis of the current analysis type (TIPAN) with the current
+// flags, under the analysis prefix; report 1 summarises failures, 0 makes
+// the steps report them at once.
+void ULVOAN(int report);
+
+// The linear sequence.
+void AnalisisLineal(int report);
+
+// Steps of the engine that are not built yet: each runs when installed and
+// is skipped (no results flag raised) while it is empty.
+struct PasosPendientes {
+  // Nonlinear analysis driver (TIPAN "NOLI").
+  std::function<void(int report)> UlvoNL;
+};
+inline PasosPendientes PASOS_PENDIENTES;
+
+}  // namespace analysis

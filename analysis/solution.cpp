@@ -1,0 +1,347 @@
+// Forward reduction, diagonal scaling and back substitution of the load
+// vectors with the banded factor L*D*L^T, in core or block by block from
+// the work file RITB (read forwards, then backwards by back-spacing), and
+// the same two passes over a file of sensitivity pseudo-loads.
+#include "analysis/solution.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "core/fatal.hpp"
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+
+namespace analysis {
+
+using namespace core::literals;
+
+namespace {
+
+constexpr int kProgressStep = 5000;
+
+void status_text(std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0); }
+
+// Shows a progress text and serves the pending messages; true when the user
+// ended the process meanwhile.
+bool progress(const std::string& text) {
+  status_text(text);
+  core::call_hook(core::HOOKS.ProcesarMensaje);
+  return core::STATUS != 0;
+}
+
+std::size_t block_doubles(int NEQB, int NBANDA) {
+  return static_cast<std::size_t>(NEQB) * static_cast<std::size_t>(NBANDA);
+}
+std::size_t loco_ints(int NEQB, int NBANDA) { return static_cast<std::size_t>(NEQB + NBANDA - 1); }
+
+// Reads the next record of RITB: a factorised block and its LOCO.  0, or
+// the I/O status (kIoBadRecord when the record has another length).
+int read_block(int unit, std::span<double> rga, std::span<std::int32_t> loco, int NEQB, int NBANDA) {
+  std::vector<std::byte> rec;
+  const int ios = core::read_binary(unit, rec);
+  if (ios != 0) return ios;
+  const std::size_t nd = block_doubles(NEQB, NBANDA), ni = loco_ints(NEQB, NBANDA);
+  if (rec.size() != nd * sizeof(double) + ni * sizeof(std::int32_t) || rga.size() < nd || loco.size() < ni)
+    return core::kIoBadRecord;
+  std::memcpy(rga.data(), rec.data(), nd * sizeof(double));
+  std::memcpy(loco.data(), rec.data() + nd * sizeof(double), ni * sizeof(std::int32_t));
+  return 0;
+}
+
+void ritb_read_failure(int errors_unit, std::string_view header, int unit, int block) {
+  const int u = errors_unit;
+  core::write_fmt(u, "(A)", {header});
+  core::write_fmt(u, "('    Fallo en lectura del archivo RITB')", {});
+  core::write_fmt(u, "('    (unidad',I11,')')", {unit});
+  core::write_fmt(u, "('    Para el bloque',I11)", {block});
+}
+
+// One block of the factor in the engine's row layout: row r keeps its
+// NBANDA terms together, so both passes sweep rows contiguously.  Terms above
+// a column's profile are zero in the factor; the row sweeps take them as
+// they stand, which gives the same sums as skipping them.
+struct Block {
+  const double* X;
+  int nbanda;
+  int first;  // global equation of row 1 (1-based)
+  int rows;   // rows in use (the last block may have fewer)
+  const double* row(int r) const { return X + pos_banda(r, 1, nbanda); }
+};
+
+}  // namespace
+
+int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+  if (NBLOQS < 1 || NEQ < 1) return 0;
+  const bool in_core = NBLOQS == 1;
+  double* x = v.data();  // x[e - 1] is equation e
+  for (int b = 1; b <= NBLOQS; ++b) {
+    if (!in_core) {
+      if (read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0) {
+        ritb_read_failure(errors_unit, " ***ERROR En desplazamientos", ritb_unit, b);
+        return 1;
+      }
+    }
+    const int F = (b - 1) * NEQB + 1;
+    const int L = std::min(b * NEQB, NEQ);
+    const Block blk{rga.data(), NBANDA, F, L - F + 1};
+    // Row by row: once every row above has been applied, the entry of
+    // equation e is final; it then reduces the equations its band reaches
+    // (in this block and in the following ones) and is scaled by its pivot.
+    for (int r = 1; r <= blk.rows; ++r) {
+      const int e = F + r - 1;
+      const double z = x[e - 1];
+      const double* X = blk.row(r);
+      if (z != 0.0) {
+        const int kmax = std::min(NBANDA, NEQ - e + 1);
+        double* xe = x + (e - 1);
+        for (int k = 2; k <= kmax; ++k) xe[k - 1] -= X[k - 1] * z;
+      }
+      if (X[0] != 0.0) x[e - 1] = z / X[0];
+      if (e > F && e >= kProgressStep && (e % kProgressStep == 0 || e == L) &&
+          progress(core::fmt("('RedVecC. bq:',I2,'/',I3,', Ec:',I6,'/',I6)", {b, NBLOQS, e, L})))
+        return 0;
+    }
+  }
+  return 0;
+}
+
+int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+  if (NBLOQS < 1 || NEQ < 1) return 0;
+  const bool in_core = NBLOQS == 1;
+  double* x = v.data();
+  const auto failure = [&](int b) {
+    ritb_read_failure(errors_unit, " ** ERROR ** En desplazamientos", ritb_unit, b);
+    return 1;
+  };
+  // The last block is still in memory from the forward pass: stand at its start.
+  if (!in_core && core::backspace_unit(ritb_unit) != 0) return failure(NBLOQS);
+  for (int b = NBLOQS; b >= 1; --b) {
+    if (!in_core && b < NBLOQS) {
+      if (core::backspace_unit(ritb_unit) != 0 || read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0 ||
+          core::backspace_unit(ritb_unit) != 0)
+        return failure(b);
+    }
+    const int F = (b - 1) * NEQB + 1;
+    const int L = std::min(b * NEQB, NEQ);
+    const Block blk{rga.data(), NBANDA, F, L - F + 1};
+    // From the last row up: the displacement of equation e is its entry less
+    // the multipliers of its row times the displacements already found.
+    for (int r = blk.rows; r >= 1; --r) {
+      const int e = F + r - 1;
+      const double* X = blk.row(r);
+      const int kmax = std::min(NBANDA, NEQ - e + 1);
+      const double* ue = x + (e - 1);
+      double s = 0.0;
+      for (int k = 2; k <= kmax; ++k) s += X[k - 1] * ue[k - 1];
+      x[e - 1] -= s;
+      // Out of core the user may end the process at every 5000th equation.
+      if (!in_core && e >= kProgressStep && (e % kProgressStep == 0 || e == F) &&
+          progress(core::fmt("('Desps. bq:',I4,', Ec:',I6,'/',I6)", {b, e, F})))
+        return 0;
+    }
+  }
+  return 0;
+}
+
+int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS, int ritb_unit, int NEQB,
+          int NBANDA, int NBLOQS, int errors_unit) {
+  const bool in_core = NBLOQS == 1;
+  for (int nn = 1; nn <= NECS; ++nn) {
+    if (!in_core) core::rewind_unit(ritb_unit);
+    std::string vc(4, ' '), de(4, ' ');
+    int flag = 0;
+    if (core::NOMBRE("VC", nn, vc) != 0 || core::NOMBRE("DE", nn, de) != 0 || core::EXISTE(vc, flag) != 0) {
+      core::ErrorIrrecuperable("RESOL");
+      return 1;
+    }
+    if (flag == 0) {
+      core::write_fmt(errors_unit, "('** ERROR ** En desplazamientos')", {});
+      core::write_fmt(errors_unit, "('   Falta informacion de vectores de cargas')", {});
+      core::write_fmt(errors_unit, "('   Para el estado',I11)", {nn});
+      return 1;
+    }
+    int pde = 0, pvc = 0, nf = 0, nc = 0, np = 0, length = 0;
+    std::string type(4, ' ');
+    if (core::CREA_C(de, "D", std::max(1, NEQ), 1, 1, pde) != 0 ||
+        core::TAMANO(vc, nf, nc, np, type, length) != 0 || core::BUSCA(vc, pvc) != 0) {
+      core::ErrorIrrecuperable("RESOL");
+      return 1;
+    }
+    std::span<double> v(core::DA(pde), static_cast<std::size_t>(std::max(1, NEQ)));
+    const std::size_t nvc = static_cast<std::size_t>(nf) * nc * np;
+    std::copy_n(core::DA(pvc), std::min(nvc, v.size()), v.begin());
+    if (RedVecC(rga, v, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (core::STATUS != 0) return 0;  // ended by the user: no further case
+    if (Desps(rga, v, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (core::STATUS != 0) return 0;
+  }
+  return 0;
+}
+
+void MRESOL(int& ok, int report) {
+  status_text("Resolución sistema de ecuaciones ..."_l1);
+  const int NEQ = core::TAMMODELO.NumEcuaciones;
+  const int NECS = core::TAMMODELO.NumEstadosSimples;
+  if (NEQ == 0) return;
+  const int NEQB = SISTEMA.NEQB, NBANDA = SISTEMA.NBANDA, NBLOQS = SISTEMA.NBLOQS;
+  const bool in_core = NBLOQS == 1;
+  const int errors_unit = core::FICHSES.IFERR;
+
+  const auto fail = [&](int unit) {
+    if (unit > 0) core::CIERRA("RITB");
+    ok = 0;
+    if (report == 0) core::ErrorIrrecuperable("MRESOL");
+  };
+
+  int unit = 0;
+  std::vector<double> rga_file;
+  std::vector<std::int32_t> loco_file;
+  std::span<double> rga;
+  std::span<std::int32_t> loco;
+  if (in_core) {
+    int flag = 0;
+    if (core::EXISTE("LOCO", flag) != 0) {
+      fail(0);
+      return;
+    }
+    if (flag == 0 || BLOQUES.rga.size() < block_doubles(NEQB, NBANDA)) {
+      core::AVISOS_T("SEGUIR", "Falta inf. matriz triang. RGA");
+      fail(0);
+      return;
+    }
+    int pos = 0, nf = 0, nc = 0, np = 0, length = 0;
+    std::string type(4, ' ');
+    if (core::BUSCA("LOCO", pos) != 0 || core::TAMANO("LOCO", nf, nc, np, type, length) != 0 ||
+        static_cast<std::size_t>(nf) * nc * np < loco_ints(NEQB, NBANDA)) {
+      fail(0);
+      return;
+    }
+    rga = BLOQUES.rga;
+    loco = std::span<std::int32_t>(core::IA(pos), loco_ints(NEQB, NBANDA));
+  } else {
+    int flag = 0;
+    if (core::EXISTF("RITB", flag) != 0 || flag == 0) {
+      core::AVISOS_T("SEGUIR", "Falta inf. matriz triang. RITB");
+      fail(0);
+      return;
+    }
+    rga_file.assign(block_doubles(NEQB, NBANDA), 0.0);
+    loco_file.assign(loco_ints(NEQB, NBANDA), 0);
+    if (core::ABRE("RITB", "U", unit) != 0 || unit <= 0) {
+      fail(0);
+      return;
+    }
+    rga = rga_file;
+    loco = loco_file;
+  }
+
+  if (RESOL(rga, loco, NEQ, NECS, unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) {
+    fail(unit);
+    return;
+  }
+  if (!in_core) core::CIERRA("RITB");
+  if (core::STATUS != 0) {
+    // Ended by the user: the half-reduced vectors are no results.
+    for (int nn = 1; nn <= NECS; ++nn) {
+      std::string de(4, ' ');
+      int flag = 0;
+      if (core::NOMBRE("DE", nn, de) == 0 && core::EXISTE(de, flag) == 0 && flag == 1) core::BORRA(de);
+    }
+    return;
+  }
+  // The in-core factor (rga and LOCO) stays for the sensitivity solves.
+  if (in_core) BLOQUES.FactorEnMemoria = 1;
+}
+
+int ESENSI(int errors_unit, std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int ritb_unit,
+           int NEQB, int NBANDA, int NBLOQS, std::span<double> work, int input_unit, int output_unit,
+           int count) {
+  if (core::rewind_unit(input_unit) != 0 || core::rewind_unit(output_unit) != 0) return 1;
+  const std::size_t nv = static_cast<std::size_t>(std::max(0, NEQ));
+  for (int k = 1; k <= count; ++k) {
+    if (NBLOQS > 1) core::rewind_unit(ritb_unit);
+    std::vector<std::byte> rec;
+    if (core::read_binary(input_unit, rec) != 0 || rec.size() != 3 * sizeof(std::int32_t) + nv * sizeof(double) ||
+        work.size() < nv)
+      return 1;
+    std::memcpy(work.data(), rec.data() + 3 * sizeof(std::int32_t), nv * sizeof(double));
+    if (RedVecC(rga, work, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (core::STATUS != 0) return 0;
+    if (Desps(rga, work, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (core::STATUS != 0) return 0;
+    std::memcpy(rec.data() + 3 * sizeof(std::int32_t), work.data(), nv * sizeof(double));
+    if (core::write_binary(output_unit, rec) != 0) return 1;
+  }
+  return 0;
+}
+
+void MSENSI(int input_unit, int output_unit, int count) {
+  PrefijoAnalisis prefix;
+  if (!prefix.ok()) {
+    core::ErrorIrrecuperable("MSENSI");
+    return;
+  }
+  const int NEQ = core::TAMMODELO.NumEcuaciones;
+  const int NEQB = SISTEMA.NEQB, NBANDA = SISTEMA.NBANDA, NBLOQS = SISTEMA.NBLOQS;
+  const bool in_core = NBLOQS <= 1;
+  const int errors_unit = core::FICHSES.IFERR;
+  const auto missing = [&] {
+    core::write_fmt(errors_unit, "(' ** ERROR ** En sensibilidades')", {});
+    core::write_fmt(errors_unit, "('    Falta informacion de matriz triangularizada')", {});
+  };
+
+  std::vector<double> rga_file;
+  std::vector<std::int32_t> loco_file;
+  std::span<double> rga;
+  std::span<std::int32_t> loco;
+  int unit = 0;
+  if (in_core) {
+    // The factor kept by the last in-core solution.
+    int flag = 0, pos = 0, nf = 0, nc = 0, np = 0, length = 0;
+    std::string type(4, ' ');
+    if (core::EXISTE("LOCO", flag) != 0) {
+      core::ErrorIrrecuperable("MSENSI");
+      return;
+    }
+    if (flag == 0 || BLOQUES.FactorEnMemoria == 0 || BLOQUES.rga.size() < block_doubles(NEQB, NBANDA) ||
+        core::TAMANO("LOCO", nf, nc, np, type, length) != 0 ||
+        static_cast<std::size_t>(nf) * nc * np < loco_ints(NEQB, NBANDA) || core::BUSCA("LOCO", pos) != 0) {
+      missing();
+      return;
+    }
+    rga = BLOQUES.rga;
+    loco = std::span<std::int32_t>(core::IA(pos), loco_ints(NEQB, NBANDA));
+  } else {
+    int flag = 0;
+    if (core::EXISTF("RITB", flag) != 0 || flag == 0) {
+      missing();
+      return;
+    }
+    if (core::ABRE("RITB", "U", unit) != 0 || unit <= 0) {
+      missing();
+      core::CIERRA("RITB");
+      return;
+    }
+    rga_file.assign(block_doubles(NEQB, NBANDA), 0.0);
+    loco_file.assign(loco_ints(NEQB, NBANDA), 0);
+    rga = rga_file;
+    loco = loco_file;
+  }
+  std::vector<double> work(static_cast<std::size_t>(std::max(1, NEQ)), 0.0);
+  const int r = ESENSI(errors_unit, rga, loco, NEQ, unit, NEQB, NBANDA, NBLOQS, work, input_unit, output_unit,
+                       count);
+  if (!in_core) core::CIERRA("RITB");
+  if (r != 0) core::ErrorIrrecuperable("MSENSI");
+}
+
+}  // namespace analysis

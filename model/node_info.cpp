@@ -1,0 +1,164 @@
+// The node information service: InfNudos looks the node arrays up on every
+// call and einf_nudos answers from them and from the node tables.
+#include "model/node_info.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "model/info_services.hpp"
+
+namespace model {
+
+using namespace core::literals;
+
+void LiberaTablasNudos() { TABLAS_NUDOS = TablasNudos{}; }
+
+namespace {
+
+std::string num(std::int64_t n, int w) { return core::fmt("(I" + std::to_string(w) + ")", {n}); }
+std::string S(std::string_view t) { return std::string(t); }
+
+void notice(std::string_view mode, std::initializer_list<std::string> lines) {
+  std::vector<std::string> buffer;
+  for (const std::string& l : lines) buffer.push_back(core::padded(l, 80));
+  core::AVISOS(mode, buffer, 80, static_cast<int>(buffer.size()));
+}
+
+int failed(std::initializer_list<std::string> lines) {
+  notice("SEGUIR", lines);
+  core::AVISOS_T("ATENCION_NoA", "En Información de nudos (einf_nudos)"_l1);
+  return 1;
+}
+int bad_node(std::string_view o, int NUDO) {
+  return failed({"En Informacion de nudos", "Orden: " + S(o) + ", nudo " + num(NUDO, 5) + S(" no válido"_l1)});
+}
+// An array the order reads does not exist.
+int missing(std::string_view o, std::string_view name) {
+  if (core::FICHSES.IFERR > 0) {
+    core::write_fmt(core::FICHSES.IFERR, "(A)", {" ** ERROR ** en InfNudos"});
+    core::write_fmt(core::FICHSES.IFERR, "(A)", {"    Orden *" + S(o) + S("* no válida. No existe "_l1) + S(name)});
+  }
+  return 1;
+}
+int no_room(std::string_view o) {
+  return failed({"En Informacion de nudos", "Orden: " + S(o) + " sin espacio para el resultado"});
+}
+
+}  // namespace
+
+int einf_nudos(int NUDO, std::string_view order4, std::span<std::int32_t> IRES, std::span<double> DRES,
+               std::string& CRES, const DatosNudos& d) {
+  const std::string o = orden4(order4);
+  const std::size_t largest = d.NUDI.size();
+  // The node's internal index: 0 when the number names no node.
+  int j = 0;
+  if (NUDO >= 1 && static_cast<std::size_t>(NUDO) <= largest) {
+    const int idx = d.NUDI[static_cast<std::size_t>(NUDO - 1)];
+    if (idx >= 1 && idx <= d.nudos) j = idx;
+  }
+  const auto coor = [&](int idx, int c) {
+    return d.COOR[static_cast<std::size_t>(idx - 1) + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.nudos)];
+  };
+  const auto necu = [&](int k) {
+    return d.NECU[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(d.nudos)];
+  };
+
+  if (o == "NUDI") {
+    // Any number up to the largest one: a number no node has answers 0.
+    if (NUDO < 1 || static_cast<std::size_t>(NUDO) > largest) return bad_node(o, NUDO);
+    if (IRES.empty()) return no_room(o);
+    IRES[0] = d.NUDI[static_cast<std::size_t>(NUDO - 1)];
+    return 0;
+  }
+  if (o != "NU  " && o != "NDIM" && j == 0) return bad_node(o, NUDO);
+
+  if (o == "TIPN" || o == "RIGN") {
+    if (IRES.empty()) return no_room(o);
+    const std::optional<std::vector<std::int32_t>>& t =
+        o == "TIPN" ? TABLAS_NUDOS.TipoNudo : TABLAS_NUDOS.RigNudo;
+    if (t && static_cast<std::size_t>(j) <= t->size()) {
+      IRES[0] = (*t)[static_cast<std::size_t>(j - 1)];
+    } else if (o == "TIPN") {
+      IRES[0] = 1;
+    } else {
+      return missing(o, "RigNudo");
+    }
+  } else if (o == "COOR") {
+    const bool vect = CRES.size() >= 4 && CRES.compare(0, 4, "VECT") == 0;
+    if (vect) {
+      // Every node, in ascending order of the user's numbers.
+      if (DRES.size() < static_cast<std::size_t>(d.nudos) * d.coords) return no_room(o);
+      std::size_t p = 0;
+      for (std::size_t n = 0; n < largest && p < static_cast<std::size_t>(d.nudos); ++n) {
+        const int idx = d.NUDI[n];
+        if (idx < 1 || idx > d.nudos) continue;
+        for (int c = 1; c <= d.coords; ++c)
+          DRES[p + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.nudos)] = coor(idx, c);
+        ++p;
+      }
+    } else {
+      if (DRES.size() < static_cast<std::size_t>(d.coords)) return no_room(o);
+      for (int c = 1; c <= d.coords; ++c) DRES[static_cast<std::size_t>(c - 1)] = coor(j, c);
+    }
+  } else if (o == "CX  " || o == "CY  " || o == "CZ  ") {
+    const int c = o[1] - 'X' + 1;
+    if (DRES.empty()) return no_room(o);
+    if (c > d.coords) return bad_node(o, NUDO);
+    DRES[0] = coor(j, c);
+  } else if (o == "GDLN" || o == "REST" || o == "RESC") {
+    if (!d.hay_NECU) return missing(o, "NECU");
+    if (o == "RESC") {
+      // The names of the restrained degrees of freedom, run together.
+      std::string names;
+      for (int k = 1; k <= std::min(d.gdl, 6); ++k)
+        if (necu(k) <= 0) names += NOMGDL[k - 1];
+      if (CRES.size() < 12) CRES.resize(12, ' ');
+      CRES.replace(0, 12, core::padded(names, 12));
+    } else {
+      if (IRES.size() < static_cast<std::size_t>(d.gdl)) return no_room(o);
+      for (int k = 1; k <= d.gdl; ++k)
+        IRES[static_cast<std::size_t>(k - 1)] = o == "GDLN" ? necu(k) : (necu(k) <= 0 ? 1 : 0);
+    }
+  } else {
+    return failed({"En Informacion de nudos", "Orden: " + o + S(" no válida"_l1)});
+  }
+  return 0;
+}
+
+int InfNudos(int NUDO, std::string_view order, std::span<std::int32_t> IRES, std::span<double> DRES,
+             std::string& CRES) {
+  const std::string o = orden4(order);
+  // The caller's prefix comes back on every return.
+  GuardaPrefijo prefix;
+  if (!prefix.ok() || prefix.poner(ConjuntoUlvo) != 0) return 1;
+
+  RegistroServicio reg("NUDS", RegMem::Nudos);
+  PosicionArray nudi, coor, necu;
+  const auto look_up = [&]() -> int {
+    if (reg.busca("NUDI", nudi, true) != 0 || reg.busca("COOR", coor, true) != 0) return 1;
+    return reg.busca("NECU", necu, false);
+  };
+  bool ends = false;
+  if (PasoMemoria(reg, o, ModoCIM::Registrar, true, look_up, ends) != 0) return 1;
+  if (ends) return 0;
+
+  DatosNudos d;
+  d.NUDI = std::span<const std::int32_t>(core::IA(nudi.pos), static_cast<std::size_t>(nudi.nf) * nudi.nc * nudi.np);
+  d.nudos = coor.nf;
+  d.coords = std::min(core::GDLNUDO.CoordsNudo, coor.nc);
+  d.COOR = std::span<const double>(core::DA(coor.pos), static_cast<std::size_t>(coor.nf) * coor.nc);
+  if (necu.existe && necu.nf == coor.nf) {
+    d.hay_NECU = true;
+    d.gdl = std::min(core::GDLNUDO.GdlNudo, necu.nc);
+    d.NECU = std::span<const std::int32_t>(core::IA(necu.pos), static_cast<std::size_t>(necu.nf) * necu.nc);
+  }
+  if (prefix.restaurar() != 0) return 1;
+  return einf_nudos(NUDO, o, IRES, DRES, CRES, d);
+}
+
+}  // namespace model

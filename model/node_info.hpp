@@ -1,0 +1,85 @@
+// The node information service InfNudos, and the node tables it answers.
+//
+// Answers one question about one node per call, by a 4-character order
+// compared exactly: its coordinates, the internal index of a user node
+// number, its equation numbers and restrained degrees of freedom, its node
+// type and its stiffness indicator.  A node is named by the user's number
+// (the number the element service "NUDS" gives); NUDI turns it into the
+// node's internal index, the row of COOR and NECU, so numberings with gaps
+// and renumbered models read right.  The arrays are those of the analysis
+// data set ("Ulvo"+"90  "): NUDI, COOR and, after the equation numbering,
+// NECU.  They are looked up on every call; their highest position is
+// registered with the pool's position registry ("NUDS"), and a registration
+// the registry refuses never fails a call.
+//
+// Orders:
+//   "NUDI"  IRES(1) = the internal index of user number NUDO (1..largest
+//           node number; 0 for a number no node has)
+//   "COOR"  DRES(1..3) the coordinates; with CRES "VECT" on entry,
+//           DRES(p + (c-1) N) for all N nodes in ascending number order
+//   "CX  " "CY  " "CZ  "  DRES(1) one coordinate
+//   "GDLN"  IRES(1..6) equation numbers (positive free, else restrained)
+//   "REST"  IRES(1..6) 1 for a restrained degree of freedom, else 0
+//   "RESC"  CRES(1..12) the names ("DX".."GZ") of the restrained degrees of
+//           freedom one after the other, blank-padded
+//   "TIPN"  IRES(1) the node type (TipoNudo), 1 while there is no table
+//   "RIGN"  IRES(1) the stiffness indicator (RigNudo)
+//   "A_IM" "C_IM"  look the arrays up and register, answering nothing
+// Result 0 answered, 1 failed: a number that names no node, an unknown
+// order ("NU  " and "NDIM" included), NECU or RigNudo missing for the
+// orders that read them, a result larger than the caller's array, a pool
+// failure.  The caller's owner prefix is in force again on every return.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace model {
+
+// The two node tables of the node service's module, one entry per node by
+// internal index (entry j for the node of index j, j from 1 at [j - 1]).
+//   TipoNudo: 0 no element ends at the node, 1 only pinned bars, 2 only
+//     rigid-jointed bars, 12 both, 3 a plane-stress model, 4 a plane-strain
+//     model (eDefTipoNudo, node_types.hpp);
+//   RigNudo: 3 for a node restrained in all six degrees of freedom;
+//     otherwise 3 when it carries a point load in a simple load state, plus
+//     1 for every element that ends at it with E x A > 0 (DefRigNudo).
+struct TablasNudos {
+  std::optional<std::vector<std::int32_t>> TipoNudo;
+  std::optional<std::vector<std::int32_t>> RigNudo;
+};
+inline TablasNudos TABLAS_NUDOS;
+
+// Frees both tables: a model read anew or updated has neither.
+void LiberaTablasNudos();
+
+// The six degree-of-freedom names, in the order of the degrees of freedom.
+inline constexpr std::string_view NOMGDL[6] = {"DX", "DY", "DZ", "GX", "GY", "GZ"};
+
+// The arrays einf_nudos answers from.  NECU is empty before the equation
+// numbering.
+struct DatosNudos {
+  std::span<const std::int32_t> NUDI;  // (largest node number)
+  std::span<const double> COOR;        // (nodes, coordinates), first index fastest
+  int nudos = 0, coords = 3;
+  std::span<const std::int32_t> NECU;  // (nodes, degrees of freedom)
+  int gdl = 6;
+  bool hay_NECU = false;
+};
+
+// Asks one order about node NUDO (a user node number); see above.  IRES and
+// DRES are the caller's arrays; CRES is the caller's text, grown as the
+// answer needs.  0 answered, 1 failed.
+int InfNudos(int NUDO, std::string_view order, std::span<std::int32_t> IRES, std::span<double> DRES,
+             std::string& CRES);
+
+// The executor: answers the order (its first 4 characters) from the arrays
+// and the node tables.  0, or 1 after its notices.
+int einf_nudos(int NUDO, std::string_view order4, std::span<std::int32_t> IRES, std::span<double> DRES,
+               std::string& CRES, const DatosNudos& d);
+
+}  // namespace model

@@ -1,0 +1,336 @@
+// The member force laws.
+//
+// What a computation reads of the load states is found once before the
+// laws are built: each simple case's bar loads (indexed by element), the
+// combination coefficients and the envelope data, the elements' lengths and
+// kinds.  The laws are then built state by state with the element index
+// innermost, as it runs fastest in LeyEsfs.
+#include "results/force_laws.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "core/format.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "model/element_info.hpp"
+#include "model/load_info.hpp"
+#include "results/force_info.hpp"
+#include "results/law_loads.hpp"
+#include "results/laws.hpp"
+
+namespace results {
+
+using namespace core::literals;
+
+namespace {
+
+constexpr int kComponentesBarraArticulada = 2;
+
+void fallo() {
+  core::STATUS = 1;
+  core::AVISOS_T("SEGUIR", "** ERROR ** En Cálculo de las Leyes de Esfuerzos"_l1);
+}
+
+// A count of the load service: 0 or 1.
+int cuenta(std::string_view order, int& n) {
+  std::array<std::int32_t, 1> IRES{};
+  std::array<double, 1> DRES{};
+  std::string CRES;
+  int IERR = 0;
+  model::InfCargas(1, 1, 1, order, IRES, DRES, CRES, IERR);
+  n = IRES[0];
+  return IERR != 0 || n < 0 ? 1 : 0;
+}
+
+// End forces of bar e in state s from the element force service: "EsfI"
+// and "EsfJ" of a rigid-jointed bar, "EsfI" and "DEDN" of a pinned bar.
+// 0, or 1 when they cannot be had.
+int lee_extremos(int e, int s, bool truss, FuerzasExtremos& f) {
+  f = FuerzasExtremos{};
+  std::array<double, 12> r{};
+  int count = 0;
+  if (inf_esfs(e, s, "EsfI", count, r) != 0) return 1;
+  std::copy_n(r.begin(), truss ? 1 : 6, f.I.begin());
+  if (truss) {
+    if (inf_esfs(e, s, "DEDN", count, r) != 0) return 1;
+    f.DEDN = r[0];
+  } else {
+    if (inf_esfs(e, s, "EsfJ", count, r) != 0) return 1;
+    std::copy_n(r.begin(), 6, f.J.begin());
+  }
+  return 0;
+}
+
+// The bar loads of one simple case, by element: loads first[e-1] ..
+// first[e]-1 of NBnn/FBnn belong to element e, in the order of the lists.
+struct CargasEstado {
+  std::vector<int> first;   // NE + 1 entries
+  std::vector<int> orden;   // load columns (0-based) sorted by element, stably
+  const std::int32_t* NB = nullptr;
+  const double* FB = nullptr;
+
+  int n(int e) const { return first.empty() ? 0 : first[static_cast<std::size_t>(e)] - first[static_cast<std::size_t>(e - 1)]; }
+  // Load j (1..n(e)) of element e: its kind and values.
+  int kind(int e, int j) const { return NB[2 * columna(e, j) + 1]; }
+  std::span<const double> D(int e, int j) const { return {FB + 12 * columna(e, j), 12}; }
+  std::size_t columna(int e, int j) const {
+    return static_cast<std::size_t>(orden[static_cast<std::size_t>(first[static_cast<std::size_t>(e - 1)] + j - 1)]);
+  }
+};
+
+// Finds NBnn and FBnn of state s under the current prefix.  0 (no list: no
+// loads), or 1 when the lists cannot be read.
+int prepara_cargas(int s, int NE, CargasEstado& c) {
+  c = CargasEstado{};
+  std::string nb(4, ' '), fb(4, ' ');
+  if (core::NOMBRE("NB", s, nb) != 0 || core::NOMBRE("FB", s, fb) != 0) return 1;
+  ArregloLeyes a, b;
+  if (localiza_arreglo(nb, a) != 0) return 1;
+  if (!a.existe) return 0;
+  if (localiza_arreglo(fb, b) != 0 || !b.existe || a.nf != 2 || b.nf != 12 || b.size() < 6 * a.size() ||
+      core::trimmed(a.type) != "E" || core::trimmed(b.type) != "D")
+    return 1;
+  const int n = static_cast<int>(a.size() / 2);
+  c.NB = core::IA(a.pos);
+  c.FB = core::DA(b.pos);
+  c.first.assign(static_cast<std::size_t>(NE) + 1, 0);
+  // Counting sort by element; loads on no element of the model are left out.
+  for (int k = 0; k < n; ++k) {
+    const int e = c.NB[2 * k];
+    if (e >= 1 && e <= NE) ++c.first[static_cast<std::size_t>(e)];
+  }
+  for (int e = 1; e <= NE; ++e) c.first[static_cast<std::size_t>(e)] += c.first[static_cast<std::size_t>(e - 1)];
+  c.orden.assign(static_cast<std::size_t>(c.first[static_cast<std::size_t>(NE)]), 0);
+  std::vector<int> next(c.first.begin(), c.first.end() - 1);
+  for (int k = 0; k < n; ++k) {
+    const int e = c.NB[2 * k];
+    if (e >= 1 && e <= NE) c.orden[static_cast<std::size_t>(next[static_cast<std::size_t>(e - 1)]++)] = k;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void valores_extremos_ley(bool truss, bool rigid_groups, int c, const FuerzasExtremos& f, float& u, float& w,
+                          std::string& name) {
+  std::array<float, kComponentesLey>& sign = LEYES.SignoDiagEsf;
+  const auto I = [&](int k) { return static_cast<float>(f.I[static_cast<std::size_t>(k - 1)]); };
+  const auto J = [&](int k) { return static_cast<float>(f.J[static_cast<std::size_t>(k - 1)]); };
+  name = std::string(NomCompLeyes[static_cast<std::size_t>(c - 1)]);
+  switch (c) {
+    case 1:
+      u = w = -I(1);
+      sign[0] = 1.0f;
+      break;
+    case 2:
+      if (truss && !rigid_groups) {
+        name = "DEDN";
+        u = w = static_cast<float>(f.DEDN);
+      } else {
+        u = w = truss ? 0.0f : I(2);
+      }
+      sign[1] = 1.0f;
+      break;
+    case 3:
+      u = w = I(3);
+      sign[2] = 1.0f;
+      break;
+    case 4:
+      u = w = I(4);
+      sign[3] = 1.0f;
+      break;
+    case 5:
+      u = I(5);
+      w = -J(5);
+      sign[4] = -1.0f;
+      break;
+    default:
+      u = -I(6);
+      w = J(6);
+      sign[5] = -1.0f;
+      break;
+  }
+}
+
+void ley_lineal(float u, float w, double L, std::span<float> law) {
+  const int n = static_cast<int>(law.size());
+  if (n < 1) return;
+  const float delta = n > 1 ? static_cast<float>(L / static_cast<double>(n - 1)) : 0.0f;
+  const float k = L > 0.0 ? static_cast<float>((static_cast<double>(w) - static_cast<double>(u)) / L) : 0.0f;
+  for (int i = 1; i <= n; ++i) law[static_cast<std::size_t>(i - 1)] = u + (static_cast<float>(i - 1) * delta) * k;
+}
+
+void CalculoLeyesEsfuerzos(std::string_view criterion) {
+  analysis::PrefijoAnalisis prefix;  // the caller's prefix comes back on every way out
+  if (!prefix.ok()) return fallo();
+  // A failure leaves no laws behind: half-built laws must not pass for results.
+  const auto falla = [] {
+    libera_leyes_esfuerzos();
+    fallo();
+  };
+
+  // 1. A model whose first element is not a bar has no laws.
+  std::string type;
+  if (tipo_elemento(1, type) != 0) return falla();
+  if (!es_barra(type)) {
+    libera_leyes_esfuerzos();
+    return;
+  }
+  const CriterioLeyes crit = criterio_leyes(criterion);
+  if (crit == CriterioLeyes::Ninguno) return falla();
+  const bool simples = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Simples;
+  const bool combinados = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Combinados;
+  const bool envolventes = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Envolventes;
+
+  // 2., 3.
+  texto_barra_estado("Leyes de esfuerzos ...");
+  int NECS = 0, NECC = 0, NECE = 0, NHC = 0;
+  if (cuenta("NECS", NECS) != 0 || cuenta("NECC", NECC) != 0 || cuenta("NECE", NECE) != 0 || cuenta("NHC", NHC) != 0 ||
+      NHC != NECS + NECC + NECE)
+    return falla();
+  const int NE = core::TAMMODELO.NumElementos;
+  const bool rigid_groups = core::TAMMODELO.HayBNRE != 0;
+
+  if (NHC < 1) {  // no load state: no laws, and nothing wrong
+    libera_leyes_esfuerzos();
+    return;
+  }
+
+  // 4. The laws, cleared.
+  if (!asigna_leyes_esfuerzos(NE, NHC)) return falla();
+  LeyesEsfuerzos& LE = LEYES.LeyEsfs;
+  std::vector<float> law(NPtsEsf), W(NPtsEsf);
+
+  // What the element loop reads.
+  std::vector<CargasEstado> loads;
+  if (simples && NECS > 0) {
+    loads.resize(static_cast<std::size_t>(NECS));
+    for (int s = 1; s <= NECS; ++s)
+      if (prepara_cargas(s, NE, loads[static_cast<std::size_t>(s - 1)]) != 0) return falla();
+  }
+  std::vector<std::vector<float>> coefs;  // per combination, NECS coefficients
+  if (combinados && NECC >= 1) {
+    std::vector<double> DRES(static_cast<std::size_t>(std::max(NECS, 1)));
+    std::array<std::int32_t, 1> IRES{};
+    std::string CRES;
+    for (int k = NECS + 1; k <= NECS + NECC; ++k) {
+      int IERR = 0;
+      model::InfCargas(1, k, 1, "Combinaciones", IRES, DRES, CRES, IERR);
+      if (IERR != 0) return falla();
+      coefs.emplace_back(DRES.begin(), DRES.begin() + NECS);
+    }
+  }
+  std::vector<DatosEnvolvente> envs;
+  if (envolventes && NECE >= 1) {
+    envs.resize(static_cast<std::size_t>(NECE));
+    for (int v = NECS + NECC + 1; v <= NHC; ++v)
+      if (datos_envolvente(v, NHC, envs[static_cast<std::size_t>(v - NECS - NECC - 1)]) != 0) return falla();
+  }
+  // 5. The elements: their lengths and kinds first.
+  std::vector<double> length(static_cast<std::size_t>(NE));
+  std::vector<char> truss(static_cast<std::size_t>(NE));
+  for (int e = 1; e <= NE; ++e) {
+    std::array<std::int32_t, 1> IRES{};
+    std::array<double, 1> DRES{};
+    std::string CRES;
+    if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0 || tipo_elemento(e, type) != 0) return falla();
+    length[static_cast<std::size_t>(e - 1)] = DRES[0];
+    truss[static_cast<std::size_t>(e - 1)] = es_barra_articulada(type) ? 1 : 0;
+    if (!truss[static_cast<std::size_t>(e - 1)] && !es_barra_rigida(type)) {
+      const std::vector<std::string> lines{core::padded("En CálculoLeyesEsfuerzos"_l1, 80),
+                                           core::padded(" Tipo de elemento: " + type + std::string(" no válido"_l1), 80)};
+      core::AVISOS("SEGUIR", lines, 50, 2);
+      return falla();
+    }
+  }
+
+  // The laws go state by state: one state's laws of all elements are built
+  // in a slab (component, point, element) and copied whole, since the
+  // element index runs fastest in LeyEsfs.
+  const std::size_t ne = static_cast<std::size_t>(NE);
+  std::vector<float> slab;
+  if (simples && NECS > 0) slab.assign(ne * kComponentesLey * NPtsEsf, 0.0f);
+  const auto row = [&](int c, int i) { return slab.data() + (static_cast<std::size_t>(c - 1) * NPtsEsf + (i - 1)) * ne; };
+  const auto fila = [&](int s, int c, int i) { return &LE(1, s, c, i); };  // NE values of (s, c, i)
+
+  // 5.2 Simple cases.
+  for (int s = 1; simples && s <= NECS; ++s) {
+    const CargasEstado& cs = loads[static_cast<std::size_t>(s - 1)];
+    for (int e = 1; e <= NE; ++e) {
+      const bool bar_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
+      const double L = length[static_cast<std::size_t>(e - 1)];
+      FuerzasExtremos f;
+      if (lee_extremos(e, s, bar_truss, f) != 0) return falla();
+      const int nl = cs.n(e);
+      const int ncomp = bar_truss ? kComponentesBarraArticulada : kComponentesLey;
+      for (int c = 1; c <= kComponentesLey; ++c) {
+        if (c > ncomp) {
+          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
+          continue;
+        }
+        float u = 0.0f, w = 0.0f;
+        std::string name;
+        valores_extremos_ley(bar_truss, rigid_groups, c, f, u, w, name);
+        ley_lineal(u, w, L, law);
+        for (int j = 1; j <= nl; ++j) {
+          const int kind = cs.kind(e, j);
+          if (!termino_carga(kind, cs.D(e, j), name, NPtsEsf, L, W)) {
+            core::AVISOS_T("SEGUIR", "Leyes de esfuerzos de tipo de carga: " + core::fmt("(I4)", {kind}) +
+                                         " no implementadas");
+            continue;
+          }
+          for (int i = 0; i < NPtsEsf; ++i) law[static_cast<std::size_t>(i)] += W[static_cast<std::size_t>(i)];
+        }
+        for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = law[static_cast<std::size_t>(i - 1)];
+      }
+    }
+    for (int c = 1; c <= kComponentesLey; ++c)
+      for (int i = 1; i <= NPtsEsf; ++i) std::copy_n(row(c, i), ne, fila(s, c, i));
+  }
+
+  // 5.3 Combinations of the simple cases.
+  for (int k = NECS + 1; combinados && k <= NECS + NECC; ++k) {
+    const std::vector<float>& cf = coefs[static_cast<std::size_t>(k - NECS - 1)];
+    for (int s = 1; s <= NECS; ++s) {
+      const float a = cf[static_cast<std::size_t>(s - 1)];
+      for (int c = 1; c <= kComponentesLey; ++c)
+        for (int i = 1; i <= NPtsEsf; ++i) {
+          float* to = fila(k, c, i);
+          const float* from = fila(s, c, i);
+          for (std::size_t e = 0; e < ne; ++e) to[e] += a * from[e];
+        }
+    }
+  }
+
+  // 5.4 Envelopes: the first member's laws, then every member in list
+  // order.  An unknown criterion word is reported once per envelope and
+  // component (a word left blank would otherwise be reported at every
+  // member, point and element).
+  for (int v = NECS + NECC + 1; envolventes && v <= NHC; ++v) {
+    const DatosEnvolvente& d = envs[static_cast<std::size_t>(v - NECS - NECC - 1)];
+    if (d.miembros.empty()) continue;
+    for (int c = 1; c <= kComponentesLey; ++c) {
+      const std::string& word = d.criterios[static_cast<std::size_t>(c - 1)];
+      const CriterioLey cl = criterio_ley(word);
+      for (int i = 1; i <= NPtsEsf; ++i) std::copy_n(fila(d.miembros.front(), c, i), ne, fila(v, c, i));
+      if (cl == CriterioLey::Desconocido) {
+        core::AVISOS_T("SEGUIR", "Criterio de envolventes de esfuerzos " + core::padded(word, 4) + " no implemantado");
+        continue;
+      }
+      for (const int m : d.miembros)
+        for (int i = 1; i <= NPtsEsf; ++i) {
+          float* E = fila(v, c, i);
+          const float* member = fila(m, c, i);
+          for (std::size_t e = 0; e < ne; ++e) paso_envolvente(cl, E[e], member[e]);
+        }
+    }
+  }
+  // 6. Nothing is shown at the end.
+}
+
+}  // namespace results

@@ -1,0 +1,226 @@
+// The law module's arrays, their release, and what the force and stress
+// laws share: the criterion words, the envelope steps and the envelope data.
+#include "results/laws.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "model/element_info.hpp"
+#include "model/load_info.hpp"
+#include "results/conversion.hpp"
+#include "results/stress_laws.hpp"
+
+namespace results {
+
+namespace {
+
+// Resizes a law vector to n values, all zero; false (and empty) without memory.
+bool reserva(std::vector<float>& v, std::size_t n) {
+  try {
+    if (v.size() != n) {
+      std::vector<float>().swap(v);
+      v.assign(n, 0.0f);
+    } else {
+      std::fill(v.begin(), v.end(), 0.0f);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    std::vector<float>().swap(v);
+    return false;
+  }
+}
+
+}  // namespace
+
+// ---- the arrays -------------------------------------------------------------------
+
+bool LeyesEsfuerzos::asigna(int NE, int NHC, int npts) {
+  if (NE < 1 || NHC < 1 || npts < 1) {
+    libera();
+    return false;
+  }
+  const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts;
+  if (!(existe() && NE == NE_ && NHC == NHC_ && npts == npts_)) std::vector<float>().swap(v_);
+  if (!reserva(v_, n)) {
+    libera();
+    return false;
+  }
+  NE_ = NE;
+  NHC_ = NHC;
+  npts_ = npts;
+  return true;
+}
+
+void LeyesEsfuerzos::libera() {
+  std::vector<float>().swap(v_);
+  NE_ = NHC_ = npts_ = 0;
+}
+
+void LeyesEsfuerzos::limpia() { std::fill(v_.begin(), v_.end(), 0.0f); }
+
+bool LeyesTensiones::asigna(int NE, int NHC, int npts) {
+  if (NE < 1 || NHC < 1 || npts < 1) {
+    libera();
+    return false;
+  }
+  const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts * kPuntosSeccion;
+  if (!(existe() && NE == NE_ && NHC == NHC_ && npts == npts_)) std::vector<float>().swap(v_);
+  if (!reserva(v_, n)) {
+    libera();
+    return false;
+  }
+  NE_ = NE;
+  NHC_ = NHC;
+  npts_ = npts;
+  return true;
+}
+
+void LeyesTensiones::libera() {
+  std::vector<float>().swap(v_);
+  NE_ = NHC_ = npts_ = 0;
+}
+
+void LeyesTensiones::limpia() { std::fill(v_.begin(), v_.end(), 0.0f); }
+
+bool asigna_leyes_esfuerzos(int NE, int NHC) {
+  ModuloLeyes& m = LEYES;
+  if (!m.LeyEsfs.asigna(NE, NHC, NPtsEsf) || !reserva(m.VecExtEsf, NPtsEsf)) {
+    libera_leyes_esfuerzos();
+    return false;
+  }
+  return true;
+}
+
+void libera_leyes_esfuerzos() {
+  LEYES.LeyEsfs.libera();
+  std::vector<float>().swap(LEYES.VecExtEsf);
+}
+
+bool leyes_esfuerzos_actuales(int NE, int NHC) {
+  const LeyesEsfuerzos& l = LEYES.LeyEsfs;
+  return l.existe() && l.NE() == NE && l.NHC() == NHC && l.puntos() == NPtsEsf;
+}
+
+bool asigna_leyes_tensiones(int NE, int NHC) {
+  ModuloLeyes& m = LEYES;
+  if (!m.LeyTens.asigna(NE, NHC, NPtsTen) ||
+      !reserva(m.VecExtTen, static_cast<std::size_t>(NPtsTen) * kPuntosSeccion)) {
+    libera_leyes_tensiones();
+    return false;
+  }
+  // The conversion's copy of the bar stresses reads the laws' end extremes.
+  LEYES_TENSION.HayLeyes = [] { return LEYES.LeyTens.existe(); };
+  LEYES_TENSION.TensExtremosElem = [](int e, int s, int c, double& first, double& last) {
+    TensExtremosElem(e, s, c, first, last);
+  };
+  return true;
+}
+
+void libera_leyes_tensiones() {
+  LEYES.LeyTens.libera();
+  std::vector<float>().swap(LEYES.VecExtTen);
+  LEYES.TensionesCalculadas = 0;
+  LEYES_TENSION = {};
+}
+
+void LiberaLeyes() {
+  libera_leyes_esfuerzos();
+  libera_leyes_tensiones();
+}
+
+// ---- criteria ------------------------------------------------------------------------
+
+CriterioLeyes criterio_leyes(std::string_view criterion) {
+  const std::string_view t = core::trimmed(criterion);
+  if (t == "Todos") return CriterioLeyes::Todos;
+  if (t == "Simples") return CriterioLeyes::Simples;
+  if (t == "Combinados") return CriterioLeyes::Combinados;
+  if (t == "Envolventes") return CriterioLeyes::Envolventes;
+  return CriterioLeyes::Ninguno;
+}
+
+CriterioLey criterio_ley(std::string_view word) {
+  static constexpr std::array<std::pair<std::string_view, CriterioLey>, 10> kWords{{
+      {"MAXI", CriterioLey::MAXI}, {"MINI", CriterioLey::MINI}, {"MAXA", CriterioLey::MAXA},
+      {"MINA", CriterioLey::MINA}, {"ABMA", CriterioLey::ABMA}, {"ABMI", CriterioLey::ABMI},
+      {"MAXP", CriterioLey::MAXP}, {"MINP", CriterioLey::MINP}, {"MAXN", CriterioLey::MAXN},
+      {"MINN", CriterioLey::MINN}}};
+  const std::string w = core::padded(word, 4);
+  for (const auto& [name, c] : kWords)
+    if (w == name) return c;
+  return CriterioLey::Desconocido;
+}
+
+bool paso_envolvente(std::string_view criterion, float& E, float M) {
+  const CriterioLey c = criterio_ley(criterion);
+  paso_envolvente(c, E, M);
+  return c != CriterioLey::Desconocido;
+}
+
+int datos_envolvente(int v, int NHC, DatosEnvolvente& d) {
+  constexpr std::size_t kMaxMiembros = 99;
+  std::vector<std::int32_t> IRES(std::max<std::size_t>(kMaxMiembros, static_cast<std::size_t>(std::max(NHC, 0))), 0);
+  std::array<double, 1> DRES{};
+  std::string CRES;
+  int IERR = 0;
+  model::InfCargas(1, v, 1, "CRIT", IRES, DRES, CRES, IERR);
+  if (IERR != 0) return 1;
+  for (int c = 0; c < kComponentesLey; ++c) {
+    char w[4];
+    std::memcpy(w, &IRES[static_cast<std::size_t>(c)], 4);
+    d.criterios[static_cast<std::size_t>(c)].assign(w, 4);
+  }
+  std::fill(IRES.begin(), IRES.end(), 0);
+  model::InfCargas(1, v, 1, "NECEE", IRES, DRES, CRES, IERR);
+  if (IERR != 0) return 1;
+  const int m = IRES[0];
+  if (m < 0 || static_cast<std::size_t>(m) > IRES.size()) return 1;
+  d.miembros.clear();
+  if (m > 0) {
+    model::InfCargas(1, v, 1, "ECEE", IRES, DRES, CRES, IERR);
+    if (IERR != 0) return 1;
+    for (int j = 0; j < m; ++j) {
+      const int s = IRES[static_cast<std::size_t>(j)];
+      if (s < 1 || s > NHC) return 1;  // a member outside the laws would be read out of range
+      d.miembros.push_back(s);
+    }
+  }
+  return 0;
+}
+
+// ---- small services ----------------------------------------------------------------------
+
+int localiza_arreglo(std::string_view name, ArregloLeyes& a) {
+  a = ArregloLeyes{};
+  int flag = 0;
+  if (core::EXISTE(name, flag) != 0) return 1;
+  if (flag == 0) return 0;
+  int words = 0;
+  std::string type(4, ' ');
+  if (core::TAMANO(name, a.nf, a.nc, a.np, type, words) != 0 || core::BUSCA(name, a.pos) != 0) return 1;
+  a.type = core::padded(type, 4);
+  a.existe = true;
+  return 0;
+}
+
+void texto_barra_estado(std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0); }
+
+int tipo_elemento(int e, std::string& type) {
+  std::array<std::int32_t, 1> IRES{};
+  std::array<double, 1> DRES{};
+  std::string CRES(4, ' ');
+  if (model::Inf_elems(e, "TIPA", IRES, DRES, CRES) != 0) return 1;
+  type = core::padded(CRES, 4);
+  return 0;
+}
+
+bool es_barra_articulada(std::string_view type) { return core::same_text(type, "BNAE"); }
+bool es_barra_rigida(std::string_view type) { return core::same_text(type, "BNRE"); }
+bool es_barra(std::string_view type) { return es_barra_articulada(type) || es_barra_rigida(type); }
+
+}  // namespace results

@@ -1,0 +1,346 @@
+// Solution of the load cases with a banded factor, in core and out of core,
+// checked against a dense solve; the sensitivity solves; interruption.
+#include "analysis/solution.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "analysis/banded_solver.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+#include "driver_fixture.hpp"
+
+namespace {
+
+using namespace core::literals;
+using driver_test::dense_solve;
+using driver_test::EngineTest;
+
+// A symmetric positive definite band matrix (half band nb, diagonal
+// included), dense row-major, with its L*D*L^T factor.
+struct BandSystem {
+  int n = 0, nb = 0;
+  std::vector<double> A;     // n x n
+  std::vector<double> d;     // pivots
+  std::vector<double> L;     // n x n, unit lower
+  double a(int i, int j) const { return A[static_cast<std::size_t>(i * n + j)]; }
+
+  static BandSystem random(int n, int nb, unsigned seed) {
+    BandSystem s;
+    s.n = n;
+    s.nb = nb;
+    s.A.assign(static_cast<std::size_t>(n * n), 0.0);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < std::min(n, i + nb); ++j) s.A[static_cast<std::size_t>(i * n + j)] = s.A[static_cast<std::size_t>(j * n + i)] = u(gen);
+    for (int i = 0; i < n; ++i) {
+      double r = 1.0 + std::abs(u(gen));
+      for (int j = 0; j < n; ++j)
+        if (j != i) r += std::abs(s.a(i, j));
+      s.A[static_cast<std::size_t>(i * n + i)] = r;
+    }
+    s.factor();
+    return s;
+  }
+  void factor() {
+    d.assign(static_cast<std::size_t>(n), 0.0);
+    L.assign(static_cast<std::size_t>(n * n), 0.0);
+    for (int j = 0; j < n; ++j) {
+      double dj = a(j, j);
+      for (int k = 0; k < j; ++k) dj -= l(j, k) * l(j, k) * d[static_cast<std::size_t>(k)];
+      d[static_cast<std::size_t>(j)] = dj;
+      for (int i = j + 1; i < n; ++i) {
+        double v = a(i, j);
+        for (int k = 0; k < j; ++k) v -= l(i, k) * l(j, k) * d[static_cast<std::size_t>(k)];
+        L[static_cast<std::size_t>(i * n + j)] = v / dj;
+      }
+    }
+  }
+  double l(int i, int j) const { return L[static_cast<std::size_t>(i * n + j)]; }
+
+  // Block b (1-based) of the factor in the engine's row layout.
+  std::vector<double> block(int b, int neqb) const {
+    std::vector<double> X(static_cast<std::size_t>(neqb * nb), 0.0);
+    for (int r = 1; r <= neqb; ++r) {
+      const int e = (b - 1) * neqb + r - 1;  // 0-based equation
+      if (e >= n) break;
+      X[analysis::pos_banda(r, 1, nb)] = d[static_cast<std::size_t>(e)];
+      for (int k = 2; k <= nb && e + k - 1 < n; ++k) X[analysis::pos_banda(r, k, nb)] = l(e + k - 1, e);
+    }
+    return X;
+  }
+  std::vector<double> rhs(unsigned seed) const {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-10.0, 10.0);
+    std::vector<double> f(static_cast<std::size_t>(n));
+    for (double& x : f) x = u(gen);
+    return f;
+  }
+};
+
+class Solution : public EngineTest {
+ protected:
+  // Installs the factor of s as the triangularisation leaves it: in core
+  // (neqb = n) in BLOQUES.rga with "LOCO", else in RITB.
+  void install(const BandSystem& s, int neqb) {
+    const int nbloqs = (s.n - 1) / neqb + 1;
+    analysis::SISTEMA.NBANDA = s.nb;
+    analysis::SISTEMA.NEQB = neqb;
+    analysis::SISTEMA.NBLOQS = nbloqs;
+    core::TAMMODELO.NumEcuaciones = s.n;
+    const std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + s.nb - 1), 1);
+    if (nbloqs == 1) {
+      analysis::BLOQUES.rga = s.block(1, neqb);
+      put_ints("LOCO", neqb + s.nb - 1, 1, loco);
+      return;
+    }
+    int unit = 0;
+    core::BORRAF("RITB");
+    ASSERT_EQ(core::CREAF("RITB", "U", unit, 2 * neqb * s.nb + neqb + s.nb - 1), 0);
+    for (int b = 1; b <= nbloqs; ++b) {
+      const std::vector<double> X = s.block(b, neqb);
+      std::vector<std::byte> rec(X.size() * 8 + loco.size() * 4);
+      std::memcpy(rec.data(), X.data(), X.size() * 8);
+      std::memcpy(rec.data() + X.size() * 8, loco.data(), loco.size() * 4);
+      ASSERT_EQ(core::write_binary(unit, rec), 0);
+    }
+    ASSERT_EQ(core::CIERRA("RITB"), 0);
+  }
+  void load_vectors(const std::vector<std::vector<double>>& f) {
+    core::TAMMODELO.NumEstadosSimples = static_cast<int>(f.size());
+    for (std::size_t c = 0; c < f.size(); ++c) {
+      std::string name(4, ' ');
+      core::NOMBRE("VC", static_cast<int>(c + 1), name);
+      put_doubles(name, static_cast<int>(f[c].size()), 1, f[c]);
+    }
+  }
+  int solve(int report = 1) {
+    int ok = 1;
+    under_ulvo([&] { analysis::MRESOL(ok, report); });
+    return ok;
+  }
+  static void expect_near(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-11 * (1.0 + std::abs(want[i]))) << i;
+  }
+};
+
+TEST_F(Solution, InCoreAndOutOfCoreAgreeWithADenseSolve) {
+  const BandSystem s = BandSystem::random(40, 6, 7);
+  const std::vector<std::vector<double>> f{s.rhs(1), s.rhs(2)};
+  const std::vector<double> u1 = dense_solve(s.A, f[0]), u2 = dense_solve(s.A, f[1]);
+  // In core, then 2, 3 and 8 blocks (the last block shorter for 3).
+  for (int neqb : {40, 20, 14, 5}) {
+    SCOPED_TRACE(neqb);
+    install(s, neqb);
+    load_vectors(f);
+    EXPECT_EQ(solve(), 1);
+    EXPECT_EQ(core::STATUS, 0);
+    expect_near(doubles("DE01"), u1);
+    expect_near(doubles("DE02"), u2);
+    EXPECT_EQ(analysis::BLOQUES.FactorEnMemoria, neqb == 40 ? 1 : 0);
+    EXPECT_EQ(status_.front(), "Resolución sistema de ecuaciones ..."_l1);
+    analysis::BLOQUES = {};
+  }
+}
+
+TEST_F(Solution, FactorOfTheTriangularisationSolvesInCoreAndInBlocks) {
+  // The assembled band as the assembly leaves it (rga in core, RIBL in
+  // blocks), factorised by the triangularisation step.
+  const BandSystem s = BandSystem::random(40, 6, 19);
+  const std::vector<std::vector<double>> f{s.rhs(8)};
+  const std::vector<double> u = dense_solve(s.A, f[0]);
+  for (int neqb : {40, 20, 14, 5}) {
+    SCOPED_TRACE(neqb);
+    const int nbloqs = (s.n - 1) / neqb + 1;
+    analysis::SISTEMA = {s.nb, neqb, nbloqs, 1, 6, 21};
+    core::TAMMODELO.NumEcuaciones = s.n;
+    const auto block = [&](int b) {
+      std::vector<double> X(static_cast<std::size_t>(neqb * s.nb), 0.0);
+      for (int r = 1; r <= neqb; ++r) {
+        const int e = (b - 1) * neqb + r - 1;
+        for (int k = 1; k <= s.nb && e < s.n && e + k - 1 < s.n; ++k) X[analysis::pos_banda(r, k, s.nb)] = s.a(e, e + k - 1);
+      }
+      return X;
+    };
+    if (nbloqs == 1) {
+      analysis::BLOQUES.rga = block(1);
+    } else {
+      int unit = 0;
+      ASSERT_EQ(core::CREAF("RIBL", "U", unit, 2 * neqb * s.nb), 0);
+      for (int b = 1; b <= nbloqs; ++b) {
+        const std::vector<double> X = block(b);
+        ASSERT_EQ(core::write_binary(unit, std::as_bytes(std::span<const double>(X))), 0);
+      }
+      ASSERT_EQ(core::CIERRA("RIBL"), 0);
+    }
+    int ok = 1, ierr = -1;
+    under_ulvo([&] { analysis::MTRIAN(analysis::ESTADO_ANALISIS.PivMin, ok, 1, ierr, 1); });
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(ok, 1);
+    load_vectors(f);
+    EXPECT_EQ(solve(), 1);
+    expect_near(doubles("DE01"), u);
+    analysis::BLOQUES = {};
+  }
+}
+
+TEST_F(Solution, ZeroPivotsLeaveTheirEntryUnscaled) {
+  // Rows (d, l): (2, 0.5), (0, 0.25), (4, -): the forward pass gives
+  // 0.5, 0.5 (not divided), 0.21875; the backward pass 0.27734375,
+  // 0.4453125, 0.21875.
+  analysis::SISTEMA = {2, 3, 1, 1, 6, 21};
+  core::TAMMODELO.NumEcuaciones = 3;
+  analysis::BLOQUES.rga = {2.0, 0.5, 0.0, 0.25, 4.0, 0.0};
+  put_ints("LOCO", 4, 1, {1, 1, 1, 1});
+  load_vectors({{1.0, 1.0, 1.0}});
+  EXPECT_EQ(solve(), 1);
+  EXPECT_EQ(doubles("DE01"), (std::vector<double>{0.27734375, 0.4453125, 0.21875}));
+}
+
+TEST_F(Solution, MissingLoadVectorStopsAtItsCase) {
+  const BandSystem s = BandSystem::random(10, 3, 3);
+  install(s, 10);
+  load_vectors({s.rhs(1), s.rhs(2), s.rhs(3)});
+  under_ulvo([] { core::BORRA("VC02"); });
+  EXPECT_EQ(solve(1), 0);
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_TRUE(exists("DE01"));
+  EXPECT_FALSE(exists("DE02"));
+  EXPECT_FALSE(exists("DE03"));
+  const std::vector<std::string> e = err();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0], "** ERROR ** En desplazamientos");
+  EXPECT_EQ(e[1], "   Falta informacion de vectores de cargas");
+  EXPECT_EQ(e[2], "   Para el estado          2");
+
+  // Report 0 makes it fatal.
+  EXPECT_EQ(solve(0), 0);
+  EXPECT_EQ(core::STATUS, 1);
+}
+
+TEST_F(Solution, NothingToSolveSucceeds) {
+  const BandSystem s = BandSystem::random(10, 3, 3);
+  install(s, 10);
+  load_vectors({});
+  EXPECT_EQ(solve(), 1);
+  EXPECT_FALSE(exists("DE01"));
+  core::TAMMODELO.NumEcuaciones = 0;  // a fully restrained model touches nothing
+  analysis::BLOQUES = {};
+  EXPECT_EQ(solve(), 1);
+  EXPECT_TRUE(avs().empty());
+}
+
+TEST_F(Solution, MissingFactorIsNoticed) {
+  analysis::SISTEMA = {3, 10, 1, 1, 6, 21};
+  core::TAMMODELO.NumEcuaciones = 10;
+  load_vectors({std::vector<double>(10, 1.0)});
+  EXPECT_EQ(solve(), 0);
+  analysis::SISTEMA.NEQB = 5;
+  analysis::SISTEMA.NBLOQS = 2;
+  EXPECT_EQ(solve(), 0);
+  const std::vector<std::string> w = avs();
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0], " Falta inf. matriz triang. RGA");
+  EXPECT_EQ(w[1], " Falta inf. matriz triang. RITB");
+}
+
+class Sensitivities : public Solution {
+ protected:
+  static constexpr int kIn = 81, kOut = 82;
+  void write_vectors(const std::vector<std::vector<double>>& vs) {
+    ASSERT_EQ(core::open_unit(kIn, path("in.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    ASSERT_EQ(core::open_unit(kOut, path("out.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+      std::vector<std::byte> rec(12 + vs[k].size() * 8);
+      const std::int32_t tags[3] = {static_cast<std::int32_t>(k + 1), 7, -3};
+      std::memcpy(rec.data(), tags, 12);
+      std::memcpy(rec.data() + 12, vs[k].data(), vs[k].size() * 8);
+      ASSERT_EQ(core::write_binary(kIn, rec), 0);
+    }
+  }
+  // The records of the output: tags and vector.
+  std::vector<std::pair<std::array<std::int32_t, 3>, std::vector<double>>> read_output() {
+    std::vector<std::pair<std::array<std::int32_t, 3>, std::vector<double>>> out;
+    core::rewind_unit(kOut);
+    std::vector<std::byte> rec;
+    while (core::read_binary(kOut, rec) == 0) {
+      std::array<std::int32_t, 3> tags{};
+      std::memcpy(tags.data(), rec.data(), 12);
+      std::vector<double> v((rec.size() - 12) / 8);
+      std::memcpy(v.data(), rec.data() + 12, v.size() * 8);
+      out.emplace_back(tags, v);
+    }
+    return out;
+  }
+  void TearDown() override {
+    core::close_unit(kIn);
+    core::close_unit(kOut);
+    Solution::TearDown();
+  }
+};
+
+TEST_F(Sensitivities, InCoreFactorStaysAfterTheSolutionAndOutOfCoreReadsRitb) {
+  const BandSystem s = BandSystem::random(30, 5, 11);
+  const std::vector<std::vector<double>> p{s.rhs(4), s.rhs(5)};
+  for (int neqb : {30, 8}) {
+    SCOPED_TRACE(neqb);
+    install(s, neqb);
+    load_vectors({s.rhs(1)});
+    ASSERT_EQ(solve(), 1);
+    write_vectors(p);
+    analysis::MSENSI(kIn, kOut, 2);
+    EXPECT_EQ(core::STATUS, 0);
+    const auto out = read_output();
+    ASSERT_EQ(out.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(out[k].first, (std::array<std::int32_t, 3>{static_cast<std::int32_t>(k + 1), 7, -3}));
+      expect_near(out[k].second, dense_solve(s.A, p[k]));
+    }
+    analysis::BLOQUES = {};
+  }
+}
+
+TEST_F(Sensitivities, WithoutAFactorNothingIsSolved) {
+  const BandSystem s = BandSystem::random(30, 5, 11);
+  install(s, 30);
+  analysis::BLOQUES.FactorEnMemoria = 0;  // an assembly came after the solution
+  write_vectors({s.rhs(4)});
+  analysis::MSENSI(kIn, kOut, 1);
+  EXPECT_TRUE(read_output().empty());
+  const std::vector<std::string> e = err();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0], " ** ERROR ** En sensibilidades");
+  EXPECT_EQ(e[1], "    Falta informacion de matriz triangularizada");
+}
+
+TEST_F(Solution, EndingTheProcessLeavesNoDisplacements) {
+  // 6000 uncoupled-enough equations (band 2): the forward pass serves the
+  // messages at equation 5000, where the user ends the process.
+  BandSystem s;
+  s.n = 6000;
+  s.nb = 2;
+  analysis::SISTEMA = {2, 6000, 1, 1, 6, 21};
+  core::TAMMODELO.NumEcuaciones = 6000;
+  std::vector<double> X(12000, 0.0);
+  for (int r = 1; r <= 6000; ++r) X[analysis::pos_banda(r, 1, 2)] = 2.0;
+  analysis::BLOQUES.rga = X;
+  put_ints("LOCO", 6001, 1, std::vector<std::int32_t>(6001, 1));
+  load_vectors({std::vector<double>(6000, 1.0), std::vector<double>(6000, 1.0)});
+  on_pump_ = [](int) { core::STATUS = 10; };
+  EXPECT_EQ(solve(), 1);
+  EXPECT_EQ(pumps_, 1);
+  EXPECT_EQ(core::STATUS, 10);
+  EXPECT_FALSE(exists("DE01"));
+  EXPECT_FALSE(exists("DE02"));
+  EXPECT_EQ(status_.back(), "RedVecC. bq: 1/  1, Ec:  5000/  6000");
+  EXPECT_EQ(analysis::BLOQUES.FactorEnMemoria, 0);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The node information service on a small model numbered with gaps: every
+// order, the refusals, and the orders that need the equation numbering.
+#include "model/node_info.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "platform/message_box.hpp"
+#include "small_model.hpp"
+
+namespace {
+
+using namespace core::literals;
+using model::InfNudos;
+
+class NodeInfo : public small_model::ModelTest {
+ protected:
+  struct Answer {
+    int rc = 0;
+    std::vector<int> ires;
+    std::vector<double> dres;
+    std::string cres;
+  };
+  static Answer ask(int node, std::string_view order, std::string cres = "    ") {
+    Answer a;
+    a.ires.assign(8, -7);
+    a.dres.assign(18, -7.5);
+    a.cres = std::move(cres);
+    a.rc = InfNudos(node, order, a.ires, a.dres, a.cres);
+    return a;
+  }
+  template <class T>
+  static std::vector<T> first(const std::vector<T>& v, std::size_t n) {
+    return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)};
+  }
+};
+
+TEST_F(NodeInfo, AnswersByTheUsersNodeNumbers) {
+  build();
+  struct Case {
+    int node;
+    const char* order;
+    std::vector<int> ires;
+    std::vector<double> dres;
+    std::string cres;
+    std::string in = "    ";
+  };
+  const Case cases[] = {
+      {7, "NUDI", {4}, {}, ""},
+      {13, "NUDI", {5}, {}, ""},
+      {3, "NUDI", {0}, {}, ""},  // within the numbering, no node has it
+      {7, "COOR", {}, {4, 3, 0}, ""},
+      {11, "CX  ", {}, {8}, ""},
+      {9, "CY  ", {}, {3}, ""},
+      {5, "CZ  ", {}, {0}, ""},
+      // Every node, in ascending number order 2, 5, 7, 9, 11, 13.
+      {2, "COOR", {}, {0, 4, 4, 0, 8, 8, 0, 0, 3, 3, 0, 3, 0, 0, 0, 0, 0, 0}, "", "VECT"},
+      {5, "GDLN", {-13, -14, 1, 2, 3, -15}, {}, ""},
+      {5, "REST", {1, 1, 0, 0, 0, 1}, {}, ""},
+      {7, "REST", {0, 0, 0, 0, 0, 0}, {}, ""},
+      {5, "RESC", {}, {}, "DXDYGZ      "},
+      {2, "RESC", {}, {}, "DXDYDZGXGYGZ"},
+      {11, "RESC", {}, {}, "            "},
+      {7, "TIPN", {1}, {}, ""},  // no node types yet
+      {3, "A_IM", {}, {}, ""},   // memory orders: no range check
+      {-4, "C_IM", {}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    const Answer a = ask(c.node, c.order, c.in);
+    const std::string what = std::string(c.order) + " " + std::to_string(c.node);
+    EXPECT_EQ(a.rc, 0) << what << warnings();
+    if (!c.ires.empty()) {
+      EXPECT_EQ(first(a.ires, c.ires.size()), c.ires) << what;
+    }
+    if (!c.dres.empty()) {
+      EXPECT_EQ(first(a.dres, c.dres.size()), c.dres) << what;
+    }
+    if (!c.cres.empty()) {
+      EXPECT_EQ(a.cres, c.cres) << what;
+    }
+    EXPECT_EQ(prefix(), "Vortane ") << what;
+  }
+  EXPECT_EQ(errors(), "");
+  EXPECT_TRUE(platform::message_boxes().empty());
+}
+
+TEST_F(NodeInfo, RefusesNumbersThatNameNoNodeAndUnknownOrders) {
+  build();
+  struct Case {
+    int node;
+    const char* order;
+    std::string_view notice;
+  };
+  const Case cases[] = {
+      {3, "COOR", "Orden: COOR, nudo     3 no válido"_l1},  // a gap of the numbering
+      {14, "NUDI", "Orden: NUDI, nudo    14 no válido"_l1},
+      {0, "TIPN", "Orden: TIPN, nudo     0 no válido"_l1},
+      {-1, "CX  ", "Orden: CX  , nudo    -1 no válido"_l1},
+      {6, "GDLN", "Orden: GDLN, nudo     6 no válido"_l1},  // six nodes, but no node 6
+      {7, "NU  ", "Orden: NU   no válida"_l1},
+      {7, "NDIM", "Orden: NDIM no válida"_l1},
+      {7, "cx  ", "Orden: cx   no válida"_l1},
+  };
+  for (const Case& c : cases) {
+    platform::clear_message_boxes();
+    EXPECT_EQ(ask(c.node, c.order).rc, 1) << c.order;
+    EXPECT_EQ(prefix(), "Vortane ") << c.order;
+    EXPECT_NE(warnings().find("En Informacion de nudos\n" + std::string(c.notice) + "\n"), std::string::npos)
+        << c.order << "\n"
+        << warnings();
+    ASSERT_EQ(platform::message_boxes().size(), 1u) << c.order;
+    EXPECT_NE(platform::message_boxes()[0].text.find("En Información de nudos (einf_nudos)"_l1), std::string::npos);
+  }
+  // The stiffness indicator before it was built.
+  EXPECT_EQ(ask(7, "RIGN").rc, 1);
+  EXPECT_NE(errors().find(" ** ERROR ** en InfNudos\n    Orden *RIGN* no válida. No existe RigNudo\n"_l1),
+            std::string::npos)
+      << errors();
+  // A result larger than the caller's array.
+  std::vector<int> three(3, -7);
+  std::vector<double> none;
+  std::string cres;
+  EXPECT_EQ(InfNudos(7, "GDLN", three, none, cres), 1);
+  EXPECT_EQ(three, (std::vector<int>{-7, -7, -7}));
+}
+
+TEST_F(NodeInfo, EquationOrdersNeedTheNumbering) {
+  build();
+  core::PONPREF("Ulvo", "90  ");
+  ASSERT_EQ(core::BORRA("NECU"), 0);
+  core::PONPREF("Vort", "ane ");
+  for (const char* order : {"GDLN", "REST", "RESC"}) {
+    EXPECT_EQ(ask(7, order).rc, 1) << order;
+    EXPECT_NE(errors().find(std::string(" ** ERROR ** en InfNudos\n    Orden *") + order +
+                            std::string("* no válida. No existe NECU\n"_l1)),
+              std::string::npos)
+        << errors();
+    EXPECT_EQ(prefix(), "Vortane ");
+  }
+  // The rest still answers.
+  EXPECT_EQ(ask(7, "COOR").dres[1], 3.0);
+  // Without the node numbering the service cannot answer at all.
+  core::PONPREF("Ulvo", "90  ");
+  ASSERT_EQ(core::BORRA("NUDI"), 0);
+  core::PONPREF("Vort", "ane ");
+  EXPECT_EQ(ask(7, "COOR").rc, 1);
+  EXPECT_EQ(prefix(), "Vortane ");
+}
+
+}  // namespace
