@@ -168,6 +168,9 @@ void AnalisisLineal(int report) {
                                Recovery{9, "TENS", &EstadoResultados::HayTensiones,
                                         &ContadoresAnalisis::LatchTensiones, "meste-Tens"}}) {
       if (!step(rc.flag)) continue;
+      // New element forces make the laws of the earlier ones stale: the
+      // conversion of the results must not take bar stresses from them.
+      if (rc.flag == 8) core::call_hook(core::HOOKS.LiberaLeyes);
       int k = 1;
       meste(rc.kind, k, report);
       if (stopped(rc.flag)) return;

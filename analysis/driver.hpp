@@ -10,7 +10,6 @@
 // cleared and the later steps are skipped.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 namespace analysis {
@@ -22,13 +21,5 @@ void ULVOAN(int report);
 
 // The linear sequence.
 void AnalisisLineal(int report);
-
-// Steps of the engine that are not built yet: each runs when installed and
-// is skipped (no results flag raised) while it is empty.
-struct PasosPendientes {
-  // Nonlinear analysis driver (TIPAN "NOLI").
-  std::function<void(int report)> UlvoNL;
-};
-inline PasosPendientes PASOS_PENDIENTES;
 
 }  // namespace analysis

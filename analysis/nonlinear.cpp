@@ -57,7 +57,6 @@ bool parametros_NL_validos(int load_case) {
 }
 
 VigilanciaBomba::VigilanciaBomba() {
-  instalada_ = true;
   // The hook is wrapped for the analysis and given back afterwards.
   auto previa = std::make_shared<std::function<void()>>(std::move(core::HOOKS.ProcesarMensaje));
   previa_ = previa;
@@ -69,7 +68,7 @@ VigilanciaBomba::VigilanciaBomba() {
 }
 
 VigilanciaBomba::~VigilanciaBomba() {
-  if (instalada_ && previa_) core::HOOKS.ProcesarMensaje = std::move(*previa_);
+  if (previa_) core::HOOKS.ProcesarMensaje = std::move(*previa_);
 }
 
 void resultados_no_validos() {
@@ -231,6 +230,7 @@ void UlvoNL(int report) {
     core::write_list(unit, {"** ERROR **"});
     core::write_list(unit, {"   Método de análisis *"_l1, metan, "* no válido"_l1});
     core::ErrorIrrecuperable("UlvoNL");
+    resultados_no_validos();
     return;
   }
   if (r != 0) failed();

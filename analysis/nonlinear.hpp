@@ -77,7 +77,6 @@ class VigilanciaBomba {
 
  private:
   bool interrumpido_ = false;
-  bool instalada_ = false;
   std::shared_ptr<std::function<void()>> previa_;  // the pump it wraps
 };
 

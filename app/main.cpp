@@ -149,8 +149,9 @@ bool read_options(int argc, char** argv, Options& o) {
 }
 
 int run_program(const Options& o) {
-  // A scripted run is a replay: its clock only moves as the script says.
-  platform::VirtualClock virtual_clock;
+  // A scripted run is a replay: its clock only moves as the script says,
+  // from the date and time at which the run starts.
+  platform::VirtualClock virtual_clock(platform::clock().wall_now());
   if (!o.script.empty()) {
     std::string error;
     if (!platform::load_script(o.script, error)) {

@@ -102,12 +102,10 @@ constexpr std::array<ComandoNoDisponible, 44> kNoDisponibles{{
     {40333, "Tablas de matrices"},
 }};
 // Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), the nonlinear analysis (40120 with TIPAN
-// "NOLI"), the iso-line parameters of a load, the design data of a "DISE"
-// problem, and the maximised graph and the dialog of the print options
+// the selection only (40294), the iso-line parameters of a load, the design
+// data of a "DISE" problem, and the maximised graph and the dialog of the print options
 // when their resources are missing.
 constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
-constexpr std::string_view kAnalisisNoLineal = "Análisis no lineal"_l1;
 constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
 constexpr std::string_view kDatosDiseno = "Lectura de datos de diseño"_l1;
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
@@ -488,12 +486,6 @@ void ArchivoReciente(std::size_t k) {
 // ---- the analysis -----------------------------------------------------------------
 
 void Analizar() {
-  // The nonlinear analysis is not part of this version: say so before
-  // anything changes.
-  if (core::same_text(input::ParamsAnalisis.TIPAN, "NOLI") && !analysis::PASOS_PENDIENTES.UlvoNL) {
-    AvisoNoDisponible(kAnalisisNoLineal);
-    return;
-  }
   bh(20014, "Activo");
   ActMenusBH("ResultadosUlvo");
   menus_resultados_todo();

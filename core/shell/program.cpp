@@ -27,11 +27,15 @@
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
 #include "analysis/driver.hpp"
+#include "dialogs/nonlinear_dialog.hpp"
 #include "analysis/renumbering.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
 #include "results/data_listing.hpp"
+#include "results/force_laws.hpp"
+#include "results/laws.hpp"
+#include "results/stress_laws.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -107,6 +111,13 @@ void InstalaEnganches() {
   core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
   core::HOOKS.ECARDI = [] { model_input::ECARDI(); };
   core::HOOKS.UlvoEscDatos = [] { results::UlvoEscDatos(); };
+  core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
+  core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
+  core::HOOKS.LiberaLeyes = [] { results::LiberaLeyes(); };
+  core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
+    dialogs::dia_AnalisisNL(mode, title);
+  };
+  core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
 }

@@ -71,7 +71,6 @@ class EngineTest : public ::testing::Test {
     analysis::LiberaAnalisis();
     analysis::CONTADORES_ANALISIS = {};
     analysis::LIMITE_MEMORIA = {};
-    analysis::PASOS_PENDIENTES = {};
   }
 
   void TearDown() override {
@@ -85,7 +84,6 @@ class EngineTest : public ::testing::Test {
     analysis::PasosAnalisis.fill(0);
     analysis::CONTADORES_ANALISIS = {};
     analysis::LIMITE_MEMORIA = {};
-    analysis::PASOS_PENDIENTES = {};
     input::ParamsAnalisis = {};
     core::INIMD();
     std::error_code ec;
@@ -310,6 +308,20 @@ class EngineTest : public ::testing::Test {
     std::vector<std::int32_t> tica = ints("TICA");
     tica[static_cast<std::size_t>(6 * (nn - 1))] = n;
     put_ints("TICA", 6, static_cast<int>(tica.size() / 6), tica);
+  }
+
+  // Two bars of EA/L = 25 from (-3,-4) and (3,-4) to the apex, loaded there
+  // by (18, -32): the linear displacement is (1, -1).  z_free leaves the
+  // apex free to move out of the plane.
+  void two_bar_truss(bool z_free = false) {
+    nodes({{-3, -4, 0}, {3, -4, 0}, {0, 0, 0}});
+    restraints({{1, {1, 1, 1, 1, 1, 1}}, {2, {1, 1, 1, 1, 1, 1}}, {3, {0, 0, z_free ? 0 : 1, 1, 1, 1}}});
+    const std::vector<Group> g{{1, 2, {{1, 3}, {2, 3}}}};
+    groups(g);
+    lengths(g);
+    section(1.25e4, 5e3, 0.01);
+    load_cases(1);
+    point_loads(1, {{3, {18, -32, 0, 0, 0, 0}}});
   }
 
   // n simple load cases with no load (TICA zero).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <numbers>
@@ -73,19 +74,6 @@ class Nonlinear : public EngineTest {
     std::vector<std::string> out;
     for (const Call& c : calls_) out.push_back(c.mode);
     return out;
-  }
-
-  // Two bars of EA/L = 25 from (-3,-4) and (3,-4) to the apex, loaded there
-  // by (18, -32): the linear displacement is (1, -1).
-  void truss(bool z_free = false) {
-    nodes({{-3, -4, 0}, {3, -4, 0}, {0, 0, 0}});
-    restraints({{1, {1, 1, 1, 1, 1, 1}}, {2, {1, 1, 1, 1, 1, 1}}, {3, {0, 0, z_free ? 0 : 1, 1, 1, 1}}});
-    const std::vector<Group> g{{1, 2, {{1, 3}, {2, 3}}}};
-    groups(g);
-    lengths(g);
-    section(1.25e4, 5e3, 0.01);
-    load_cases(1);
-    point_loads(1, {{3, {18, -32, 0, 0, 0, 0}}});
   }
 
   // A column of two rigid-jointed bars along X, L = 1, EIy = 1000 (the weak
@@ -160,7 +148,7 @@ TEST_F(Nonlinear, TitleFollowsTheOptions) {
 }
 
 TEST_F(Nonlinear, OneIncrementOfALinearSettingIsTheLinearSolution) {
-  truss();
+  two_bar_truss();
   const std::vector<double> coor = doubles("COOR");
   const std::vector<double> es = linear("ES"), vc = doubles("VC01");
   with_dialog();
@@ -199,7 +187,7 @@ TEST_F(Nonlinear, IncrementsReachTheFinalFactorExactly) {
     SCOPED_TRACE(c.ninc);
     TearDown();
     SetUp();
-    truss();
+    two_bar_truss();
     const std::vector<double> vc = linear("VC");
     shown_lambdas_.clear();
     run(c.ninc, c.facm);
@@ -214,7 +202,7 @@ TEST_F(Nonlinear, IncrementsReachTheFinalFactorExactly) {
 }
 
 TEST_F(Nonlinear, AMechanismHalvesDownToTheToleranceAndGivesZero) {
-  truss(/*z_free=*/true);  // the apex has no stiffness along Z
+  two_bar_truss(/*z_free=*/true);  // the apex has no stiffness along Z
   const std::vector<double> coor = doubles("COOR");
   with_dialog();
   platform::clear_message_boxes();
@@ -235,7 +223,7 @@ TEST_F(Nonlinear, AMechanismHalvesDownToTheToleranceAndGivesZero) {
 }
 
 TEST_F(Nonlinear, SalirAtTheFirstWaitFinishesWithoutAStep) {
-  truss();
+  two_bar_truss();
   const std::vector<double> coor = doubles("COOR"), vc = linear("VC");
   with_dialog();
   answers_ = {-2};
@@ -249,7 +237,7 @@ TEST_F(Nonlinear, SalirAtTheFirstWaitFinishesWithoutAStep) {
 }
 
 TEST_F(Nonlinear, SalirLaterGoesOnWithoutTheDialog) {
-  truss();
+  two_bar_truss();
   with_dialog();
   answers_ = {0, -2};  // the start, then the first wait of step 2
   run(4, 2.0);
@@ -260,7 +248,7 @@ TEST_F(Nonlinear, SalirLaterGoesOnWithoutTheDialog) {
 }
 
 TEST_F(Nonlinear, LargeDisplacementsMoveTheNodesAndGiveThemBack) {
-  truss();
+  two_bar_truss();
   const std::vector<double> coor = doubles("COOR"), vc = linear("VC");
   run(2, 1.0, "SI");
   ASSERT_EQ(core::STATUS, 0);
@@ -279,7 +267,7 @@ TEST_F(Nonlinear, AbandonAndCancelGiveTheModelBack) {
     SCOPED_TRACE(stop);
     TearDown();
     SetUp();
-    truss();
+    two_bar_truss();
     const std::vector<double> coor = doubles("COOR"), vc = linear("VC");
     with_dialog();
     answers_ = {0, stop};  // the start, then the wait of step 2
@@ -296,7 +284,7 @@ TEST_F(Nonlinear, AbandonAndCancelGiveTheModelBack) {
 }
 
 TEST_F(Nonlinear, TheUsersStopInTheLinearAnalysisEndsIt) {
-  truss();
+  two_bar_truss();
   const std::vector<double> coor = doubles("COOR"), vc = linear("VC");
   // "Finalizar proceso actual" at the pump of the nonlinear analysis's own
   // linear analysis (the first is that of the load vectors before it).
@@ -335,8 +323,57 @@ TEST_F(Nonlinear, CriticalLoadOfColumnsIsEuler) {
   }
 }
 
+TEST_F(Nonlinear, UpdatesOfTheAccumulatedState) {
+  two_bar_truss();
+  linear("DE");
+  const std::vector<double> coor = doubles("COOR");
+  under_ulvo([&] {
+    // Two halves move the nodes as the whole; the restrained ones stay.
+    ASSERT_EQ(analysis::MCOOR_A(1, 0.5), 0);
+    ASSERT_EQ(analysis::MCOOR_A(1, 0.5), 0);
+  });
+  std::vector<double> want = coor;
+  want[2] += 1.0, want[5] -= 1.0;  // the apex, row 3 of the 3 x 3 table
+  expect_near(doubles("COOR"), want, 1e-15);
+  expect_near(doubles("DE01"), {1.0, -1.0}, 1e-12);  // the displacements are not changed
+  // Missing data: result 1 and a notice naming the array.
+  under_ulvo([&] {
+    EXPECT_EQ(analysis::MCOOR_A(5, 1.0), 1);
+    EXPECT_EQ(analysis::MDESP_A(5), 1);
+    EXPECT_EQ(analysis::MESF_A(5), 1);
+  });
+  EXPECT_EQ(doubles("COOR"), want);
+  const std::vector<std::string> w = avs();
+  for (const std::string& line : {S(" * ATENCION * Falta información de desplazamientos (DE05)"_l1),
+                                  S(" ** ATENCION Faltan desplazamientos (DE05)"), S(" ** ATENCION Faltan esfuerzos (ES05)")})
+    EXPECT_NE(std::find(w.begin(), w.end(), line), w.end()) << line;
+}
+
+// The first geometric stiffness takes the linear forces of the first
+// increment: the bars' fixed-end terms are scaled by Δλ as the nodal loads are.
+TEST_F(Nonlinear, TheFirstIncrementsForcesScaleTheBarLoads) {
+  column(false);
+  // A uniform load of 30 along local y on the lower bar.
+  put_ints("NB01", 2, 1, {1, 2});
+  put_doubles("FB01", 12, 1, {0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::vector<std::int32_t> tica = ints("TICA");
+  tica[2] = 1;
+  put_ints("TICA", 6, 1, tica);
+  const std::vector<double> full = linear("ES");
+  std::vector<double> first;
+  with_dialog();
+  on_dialog_ = [&](const std::string& mode) {
+    if (mode == "SEGUIR" && first.empty()) first = doubles("ESF_A");
+  };
+  run(4, 1.0, "NO", "FEST");
+  ASSERT_EQ(core::STATUS, 0);
+  std::vector<double> want = full;
+  for (double& v : want) v *= 0.25;
+  expect_near(first, want, 1e-9);
+}
+
 TEST_F(Nonlinear, BadControlsAreRefused) {
-  truss();
+  two_bar_truss();
   input::ParamsAnalisis.NEC = 2;  // only one load case
   const auto shown = [this](const std::string& text) {
     for (const std::string& b : boxes())
@@ -351,6 +388,12 @@ TEST_F(Nonlinear, BadControlsAreRefused) {
   run(0, 1.0);
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_TRUE(shown("(NINC)"));
+  input::ParamsAnalisis.METAN = "XXXX";
+  core::STATUS = 0;
+  run(1, 1.0);
+  EXPECT_EQ(core::STATUS, 1);
+  const std::vector<std::string> e = err();
+  EXPECT_NE(std::find(e.begin(), e.end(), S("    Método de análisis *XXXX* no válido"_l1)), e.end());
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ class InfoTest : public ::testing::Test {
     results::LEYES_TENSION = {};
     analysis::PasosAnalisis.fill(0);
     analysis::LiberaAnalisis();
-    analysis::PASOS_PENDIENTES = {};
     // A block at the bottom of the pool: deleting it and compacting moves
     // every array made after it.
     put_doubles(kComun, "HUECO", 1000, 1, 1, std::vector<double>(1000, 0.0));

@@ -371,8 +371,6 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
   std::vector<Case> cases;
   for (const shell::ComandoNoDisponible& c : shell::ComandosNoDisponibles())
     cases.push_back({c.command, std::string(c.text), nullptr});
-  cases.push_back({shell::kComandoAnalizar, std::string("Análisis no lineal"_l1),
-                   [] { input::ParamsAnalisis.TIPAN = "NOLI"; }});
   ASSERT_GT(cases.size(), 40u);
 
   for (const Case& c : cases) {

@@ -1,79 +1,167 @@
-#include <cstdio>
-#include "core/shell/dispatcher.hpp"
-#include "core/shell/program.hpp"
-#include "core/shell/startup.hpp"
-#include "core/shell/windows.hpp"
-#include "platform/dialogs.hpp"
-#include "input/problem_control.hpp"
+// The examples of the repository run as a user runs them: every model data
+// file of examples/ loaded from the command line and analysed with
+// examples/analizar.guion, each in an installation folder of its own, must
+// load and analyse without a single notice; the truss's displacements, read
+// from the results listing, must match the hand solution.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+
 #include "shell_support.hpp"
 
 namespace {
-namespace fs = std::filesystem;
-const fs::path kExamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 
-class Probe : public shell_test::InstalledFolder {
+using shell_test::find_line;
+using shell_test::lines_of;
+using shell_test::read_file;
+namespace fs = std::filesystem;
+
+// The repository's examples folder, from this file's place in the tree.
+fs::path examples_folder() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples"; }
+
+// Data files of examples/ that are not models: the language tour is read by
+// --revisar-datos only.
+bool is_model(const fs::path& p) { return p.extension() == ".dvt" && p.filename() != "lenguaje.dvt"; }
+
+// The problem identifier (IDPR) of a data file: the name of its output files.
+std::string problem_of(const fs::path& data) {
+  for (const std::string& line : lines_of(read_file(data))) {
+    std::istringstream words(line);
+    std::string key, equals, value;
+    if (words >> key >> equals >> value && key == "IDPR" && equals == "=") return value;
+  }
+  return "";
+}
+
+std::vector<std::string> model_examples() {
+  std::vector<std::string> out;
+  for (const fs::directory_entry& e : fs::directory_iterator(examples_folder()))
+    if (is_model(e.path())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---- end-to-end ------------------------------------------------------------------
+
+// The lines of the warnings file before line end, without the notices that
+// every model with a compressed bar gives while the buckling service of the
+// member checks (Inf_Pandeo) is not part of the program: the stress laws
+// then take both buckling coefficients as 0 and say so, three lines for each
+// plane.  Every other line is a notice the example must not give.
+std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
+  const std::string kBuckling = " No se pueden calcular los coeficientes de pandeo en el plano ";
+  std::vector<std::string> out;
+  for (int i = 0; i < end; ++i) {
+    const std::string& line = avs[static_cast<std::size_t>(i)];
+    if (line.rfind(kBuckling, 0) == 0 && i + 2 < end &&
+        avs[static_cast<std::size_t>(i + 1)].rfind("    en el elemento: ", 0) == 0 &&
+        avs[static_cast<std::size_t>(i + 2)].rfind("    Iy = ", 0) == 0) {
+      i += 2;
+      continue;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+class Example : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    InstalledFolder::SetUp();
-    shell::InstalaEnganches();
-    shell::IniVortane();
-    shell::PreparaVentanaPrincipal();
-    shell::AbreVentanas("TODO");
+    dir_ = shell_test::new_folder("example");
+    fs::copy_file(VORTANE_BINARY, dir_ / "vortane");
+    fs::permissions(dir_ / "vortane", fs::perms::owner_all, fs::perm_options::add);
+    shell_test::write_parameter_file(dir_);
+    fs::create_directories(dir_ / "Datos");
+    fs::copy_file(examples_folder() / GetParam(), dir_ / "Datos" / GetParam());
+    fs::copy_file(examples_folder() / "analizar.guion", dir_ / "analizar.guion");
   }
-  void TearDown() override {
-    shell::ESTADO_MENUS = {};
-    analysis::ESTADO_RESULTADOS = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    InstalledFolder::TearDown();
-  }
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
 };
 
-std::vector<double> dbl(std::string_view name) {
-  int nf, nc, np, w; std::string t;
-  if (core::TAMANO(name, nf, nc, np, t, w) != 0) return {};
-  std::vector<double> v(static_cast<std::size_t>(nf) * nc * np);
-  core::LECMDD(name, std::span<double>(v.data(), v.size()));
-  return v;
-}
-std::vector<int> ent(std::string_view name) {
-  int nf, nc, np, w; std::string t;
-  if (core::TAMANO(name, nf, nc, np, t, w) != 0) return {};
-  std::vector<int> v(static_cast<std::size_t>(nf) * nc * np);
-  core::LECMDE(name, std::span<std::int32_t>(v.data(), v.size()));
-  return v;
+// Runs the program on the example as scripts/run-example runs it; the exit code.
+int run_example(const fs::path& dir, const std::string& example) {
+  const std::string command = "cd '" + dir.string() +
+                              "' && ./vortane --guion analizar.guion --transcripcion transcripcion.txt Datos/" +
+                              example + " > salida.txt 2> errores.txt";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(Probe, Dump) {
-  const char* f = std::getenv("EJEMPLO");
-  input::CARPETAS.ArchivoInicio = (kExamples / (f ? f : "celosia.dvt")).string();
-  core::STATUS = -5;
-  command(40145);
-  core::STATUS = 0;
-  command(40120);
-  core::PONPREF("Ulvo", "90  ");
-  std::vector<int> necu = ent("NECU");
-  int nn = core::TAMMODELO.NumNudos;
-  for (int s = 1; s <= 9; ++s) {
-    char name[8]; std::snprintf(name, sizeof name, "DE%02d", s);
-    std::vector<double> de = dbl(name);
-    if (de.empty()) continue;
-    std::printf("%s\n", name);
-    for (int n = 0; n < nn; ++n) {
-      std::printf("  node %2d:", n + 1);
-      for (int g = 0; g < 6; ++g) {
-        int q = necu[static_cast<std::size_t>(n + g * nn)];
-        std::printf(" %12.5e", q > 0 ? de[static_cast<std::size_t>(q - 1)] : 0.0);
-      }
-      std::printf("\n");
-    }
-  }
-  for (const auto& l : platform::transcript()) if (l.rfind("Caja", 0) == 0) std::printf("%s\n", l.c_str());
+TEST_P(Example, LoadsAndAnalysesWithoutANotice) {
+  const std::string problem = problem_of(examples_folder() / GetParam());
+  ASSERT_FALSE(problem.empty()) << "no IDPR in " << GetParam();
+  EXPECT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
+
+  const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
+  for (const std::string& line : t) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << line;
+  const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
+  EXPECT_GE(loaded, 0);
+  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
+
+  // The errors file received nothing; the warnings file holds no notice
+  // before the report of the pool that the shutdown writes.
+  const fs::path results = dir_ / "Resultados";
+  ASSERT_TRUE(fs::exists(results / (problem + ".err")));
+  EXPECT_EQ(read_file(results / (problem + ".err")), "");
+  const std::vector<std::string> avs = lines_of(read_file(results / (problem + ".avs")));
+  const int shutdown = find_line(avs, " Estado de la memoria dinamica desde ERROR");
+  ASSERT_GE(shutdown, 0);
+  for (const std::string& line : notices(avs, shutdown)) ADD_FAILURE() << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(model_examples()),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                           return fs::path(i.param).stem().string();
+                         });
+
+// The truss: bars 1-2 (4 m) and the two of sqrt(13) m to node 3 at (2, 3),
+// EA = 2.1E11 x 0.001, 10 kN down at node 3.  Statics give N12 = P/3 in
+// tension and N13 = N23 = -P sqrt(13)/6; then u2 = N12 4/EA, u3 = u2/2 by
+// symmetry and, by virtual work, v3 = -(P/EA) (4/9 + 13 sqrt(13)/18).  The
+// listing writes them with five significant digits.
+class Truss : public Example {};
+
+TEST_P(Truss, DisplacementsInTheResultsListingMatchTheHandSolution) {
+  ASSERT_EQ(run_example(dir_, GetParam()), 0);
+  const std::vector<std::string> rst = lines_of(read_file(dir_ / "Resultados" / "CELOSIA.rst"));
+  int row = -1;
+  for (int i = 0; i < static_cast<int>(rst.size()) && row < 0; ++i)
+    if (rst[static_cast<std::size_t>(i)].find("D E S P L A Z A M I E N T O S") != std::string::npos) row = i;
+  ASSERT_GE(row, 0) << "no displacement table in the results file";
+
+  // The rows of nodes 1 to 3 follow the table's heading.
+  std::vector<std::array<double, 6>> d;
+  for (int i = row + 1; i < static_cast<int>(rst.size()) && d.size() < 3; ++i) {
+    std::istringstream in(rst[static_cast<std::size_t>(i)]);
+    int node = 0;
+    std::array<double, 6> v{};
+    if (!(in >> node) || node != static_cast<int>(d.size()) + 1) continue;
+    for (double& x : v) in >> x;
+    ASSERT_FALSE(in.fail()) << rst[static_cast<std::size_t>(i)];
+    d.push_back(v);
+  }
+  ASSERT_EQ(d.size(), 3u);
+
+  const double EA = 2.1e11 * 0.001, P = 10000.0;
+  const double u2 = P / 3.0 * 4.0 / EA;
+  const double v3 = -(P / EA) * (4.0 / 9.0 + 13.0 * std::sqrt(13.0) / 18.0);
+  const std::array<std::array<double, 6>, 3> hand{{{0, 0, 0, 0, 0, 0}, {u2, 0, 0, 0, 0, 0}, {u2 / 2, v3, 0, 0, 0, 0}}};
+  for (std::size_t n = 0; n < 3; ++n)
+    for (std::size_t g = 0; g < 6; ++g)
+      EXPECT_NEAR(d[n][g], hand[n][g], 1.0e-8) << "node " << n + 1 << ", component " << g + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Truss, testing::Values("celosia.dvt"),
+                         [](const testing::TestParamInfo<std::string>&) { return std::string("celosia"); });
+
+TEST(Examples, EveryModelIsCovered) {
+  const std::vector<std::string> expected{"celosia.dvt", "estructura_espacial.dvt", "placa.dvt", "portico.dvt"};
+  const std::vector<std::string> found = model_examples();
+  for (const std::string& name : expected)
+    EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name;
+}
+
 }  // namespace

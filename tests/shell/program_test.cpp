@@ -5,7 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include "core/work_files.hpp"
 #include "shell_support.hpp"
@@ -72,9 +74,10 @@ TEST_F(Program, BannerAndDateGoToTheStandardOutput) {
   EXPECT_EQ(r.out[1], " vortane, 2025 v25.20, 30 de agosto de 2025" + std::string(55 - 42, ' '));
   EXPECT_EQ(r.out[3], stars);
   EXPECT_EQ(r.out[4], "  ");
-  // A scripted run starts its clock at 10:30:00.000 on 15 January 2026;
-  // I2 and I3 fields show no leading zeros.
-  EXPECT_EQ(r.out[5], "   10:30: 0.  0 15- 1-2026");
+  // The date and time at which the run started, in I2 and I3 fields that
+  // show no leading zeros.
+  EXPECT_TRUE(std::regex_match(r.out[5], std::regex(R"(   [ 12]\d:[ 1-5]\d:[ 1-5]\d\.[ \d]{2}\d [ 123]\d-[ 1]\d-\d{4})")))
+      << r.out[5];
 }
 
 TEST_F(Program, StartsInOrderAndShutsDownCleanly) {
@@ -92,10 +95,20 @@ TEST_F(Program, StartsInOrderAndShutsDownCleanly) {
   }
   EXPECT_FALSE(has_line(t, "Caja:")) << "a clean installation shows no box";
 
-  // The splash's pause has passed (on the virtual clock) before the option
-  // listing's page header.
+  // The splash's pause of 4 s has passed (on the virtual clock, which starts
+  // at the time of the run) before the option listing's page header.
   const std::string evd = file("Resultados/VORTANE.evd");
-  EXPECT_NE(evd.find("10:30: 4:  0 15- 1-2026"), std::string::npos);
+  ASSERT_GE(r.out.size(), 6u);
+  int h = 0, m = 0, sec = 0, ms = 0;
+  ASSERT_EQ(std::sscanf(r.out[5].c_str(), "%d:%d:%d.%d", &h, &m, &sec, &ms), 4) << r.out[5];
+  sec += 4;
+  m += sec / 60;
+  h += m / 60;
+  if (h < 24) {  // a run across midnight changes the date too: not checked
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%2d:%2d:%2d:%3d %s", h, m % 60, sec % 60, ms, r.out[5].substr(16).c_str());
+    EXPECT_NE(evd.find(stamp), std::string::npos) << stamp;
+  }
   // Shutdown: the time stamps, then the work-file table on the evolution file.
   const std::size_t times = evd.find("*Tiempos* TODO");
   const std::size_t table = evd.find("TABLA DE archivoS EN DISCO");

@@ -1,0 +1,97 @@
+// What the model benchmarks share: a temporary installation folder with the
+// problem's output files open on their units, the program's state reset as
+// a fresh load finds it, and a data file opened as the problem's data file.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/units.hpp"
+#include "core/work_files.hpp"
+#include "input/data_line.hpp"
+#include "input/files.hpp"
+#include "input/general_params.hpp"
+#include "input/line_items.hpp"
+#include "input/logical_units.hpp"
+#include "input/number_lists.hpp"
+#include "input/problem_control.hpp"
+#include "input/switches.hpp"
+#include "model_input/line_grammar.hpp"
+#include "results/conversion.hpp"
+
+namespace bench_support {
+
+// A folder below the system's temporary folder, named after the benchmark
+// and the process, with the database and work-file folders and the errors,
+// warnings, evolution and results files open on units first..first+3.
+// Removed, with its files closed, when the object goes.
+class BenchFolder {
+ public:
+  BenchFolder(const std::string& name, int first_unit) : first_(first_unit) {
+    dir_ = std::filesystem::temp_directory_path() / ("vortane_bench_" + name + "_" + std::to_string(getpid()));
+    for (const char* sub : {"Perfiles", "Materiales", "Temporales"}) std::filesystem::create_directories(dir_ / sub);
+    const std::pair<int, const char*> units[] = {{first_, "err"}, {first_ + 1, "avs"}, {first_ + 2, "evd"}, {first_ + 3, "rst"}};
+    for (const auto& [unit, file] : units)
+      core::open_unit(unit, (dir_ / file).string(), core::OpenStatus::Replace, core::Form::Formatted);
+    core::FICHSES.IFERR = first_;
+    core::FICHSES.IFAVS = first_ + 1;
+    core::FICHSES.IFEVD = first_ + 2;
+    core::FICHSES.IFSAL = first_ + 3;
+    input::CARPETAS.DirPerfiles = (dir_ / "Perfiles").string() + "/";
+    input::CARPETAS.DirMateriales = (dir_ / "Materiales").string() + "/";
+  }
+  ~BenchFolder() {
+    core::CierraArchivosTrabajo();
+    input::reset_logical_units();
+    for (int u = first_; u < first_ + 4; ++u) core::close_unit(u);
+    std::filesystem::remove_all(dir_);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  int first_;
+};
+
+// An empty pool and the model's state as the program has it before a load;
+// the hooks are those of the conversion into the program's model.
+inline void reset_program_state() {
+  core::INIMD();
+  core::UNIMD();
+  core::STATUS = 0;
+  core::ORDENES = {};
+  core::TAMMODELO = {};
+  core::GDLNUDO = {};
+  core::ESTADO = {};
+  core::ESTADO_MODELO = {};
+  core::HOOKS = {};
+  core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };
+  input::INTERRUPTORES = {};
+  input::ParamsAnalisis = {};
+  input::ParamsCP = {};
+  model_input::IniCapacidades();
+}
+
+// The data file open as the problem's data file with the reader at its
+// start, as the load road leaves it before LECDAT.
+inline void open_data(const std::string& path) {
+  if (core::FICHSES.IFENT > 0) input::CERRARARCH(core::FICHSES.NFENT);
+  input::reset_logical_units();
+  core::FICHSES.NFENT = input::name_field(path);
+  input::ABRIRARCH(path, "F", core::FICHSES.IFENT);
+  input::PARAM_GEN.clear();
+  input::IniListas();
+  input::IniLectorDatos();
+  input::LINEA_DATOS.set_line("");
+  input::AnalizaLinea();
+}
+
+}  // namespace bench_support
