@@ -308,7 +308,7 @@ int recorre_grupos(CasoCarga& caso, const DatosBarras& d, FamiliaCargas familia,
       if (bln == Busqueda::Ausente || grp.LN.nf < nel || grp.LN.nc < 2) {
         lineas_error({" ** ERROR ** en datos para analisis",
                       bars ? std::string_view("    Falta informacion de liberacion de nudos")
-                           : "    Falta informacion de liberaci¢n de nudos"_l1});
+                           : "    Falta informacion de liberación de nudos"_l1});
         linea_error("(A,I0)", {"    Para el grupo ", g});
         return 1;
       }

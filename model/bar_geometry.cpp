@@ -81,7 +81,7 @@ int informa(int code, int line, double dist, int report) {
         break;
     }
   }
-  if (report >= 2 && code != 0) core::ErrorIrrecuperable("intERE");
+  if (report >= 2 && code != 0) core::ErrorIrrecuperable("INTERE");
   return code;
 }
 

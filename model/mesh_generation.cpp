@@ -293,7 +293,7 @@ int MESH() {
   vecinos_lados(m, t);
   if (stan) {
     blancos(2);
-    escribe("(1X,'DATOS DE CONECTIVIDAD intRODUCIDOS')", {});
+    escribe("(1X,'DATOS DE CONECTIVIDAD INTRODUCIDOS')", {});
     escribe("(1X,'SUPERELEMENTO          1         2         3         4')", {});
     blancos(1);
     for (int J = 1; J <= m.NSUP; ++J) {
@@ -354,7 +354,7 @@ int MESH() {
     for (int j = 1; j <= 4; ++j) {
       const int V = t.vecino[js][static_cast<std::size_t>(j - 1)];
       if (V == J) {
-        escribe("(1X,'ERROR EN LA CONECTIVIDAD intRODUCIDA',' Programa terminado')", {});
+        escribe("(1X,'ERROR EN LA CONECTIVIDAD INTRODUCIDA',' Programa terminado')", {});
         return fatal();
       }
       if (V == 0 || V > J) continue;

@@ -195,8 +195,8 @@ int EDMALLA(std::string_view /*mode*/) {
 
   if (stan) {
     blancos(rst);
-    escribe(rst, "(10X,'NUMERO DE SUPERELEMENTOS intRODUCIDOS=',I3)", {m.NSUP});
-    escribe(rst, "(10X,'NUMERO DE SUPERNUDOS intRODUCIDOS=',I4)", {m.NNUD});
+    escribe(rst, "(10X,'NUMERO DE SUPERELEMENTOS INTRODUCIDOS=',I3)", {m.NSUP});
+    escribe(rst, "(10X,'NUMERO DE SUPERNUDOS INTRODUCIDOS=',I4)", {m.NNUD});
     escribe(rst, "(10X,'NUMERO DE SISTEMAS POLARES AUXILIARES=',I4)", {m.NSIST});
     escribe(rst, "(10X,'OPCION DE ELEMENTOS DE ORDEN VARIABLE=',I3)", {m.TIMP});
     escribe(rst, "(10X,'OPCION DE RENUMERACION=',I3)", {m.OREN});
@@ -250,7 +250,7 @@ int EDMALLA(std::string_view /*mode*/) {
   escribe(rst, "(1X,'TITULO ',A1,A60,A1)", {"\"", m.titulo, "\""});
   if (stan) {
     blancos(rst);
-    escribe(rst, "(1X,'COORDENADAS DE LA MALLA intRODUCIDAS')", {});
+    escribe(rst, "(1X,'COORDENADAS DE LA MALLA INTRODUCIDAS')", {});
     blancos(rst);
     escribe(rst, "(1X,'NUMERO      X-COORD        Y-COORD')", {});
     for (int n = 1; n <= m.NNUD; ++n)

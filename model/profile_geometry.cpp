@@ -209,7 +209,7 @@ int DATPER(int s) {
   } else {
     core::write_list(ierr, {" ** ERROR ** Se ha intentado acceder a la"});
     core::write_list(ierr, {"   subrutina DATPER con un tipo de perfil"});
-    core::write_list(ierr, {"   (", tipo, ") no implementado ¢ incorrecto"_l1});
+    core::write_list(ierr, {"   (", tipo, ") no implementado ó incorrecto"_l1});
     return fatal();
   }
   return rc == 0 ? 0 : fatal();

@@ -164,11 +164,11 @@ namespace {
 
 void informe_flexion(int u, const PropFlexion& f) {
   texto(u, "==============================");
-  texto(u, "= Caracter¡sticas de flexi¢n ="_l1);
+  texto(u, "= Características de flexión ="_l1);
   texto(u, "==============================");
   valor16(u, "AREA DE LA SECCION:", f.A);
   texto(u, "CARACTERISTICAS RESPECTO A LOS EJES (Yo,Zo) DE REF.:");
-  texto(u, "Posici¢n del centro de gravedad"_l1);
+  texto(u, "Posición del centro de gravedad"_l1);
   valor16(u, "YGO=", f.YGO);
   valor16(u, "ZGO=", f.ZGO);
   texto(u, "Momentos de inercia y producto de inercia");
@@ -176,7 +176,7 @@ void informe_flexion(int u, const PropFlexion& f) {
   valor16(u, "IZO=", f.IZO);
   valor16(u, "IYOZO=", f.IYOZO);
   texto(u, "CARACTERISTICAS RESPECTO A LOS EJES (Yc,Zc) DE CALCULO:");
-  texto(u, "Posici¢n del centro de gravedad"_l1);
+  texto(u, "Posición del centro de gravedad"_l1);
   valor16(u, "YGC=", f.YGC);
   valor16(u, "ZGC=", f.ZGC);
   texto(u, "Momentos de inercia y producto de inercia");
@@ -190,8 +190,8 @@ void informe_flexion(int u, const PropFlexion& f) {
   valor16(u, "IZG=", f.IZG);
   valor16(u, "IYZG=", f.IYZG);
   texto(u, "CARACTERISTICAS DE LOS EJES PRINCIPALES CENTRALES (Y,Z):");
-  texto(u, "Posici¢n. Angulo antihorario del eje Y respecto al Yg"_l1);
-  core::write_fmt(u, "(A,E16.8,A,F12.6,A)", {"BETA=", f.BETA, " (", f.BETA * 180.0 / kPi, " §)"_l1});
+  texto(u, "Posición. Angulo antihorario del eje Y respecto al Yg"_l1);
+  core::write_fmt(u, "(A,E16.8,A,F12.6,A)", {"BETA=", f.BETA, " (", f.BETA * 180.0 / kPi, " º)"_l1});
   texto(u, "Momentos principales de inercia");
   valor16(u, "IY=", f.IY);
   valor16(u, "IZ=", f.IZ);
@@ -454,7 +454,7 @@ int PROPIC(const SeccionPared& sec, const PropFlexion& f, TrabajoSeccion& w, boo
   if (imprimir) {
     const int u = ires;
     texto(u, "===============================");
-    texto(u, "= Caracter¡sticas de cortante ="_l1);
+    texto(u, "= Características de cortante ="_l1);
     texto(u, "===============================");
     texto(u, "AREAS SECTORIALES (\"OM\"). (Polo en G, origen en nudo 1):");
     texto(u, "Nudo         OM(nudo)");

@@ -63,7 +63,7 @@ TEST_F(Intersection, MessagesAndTheFatalReport) {
 
   EXPECT_EQ(model::intERE({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 3, R, 2), 2);
   EXPECT_EQ(core::STATUS, 1);
-  EXPECT_NE(errors().find("Detectado en: intERE\n"), std::string::npos);
+  EXPECT_NE(errors().find("Detectado en: INTERE\n"), std::string::npos);
 }
 
 // ---- the bar searches ------------------------------------------------------------------

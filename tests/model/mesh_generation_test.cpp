@@ -77,7 +77,7 @@ TEST_F(MeshGeneration, SharedSidesAreGeneratedOnceAndOtherTypesMergeByCoincidenc
   EXPECT_EQ(model::MALLA_GENERADA.elementos, 12);
   EXPECT_NEAR(area_malla(), 12.0, 1e-5);
   const std::string r = results();
-  EXPECT_NE(r.find(" DATOS DE CONECTIVIDAD intRODUCIDOS\n SUPERELEMENTO          1         2         3         4\n\n"
+  EXPECT_NE(r.find(" DATOS DE CONECTIVIDAD INTRODUCIDOS\n SUPERELEMENTO          1         2         3         4\n\n"
                    "     1                  0         2         3         0\n"),
             std::string::npos)
       << r;

@@ -105,7 +105,7 @@ TEST_F(MeshInput, EchoesAndAppendsTheReportAcrossGenerations) {
   EXPECT_EQ(model::DEFINICION_MALLA.titulo, std::string(59, 'a') + "b");
   const std::string r = report();
   EXPECT_EQ(r.find(core::trimmed(title)), 0u) << "the second echo follows the first";
-  EXPECT_NE(r.find("          NUMERO DE SUPERELEMENTOS intRODUCIDOS=  1\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("          NUMERO DE SUPERELEMENTOS INTRODUCIDOS=  1\n"), std::string::npos) << r;
   EXPECT_NE(r.find("          OPCION DE RENUMERACION=  0\n"), std::string::npos);
   EXPECT_NE(r.find(" NUMERO DEL SISTEMA   X OFFSET       Y OFFSET"), std::string::npos);
   EXPECT_NE(r.find(" TITULO \"" + std::string(59, 'a') + "b\""), std::string::npos);

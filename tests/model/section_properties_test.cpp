@@ -237,7 +237,7 @@ TEST_F(SectionProps, BadProfileDataEndInTheFatalReport) {
   const std::vector<Caso> cases = {
       {"dtds", 0,
        {"** ERROR ** Se ha intentado acceder a la", "subrutina DATPER con un tipo de perfil",
-        "(dtds) no implementado \xA2 incorrecto"}},
+        "(dtds) no implementado \xF3 incorrecto"}},
       {"DTDS", 9, {"En DATPER: no existe la variable de dise\xF1o", "del t\xE9rmino"}},
   };
   for (const Caso& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(SectionProps, PrintOrderWritesTheThreeReportsInOrder) {
   orden({"****", "IMPR"});
   ASSERT_EQ(model::MPROEV(), 0);
   const std::string res = text(kRes);
-  const auto flex = res.find("= Caracter\xA1sticas de flexi\xA2n =");
-  const auto cort = res.find("= Caracter\xA1sticas de cortante =");
+  const auto flex = res.find("= Caracter\xEDsticas de flexi\xF3n =");
+  const auto cort = res.find("= Caracter\xEDsticas de cortante =");
   const auto tors = res.find("= Caracter\xEDsticas de torsi\xF3n =");
   ASSERT_NE(flex, std::string::npos) << res;
   ASSERT_NE(cort, std::string::npos) << res;
@@ -339,9 +339,9 @@ TEST_F(SectionProps, PrintOrderWritesTheThreeReportsInOrder) {
   EXPECT_LT(cort, tors);
   EXPECT_TRUE(has(res, "\nAREA DE LA SECCION:  0.50300000E+04\n")) << res;
   EXPECT_TRUE(has(res, "\nYGO=  0.75000000E+02\n")) << res;
-  EXPECT_TRUE(has(res, "\nPosici\xA2n del centro de gravedad\n"));
+  EXPECT_TRUE(has(res, "\nPosici\xF3n del centro de gravedad\n"));
   EXPECT_TRUE(has(res, "\n   WYNEG= -0.51551278E+06\n")) << res;
-  EXPECT_TRUE(has(res, " \xA7)\n"));
+  EXPECT_TRUE(has(res, " \xBA)\n"));
   EXPECT_TRUE(has(res, "\nAREAS SECTORIALES (\"OM\"). (Polo en G, origen en nudo 1):\n"));
   EXPECT_TRUE(has(res, "\n   1      0.00000000E+00\n")) << res;  // omega at point 1
   EXPECT_TRUE(has(res, "\nISEC= 0.1182656")) << res;

@@ -1,11 +1,19 @@
 // The examples of the repository run as a user runs them: every model data
 // file of examples/ loaded from the command line and analysed with
 // examples/analizar.guion, each in an installation folder of its own, must
-// load and analyse without a single notice; the truss's displacements, read
-// from the results listing, must match the hand solution.
+// load and analyse without a single notice and write the results file that
+// examples/referencia/ holds for it; the truss's displacements, read from the
+// results listing, must match the hand solution.
+//
+// The reference results files were read against the listing's record
+// layouts and the examples' statics (reactions balancing the loads) when
+// they were made.  After a deliberate change of a listing, run the example
+// (scripts/run-example, or the program on the data file) and copy its
+// Resultados/<IDPR>.rst over the reference, reading the difference first.
 #include <sys/wait.h>
 
 #include <cmath>
+#include <regex>
 #include <cstdlib>
 
 #include "shell_support.hpp"
@@ -110,6 +118,33 @@ TEST_P(Example, LoadsAndAnalysesWithoutANotice) {
   const int shutdown = find_line(avs, " Estado de la memoria dinamica desde ERROR");
   ASSERT_GE(shutdown, 0);
   for (const std::string& line : notices(avs, shutdown)) ADD_FAILURE() << line;
+}
+
+// The lines of a results file with what changes from run to run masked:
+// the date and time of the page headers and the times of the "*Tiempos*"
+// lines.
+std::vector<std::string> comparable(const std::string& text) {
+  static const std::regex kStamp(R"([ 12]\d:[ 1-5]\d:[ 1-5]\d:[ \d]{2}\d [ 123]\d-[ 1]\d-\d{4}$)");
+  std::vector<std::string> out = lines_of(text);
+  for (std::string& line : out) {
+    if (line.rfind("  *Tiempos* ", 0) == 0)
+      line = line.substr(0, 20) + " <tiempos>";
+    else
+      line = std::regex_replace(line, kStamp, "<fecha>");
+  }
+  return out;
+}
+
+TEST_P(Example, WritesTheReferenceResultsFile) {
+  const std::string problem = problem_of(examples_folder() / GetParam());
+  const fs::path reference = examples_folder() / "referencia" / (problem + ".rst");
+  ASSERT_TRUE(fs::exists(reference)) << reference;
+  ASSERT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> got = comparable(read_file(dir_ / "Resultados" / (problem + ".rst")));
+  const std::vector<std::string> want = comparable(read_file(reference));
+  for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+    ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << problem << ".rst";
+  EXPECT_EQ(got.size(), want.size()) << "lines of " << problem << ".rst";
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(model_examples()),
