@@ -135,6 +135,65 @@ std::vector<std::string> comparable(const std::string& text) {
   return out;
 }
 
+// The words of a line, and which of them are numbers in exponent form
+// (their values in v, NaN for the other words).
+std::vector<std::string> words_of(const std::string& line, std::vector<double>& v) {
+  std::vector<std::string> out;
+  v.clear();
+  std::istringstream in(line);
+  for (std::string w; in >> w;) {
+    char* end = nullptr;
+    const double x = std::strtod(w.c_str(), &end);
+    const bool number = w.find_first_of("Ee") != std::string::npos && end == w.c_str() + w.size();
+    out.push_back(w);
+    v.push_back(number ? x : std::nan(""));
+  }
+  return out;
+}
+
+// For every line of a results file, the largest number of the table it
+// belongs to: of the run of consecutive lines holding numbers around it
+// (0 for a line without numbers).
+std::vector<double> table_scales(const std::vector<std::string>& lines) {
+  std::vector<double> row(lines.size(), -1.0);  // -1: no number on the line
+  std::vector<double> v;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    words_of(lines[i], v);
+    for (double x : v)
+      if (!std::isnan(x)) row[i] = std::max(row[i], std::abs(x));
+  }
+  std::vector<double> out(lines.size(), 0.0);
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t j = i;
+    double top = 0.0;
+    while (j < lines.size() && row[j] >= 0.0) top = std::max(top, row[j++]);
+    for (std::size_t k = i; k < j; ++k) out[k] = top;
+    i = std::max(j, i + 1);
+  }
+  return out;
+}
+
+// Whether a line of the results file matches the reference's: the same
+// words, and numbers equal but for the rounding noise of the solution (a
+// value that should be zero comes out as 1E-13 or -9E-13 in a table whose
+// values are of order 1E+4, and its digits change with the compiler's
+// optimisation).  A number is noise when it is below a millionth of the
+// largest of its table.
+bool same_line(const std::string& got, const std::string& want, double scale) {
+  if (got == want) return true;
+  std::vector<double> a, b;
+  const std::vector<std::string> g = words_of(got, a), r = words_of(want, b);
+  if (g.size() != r.size()) return false;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (std::isnan(a[i]) || std::isnan(b[i])) {
+      if (g[i] != r[i]) return false;
+    } else if (std::abs(a[i] - b[i]) > 1.0e-6 * scale + 1.0e-9 * std::max(std::abs(a[i]), std::abs(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST_P(Example, WritesTheReferenceResultsFile) {
   const std::string problem = problem_of(examples_folder() / GetParam());
   const fs::path reference = examples_folder() / "referencia" / (problem + ".rst");
@@ -142,8 +201,10 @@ TEST_P(Example, WritesTheReferenceResultsFile) {
   ASSERT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
   const std::vector<std::string> got = comparable(read_file(dir_ / "Resultados" / (problem + ".rst")));
   const std::vector<std::string> want = comparable(read_file(reference));
+  const std::vector<double> scale = table_scales(want);
   for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-    ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << " of " << problem << ".rst";
+    ASSERT_TRUE(same_line(got[i], want[i], scale[i]))
+        << "line " << i + 1 << " of " << problem << ".rst\n  got:  " << got[i] << "\n  want: " << want[i];
   EXPECT_EQ(got.size(), want.size()) << "lines of " << problem << ".rst";
 }
 
