@@ -52,6 +52,7 @@ void clear_results_from(int s) {
   if (s <= 8) r.HayEsfuerzos = 0;
   if (s <= 9) r.HayTensiones = 0;
   if (s <= 10) r.HayFuerzasNudos = 0;
+  r.TensionesLineales = 0;  // the stress laws come after every step
 }
 
 // Lines of 80 characters for AVISOS.
@@ -78,6 +79,8 @@ void AnalisisLineal(int report) {
   // 1.
   status_text(numbering_only ? "Numeración de ecuaciones ..."_l1 : "Análisis ..."_l1);
   res.NuevosResultados = 0;
+  // New displacements, forces or stresses leave the stress laws stale.
+  if (step(7) || step(8) || step(9)) res.TensionesLineales = 0;
   int ok = 1;
   std::string module(10, ' ');
 
@@ -240,6 +243,7 @@ void AnalisisLineal(int report) {
       core::call_hook(core::HOOKS.CalculoLeyesTensiones, "Todos");
       if (stopped(14)) return;
       res.NuevosResultados = 1;
+      res.TensionesLineales = 1;  // the bar-stress views need not ask again
     }
   }
   // 17.

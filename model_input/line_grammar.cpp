@@ -4,6 +4,7 @@
 #include "model_input/line_grammar.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "core/format.hpp"
@@ -60,8 +61,14 @@ int NextLine(bool& pending) {
 }
 
 void UpperItems(int n) {
-  for (int k = 1; k <= n && k <= input::kMaxItems; ++k)
-    input::MAYUSC(std::span<char>(input::LINEA_DATOS.item(k).text.data(), 4));
+  // Key words are compared in capitals; the name of a stored list and a
+  // quoted text keep their letters, so that a list named in lower case is
+  // still found by its name.
+  for (int k = 1; k <= n && k <= input::kMaxItems; ++k) {
+    input::LineItem& it = input::LINEA_DATOS.item(k);
+    if (it.kind_is(input::kinds::LIST) || it.kind_is(input::kinds::TIRA)) continue;
+    input::MAYUSC(std::span<char>(it.text.data(), 4));
+  }
 }
 
 bool ItemWord(int k, std::string_view word) {
@@ -108,12 +115,21 @@ bool SumaFact::take() {
 
 // ---- numbers named by item 1 ---------------------------------------------------------
 
+namespace {
+// A number moved by the MODI offset; a sum beyond the 32-bit range is held
+// at its end, where the callers' range checks refuse it.
+std::int32_t shifted(std::int32_t v, int offset) {
+  const std::int64_t s = static_cast<std::int64_t>(v) + offset;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(s, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 NumbersResult ItemNumbers(int offset, std::vector<std::int32_t>& out) {
   out.clear();
   input::LineaDatos& L = input::LINEA_DATOS;
   const input::LineItem& first = L.item(1);
   if (first.kind_is(input::kinds::ENTE)) {
-    out.push_back(first.ival + offset);
+    out.push_back(shifted(first.ival, offset));
     return NumbersResult::Ok;
   }
   if (first.kind_is(input::kinds::LISA)) {
@@ -126,7 +142,7 @@ NumbersResult ItemNumbers(int offset, std::vector<std::int32_t>& out) {
     return NumbersResult::NotNumbers;
   }
   out.reserve(static_cast<std::size_t>(L.nlist));
-  for (std::int32_t i = 0; i < L.nlist; ++i) out.push_back(L.list[static_cast<std::size_t>(i)] + offset);
+  for (std::int32_t i = 0; i < L.nlist; ++i) out.push_back(shifted(L.list[static_cast<std::size_t>(i)], offset));
   return NumbersResult::Ok;
 }
 

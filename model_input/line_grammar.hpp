@@ -101,7 +101,8 @@ BlockSearch LocateBlock(std::string_view short_form, std::string_view header, in
 // one.  0, or 1 when no line can be read (the end of the file included).
 int NextLine(bool& pending);
 
-// Upper-cases the first four characters of items 1..n of the current line.
+// Upper-cases the first four characters of items 1..n of the current line,
+// but for names of stored lists and quoted texts.
 void UpperItems(int n);
 
 // The first four characters of item k equal word, blank-padded to 4 (as

@@ -107,6 +107,7 @@ TEST_F(Driver, StressLawOrderRunsTheDriverAtOnce) {
   EXPECT_EQ(status_, (std::vector<std::string>{S("Análisis ..."_l1), S("Fin del análisis"_l1)}));
   EXPECT_TRUE(steps_on().empty());  // a finished run consumes its flags
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.NuevosResultados, 1);
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.TensionesLineales, 1);  // computed: not asked for again
   EXPECT_EQ(prefix(), "Vortane ");
 }
 

@@ -149,3 +149,20 @@ TEST_F(Restraints, MissingBlockIsNoFault) {
 }
 
 }  // namespace
+
+// A stored list named in lower case is found by its name as written: the
+// reader's upper-casing of the line's words leaves list names alone.
+TEST_F(Restraints, LowerCaseListNames) {
+  read({1, 2, 3}, {"apoyos = {1 3}", "apoyos DX DY"});
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_EQ(freedoms(), (std::map<int, std::string>{{1, "DX DY"}, {3, "DX DY"}}));
+}
+
+// A MODI offset that carries a listed node number past the 32-bit range
+// names a node the model does not have, left out as any such node is, and
+// is not wrapped round to another number.
+TEST_F(Restraints, OffsetBeyondTheIntegerRangeNamesNoNode) {
+  read({1}, {"MODI NUDO 2147483000", "{1000} DX", "MODI NUDO 0", "1 DY"});
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(freedoms(), (std::map<int, std::string>{{1, "DY"}}));
+}
