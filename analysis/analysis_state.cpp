@@ -81,20 +81,6 @@ void OrdenAnalisis(std::string_view order) {
   core::AVISOS_T("SEGUIR", std::string("Orden de análisis no válida: "_l1) + word);
 }
 
-PrefijoAnalisis::PrefijoAnalisis() {
-  half1_.assign(4, ' ');
-  half2_.assign(4, ' ');
-  if (core::COGPREF(half1_, half2_) != 0) return;
-  saved_ = true;
-  ok_ = core::PONPREF(kPrefUlvo1, kPrefUlvo2) == 0;
-}
-
-PrefijoAnalisis::~PrefijoAnalisis() { restore(); }
-
-int PrefijoAnalisis::restore() {
-  if (!saved_) return 0;
-  saved_ = false;
-  return core::PONPREF(half1_, half2_) == 0 ? 0 : 1;
-}
+PrefijoAnalisis::PrefijoAnalisis() { ok_ = core::GuardaPrefijo::ok() && set(kPrefUlvo1, kPrefUlvo2) == 0; }
 
 }  // namespace analysis

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pool.hpp"
+
 namespace analysis {
 
 // Owner prefix of the analysis data set.
@@ -171,19 +173,12 @@ void OrdenAnalisis(std::string_view order);
 // Switches the owner prefix to the analysis data set for its lifetime and
 // puts the caller's prefix back on every way out.  ok() is false when the
 // prefix could not be read or set (the caller reports it).
-class PrefijoAnalisis {
+class PrefijoAnalisis : public core::GuardaPrefijo {
  public:
   PrefijoAnalisis();
-  ~PrefijoAnalisis();
-  PrefijoAnalisis(const PrefijoAnalisis&) = delete;
-  PrefijoAnalisis& operator=(const PrefijoAnalisis&) = delete;
   bool ok() const { return ok_; }
-  // Puts the saved prefix back now: 0 or 1 (the destructor then does nothing).
-  int restore();
 
  private:
-  std::string half1_, half2_;
-  bool saved_ = false;
   bool ok_ = false;
 };
 

@@ -50,6 +50,32 @@ int PONPREF(std::string_view half1, std::string_view half2);
 // argument as it holds (callers pass 4 each).
 int COGPREF(std::string& half1, std::string& half2);
 
+// Saves the owner prefix in force when made and sets it back when it goes
+// out of scope, so that a routine that switches data sets leaves its
+// caller's prefix on every way out.  restore() sets it back at once; the
+// end of the scope then does nothing more unless set() chose another prefix
+// after it.  Not copyable.
+class GuardaPrefijo {
+ public:
+  GuardaPrefijo();
+  ~GuardaPrefijo();
+  GuardaPrefijo(const GuardaPrefijo&) = delete;
+  GuardaPrefijo& operator=(const GuardaPrefijo&) = delete;
+
+  // The prefix could be read (COGPREF succeeded).
+  bool ok() const { return saved_; }
+  // Sets another prefix (PONPREF): 0, or 1 when it could not be set.
+  int set(std::string_view half1, std::string_view half2);
+  // Sets the saved prefix back now: 0, or 1 when it was never read or could
+  // not be set.
+  int restore();
+
+ private:
+  std::string half1_ = std::string(4, ' '), half2_ = std::string(4, ' ');
+  bool saved_ = false;
+  bool pending_ = false;  // the end of the scope sets the prefix back
+};
+
 // ---- create, find, delete -------------------------------------------------
 
 int CREA(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos);

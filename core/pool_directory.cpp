@@ -558,4 +558,24 @@ int COGPREF(std::string& half1, std::string& half2) {
   return 0;
 }
 
+GuardaPrefijo::GuardaPrefijo() {
+  saved_ = COGPREF(half1_, half2_) == 0;
+  pending_ = saved_;
+}
+
+GuardaPrefijo::~GuardaPrefijo() {
+  if (pending_) PONPREF(half1_, half2_);
+}
+
+int GuardaPrefijo::set(std::string_view half1, std::string_view half2) {
+  pending_ = saved_;
+  return PONPREF(half1, half2) == 0 ? 0 : 1;
+}
+
+int GuardaPrefijo::restore() {
+  if (!saved_) return 1;
+  pending_ = false;
+  return PONPREF(half1_, half2_) == 0 ? 0 : 1;
+}
+
 }  // namespace core

@@ -18,21 +18,6 @@ using namespace core::literals;
 
 // ---- prefix guard ----------------------------------------------------------------
 
-GuardaPrefijo::GuardaPrefijo() : half1_(4, ' '), half2_(4, ' ') {
-  saved_ = core::COGPREF(half1_, half2_) == 0;
-}
-
-GuardaPrefijo::~GuardaPrefijo() {
-  if (saved_) core::PONPREF(half1_, half2_);
-}
-
-int GuardaPrefijo::poner(const ConjuntoDatos& set) { return core::PONPREF(set.half1, set.half2); }
-
-int GuardaPrefijo::restaurar() {
-  if (!saved_) return 1;
-  return core::PONPREF(half1_, half2_);
-}
-
 // ---- orders ----------------------------------------------------------------------
 
 std::string orden4(std::string_view order) { return core::padded(order.substr(0, 4), 4); }

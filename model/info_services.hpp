@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/pool.hpp"
+
 namespace model {
 
 // ---- data sets ---------------------------------------------------------------
@@ -39,25 +41,13 @@ inline constexpr ConjuntoDatos ConjuntoUlvo{"Ulvo", "90  "};     // analysis dat
 inline constexpr ConjuntoDatos ConjuntoVortane{"Vort", "ane "};  // program's model
 inline constexpr ConjuntoDatos ConjuntoComun{"####", "####"};    // seen under every prefix
 
-// Saves the current owner prefix when built and sets it back when destroyed,
-// so a routine that switches data sets leaves the caller's prefix in force on
-// every way out.  Not copyable.
-class GuardaPrefijo {
+// The owner-prefix guard of core, with the data sets above by name.
+class GuardaPrefijo : public core::GuardaPrefijo {
  public:
-  GuardaPrefijo();  // COGPREF; ok() tells whether it succeeded
-  ~GuardaPrefijo();
-  GuardaPrefijo(const GuardaPrefijo&) = delete;
-  GuardaPrefijo& operator=(const GuardaPrefijo&) = delete;
-
-  bool ok() const { return saved_; }
   // Sets the prefix of a data set: 0, or 1 when PONPREF failed.
-  int poner(const ConjuntoDatos& set);
-  // Sets the saved prefix back now (it is set back again at the end): 0 or 1.
-  int restaurar();
-
- private:
-  std::string half1_, half2_;
-  bool saved_ = false;
+  int poner(const ConjuntoDatos& set) { return this->set(set.half1, set.half2); }
+  // Sets the saved prefix back now: 0 or 1.
+  int restaurar() { return restore(); }
 };
 
 // ---- orders ---------------------------------------------------------------------

@@ -214,7 +214,7 @@ void MLONG() {
   core::GDLNUDO.CoordsNudo = ires;
 
   if (prefix.poner(ConjuntoUlvo) != 0) return fatal();
-  model_input::NodeTable node_table;
+  NodeTable node_table;
   if (node_table.load() != 0) return fatal();
   const NudosLongitud nodes{node_table, std::clamp(ires, 0, coor.nc)};
   ELONKG(iferr, nodes, table, ngroups, std::span<double>(core::DA(lpos), static_cast<std::size_t>(elements)));

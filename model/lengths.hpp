@@ -9,14 +9,14 @@
 // the geometry.
 //
 // Node numbers in IEnn are the user's numbers: every one is mapped through
-// NUDI (model_input::NodeTable, header only) and checked to name a node
+// NUDI (model::NodeTable) and checked to name a node
 // before COOR is read.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 
 namespace model {
 
@@ -36,7 +36,7 @@ void MLONG();
 // The nodes as the workers read them: NUDI and COOR, and the coordinates
 // per node that a length sums over.
 struct NudosLongitud {
-  const model_input::NodeTable& table;
+  const NodeTable& table;
   int ncoor = 3;
 };
 

@@ -13,7 +13,7 @@
 #include "model/info_services.hpp"
 #include "model/load_info.hpp"
 #include "model/node_info.hpp"
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 
 namespace model {
 
@@ -25,7 +25,7 @@ void status_bar(std::string_view text) {
 
 // The node table of the analysis data set (NUDI and COOR); false when it
 // cannot be read.
-bool load_nodes(model_input::NodeTable& nodes) {
+bool load_nodes(NodeTable& nodes) {
   GuardaPrefijo prefix;
   if (!prefix.ok() || prefix.poner(ConjuntoUlvo) != 0) return false;
   return nodes.load() == 0;
@@ -77,7 +77,7 @@ void eDefTipoNudo() {
   std::vector<std::int32_t> first, second, kinds(static_cast<std::size_t>(NE), 0);
   std::string names = "VECT";
   if (!element_ends(NE, first, second) || Inf_elems(1, "TIPA", kinds, unused, names) != 0) return fail();
-  model_input::NodeTable nodes;
+  NodeTable nodes;
   if (!load_nodes(nodes)) return fail();
   for (std::size_t e = 0; e < static_cast<std::size_t>(NE); ++e) {
     const std::string_view kname = std::string_view(names).substr(4 * e, 4);
@@ -105,7 +105,7 @@ void DefRigNudo() {
     core::AVISOS_T("ATENCION_NoA", "En DefTipoNudo");
   };
 
-  model_input::NodeTable nodes;
+  NodeTable nodes;
   if (!load_nodes(nodes)) return fail();
   // The elements whose first or second node each node is (by node index).
   const int NE = std::max(t.NumElementos, 0);

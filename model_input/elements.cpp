@@ -21,7 +21,7 @@
 #include "model/lengths.hpp"
 #include "model_input/line_grammar.hpp"
 #include "model_input/materials.hpp"
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 #include "model_input/properties.hpp"
 #include "model_input/rigid_bars.hpp"
 

@@ -23,20 +23,6 @@ void IniCapacidades() { CAPACIDADES = CapacidadesModelo{}; }
 
 // ---- owner prefix ---------------------------------------------------------------
 
-PrefixGuard::PrefixGuard() { saved_ = core::COGPREF(half1_, half2_) == 0; }
-
-PrefixGuard::~PrefixGuard() { restore(); }
-
-int PrefixGuard::set(std::string_view half1, std::string_view half2) {
-  return core::PONPREF(half1, half2);
-}
-
-int PrefixGuard::restore() {
-  if (!saved_ || restored_) return 0;
-  restored_ = true;
-  return core::PONPREF(half1_, half2_);
-}
-
 // ---- blocks and lines -----------------------------------------------------------
 
 BlockSearch LocateBlock(std::string_view short_form, std::string_view header, int length,

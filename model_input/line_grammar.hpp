@@ -34,9 +34,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 
 namespace model_input {
+
+using model::NodeTable;
 
 // ---- model-size capacities --------------------------------------------------
 
@@ -63,26 +65,7 @@ inline constexpr std::string_view kPrefijoComun = "####";
 
 // Saves the current owner prefix when made and puts it back when it goes out
 // of scope, on every way out.
-class PrefixGuard {
- public:
-  PrefixGuard();
-  ~PrefixGuard();
-  PrefixGuard(const PrefixGuard&) = delete;
-  PrefixGuard& operator=(const PrefixGuard&) = delete;
-
-  // The prefix could be saved (COGPREF succeeded).
-  bool ok() const { return saved_; }
-  // Sets another prefix for the rest of the scope (PONPREF): 0 or 1.
-  int set(std::string_view half1, std::string_view half2);
-  // Puts the saved prefix back now (PONPREF): 0 or 1.  The destructor then
-  // does nothing more.
-  int restore();
-
- private:
-  std::string half1_ = std::string(4, ' '), half2_ = std::string(4, ' ');
-  bool saved_ = false;
-  bool restored_ = false;
-};
+using PrefixGuard = core::GuardaPrefijo;
 
 // ---- blocks and lines ---------------------------------------------------------
 

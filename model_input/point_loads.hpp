@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "model_input/line_grammar.hpp"
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 
 namespace model_input {
 

@@ -19,7 +19,7 @@
 #include "input/line_items.hpp"
 #include "model_input/elements.hpp"
 #include "model_input/line_grammar.hpp"
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 
 namespace model_input {
 

@@ -184,6 +184,38 @@ TEST_F(PoolDirectory, PrefixesAndTheGlobalPrefix) {
   EXPECT_EQ(lines[3], error_text("3010 cdef"));
 }
 
+// The prefix guard gives the caller's prefix back at the end of its scope,
+// after an early restore only when another prefix was set since.
+TEST_F(PoolDirectory, PrefixGuardSetsTheCallersPrefixBack) {
+  auto current = [] {
+    std::string h1(4, ' '), h2(4, ' ');
+    COGPREF(h1, h2);
+    return h1 + h2;
+  };
+  ASSERT_EQ(PONPREF("Vort", "ane "), 0);
+  {
+    GuardaPrefijo guard;
+    ASSERT_TRUE(guard.ok());
+    EXPECT_EQ(guard.set("Ulvo", "90  "), 0);
+    EXPECT_EQ(current(), "Ulvo90  ");
+  }
+  EXPECT_EQ(current(), "Vortane ");
+  {
+    GuardaPrefijo guard;
+    guard.set("####", "####");
+    EXPECT_EQ(guard.restore(), 0);
+    EXPECT_EQ(current(), "Vortane ");
+    PONPREF("Ulvo", "90  ");  // the caller's own choice after the restore stands
+  }
+  EXPECT_EQ(current(), "Ulvo90  ");
+  {
+    GuardaPrefijo guard;
+    guard.restore();
+    guard.set("####", "####");  // a new prefix after the restore is undone again
+  }
+  EXPECT_EQ(current(), "Ulvo90  ");
+}
+
 TEST_F(PoolDirectory, WorkFileTableIsFoundUnderAnyPrefix) {
   PONPREF("VORT", "    ");
   create("TCF1X", "E", 1);

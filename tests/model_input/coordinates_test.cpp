@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_input/nodes.hpp"
+#include "model/node_table.hpp"
 #include "reader_test_support.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ class Coordinates : public reader_test::ReaderTest {
   }
   // Coordinate k of user node n, through NUDI.
   static double x(int n, int k = 1) {
-    model_input::NodeTable t;
+    model::NodeTable t;
     EXPECT_EQ(t.load(), 0);
     EXPECT_TRUE(t.defined(n)) << "node " << n;
     return t.defined(n) ? t.coord(n, k) : -1e30;
@@ -45,7 +45,7 @@ TEST_F(Coordinates, GapsInTheNumberingAreMappedThroughNudi) {
   const std::vector<double> coor = doubles("COOR");
   EXPECT_EQ(coor, (std::vector<double>{3, 7, 1, 3, 7.5, 1, 3, 7, 1}));  // X column, then Y, then Z
 
-  model_input::NodeTable t;
+  model::NodeTable t;
   ASSERT_EQ(t.load(), 0);
   EXPECT_EQ(t.count(), 3);
   EXPECT_EQ(t.index(10), 3);

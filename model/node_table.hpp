@@ -10,8 +10,7 @@
 // NodeTable finds NUDI and COOR once under the current owner prefix and
 // then answers without further look-ups.  Its views stay valid while the
 // pool moves no array (AMPLIA, COMPAD, a REDUCE of NUDI or COOR themselves):
-// after that, load() again.  Header only, so that a model service can use it
-// without linking the readers.
+// after that, load() again.  The model services and the data readers share it.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,7 @@
 
 #include "core/pool.hpp"
 
-namespace model_input {
+namespace model {
 
 class NodeTable {
  public:
@@ -73,4 +72,4 @@ class NodeTable {
   int rows_ = 0;
 };
 
-}  // namespace model_input
+}  // namespace model
