@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/derived_states.hpp"
 #include "analysis/element_forces.hpp"
 #include "analysis/plane_stresses.hpp"
 #include "core/fatal.hpp"
@@ -22,27 +23,6 @@ namespace {
 constexpr std::string_view kCabecera = " ** ERROR ** En estados combinados";
 constexpr double kMinimo = 1.0e-12;                       // floor of a bar's area and modulus
 constexpr double kMinimoSimple = 1.1754943508222875e-38;  // smallest normal single-precision number
-
-// A failure of the pool: the fatal-error report with the routine's name;
-// the routine then returns 0 and STATUS stops its caller.
-int fallo_pool(std::string_view routine) {
-  core::ErrorIrrecuperable(routine);
-  return 0;
-}
-
-bool hay_planos() {
-  const core::TamModelo& t = core::TAMMODELO;
-  return t.HayEPTP != 0 || t.HayEPDP != 0;
-}
-
-// Deletes the array when it exists and creates it anew (all zeros).
-bool crea_nueva(const std::string& name, int nf, int nc, int np, TablaD& t) {
-  int flag = 0, pos = 0;
-  if (core::EXISTE(name, flag) != 0) return false;
-  if (flag == 1 && core::BORRA(name) != 0) return false;
-  if (core::CREA(name, "D", nf, nc, np, pos) != 0) return false;
-  return busca_tabla(name, t) == Busqueda::Encontrada;
-}
 
 // ESCO for the NECC combinations of NECS cases: 0 found, 1 missing (the
 // three lines are written), 2 pool failure.
@@ -80,12 +60,9 @@ int suma_casos(const Ponderaciones& w, int i, std::string_view stem, std::span<d
   return 0;
 }
 
-// The message of a case whose array is missing: the heading, the line of
-// the quantity and the case (I11), with the empty line where it ends so.
+// The message of a case whose array is missing.
 void falta_caso(std::string_view what, std::string_view para, int k, bool blank_line) {
-  lineas_error({kCabecera, what});
-  linea_error("(A,I11)", {para, k});
-  if (blank_line) lineas_error({""});
+  falta_estado(kCabecera, what, para, k, blank_line);
 }
 
 // The element groups of the model with their tables, for the recomputed
@@ -376,25 +353,9 @@ int MSFNUE() {
 // ---- the step ------------------------------------------------------------------------------------
 
 int COMBI(int report) {
-  PrefijoAnalisis prefijo;
-  if (!prefijo.ok()) {
-    core::ErrorIrrecuperable("COMBI");
-    return 1;
-  }
-  if (core::TAMMODELO.NumEstadosCombinados <= 0) {
-    if (report != 0) core::write_fmt(core::FICHSES.IFEVD, "(A)", {" * ATENCION * No existen estados combinados"});
-    return 0;
-  }
-  texto_estado("Estados combinados ...");
-  for (int (*routine)() : {MSDESE, MSESFE, MSTENE, MSFNUE}) {
-    if (routine() == 1) {
-      if (report == 0) core::ErrorIrrecuperable("COMBI");
-      return 1;
-    }
-    // A failure already reported (the pool's): nothing more is combined.
-    if (core::STATUS != 0) return 1;
-  }
-  return 0;
+  return paso_estados("COMBI", core::TAMMODELO.NumEstadosCombinados, report,
+                      " * ATENCION * No existen estados combinados", "Estados combinados ...",
+                      {MSDESE, MSESFE, MSTENE, MSFNUE});
 }
 
 }  // namespace analysis

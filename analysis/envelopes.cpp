@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/derived_states.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -25,16 +26,6 @@ namespace {
 
 constexpr std::string_view kCabecera = " ** ERROR ** En estados envolventes";
 constexpr int kColumnas = 12;  // criteria of an envelope
-
-int fallo_pool(std::string_view routine) {
-  core::ErrorIrrecuperable(routine);
-  return 0;
-}
-
-bool hay_planos() {
-  const core::TamModelo& t = core::TAMMODELO;
-  return t.HayEPTP != 0 || t.HayEPDP != 0;
-}
 
 bool en_archivos() { return core::ORDENES.MatricesEnArchivo != 0; }
 
@@ -94,15 +85,6 @@ Busqueda busca_criterios(Entrada& in, CriteriosEstados& c) {
   return Busqueda::Encontrada;
 }
 
-// Deletes the array when it exists and creates it anew (all zeros).
-bool crea_nueva(const std::string& name, int nf, int nc, int np, TablaD& t) {
-  int flag = 0, pos = 0;
-  if (core::EXISTE(name, flag) != 0) return false;
-  if (flag == 1 && core::BORRA(name) != 0) return false;
-  if (core::CREA(name, "D", nf, nc, np, pos) != 0) return false;
-  return busca_tabla(name, t) == Busqueda::Encontrada;
-}
-
 // The missing-data message: the heading, then "    Faltan datos (name)"
 // with the closing text on the same line or (MENTE) on a line of its own.
 void faltan_datos(std::string_view name, std::string_view durante, bool own_line = false) {
@@ -113,11 +95,20 @@ void faltan_datos(std::string_view name, std::string_view durante, bool own_line
     lineas_error({kCabecera, datos + std::string(durante)});
 }
 
+// A look-up of the step's data: 0 found, 1 missing (after the missing-data
+// message of name), 2 pool failure.
+int encontrada(Busqueda b, std::string_view name, std::string_view durante, bool own_line = false) {
+  if (b == Busqueda::FalloPool) return 2;
+  if (b == Busqueda::Ausente) {
+    faltan_datos(name, durante, own_line);
+    return 1;
+  }
+  return 0;
+}
+
 // The message of a covered state whose array is missing.
-void falta_estado(std::string_view what, std::string_view para, int i, bool blank_line) {
-  lineas_error({kCabecera, what});
-  linea_error("(A,I11)", {para, i});
-  if (blank_line) lineas_error({""});
+void falta_cubierto(std::string_view what, std::string_view para, int i, bool blank_line) {
+  falta_estado(kCabecera, what, para, i, blank_line);
 }
 
 // The criteria of envelope e, columns 1..n.
@@ -185,20 +176,9 @@ struct TablasNudos {
   EcuacionesNudos n;
 };
 int carga_nudos(TablasNudos& t, std::string_view durante) {
-  const Busqueda bc = busca_criterios(t.crit, t.CRIT);
-  if (bc == Busqueda::FalloPool) return 2;
-  if (bc == Busqueda::Ausente) {
-    faltan_datos("CRIT", durante);
-    return 1;
-  }
-  for (auto [in, table] : {std::pair<Entrada*, TablaE*>{&t.necu, &t.n.NECU}, {&t.nudi, &t.n.NUDI}}) {
-    const Busqueda b = in->busca(*table);
-    if (b == Busqueda::FalloPool) return 2;
-    if (b == Busqueda::Ausente) {
-      faltan_datos(in->name(), durante);
-      return 1;
-    }
-  }
+  if (const int r = encontrada(busca_criterios(t.crit, t.CRIT), "CRIT", durante); r != 0) return r;
+  for (auto [in, table] : {std::pair<Entrada*, TablaE*>{&t.necu, &t.n.NECU}, {&t.nudi, &t.n.NUDI}})
+    if (const int r = encontrada(in->busca(*table), in->name(), durante); r != 0) return r;
   const core::TamModelo& s = core::TAMMODELO;
   t.n.NUMNUD = static_cast<int>(std::min<std::size_t>(t.n.NUDI.size(), static_cast<std::size_t>(std::max(s.MaxNumNudo, 0))));
   t.n.NU = std::min(s.NumNudos, t.n.NECU.nf);
@@ -224,9 +204,6 @@ int recorre_gdl(const EcuacionesNudos& n, F&& f) {
   }
   return 0;
 }
-
-// The member list of envelope state s: Encontrada with its entries.
-Busqueda lista(Entrada& in, TablaE& LE) { return in.busca(LE); }
 
 }  // namespace
 
@@ -338,7 +315,7 @@ int MEDEKH(const CriteriosEstados& CRIT, int e, std::span<const std::int32_t> LE
     const Busqueda b = in.busca(C);
     if (b == Busqueda::FalloPool) return fallo_pool("MEDEKH");
     if (b == Busqueda::Ausente || C.size() < static_cast<std::size_t>(n.NEQ)) {
-      falta_estado("    Falta informacion de desplazamientos", "    Para el estado", i, true);
+      falta_cubierto("    Falta informacion de desplazamientos", "    Para el estado", i, true);
       return 1;
     }
     return ADEKH(CRIT, e, DE, C.span(), n, primero);
@@ -358,7 +335,7 @@ int envuelve_estados(const CriteriosEstados& CRIT, int e, std::span<const std::i
     const Busqueda b = in.busca(C);
     if (b == Busqueda::FalloPool) return fallo_pool(routine);
     if (b == Busqueda::Ausente || C.nf != V.nf || C.nc != V.nc || C.np < m) {
-      falta_estado(what, "    Para el estado de cargas", i, false);
+      falta_cubierto(what, "    Para el estado de cargas", i, false);
       return 1;
     }
     return kernel(CRIT, e, V, C, m, primero);
@@ -384,13 +361,13 @@ int MEFUKH(const CriteriosEstados& CRIT, int e, std::span<const std::int32_t> LE
     const Busqueda bf = fu.busca(CFU);
     if (bf == Busqueda::FalloPool) return fallo_pool("MEFUKH");
     if (bf == Busqueda::Ausente || CFU.size() < FU.size()) {
-      falta_estado("    Falta informacion de fuerzas en nudos", "    Para el estado", i, false);
+      falta_cubierto("    Falta informacion de fuerzas en nudos", "    Para el estado", i, false);
       return 1;
     }
     const Busqueda br = re.busca(CRE);
     if (br == Busqueda::FalloPool) return fallo_pool("MEFUKH");
     if (br == Busqueda::Ausente || CRE.size() < RE.size()) {
-      falta_estado("    Falta informacion de reacciones", "    Para el estado", i, false);
+      falta_cubierto("    Falta informacion de reacciones", "    Para el estado", i, false);
       return 1;
     }
     return AFUKH(CRIT, e, FU, RE, CFU.span(), CRE.span(), n, primero);
@@ -416,11 +393,9 @@ int MendE() {
     if (!crea_nueva(de, std::max(t.n.NEQ, 1), 1, 1, DE)) return fallo_pool("MendE");
     Entrada in(nombre_familia("LE", base + e));
     TablaE LE;
-    const Busqueda b = lista(in, LE);
-    if (b == Busqueda::FalloPool) return fallo_pool("MendE");
-    if (b == Busqueda::Ausente) {
-      faltan_datos(in.name(), durante);
-      return 1;
+    switch (encontrada(in.busca(LE), in.name(), durante)) {
+      case 1: return 1;
+      case 2: return fallo_pool("MendE");
     }
     if (MEDEKH(t.CRIT, e, LE.span(), DE.span(), t.n) == 1) return 1;
     if (core::STATUS != 0) return 0;
@@ -453,22 +428,18 @@ int MENES() {
   }
   Entrada crit("CRIT");
   CriteriosEstados CRIT;
-  const Busqueda bc = busca_criterios(crit, CRIT);
-  if (bc == Busqueda::FalloPool) return fallo_pool("MENES");
-  if (bc == Busqueda::Ausente) {
-    faltan_datos("CRIT", durante);
-    return 1;
+  switch (encontrada(busca_criterios(crit, CRIT), "CRIT", durante)) {
+    case 1: return 1;
+    case 2: return fallo_pool("MENES");
   }
   const core::TamModelo& s = core::TAMMODELO;
   const int base = s.NumEstadosSimples + s.NumEstadosCombinados;
   for (int e = 1; e <= s.NumEnvolventes; ++e) {
     Entrada in(nombre_familia("LE", base + e));
     TablaE LE;
-    const Busqueda b = lista(in, LE);
-    if (b == Busqueda::FalloPool) return fallo_pool("MENES");
-    if (b == Busqueda::Ausente) {
-      faltan_datos(in.name(), durante);
-      return 1;
+    switch (encontrada(in.busca(LE), in.name(), durante)) {
+      case 1: return 1;
+      case 2: return fallo_pool("MENES");
     }
     TablaD ES;
     if (!crea_nueva(nombre_familia("ES", base + e), nf, nc, np, ES)) return fallo_pool("MENES");
@@ -502,22 +473,18 @@ int MENTE() {
   }
   Entrada crit("CRIT");
   CriteriosEstados CRIT;
-  const Busqueda bc = busca_criterios(crit, CRIT);
-  if (bc == Busqueda::FalloPool) return fallo_pool("MENTE");
-  if (bc == Busqueda::Ausente) {
-    faltan_datos("CRIT", durante, true);
-    return 1;
+  switch (encontrada(busca_criterios(crit, CRIT), "CRIT", durante, true)) {
+    case 1: return 1;
+    case 2: return fallo_pool("MENTE");
   }
   const core::TamModelo& s = core::TAMMODELO;
   const int base = s.NumEstadosSimples + s.NumEstadosCombinados;
   for (int e = 1; e <= s.NumEnvolventes; ++e) {
     Entrada in(nombre_familia("LE", base + e));
     TablaE LE;
-    const Busqueda b = lista(in, LE);
-    if (b == Busqueda::FalloPool) return fallo_pool("MENTE");
-    if (b == Busqueda::Ausente) {
-      faltan_datos(in.name(), durante, true);
-      return 1;
+    switch (encontrada(in.busca(LE), in.name(), durante, true)) {
+      case 1: return 1;
+      case 2: return fallo_pool("MENTE");
     }
     TablaD TE;
     if (!crea_nueva(nombre_familia("TE", base + e), te.nf, te.nc, te.np, TE)) return fallo_pool("MENTE");
@@ -551,11 +518,9 @@ int MENFU() {
       return fallo_pool("MENFU");
     Entrada in(nombre_familia("LE", base + e));
     TablaE LE;
-    const Busqueda b = lista(in, LE);
-    if (b == Busqueda::FalloPool) return fallo_pool("MENFU");
-    if (b == Busqueda::Ausente) {
-      faltan_datos(in.name(), durante);
-      return 1;
+    switch (encontrada(in.busca(LE), in.name(), durante)) {
+      case 1: return 1;
+      case 2: return fallo_pool("MENFU");
     }
     if (MEFUKH(t.CRIT, e, LE.span(), FU.span().first(neq + nr), RE.span().first(nr), t.n) == 1) return 1;
     if (core::STATUS != 0) return 0;
@@ -566,27 +531,10 @@ int MENFU() {
 // ---- the step ---------------------------------------------------------------------------------------
 
 int ENVOL(int report) {
-  PrefijoAnalisis prefijo;
-  if (!prefijo.ok()) {
-    core::ErrorIrrecuperable("ENVOL");
-    return 1;
-  }
-  if (core::TAMMODELO.NumEnvolventes <= 0) {
-    if (report != 0) core::write_fmt(core::FICHSES.IFEVD, "(A)", {" * ATENCION * No existen estados envolventes"});
-    return 0;
-  }
-  texto_estado("Estados envolventes ...");
-  for (int (*routine)() : {MendE, MENES, MENTE, MENFU}) {
-    if (routine() == 1) {
-      if (report == 0) core::ErrorIrrecuperable("ENVOL");
-      return 1;
-    }
-    // A failure already reported (the pool's or a work file's).
-    if (core::STATUS != 0) return 1;
-  }
   // The per-group nodal force components have no envelopes.
-  core::write_list(core::FICHSES.IFEVD, {"* ATENCION * Envolventes de componentes de fuerzas en nudos no implementada"});
-  return 0;
+  return paso_estados("ENVOL", core::TAMMODELO.NumEnvolventes, report, " * ATENCION * No existen estados envolventes",
+                      "Estados envolventes ...", {MendE, MENES, MENTE, MENFU},
+                      "* ATENCION * Envolventes de componentes de fuerzas en nudos no implementada");
 }
 
 }  // namespace analysis

@@ -65,11 +65,15 @@ int MCOTE(CasoCarga& caso) {
     return 0;
   };
 
-  const KernelCargas cotea = [&](CasoCarga& c, const DatosBarras& dd, const GrupoCargado& grp, int& k) {
+  // The thermal loads of group grp from load k + 1 on: each load's bar in
+  // range, its force, geometry and place p in the list of its kind, then
+  // body(M, N, j1, j2, ejes, p).  0, or 1 after the report.
+  const auto cada_carga = [&](CasoCarga& c, const DatosBarras& dd, const GrupoCargado& grp, int& k, int kind,
+                              std::string_view fuera, auto&& body) {
     while (k < n && element(k + 1) <= grp.last) {
       const int M = element(k + 1);
       if (M < grp.first) {
-        thermal_error("    Carga termica sobre barra fuera de rango (", M, grp.g, i);
+        thermal_error(fuera, M, grp.g, i);
         return 1;
       }
       ++k;
@@ -77,7 +81,14 @@ int MCOTE(CasoCarga& caso) {
       int j1 = 0, j2 = 0, p = 0;
       EjesBarra ejes;
       if (thermal_force(c, dd, grp, M, k, N) != 0 || geometria_barra(c, dd, grp, M, j1, j2, ejes) != 0) return 1;
-      if (lista_barra(c, 1, M, grp.g, p, "    Carga termica sobre barra desordenada (") != 0) return 1;
+      if (lista_barra(c, kind, M, grp.g, p, "    Carga termica sobre barra desordenada (") != 0) return 1;
+      if (body(M, N, j1, j2, ejes, p) != 0) return 1;
+    }
+    return 0;
+  };
+
+  const KernelCargas cotea = [&](CasoCarga& c, const DatosBarras& dd, const GrupoCargado& grp, int& k) {
+    const auto carga = [&](int, double N, int j1, int j2, const EjesBarra& ejes, int p) {
       for (int dir = 1; dir <= 3; ++dir) {
         const double u = ejes.R[static_cast<std::size_t>(dir - 1)];
         c.suma(j1, dir, -u * N);
@@ -85,24 +96,14 @@ int MCOTE(CasoCarga& caso) {
       }
       c.listas.FA(1, p) += N;
       c.listas.FA(2, p) -= N;
-    }
-    return 0;
+      return 0;
+    };
+    return cada_carga(c, dd, grp, k, 1, "    Carga termica sobre barra fuera de rango (", carga);
   };
 
   const KernelCargas coter = [&](CasoCarga& c, const DatosBarras& dd, const GrupoCargado& grp, int& k) {
     std::array<double, 78> RILO{};
-    while (k < n && element(k + 1) <= grp.last) {
-      const int M = element(k + 1);
-      if (M < grp.first) {
-        thermal_error("    Carga termica en elemento fuera de rango (", M, grp.g, i);
-        return 1;
-      }
-      ++k;
-      double N = 0.0;
-      int j1 = 0, j2 = 0, p = 0;
-      EjesBarra ejes;
-      if (thermal_force(c, dd, grp, M, k, N) != 0 || geometria_barra(c, dd, grp, M, j1, j2, ejes) != 0) return 1;
-      if (lista_barra(c, 2, M, grp.g, p, "    Carga termica sobre barra desordenada (") != 0) return 1;
+    const auto carga = [&](int M, double N, int j1, int j2, const EjesBarra& ejes, int p) {
       std::array<double, 12> F{};
       F[0] = N;
       F[6] = -N;
@@ -114,8 +115,9 @@ int MCOTE(CasoCarga& caso) {
       }
       suma_cargas_equivalentes(c, ejes, F, j1, j2);
       for (int r = 1; r <= 12; ++r) c.listas.FR(r, p) += F[static_cast<std::size_t>(r - 1)];
-    }
-    return 0;
+      return 0;
+    };
+    return cada_carga(c, dd, grp, k, 2, "    Carga termica en elemento fuera de rango (", carga);
   };
   return recorre_grupos(caso, d, FamiliaCargas::Termicas, element, n, cotea, coter);
 }

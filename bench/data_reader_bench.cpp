@@ -8,9 +8,7 @@
 // cost of the data language per line.  Items per second count the records
 // of the file in both.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,36 +18,26 @@
 #include "input/data_line.hpp"
 #include "input/general_params.hpp"
 #include "input/number_lists.hpp"
+#include "reader_bench_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kLines = 100000;
-constexpr int kErr = 61, kAvs = 62, kData = 63;
+using reader_bench::kData;
 
 enum FileKind { kNumbers = 0, kMixed = 1 };
 
 struct Files {
-  fs::path dir;
+  reader_bench::ReaderFolder folder{"reader"};
   std::string path[2];
 
   Files() {
-    dir = fs::temp_directory_path() / ("vortane_bench_reader_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    core::open_unit(kErr, (dir / "err").string(), core::OpenStatus::Replace, core::Form::Formatted);
-    core::open_unit(kAvs, (dir / "avs").string(), core::OpenStatus::Replace, core::Form::Formatted);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::INIMD();
-    core::UNIMD();
-
-    path[kNumbers] = (dir / "numeros.dvt").string();
+    path[kNumbers] = folder.path("numeros.dvt");
     std::ofstream numbers(path[kNumbers], std::ios::binary);
     for (int k = 1; k <= kLines; ++k)
       numbers << k << "  " << k * 0.25 << "  -1.5  " << (k % 7) << ".125E+01\n";
 
-    path[kMixed] = (dir / "mezcla.dvt").string();
+    path[kMixed] = folder.path("mezcla.dvt");
     std::ofstream mixed(path[kMixed], std::ios::binary);
     int written = 0;
     mixed << "DO i 1 1000\n  i luz*i alto/2\n  n = n+1\nENDDO\n";
@@ -64,12 +52,6 @@ struct Files {
       }
     }
   }
-  ~Files() {
-    core::close_unit(kData);
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
-    fs::remove_all(dir);
-  }
 };
 
 Files& files() {
@@ -78,10 +60,7 @@ Files& files() {
 }
 
 void open_data(FileKind kind) {
-  core::close_unit(kData);
-  core::open_unit(kData, files().path[kind], core::OpenStatus::Old, core::Form::Formatted);
-  core::FICHSES.IFENT = kData;
-  core::FICHSES.NFENT = files().path[kind];
+  reader_bench::open_data_file(files().path[kind]);
 }
 
 void BM_PlainRecords(benchmark::State& state) {

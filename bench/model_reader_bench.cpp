@@ -7,9 +7,7 @@
 // MLCOOR figure to the lines-only figure is the cost of the block reader
 // (registering, ordering and storing the nodes) over the cost of the lines.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -21,29 +19,19 @@
 #include "input/number_lists.hpp"
 #include "model_input/coordinates.hpp"
 #include "model_input/line_grammar.hpp"
+#include "reader_bench_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kNodes = 100000;
-constexpr int kErr = 61, kAvs = 62, kData = 63;
+using reader_bench::kData;
 
 struct ModelFile {
-  fs::path dir;
+  reader_bench::ReaderFolder folder{"model"};
   std::string path;
 
   ModelFile() {
-    dir = fs::temp_directory_path() / ("vortane_bench_model_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    core::open_unit(kErr, (dir / "err").string(), core::OpenStatus::Replace, core::Form::Formatted);
-    core::open_unit(kAvs, (dir / "avs").string(), core::OpenStatus::Replace, core::Form::Formatted);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::INIMD();
-    core::UNIMD();
-
-    path = (dir / "modelo.dvt").string();
+    path = folder.path("modelo.dvt");
     std::ofstream out(path, std::ios::binary);
     out << ">COORDENADAS\n";
     for (long k = 1; k <= kNodes; ++k) {
@@ -51,12 +39,6 @@ struct ModelFile {
       out << n << "  " << (k % 317) * 0.25 << "  " << (k / 317) * 0.5 << "  " << (k % 11) << ".125\n";
     }
     out << "*FIN\n";
-  }
-  ~ModelFile() {
-    core::close_unit(kData);
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
-    fs::remove_all(dir);
   }
 };
 
@@ -66,10 +48,7 @@ ModelFile& model_file() {
 }
 
 void open_data() {
-  core::close_unit(kData);
-  core::open_unit(kData, model_file().path, core::OpenStatus::Old, core::Form::Formatted);
-  core::FICHSES.IFENT = kData;
-  core::FICHSES.NFENT = model_file().path;
+  reader_bench::open_data_file(model_file().path);
 }
 
 void start_reading() {

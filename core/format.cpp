@@ -909,6 +909,12 @@ int run(const Program& prog, std::string_view format, std::span<const FmtArg> it
     rec.clear();
     return s;
   };
+  // Whether the record has grown past its limit (too_long is then set).
+  const auto grown_too_long = [&]() {
+    if (rec.extent() <= kMaxRecordLength) return false;
+    too_long = true;
+    return true;
+  };
   while (true) {
     const Node& n = nodes[static_cast<std::size_t>(pc)];
     switch (n.op) {
@@ -938,27 +944,18 @@ int run(const Program& prog, std::string_view format, std::span<const FmtArg> it
         for (int r = 0; r < n.count; ++r) {
           if (item == items.size()) return emit();
           put_item(rec, n, items[item++], st);
-          if (rec.extent() > kMaxRecordLength) {
-            too_long = true;
-            return 0;
-          }
+          if (grown_too_long()) return 0;
         }
         ++pc;
         break;
       case Op::Literal:
         put_literal(rec, format.substr(n.pos, n.len), n.code);
-        if (rec.extent() > kMaxRecordLength) {
-          too_long = true;
-          return 0;
-        }
+        if (grown_too_long()) return 0;
         ++pc;
         break;
       case Op::Skip:
         rec.skip(static_cast<std::size_t>(n.count));
-        if (rec.extent() > kMaxRecordLength) {
-          too_long = true;
-          return 0;
-        }
+        if (grown_too_long()) return 0;
         ++pc;
         break;
       case Op::TabLeft:

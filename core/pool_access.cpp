@@ -25,21 +25,7 @@ constexpr std::string_view kReadMissing = "700 ";
 int find_for(std::string_view member, std::string_view name, std::string_view missing_code, Entry& e) {
   trace_line({" Operacion ", member, " para ", name});
   std::int32_t top = 0;
-  switch (search(name, top)) {
-    case Search::NotFound:
-      error_line(missing_code, {name, " ", prefix1(), prefix2()});
-      return 1;
-    case Search::Refused:
-      failure_line(member, name);
-      return 1;
-    case Search::Found:
-      break;
-  }
-  if (read_entry(top, e) != 0) {
-    failure_line(member, name);
-    return 1;
-  }
-  return 0;
+  return find_entry(member, missing_code, name, top, e);
 }
 
 std::int64_t element_count(const Entry& e) {

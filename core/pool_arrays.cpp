@@ -243,21 +243,8 @@ int CREA_0(std::string_view name, std::string_view type, int nf, int nc, int np,
 int BORRA(std::string_view name) {
   trace_line({" Operacion BORRA para ", name});
   std::int32_t top = 0;
-  switch (search(name, top)) {
-    case Search::NotFound:
-      error_line(" 50 ", {name, " ", prefix1(), prefix2()});
-      return 1;
-    case Search::Refused:
-      failure_line("BORRA", name);
-      return 1;
-    case Search::Found:
-      break;
-  }
   Entry e;
-  if (read_entry(top, e) != 0) {
-    failure_line("BORRA", name);
-    return 1;
-  }
+  if (find_entry("BORRA", " 50 ", name, top, e) != 0) return 1;
   zero_words(e.start, e.end());
   const std::int64_t k = index_of(top);
   std::int64_t below = 0;
@@ -295,21 +282,8 @@ int LIMPIA(std::string_view name) {
     return 0;
   }
   std::int32_t top = 0;
-  switch (search(name, top)) {
-    case Search::NotFound:
-      error_line("100 ", {name, " ", prefix1(), prefix2()});
-      return 1;
-    case Search::Refused:
-      failure_line("LIMPIA", name);
-      return 1;
-    case Search::Found:
-      break;
-  }
   Entry e;
-  if (read_entry(top, e) != 0) {
-    failure_line("LIMPIA", name);
-    return 1;
-  }
+  if (find_entry("LIMPIA", "100 ", name, top, e) != 0) return 1;
   zero_words(e.start, e.end());
   return 0;
 }

@@ -480,6 +480,25 @@ void failure_line(std::string_view op, std::string_view name) {
   write_list(unit, {"            Operacion " + std::string(op) + " para ", name});
 }
 
+int find_entry(std::string_view op, std::string_view code, std::string_view name, std::int32_t& top,
+               Entry& e) {
+  switch (search(name, top)) {
+    case Search::NotFound:
+      error_line(code, {name, " ", prefix1(), prefix2()});
+      return 1;
+    case Search::Refused:
+      failure_line(op, name);
+      return 1;
+    case Search::Found:
+      break;
+  }
+  if (read_entry(top, e) != 0) {
+    failure_line(op, name);
+    return 1;
+  }
+  return 0;
+}
+
 void trace_line(std::initializer_list<FmtArg> rest) {
   const int unit = state().pub.report_unit;
   if (!state().pub.trace || !unit_usable(unit)) return;

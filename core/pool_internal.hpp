@@ -155,6 +155,10 @@ void remove_entry(std::int64_t k);
 enum class Search { Found, NotFound, Refused };
 // The directory search under the current prefix (with "####" and "TCF1").
 Search search(std::string_view name, std::int32_t& top);
+// The directory search and the read of the entry found: 0; 1 after the
+// error line CODE when NAME is missing, or after the failure line of OP.
+int find_entry(std::string_view op, std::string_view code, std::string_view name, std::int32_t& top,
+               Entry& e);
 // The directory check run after an operation changed the directory.
 int directory_check();
 

@@ -182,22 +182,40 @@ std::int32_t get_le(const std::byte* in) {
   return static_cast<std::int32_t>(u);
 }
 
-}  // namespace
-
-int GUARMD(std::string_view name) {
-  if (tracing()) report_list({" MEMORIA DINAMICA.", " Operacion  GUARMD para ", name});
-  const std::string file = saved_file(name);
-  bool exists = false;
+// Traces the operation on the saved pool NAME and gives its file and whether
+// it exists; 1 (message 800) when the inquiry fails.
+int find_saved(std::string_view operation, std::string_view name, std::string& file, bool& exists) {
+  if (tracing()) {
+    const std::string what = " Operacion  " + std::string(operation) + " para ";
+    report_list({" MEMORIA DINAMICA.", what, name});
+  }
+  file = saved_file(name);
   int status = 0;
   if (inquire(file, exists, status) != 0) {
     error_line("800 ", {file, status});
     return 1;
   }
-  const int unit = free_unit();
-  if (int rc = open_unit(unit, file, OpenStatus::Replace, Form::Unformatted)) {
+  return 0;
+}
+
+// Opens the saved-pool file unformatted on a free unit; 1 (message 810) when it cannot.
+int open_saved(const std::string& file, OpenStatus how, int& unit) {
+  unit = free_unit();
+  if (int rc = open_unit(unit, file, how, Form::Unformatted)) {
     error_line("810 ", {file, rc});
     return 1;
   }
+  return 0;
+}
+
+}  // namespace
+
+int GUARMD(std::string_view name) {
+  std::string file;
+  bool exists = false;
+  int unit = 0;
+  if (find_saved("GUARMD", name, file, exists) != 0) return 1;
+  if (open_saved(file, OpenStatus::Replace, unit) != 0) return 1;
   const PoolCore& s = state();
   std::array<std::byte, 4 * kHeaderWords> header{};
   put_le(&header[0], kPoolWords);
@@ -217,20 +235,12 @@ int GUARMD(std::string_view name) {
 }
 
 int REPOMD(std::string_view name) {
-  if (tracing()) report_list({" MEMORIA DINAMICA.", " Operacion  REPOMD para ", name});
-  const std::string file = saved_file(name);
+  std::string file;
   bool exists = false;
-  int status = 0;
-  if (inquire(file, exists, status) != 0) {
-    error_line("800 ", {file, status});
-    return 1;
-  }
+  if (find_saved("REPOMD", name, file, exists) != 0) return 1;
   if (exists) {
-    const int unit = free_unit();
-    if (int rc = open_unit(unit, file, OpenStatus::Old, Form::Unformatted)) {
-      error_line("810 ", {file, rc});
-      return 1;
-    }
+    int unit = 0;
+    if (open_saved(file, OpenStatus::Old, unit) != 0) return 1;
     std::array<std::byte, 4 * kHeaderWords> header{};
     if (int rc = read_stream(unit, header)) {
       close_unit(unit);
@@ -239,27 +249,17 @@ int REPOMD(std::string_view name) {
     }
     const std::int32_t size = get_le(&header[0]), entries = get_le(&header[4]), last = get_le(&header[8]),
                        entry_length = get_le(&header[12]), trace = get_le(&header[16]);
-    if (size != kPoolWords) {
-      error_line("830 ", {size, kPoolWords});
+    // A header value that is not the one expected (message 830) closes the file.
+    auto header_refused = [&](auto value, auto expected) {
+      error_line("830 ", {value, expected});
       close_unit(unit);
       return 1;
-    }
+    };
+    if (size != kPoolWords) return header_refused(size, kPoolWords);
     // A header that does not describe a pool of this size is not taken.
-    if (entries < 0 || entries > kPoolWords / kEntryWords) {
-      error_line("830 ", {entries, kPoolWords / kEntryWords});
-      close_unit(unit);
-      return 1;
-    }
-    if (last < 0 || last > kPoolWords - kEntryWords * entries) {
-      error_line("830 ", {last, kPoolWords - kEntryWords * entries});
-      close_unit(unit);
-      return 1;
-    }
-    if (entry_length != kEntryWords) {
-      error_line("830 ", {entry_length, kEntryWords});
-      close_unit(unit);
-      return 1;
-    }
+    if (entries < 0 || entries > kPoolWords / kEntryWords) return header_refused(entries, kPoolWords / kEntryWords);
+    if (last < 0 || last > kPoolWords - kEntryWords * entries) return header_refused(last, kPoolWords - kEntryWords * entries);
+    if (entry_length != kEntryWords) return header_refused(entry_length, kEntryWords);
     std::error_code ec;
     const auto file_size = std::filesystem::file_size(host_path(file), ec);
     if (ec || file_size < 4 * kHeaderWords + kStoreBytes) {
@@ -292,20 +292,12 @@ int REPOMD(std::string_view name) {
 }
 
 int BORMD(std::string_view name) {
-  if (tracing()) report_list({" MEMORIA DINAMICA.", " Operacion  BORMD para ", name});
-  const std::string file = saved_file(name);
+  std::string file;
   bool exists = false;
-  int status = 0;
-  if (inquire(file, exists, status) != 0) {
-    error_line("800 ", {file, status});
-    return 1;
-  }
+  int unit = 0;
+  if (find_saved("BORMD", name, file, exists) != 0) return 1;
   if (!exists) return 0;
-  const int unit = free_unit();
-  if (int rc = open_unit(unit, file, OpenStatus::Old, Form::Unformatted)) {
-    error_line("810 ", {file, rc});
-    return 1;
-  }
+  if (open_saved(file, OpenStatus::Old, unit) != 0) return 1;
   if (int rc = close_unit(unit, true)) {
     error_line("820 ", {file, rc});
     return 1;

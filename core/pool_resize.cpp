@@ -145,20 +145,8 @@ int AMPLIA(std::string_view name, int dnf, int dnc, int dnp) {
     return 1;
   }
   std::int32_t top = 0;
-  switch (search(name, top)) {
-    case Search::Refused:
-      failure_line("AMPLIA", name);
-      return 1;
-    case Search::NotFound:
-      error_line("250 ", {name, " ", prefix1(), prefix2()});
-      return 1;
-    case Search::Found: break;
-  }
   Entry e;
-  if (read_entry(top, e) != 0) {
-    failure_line("AMPLIA", name);
-    return 1;
-  }
+  if (find_entry("AMPLIA", "250 ", name, top, e) != 0) return 1;
   const std::int64_t nf = std::int64_t{e.nf} + dnf, nc = std::int64_t{e.nc} + dnc, np = std::int64_t{e.np} + dnp;
   if (nf > INT32_MAX || nc > INT32_MAX || np > INT32_MAX) {
     error_line("260 ", {name, dnf, dnc, dnp});
@@ -202,20 +190,8 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
     return 1;
   }
   std::int32_t top = 0;
-  switch (search(name, top)) {
-    case Search::Refused:
-      failure_line("REDUCE", name);
-      return 1;
-    case Search::NotFound:
-      error_line("300 ", {name, " ", prefix1(), prefix2()});
-      return 1;
-    case Search::Found: break;
-  }
   Entry e;
-  if (read_entry(top, e) != 0) {
-    failure_line("REDUCE", name);
-    return 1;
-  }
+  if (find_entry("REDUCE", "300 ", name, top, e) != 0) return 1;
   if (rnf >= e.nf || rnc >= e.nc || rnp >= e.np) {
     error_line("320 ", {name, e.nf, e.nc, e.np, rnf, rnc, rnp});
     return 1;

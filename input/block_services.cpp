@@ -577,67 +577,61 @@ int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
 
 namespace {
 
+// What VarBloque gives back, one field per type letter.
+struct FoundValue {
+  std::int32_t i = 0;
+  float r = 0.0f;
+  double d = 0.0;
+  char type = ' ';
+};
+
 // The typed lookups: a value of another type letter is refused.
 int typed_lookup(std::string_view identifier, std::string_view accepted, int message, int& status,
-                 std::int32_t& integer, float& real, double& double_value, std::span<char> text,
-                 char& type) {
-  if (VarBloque(identifier, integer, real, double_value, text, type, message, status) != 0)
+                 std::span<char> text, FoundValue& found) {
+  if (VarBloque(identifier, found.i, found.r, found.d, text, found.type, message, status) != 0)
     return 1;
   if (status != 0) return 0;
-  if (accepted.find(type) == std::string_view::npos) {
+  if (accepted.find(found.type) == std::string_view::npos) {
     status = 1;
     if (message != 0)
       notice({"* ATENCION * Variable asociada al identificador " +
               std::string(core::trimmed(identifier)) + " de tipo incorrecto (" +
-              std::string(1, type) + ")"});
+              std::string(1, found.type) + ")"});
   }
+  return 0;
+}
+
+// A numeric lookup: the field of the value found that the accepted letters give.
+template <typename T>
+int numeric_lookup(std::string_view identifier, std::string_view accepted, T FoundValue::*field, T& value,
+                   int message, int& status) {
+  std::array<char, kWordValue> t{};
+  FoundValue found;
+  if (typed_lookup(identifier, accepted, message, status, t, found) != 0) return 1;
+  if (status == 0) value = found.*field;
   return 0;
 }
 
 }  // namespace
 
 int VarBloqueE(std::string_view identifier, std::int32_t& value, int message, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  std::array<char, kWordValue> t{};
-  char type = ' ';
-  if (typed_lookup(identifier, "E", message, status, i, r, d, t, type) != 0) return 1;
-  if (status == 0) value = i;
-  return 0;
+  return numeric_lookup(identifier, "E", &FoundValue::i, value, message, status);
 }
 
 int VarBloqueR(std::string_view identifier, float& value, int message, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  std::array<char, kWordValue> t{};
-  char type = ' ';
-  if (typed_lookup(identifier, "RD", message, status, i, r, d, t, type) != 0) return 1;
-  if (status == 0) value = r;
-  return 0;
+  return numeric_lookup(identifier, "RD", &FoundValue::r, value, message, status);
 }
 
 int VarBloqueD(std::string_view identifier, double& value, int message, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  std::array<char, kWordValue> t{};
-  char type = ' ';
-  if (typed_lookup(identifier, "DR", message, status, i, r, d, t, type) != 0) return 1;
-  if (status == 0) value = d;
-  return 0;
+  return numeric_lookup(identifier, "DR", &FoundValue::d, value, message, status);
 }
 
 int VarBloqueA(std::string_view identifier, std::span<char> value, int message, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  char type = ' ';
   // The text is looked up into a copy: a value of another type leaves the
   // caller's field untouched.
   std::string t(value.data(), value.size());
-  if (typed_lookup(identifier, "A", message, status, i, r, d, t, type) != 0) return 1;
+  FoundValue found;
+  if (typed_lookup(identifier, "A", message, status, t, found) != 0) return 1;
   if (status == 0) std::copy(t.begin(), t.end(), value.begin());
   return 0;
 }

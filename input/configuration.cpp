@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
+#include <string>
 
 #include "core/fatal.hpp"
 #include "core/format.hpp"
@@ -101,6 +103,24 @@ bool is_console_data_name(std::string_view name) {
   return n == "teclado" || n == "keyboard";
 }
 
+// Opens the file on the configuration unit to read it, unless it is open
+// there already; false, with the failure line, when it cannot be opened.
+bool open_to_read(const std::string& name) {
+  if (core::unit_of_file(name) == kFileUnit) return true;
+  if (const int rc = core::open_unit(kFileUnit, name, core::OpenStatus::Old, core::Form::Formatted);
+      rc != 0) {
+    failure_line("*** Fallo en open de ", name, rc);
+    return false;
+  }
+  return true;
+}
+
+// Reads the file's lines in order; a short file leaves the rest blank.
+void read_lines(std::span<std::string> lines) {
+  for (std::string& l : lines)
+    if (core::read_record(kFileUnit, l) != 0) break;
+}
+
 }  // namespace
 
 void set_configuration_defaults() {
@@ -124,19 +144,13 @@ void REPCON() {
     return;
   }
 
-  if (core::unit_of_file(name) != kFileUnit) {
-    if (const int rc = core::open_unit(kFileUnit, name, core::OpenStatus::Old,
-                                       core::Form::Formatted);
-        rc != 0) {
-      failure_line("*** Fallo en open de ", name, rc);
-      core::ErrorIrrecuperable("REPCON");
-      return;
-    }
+  if (!open_to_read(name)) {
+    core::ErrorIrrecuperable("REPCON");
+    return;
   }
 
   std::array<std::string, kConfigLines> line;
-  for (std::string& l : line)
-    if (core::read_record(kFileUnit, l) != 0) break;  // a short file: the rest stays blank
+  read_lines(line);
   auto has = [&line](int n) { return !line[static_cast<std::size_t>(n - 1)].empty(); };
   auto at = [&line](int n) -> const std::string& { return line[static_cast<std::size_t>(n - 1)]; };
 
@@ -235,19 +249,13 @@ void repopa() {
     return;
   }
 
-  if (core::unit_of_file(name) != kFileUnit) {
-    if (const int rc = core::open_unit(kFileUnit, name, core::OpenStatus::Old,
-                                       core::Form::Formatted);
-        rc != 0) {
-      failure_line("*** Fallo en open de ", name, rc);
-      failure_end();
-      return;
-    }
+  if (!open_to_read(name)) {
+    failure_end();
+    return;
   }
 
   std::array<std::string, kParameterLines> line;
-  for (std::string& l : line)
-    if (core::read_record(kFileUnit, l) != 0) break;
+  read_lines(line);
   // Case-sensitive: only "SI" switches it on.
   core::ORDENES.MatricesEnArchivo = columns(line[5], 35, 2) == "SI" ? 1 : 0;
 

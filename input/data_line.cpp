@@ -29,6 +29,22 @@ void LineaDatos::set_line(std::string_view text) { core::put_field(line.data(), 
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Copies what a saved item keeps, from a live item to a saved one or back.
+template <class From, class To>
+void copy_item(const From& from, To& to) {
+  to.kind = from.kind;
+  to.num_class = from.num_class;
+  to.num_tag = from.num_tag;
+  to.ival = from.ival;
+  to.rval = from.rval;
+  to.dval = from.dval;
+  to.text = from.text;
+}
+
+}  // namespace
+
 void EstadoLinea(std::string_view mode) {
   LineaDatos& L = LINEA_DATOS;
   const std::string_view m = core::trimmed(mode);
@@ -37,13 +53,7 @@ void EstadoLinea(std::string_view mode) {
     for (int k = 0; k < kMaxItems; ++k) {
       const LineItem& it = L.items[static_cast<std::size_t>(k)];
       LineaDatos::SavedItem& s = L.saved_items[static_cast<std::size_t>(k)];
-      s.kind = it.kind;
-      s.num_class = it.num_class;
-      s.num_tag = it.num_tag;
-      s.ival = it.ival;
-      s.rval = it.rval;
-      s.dval = it.dval;
-      s.text = it.text;
+      copy_item(it, s);
     }
   } else if (m == "RECUPERAR") {
     L.dirty_items = kMaxItems;
@@ -51,13 +61,7 @@ void EstadoLinea(std::string_view mode) {
     for (int k = 0; k < kMaxItems; ++k) {
       LineItem& it = L.items[static_cast<std::size_t>(k)];
       const LineaDatos::SavedItem& s = L.saved_items[static_cast<std::size_t>(k)];
-      it.kind = s.kind;
-      it.num_class = s.num_class;
-      it.num_tag = s.num_tag;
-      it.ival = s.ival;
-      it.rval = s.rval;
-      it.dval = s.dval;
-      it.text = s.text;
+      copy_item(s, it);
     }
   }
 }

@@ -540,71 +540,59 @@ int BuscaVarLinea(std::string_view identifier, std::int32_t& ival, float& rval, 
   return 0;
 }
 
-int VarLineaE(std::string_view identifier, std::int32_t& value, int switch_on, int& status) {
+namespace {
+
+// What BuscaVarLinea gives back, one field per type letter.
+struct FoundValue {
   std::int32_t i = 0;
   float r = 0.0f;
   double d = 0.0;
-  char t[12];
   char letter = ' ';
-  if (BuscaVarLinea(identifier, i, r, d, t, letter, switch_on, status) != 0) return 1;
+};
+
+// Looks the identifier up and refuses (status 1, notice) a type letter not in `accepted`.
+int typed_lookup(std::string_view identifier, std::string_view accepted, std::span<char> text,
+                 FoundValue& found, int switch_on, int& status) {
+  if (BuscaVarLinea(identifier, found.i, found.r, found.d, text, found.letter, switch_on, status) != 0)
+    return 1;
   if (status != 0) return 0;
-  if (letter != 'E') {
-    wrong_type(identifier, letter, switch_on);
+  if (accepted.find(found.letter) == std::string_view::npos) {
+    wrong_type(identifier, found.letter, switch_on);
     status = 1;
-    return 0;
   }
-  value = i;
   return 0;
+}
+
+// A numeric lookup: the field of the value found that the accepted letters give.
+template <typename T>
+int numeric_lookup(std::string_view identifier, std::string_view accepted, T FoundValue::*field, T& value,
+                   int switch_on, int& status) {
+  char t[12];
+  FoundValue found;
+  if (typed_lookup(identifier, accepted, t, found, switch_on, status) != 0) return 1;
+  if (status == 0) value = found.*field;
+  return 0;
+}
+
+}  // namespace
+
+int VarLineaE(std::string_view identifier, std::int32_t& value, int switch_on, int& status) {
+  return numeric_lookup(identifier, "E", &FoundValue::i, value, switch_on, status);
 }
 
 int VarLineaR(std::string_view identifier, float& value, int switch_on, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  char t[12];
-  char letter = ' ';
-  if (BuscaVarLinea(identifier, i, r, d, t, letter, switch_on, status) != 0) return 1;
-  if (status != 0) return 0;
-  if (letter != 'R' && letter != 'D') {
-    wrong_type(identifier, letter, switch_on);
-    status = 1;
-    return 0;
-  }
-  value = r;
-  return 0;
+  return numeric_lookup(identifier, "RD", &FoundValue::r, value, switch_on, status);
 }
 
 int VarLineaD(std::string_view identifier, double& value, int switch_on, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
-  char t[12];
-  char letter = ' ';
-  if (BuscaVarLinea(identifier, i, r, d, t, letter, switch_on, status) != 0) return 1;
-  if (status != 0) return 0;
-  if (letter != 'D' && letter != 'R') {
-    wrong_type(identifier, letter, switch_on);
-    status = 1;
-    return 0;
-  }
-  value = d;
-  return 0;
+  return numeric_lookup(identifier, "DR", &FoundValue::d, value, switch_on, status);
 }
 
 int VarLineaA(std::string_view identifier, std::span<char> value, int switch_on, int& status) {
-  std::int32_t i = 0;
-  float r = 0.0f;
-  double d = 0.0;
   std::string t(value.size(), ' ');
-  char letter = ' ';
-  if (BuscaVarLinea(identifier, i, r, d, t, letter, switch_on, status) != 0) return 1;
-  if (status != 0) return 0;
-  if (letter != 'A') {
-    wrong_type(identifier, letter, switch_on);
-    status = 1;
-    return 0;
-  }
-  std::memcpy(value.data(), t.data(), value.size());
+  FoundValue found;
+  if (typed_lookup(identifier, "A", t, found, switch_on, status) != 0) return 1;
+  if (status == 0) std::memcpy(value.data(), t.data(), value.size());
   return 0;
 }
 

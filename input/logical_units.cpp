@@ -127,9 +127,12 @@ int ESCONSOLA(std::string_view name, int& unit) {
   return 0;
 }
 
-int CREARARCH(std::string_view name, std::string_view form, int& unit) {
-  if (ESCONSOLA(name, unit) == 1) return 0;
+namespace {
 
+// Takes a free logical unit and opens the file on it in the given form; a
+// failure gives the unit back and reports with the caller's two error codes.
+int open_on_free_unit(std::string_view name, std::string_view form, core::OpenStatus how,
+                      int form_code, int open_code, int& unit) {
   int u = 0;
   if (UNILOG("ABRIR ", u) == 1) {
     unit_failure_line(name);
@@ -137,19 +140,28 @@ int CREARARCH(std::string_view name, std::string_view form, int& unit) {
   }
   core::Form f;
   if (!form_of(form, f)) {
-    wrong_form(1010, form, name);
+    wrong_form(form_code, form, name);
     give_back(u);
     return 1;
   }
-  const int rc = core::open_unit(u, core::trimmed(name), core::OpenStatus::Unknown, f);
+  const std::string_view file = core::trimmed(name);
+  const int rc = core::open_unit(u, file, how, f);
   if (rc != 0) {
-    error_header(1000);
-    error_detail({"   Fallo en open de", core::trimmed(name), " (", rc, ")"});
+    error_header(open_code);
+    error_detail({"   Fallo en open de", file, " (", rc, ")"});
     give_back(u);
     return 1;
   }
   unit = u;
   return 0;
+}
+
+}  // namespace
+
+int CREARARCH(std::string_view name, std::string_view form, int& unit) {
+  if (ESCONSOLA(name, unit) == 1) return 0;
+
+  return open_on_free_unit(name, form, core::OpenStatus::Unknown, 1010, 1000, unit);
 }
 
 int ABRIRARCH(std::string_view name, std::string_view form, int& unit) {
@@ -166,26 +178,7 @@ int ABRIRARCH(std::string_view name, std::string_view form, int& unit) {
     return 0;
   }
 
-  int u = 0;
-  if (UNILOG("ABRIR ", u) == 1) {
-    unit_failure_line(name);
-    return 1;
-  }
-  core::Form f;
-  if (!form_of(form, f)) {
-    wrong_form(1130, form, name);
-    give_back(u);
-    return 1;
-  }
-  const int rc = core::open_unit(u, n, core::OpenStatus::Old, f);
-  if (rc != 0) {
-    error_header(1120);
-    error_detail({"   Fallo en open de", n, " (", rc, ")"});
-    give_back(u);
-    return 1;
-  }
-  unit = u;
-  return 0;
+  return open_on_free_unit(name, form, core::OpenStatus::Old, 1130, 1120, unit);
 }
 
 int CERRARARCH(std::string_view name) {

@@ -236,16 +236,41 @@ int intERE(const Punto& P1, const Punto& P2, const Punto& P3, const Punto& P4, i
     }
     return informa(2, 0, 0.0, report);
   }
+  // The mixed classes come in pairs, the same rule with the two lines swapped:
+  // line (A, B) of class ka against line (C, D) of class kb.
+  // One fixed coordinate against none: where (C, D) crosses the plane of (A, B).
+  const auto one_and_none = [&](const Punto& A, const Clase& ka, const Punto& C, const Punto& D) {
+    set(ka.a, at(A, ka.a));
+    const double t = (at(A, ka.a) - at(C, ka.a)) / (at(D, ka.a) - at(C, ka.a));
+    set(ka.b, at(C, ka.b) + t * (at(D, ka.b) - at(C, ka.b)));
+    set(ka.c, at(C, ka.c) + t * (at(D, ka.c) - at(C, ka.c)));
+  };
+  // One fixed coordinate against two.
+  const auto one_and_two = [&](const Punto& A, const Punto& B, const Clase& ka, const Punto& C,
+                               const Clase& kb) {
+    if (kb.e == ka.a) {
+      set(ka.a, at(A, ka.a));
+      set(ka.b, at(C, ka.b));
+      set(ka.c, at(C, ka.c));
+    } else {
+      set(ka.a, at(C, ka.a));
+      const int k = ka.b == kb.e ? ka.c : ka.b;
+      set(k, at(C, k));
+      set(kb.e, at(A, kb.e) + (at(C, k) - at(A, k)) * (at(B, kb.e) - at(A, kb.e)) / (at(B, k) - at(A, k)));
+    }
+  };
+  // Two fixed coordinates against none.
+  const auto two_and_none = [&](const Punto& A, const Clase& ka, const Punto& C, const Punto& D) {
+    set(ka.f, at(A, ka.f));
+    set(ka.g, at(A, ka.g));
+    set(ka.e, at(C, ka.e) + (at(A, ka.f) - at(C, ka.f)) * (at(D, ka.e) - at(C, ka.e)) /
+                                (at(D, ka.f) - at(C, ka.f)));
+  };
+
   if (k1.kind == 1 && k2.kind == 0) {
-    set(k1.a, at(P1, k1.a));
-    const double t = (at(P1, k1.a) - at(P3, k1.a)) / (at(P4, k1.a) - at(P3, k1.a));
-    set(k1.b, at(P3, k1.b) + t * (at(P4, k1.b) - at(P3, k1.b)));
-    set(k1.c, at(P3, k1.c) + t * (at(P4, k1.c) - at(P3, k1.c)));
+    one_and_none(P1, k1, P3, P4);
   } else if (k1.kind == 0 && k2.kind == 1) {
-    set(k2.a, at(P3, k2.a));
-    const double t = (at(P3, k2.a) - at(P1, k2.a)) / (at(P2, k2.a) - at(P1, k2.a));
-    set(k2.b, at(P1, k2.b) + t * (at(P2, k2.b) - at(P1, k2.b)));
-    set(k2.c, at(P1, k2.c) + t * (at(P2, k2.c) - at(P1, k2.c)));
+    one_and_none(P3, k2, P1, P2);
   } else if (k1.kind == 1 && k2.kind == 1) {
     set(k1.a, at(P1, k1.a));
     if (k2.a == k1.a) {
@@ -262,37 +287,13 @@ int intERE(const Punto& P1, const Punto& P2, const Punto& P3, const Punto& P4, i
                                   (at(P4, k1.a) - at(P3, k1.a)));
     }
   } else if (k1.kind == 1 && k2.kind == 2) {
-    if (k2.e == k1.a) {
-      set(k1.a, at(P1, k1.a));
-      set(k1.b, at(P3, k1.b));
-      set(k1.c, at(P3, k1.c));
-    } else {
-      set(k1.a, at(P3, k1.a));
-      const int k = k1.b == k2.e ? k1.c : k1.b;
-      set(k, at(P3, k));
-      set(k2.e, at(P1, k2.e) + (at(P3, k) - at(P1, k)) * (at(P2, k2.e) - at(P1, k2.e)) / (at(P2, k) - at(P1, k)));
-    }
+    one_and_two(P1, P2, k1, P3, k2);
   } else if (k1.kind == 2 && k2.kind == 1) {
-    if (k2.a == k1.e) {
-      set(k2.a, at(P3, k2.a));
-      set(k2.b, at(P1, k2.b));
-      set(k2.c, at(P1, k2.c));
-    } else {
-      set(k2.a, at(P1, k2.a));
-      const int k = k2.b == k1.e ? k2.c : k2.b;
-      set(k, at(P1, k));
-      set(k1.e, at(P3, k1.e) + (at(P1, k) - at(P3, k)) * (at(P4, k1.e) - at(P3, k1.e)) / (at(P4, k) - at(P3, k)));
-    }
+    one_and_two(P3, P4, k2, P1, k1);
   } else if (k1.kind == 2 && k2.kind == 0) {
-    set(k1.f, at(P1, k1.f));
-    set(k1.g, at(P1, k1.g));
-    set(k1.e, at(P3, k1.e) + (at(P1, k1.f) - at(P3, k1.f)) * (at(P4, k1.e) - at(P3, k1.e)) /
-                                 (at(P4, k1.f) - at(P3, k1.f)));
+    two_and_none(P1, k1, P3, P4);
   } else if (k1.kind == 0 && k2.kind == 2) {
-    set(k2.f, at(P3, k2.f));
-    set(k2.g, at(P3, k2.g));
-    set(k2.e, at(P1, k2.e) + (at(P3, k2.f) - at(P1, k2.f)) * (at(P2, k2.e) - at(P1, k2.e)) /
-                                 (at(P2, k2.f) - at(P1, k2.f)));
+    two_and_none(P3, k2, P1, P2);
   } else {  // both with one free coordinate
     if (k1.e == k2.e) return informa(2, 0, 0.0, report);
     R = P1;

@@ -11,6 +11,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "model/info_notices.hpp"
 #include "model/info_services.hpp"
 
 namespace model {
@@ -19,14 +20,9 @@ using namespace core::literals;
 
 namespace {
 
-std::string num(std::int64_t n, int w) { return core::fmt("(I" + std::to_string(w) + ")", {n}); }
+using info_notices::notice;
+using info_notices::num;
 std::string S(std::string_view t) { return std::string(t); }
-
-void notice(std::string_view mode, std::initializer_list<std::string> lines) {
-  std::vector<std::string> buffer;
-  for (const std::string& l : lines) buffer.push_back(core::padded(l, 80));
-  core::AVISOS(mode, buffer, 80, static_cast<int>(buffer.size()));
-}
 
 void error_record(std::string_view line) {
   if (core::FICHSES.IFERR > 0) core::write_fmt(core::FICHSES.IFERR, "(A)", {line});
@@ -154,29 +150,22 @@ int eInf_elems(int IE, std::string_view order4, std::span<std::int32_t> IRES, st
       if (d.INPD.v[i] == kpg) return static_cast<std::int64_t>(i) + 1;
     return 0;
   };
-  // PROM row of the material, or the failure.
-  const auto material = [&](int& rc) {
-    if (!d.PROM.existe) {
-      rc = missing_array(o, IE, "PROM");
+  // Whether the array exists and has a row `id`; otherwise the failure in rc.
+  const auto row_in = [&](const auto& array, std::string_view array_name, std::string_view what, std::int64_t id,
+                          int& rc) {
+    if (!array.existe) {
+      rc = missing_array(o, IE, array_name);
       return false;
     }
-    if (KMAT < 1 || KMAT > d.PROM.nf) {
-      rc = bad_identifier(o, IE, "material", KMAT);
-      return false;
-    }
-    return true;
-  };
-  const auto property = [&](int& rc) {
-    if (!d.PROE.existe) {
-      rc = missing_array(o, IE, "PROE");
-      return false;
-    }
-    if (KPG < 1 || KPG > d.PROE.nf) {
-      rc = bad_identifier(o, IE, "conjunto de propiedades", KPG);
+    if (id < 1 || id > array.nf) {
+      rc = bad_identifier(o, IE, what, id);
       return false;
     }
     return true;
   };
+  // PROM row of the material, PROE row of the property set, or the failure.
+  const auto material = [&](int& rc) { return row_in(d.PROM, "PROM", "material", KMAT, rc); };
+  const auto property = [&](int& rc) { return row_in(d.PROE, "PROE", "conjunto de propiedades", KPG, rc); };
   int rc = 0;
 
   if (o == "TIPA") {

@@ -10,6 +10,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "model/info_notices.hpp"
 #include "model/info_services.hpp"
 
 namespace model {
@@ -20,13 +21,8 @@ namespace {
 
 constexpr int kMaxEstados = 99;  // load states whose arrays have a two-digit name
 
-std::string num(int n, int w) { return core::fmt("(I" + std::to_string(w) + ")", {n}); }
-
-void notice(std::string_view mode, std::initializer_list<std::string> lines) {
-  std::vector<std::string> buffer;
-  for (const std::string& l : lines) buffer.push_back(core::padded(l, 80));
-  core::AVISOS(mode, buffer, 80, static_cast<int>(buffer.size()));
-}
+using info_notices::notice;
+using info_notices::num;
 
 std::string order_head(std::string_view order) {
   return std::string("En comprobaciones de información de cargas. Orden: "_l1) + std::string(core::trimmed(order));

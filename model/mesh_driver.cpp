@@ -15,21 +15,15 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "model/info_services.hpp"
+#include "model/mesh_output.hpp"
 
 namespace model {
 
 namespace {
 
-int salida() { return core::FICHSES.IFSAL; }
-
-void escribe(std::string_view format, std::initializer_list<core::FmtArg> items) {
-  if (salida() > 0) core::write_fmt(salida(), format, items);
-}
-
-void blancos(int n) {
-  if (salida() > 0)
-    for (int i = 0; i < n; ++i) core::write_record(salida(), "");
-}
+using mesh_output::blancos;
+using mesh_output::escribe;
+using mesh_output::salida;
 
 bool comparte_esquina(const Superelemento& a, const Superelemento& b) {
   for (std::size_t i = 0; i < 8; i += 2)

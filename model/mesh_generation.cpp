@@ -20,6 +20,7 @@
 #include "core/units.hpp"
 #include "model/mesh_driver.hpp"
 #include "model/mesh_input.hpp"
+#include "model/mesh_output.hpp"
 
 namespace model {
 
@@ -42,16 +43,9 @@ Trabajo& trabajo() {
   return t;
 }
 
-int salida() { return core::FICHSES.IFSAL; }
-
-void escribe(std::string_view format, std::initializer_list<core::FmtArg> items) {
-  if (salida() > 0) core::write_fmt(salida(), format, items);
-}
-
-void blancos(int n) {
-  if (salida() > 0)
-    for (int i = 0; i < n; ++i) core::write_record(salida(), "");
-}
+using mesh_output::blancos;
+using mesh_output::escribe;
+using mesh_output::salida;
 
 int fatal() {
   core::ErrorIrrecuperable(kRutina);
@@ -111,17 +105,25 @@ int nuevo_elemento(int kind, std::initializer_list<int> nodes, const Superelemen
   return 0;
 }
 
+// Node of the current grid's point in row i, column j (1-based), 0 none.
+int nodo_rejilla(int i, int j) {
+  return trabajo().gn[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+}
+
+// Distance between two points of the current grid (1-based rows and columns).
+float distancia_rejilla(int i1, int j1, int i2, int j2) {
+  const Trabajo& t = trabajo();
+  const float dx = t.gx[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
+                   t.gx[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
+  const float dy = t.gy[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
+                   t.gy[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 // Elements of types 1 and 2 over the current grid.
 int generador_lineal(const Superelemento& s, int flagged, int NR, int NC) {
-  const Trabajo& t = trabajo();
-  const auto n = [&](int i, int j) { return t.gn[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]; };
-  const auto dist = [&](int i1, int j1, int i2, int j2) {
-    const float dx = t.gx[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
-                     t.gx[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
-    const float dy = t.gy[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
-                     t.gy[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
-    return std::sqrt(dx * dx + dy * dy);
-  };
+  const auto n = nodo_rejilla;
+  const auto dist = distancia_rejilla;
   for (int i = 1; i <= NR - 1; ++i)
     for (int k = 2; k <= NC; ++k) {
       const int flag = (flagged == 1 && i == NR - 1) || (flagged == 2 && k == NC) ||
@@ -148,15 +150,8 @@ int generador_lineal(const Superelemento& s, int flagged, int NR, int NC) {
 
 // Elements of types 3, 4 and 5 over the current grid, in blocks of 3 x 3 points.
 int generador_cuadratico(const Superelemento& s, int flagged, int NR, int NC) {
-  const Trabajo& t = trabajo();
-  const auto n = [&](int i, int j) { return t.gn[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]; };
-  const auto dist = [&](int i1, int j1, int i2, int j2) {
-    const float dx = t.gx[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
-                     t.gx[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
-    const float dy = t.gy[static_cast<std::size_t>(i1 - 1)][static_cast<std::size_t>(j1 - 1)] -
-                     t.gy[static_cast<std::size_t>(i2 - 1)][static_cast<std::size_t>(j2 - 1)];
-    return std::sqrt(dx * dx + dy * dy);
-  };
+  const auto n = nodo_rejilla;
+  const auto dist = distancia_rejilla;
   const int last_b = (NR - 1) / 2;
   for (int b = 1; b <= last_b; ++b)
     for (int k = 2; k <= NC - 1; k += 2) {

@@ -10,6 +10,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "model/info_notices.hpp"
 #include "model/info_services.hpp"
 
 namespace model {
@@ -20,14 +21,9 @@ void LiberaTablasNudos() { TABLAS_NUDOS = TablasNudos{}; }
 
 namespace {
 
-std::string num(std::int64_t n, int w) { return core::fmt("(I" + std::to_string(w) + ")", {n}); }
+using info_notices::notice;
+using info_notices::num;
 std::string S(std::string_view t) { return std::string(t); }
-
-void notice(std::string_view mode, std::initializer_list<std::string> lines) {
-  std::vector<std::string> buffer;
-  for (const std::string& l : lines) buffer.push_back(core::padded(l, 80));
-  core::AVISOS(mode, buffer, 80, static_cast<int>(buffer.size()));
-}
 
 int failed(std::initializer_list<std::string> lines) {
   notice("SEGUIR", lines);

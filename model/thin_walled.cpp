@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -162,46 +163,36 @@ void MODRES(const SeccionPared& sec, TrabajoSeccion& w, PropFlexion& f) {
 
 namespace {
 
+// A heading line, then one labelled value a line.
+void apartado(int u, std::string_view heading,
+              std::initializer_list<std::pair<std::string_view, double>> values) {
+  texto(u, heading);
+  for (const auto& [label, v] : values) valor16(u, label, v);
+}
+
 void informe_flexion(int u, const PropFlexion& f) {
+  constexpr std::string_view kCdg = "Posición del centro de gravedad"_l1;
+  constexpr std::string_view kInercias = "Momentos de inercia y producto de inercia";
   texto(u, "==============================");
   texto(u, "= Características de flexión ="_l1);
   texto(u, "==============================");
   valor16(u, "AREA DE LA SECCION:", f.A);
   texto(u, "CARACTERISTICAS RESPECTO A LOS EJES (Yo,Zo) DE REF.:");
-  texto(u, "Posición del centro de gravedad"_l1);
-  valor16(u, "YGO=", f.YGO);
-  valor16(u, "ZGO=", f.ZGO);
-  texto(u, "Momentos de inercia y producto de inercia");
-  valor16(u, "IYO=", f.IYO);
-  valor16(u, "IZO=", f.IZO);
-  valor16(u, "IYOZO=", f.IYOZO);
+  apartado(u, kCdg, {{"YGO=", f.YGO}, {"ZGO=", f.ZGO}});
+  apartado(u, kInercias, {{"IYO=", f.IYO}, {"IZO=", f.IZO}, {"IYOZO=", f.IYOZO}});
   texto(u, "CARACTERISTICAS RESPECTO A LOS EJES (Yc,Zc) DE CALCULO:");
-  texto(u, "Posición del centro de gravedad"_l1);
-  valor16(u, "YGC=", f.YGC);
-  valor16(u, "ZGC=", f.ZGC);
-  texto(u, "Momentos de inercia y producto de inercia");
-  valor16(u, "IYC=", f.IYC);
-  valor16(u, "IZC=", f.IZC);
-  valor16(u, "IYZC=", f.IYZC);
+  apartado(u, kCdg, {{"YGC=", f.YGC}, {"ZGC=", f.ZGC}});
+  apartado(u, kInercias, {{"IYC=", f.IYC}, {"IZC=", f.IZC}, {"IYZC=", f.IYZC}});
   texto(u, "CARACTERISTICAS RESPECTO A UNOS EJES (Yg,Zg) CON ORIGEN");
   texto(u, "EN EL C.D.G. Y PARALELOS A LOS EJES DE CALCULO:");
-  texto(u, "Momentos de inercia y producto de inercia");
-  valor16(u, "IYG=", f.IYG);
-  valor16(u, "IZG=", f.IZG);
-  valor16(u, "IYZG=", f.IYZG);
+  apartado(u, kInercias, {{"IYG=", f.IYG}, {"IZG=", f.IZG}, {"IYZG=", f.IYZG}});
   texto(u, "CARACTERISTICAS DE LOS EJES PRINCIPALES CENTRALES (Y,Z):");
   texto(u, "Posición. Angulo antihorario del eje Y respecto al Yg"_l1);
   core::write_fmt(u, "(A,E16.8,A,F12.6,A)", {"BETA=", f.BETA, " (", f.BETA * 180.0 / kPi, " º)"_l1});
-  texto(u, "Momentos principales de inercia");
-  valor16(u, "IY=", f.IY);
-  valor16(u, "IZ=", f.IZ);
+  apartado(u, "Momentos principales de inercia", {{"IY=", f.IY}, {"IZ=", f.IZ}});
   texto(u, "MODULOS RESISTENTES A FLEXION:");
-  texto(u, "En el eje principal Y");
-  valor16(u, "   WYPOS=", f.WYPOS);
-  valor16(u, "   WYNEG=", f.WYNEG);
-  texto(u, "En el eje principal Z");
-  valor16(u, "   WZPOS=", f.WZPOS);
-  valor16(u, "   WZNEG=", f.WZNEG);
+  apartado(u, "En el eje principal Y", {{"   WYPOS=", f.WYPOS}, {"   WYNEG=", f.WYNEG}});
+  apartado(u, "En el eje principal Z", {{"   WZPOS=", f.WZPOS}, {"   WZNEG=", f.WZNEG}});
 }
 
 }  // namespace

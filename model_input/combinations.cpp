@@ -1,5 +1,5 @@
-// The combinations block reader, and the state-header reader and TIHC
-// handling it shares with the envelopes block.
+// The combinations block reader, and the state-header reader, the TIHC
+// handling and the block closing it shares with the envelopes block.
 #include "model_input/combinations.hpp"
 
 #include <algorithm>
@@ -32,13 +32,6 @@ std::string entre_comillas(const input::LineItem& it) {
   const std::string_view line = input::LINEA_DATOS.line_text();
   if (length < 1 || column < 1 || static_cast<std::size_t>(column) > line.size()) return {};
   return std::string(line.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length)));
-}
-
-// The line and the routine's error after a line that cannot be read.
-void fallo_lectura(std::string_view routine) {
-  core::STATUS = 1;
-  Show(CurrentLine());
-  Show("** ERROR ** En " + std::string(routine));
 }
 
 // Rows of TIHC now, 0 when it cannot be sized.
@@ -92,7 +85,7 @@ void LeeCabeceraEstado(const TextosCabecera& texts, int& found, const TitulosEst
   found = 0;
   end = 0;
   if (NextLine(pending) != 0) {
-    fallo_lectura(texts.routine);
+    FalloLectura(texts.routine);
     end = 1;
     return;
   }
@@ -125,6 +118,34 @@ void LeeCabeceraEstado(const TextosCabecera& texts, int& found, const TitulosEst
   tihc.pon(N, title);
 }
 
+BlockSearch AbreBloqueEstados(std::string_view short_form, std::string_view header, int length,
+                              std::string_view mode, std::string_view what) {
+  const BlockSearch where = LocateBlock(short_form, header, length, mode);
+  if (where != BlockSearch::Found || core::TAMMODELO.NumEstadosSimples > 0) return where;
+  ShowLines({"* ATENCION * No se han definido Estados de Carga Simples",
+             "  No se pueden definir Estados de Carga " + std::string(what) + ". No se consideran"});
+  return BlockSearch::Absent;
+}
+
+int SinEstadosLibres(LectorCabecera header, int capacity, int last) {
+  int found = 0, counter = last, end = 0;
+  bool pending = false;
+  header(found, TitulosEstados{}, capacity, counter, pending, end);
+  return core::STATUS != 0 ? 1 : 0;
+}
+
+int CierraEstados(std::string_view name, int free_states, int used, int states) {
+  if (ReduceTitulos(states) != 0) return 1;
+  if (used > 0) return core::REDUCE(name, free_states - used, 0, 0) != 0 ? 1 : 0;
+  return core::BORRA(name) != 0 ? 1 : 0;
+}
+
+void FalloLectura(std::string_view routine) {
+  core::STATUS = 1;
+  Show(CurrentLine());
+  Show("** ERROR ** En " + std::string(routine));
+}
+
 // ---- combinations ---------------------------------------------------------------------
 
 void OLCOMB(int& found, const TitulosEstados& tihc, int capacity, int& counter, bool& pending, int& end) {
@@ -140,7 +161,7 @@ int LESCO(const PesosCombinacion& ESCO, int c, bool& pending) {
     Show("** ERROR ** En LESCO");
   };
   if (NextLine(pending) != 0) {
-    fallo_lectura("LESCO");
+    FalloLectura("LESCO");
     return 1;
   }
   for (;;) {
@@ -171,7 +192,7 @@ int LESCO(const PesosCombinacion& ESCO, int c, bool& pending) {
       }
     }
     if (NextLine(pending) != 0) {
-      fallo_lectura("LESCO");
+      FalloLectura("LESCO");
       return 1;
     }
   }
@@ -191,27 +212,16 @@ int MLCOMB() {
   int flag = 0;
   if (core::EXISTE("ESCO", flag) != 0 || (flag == 1 && core::BORRA("ESCO") != 0)) return fail();
 
-  switch (LocateBlock(">COM", ">COMBINACIONES", 14, "TEXTO")) {
+  switch (AbreBloqueEstados(">COM", ">COMBINACIONES", 14, "TEXTO", "Combinados")) {
     case BlockSearch::Failed: return fail();
     case BlockSearch::Absent: return 0;
     case BlockSearch::Found: break;
   }
 
   const int necs = t.NumEstadosSimples;
-  if (necs <= 0) {
-    ShowLines({"* ATENCION * No se han definido Estados de Carga Simples",
-               "  No se pueden definir Estados de Carga Combinados. No se consideran"});
-    return 0;
-  }
   const int capacity = CAPACIDADES.MaxEstados;
   const int free_states = capacity - necs;
-  if (free_states <= 0) {
-    // No state number left: a first header gets the over-limit message.
-    int found = 0, counter = necs, end = 0;
-    bool pending = false;
-    OLCOMB(found, TitulosEstados{}, capacity, counter, pending, end);
-    return core::STATUS != 0 ? 1 : 0;
-  }
+  if (free_states <= 0) return SinEstadosLibres(OLCOMB, capacity, necs);
 
   TitulosEstados tihc;
   if (AmpliaTitulos(capacity, tihc) != 0) return fail();
@@ -232,12 +242,7 @@ int MLCOMB() {
   const int necc = last;
   t.NumEstadosCombinados = necc;
 
-  if (ReduceTitulos(necs + necc) != 0) return fail();
-  if (necc > 0) {
-    if (core::REDUCE("ESCO", free_states - necc, 0, 0) != 0) return fail();
-  } else if (core::BORRA("ESCO") != 0) {
-    return fail();
-  }
+  if (CierraEstados("ESCO", free_states, necc, necs + necc) != 0) return fail();
   return core::STATUS != 0 ? 1 : 0;
 }
 

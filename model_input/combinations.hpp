@@ -20,12 +20,14 @@
 // state number left for it (NECS = 99) a first header gets the over-limit
 // message and the block is passed over.
 //
-// The header reader and the TIHC handling here serve the envelopes block
-// (envelopes.hpp) as well.
+// The header reader, the TIHC handling and the block closing here serve the
+// envelopes block (envelopes.hpp) as well.
 #pragma once
 
 #include <span>
 #include <string_view>
+
+#include "model_input/line_grammar.hpp"
 
 namespace model_input {
 
@@ -66,6 +68,32 @@ struct TextosCabecera {
 // with STATUS = 1.
 void LeeCabeceraEstado(const TextosCabecera& texts, int& found, const TitulosEstados& tihc, int capacity,
                        int& counter, bool& pending, int& end);
+
+// Makes a block of states ready to be read (LocateBlock with these
+// arguments).  Found only when there are simple states; with none, the
+// notice that the states of the block (what: "Combinados", "Envolventes")
+// cannot be defined, and Absent: the block is passed over.
+BlockSearch AbreBloqueEstados(std::string_view short_form, std::string_view header, int length,
+                              std::string_view mode, std::string_view what);
+
+// A state-header reader with the texts of its block (OLCOMB, OLENVO).
+using LectorCabecera = void (*)(int& found, const TitulosEstados& tihc, int capacity, int& counter, bool& pending,
+                                int& end);
+
+// A block with no state number left (states 1..last taken, last >=
+// capacity): a first header gets the over-limit message from the header
+// reader.  0, or 1 with STATUS = 1.
+int SinEstadosLibres(LectorCabecera header, int capacity, int last);
+
+// The end of a block of states that has read `used` of the `free_states`
+// rows of its array name: TIHC cut to `states` rows, then the array cut to
+// the rows read, or deleted when none was.  0, or 1 when the pool fails.
+int CierraEstados(std::string_view name, int free_states, int used, int states);
+
+// The failure of a routine of a block of states (a line that cannot be
+// read, a refused item): STATUS = 1, the current line and "** ERROR ** En "
+// + routine.
+void FalloLectura(std::string_view routine);
 
 // ---- combinations -----------------------------------------------------------------
 

@@ -27,10 +27,7 @@ namespace {
 
 const input::LineItem& item(int k) { return input::LINEA_DATOS.item(k); }
 
-// One record of the results file, when it is open.
-void resultados(std::string_view line) {
-  if (core::FICHSES.IFSAL > 0) core::write_fmt(core::FICHSES.IFSAL, "(A)", {line});
-}
+// One formatted record of the results file, when it is open.
 void resultados_fmt(std::string_view format, std::initializer_list<core::FmtArg> items) {
   if (core::FICHSES.IFSAL > 0) core::write_fmt(core::FICHSES.IFSAL, format, items);
 }
@@ -73,6 +70,25 @@ bool fuera(const Rango& r, int max, std::int32_t& bad) {
 void elemento_no_valido(std::string_view what, std::int64_t n, int max) {
   Show(std::string("Número de "_l1) + std::string(what) + ":" + Num(n, 4) + std::string(",no válido (máximo:"_l1) +
        Num(max, 4));
+}
+
+// Reads the element-range lines of a sub-block, from the next line up to
+// the next word line: a range outside 1..ne gets its notice; store(r) keeps
+// the values of range r (false after its own notice).  0, or 1 when a line
+// cannot be read or one is refused.
+template <class Store>
+int lee_rangos_elementos(int ne, Store&& store) {
+  if (input::LeeLineaDatos() != 0) return 1;
+  while (!item(1).kind_is(input::kinds::ALFA)) {
+    const Rango r = rango();
+    if (std::int32_t bad = 0; fuera(r, ne, bad)) {
+      elemento_no_valido("elemento", bad, ne);
+      return 1;
+    }
+    if (!store(r)) return 1;
+    if (input::LeeLineaDatos() != 0) return 1;
+  }
+  return 0;
 }
 
 // Buckling plane codes.
@@ -175,7 +191,7 @@ int LTipoEstructural(std::span<std::int32_t> I_CARD, int& lines) {
   if (lines >= 1) {
     for (std::string_view l : {"", "", "", " Tipos estructurales", " ===================", " Num.    Tipest",
                                " --------------"})
-      resultados(l);
+      WriteResult(l);
     for (int t = 1; t <= lines; ++t) resultados_fmt("(1X,I4,I10)", {t, I_CARD[static_cast<std::size_t>(t - 1)]});
   }
   return 0;
@@ -239,8 +255,8 @@ int LTensionesMaximas(std::span<float> SIGM, int NPROP) {
   for (std::string_view l : {"", "", " Tensiones maximas", " =================",
                              " Grupo             Tension Maxima        Limite elastico",
                              " Propdes.      Traccion       Compresion      Pandeo"})
-    resultados(l);
-  resultados(" " + std::string(56, '-'));
+    WriteResult(l);
+  WriteResult(" " + std::string(56, '-'));
   for (int p = 1; p <= nprop; ++p) resultados_fmt("(2X,I5,2X,3E16.8)", {p, at(p, 1), at(p, 2), at(p, 3)});
   return 0;
 }
@@ -257,20 +273,14 @@ int LPlanosCoefsPandeo(std::span<std::int32_t> PLANOSP, std::span<float> BETA, i
     return static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ne);
   };
   int count = 0;
-  if (input::LeeLineaDatos() != 0) return error();
-  while (!item(1).kind_is(input::kinds::ALFA)) {
-    const Rango r = rango();
-    if (std::int32_t bad = 0; fuera(r, ne, bad)) {
-      elemento_no_valido("elemento", bad, ne);
-      return error();
-    }
+  const int rc = lee_rangos_elementos(ne, [&](const Rango& r) {
     for (int j = 1; j <= 2; ++j) {
       const int k = r.values + 2 * (j - 1);  // the plane word; its beta follows
       const int code = codigo_plano(item(k).text4());
       if (code == 0) {
         Show("Plano de pandeo " + std::to_string(j) + ": " + std::string(item(k).text4()) +
              std::string(" no válido"_l1));
-        return error();
+        return false;
       }
       for (int e = r.first; e <= r.last; ++e) {
         PLANOSP[index(e, j)] = code;
@@ -281,20 +291,21 @@ int LPlanosCoefsPandeo(std::span<std::int32_t> PLANOSP, std::span<float> BETA, i
     if (count > ne) {
       ShowLines({"Número de datos de pandeo excesivo"_l1,
                  "Definidos: " + Num(count, 4) + std::string(",núm. máximo: "_l1) + Num(ne, 3)});
-      return error();
+      return false;
     }
-    if (input::LeeLineaDatos() != 0) return error();
-  }
+    return true;
+  });
+  if (rc != 0) return error();
   if (count > 0 && count != ne) {
     ShowLines({"Faltan datos de planos de pandeo y coefs. beta",
                "Introducidos " + Num(count, 3) + ", necesarios " + Num(ne, 3)});
     return error();
   }
-  resultados("");
-  resultados(" Planos y coeficientes de pandeo BETA");
-  resultados(" " + std::string(36, '='));
-  resultados("  Elem   Plano1   Beta   Plano2   Beta");
-  resultados(" " + std::string(37, '-'));
+  WriteResult("");
+  WriteResult(" Planos y coeficientes de pandeo BETA");
+  WriteResult(" " + std::string(36, '='));
+  WriteResult("  Elem   Plano1   Beta   Plano2   Beta");
+  WriteResult(" " + std::string(37, '-'));
   for (int e = 1; e <= ne; ++e)
     resultados_fmt("(1X,I5,5X,A4,F7.3,5X,A4,F7.3)",
                    {e, palabra_plano(PLANOSP[index(e, 1)]), BETA[index(e, 1)], palabra_plano(PLANOSP[index(e, 2)]),
@@ -311,27 +322,22 @@ int LEsbeltecesMaximas(std::span<float> ESBM, int NE) {
   };
   const int ne = std::clamp(NE, 0, static_cast<int>(ESBM.size() / 2));
   int count = 0;
-  if (input::LeeLineaDatos() != 0) return error();
-  while (!item(1).kind_is(input::kinds::ALFA)) {
-    const Rango r = rango();
-    if (std::int32_t bad = 0; fuera(r, ne, bad)) {
-      elemento_no_valido("elemento", bad, ne);
-      return error();
-    }
+  const int rc = lee_rangos_elementos(ne, [&](const Rango& r) {
     for (int e = r.first; e <= r.last; ++e) {
       ESBM[static_cast<std::size_t>(e - 1)] = item(r.values).rval;
       ESBM[static_cast<std::size_t>(e - 1 + ne)] = item(r.values + 1).rval;
     }
     count += r.count();
-    if (input::LeeLineaDatos() != 0) return error();
-  }
+    return true;
+  });
+  if (rc != 0) return error();
   if (count != ne) {
     ShowLines({"Faltan datos de ESBELTECES MAXIMAS", "Introducidos: " + Num(count, 3) + ", necesarios: " + Num(ne, 3)});
     return error();
   }
   for (std::string_view l : {"", "", " Grupo             Esbeltez Maxima", " Prop.       Traccion     Compresion"})
-    resultados(l);
-  resultados(" " + std::string(35, '-'));
+    WriteResult(l);
+  WriteResult(" " + std::string(35, '-'));
   for (int e = 1; e <= ne; ++e)
     resultados_fmt("(1X,I5,2E15.8)", {e, ESBM[static_cast<std::size_t>(e - 1)], ESBM[static_cast<std::size_t>(e - 1 + ne)]});
   return 0;
@@ -358,9 +364,9 @@ void ECARDI() {
     if (status != 0) return;  // no block: the initial contents stay
   }
 
-  resultados("");
-  resultados(" Características de diseño"_l1);
-  resultados(" *************************");
+  WriteResult("");
+  WriteResult(" Características de diseño"_l1);
+  WriteResult(" *************************");
   if (input::LeeLineaDatos() != 0) return fail();
 
   for (;;) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "input/data_line.hpp"
 #include "input/line_items.hpp"
 #include "model/lengths.hpp"
+#include "model_input/element_group.hpp"
 #include "model_input/line_grammar.hpp"
 #include "model_input/materials.hpp"
 #include "model/node_table.hpp"
@@ -31,112 +31,25 @@ using namespace core::literals;
 
 namespace {
 
-// A Latin-1 literal as a string, to be joined with others.
-std::string S(std::string_view text) { return std::string(text); }
+using namespace element_group;
 
 // ---- items of the current line ---------------------------------------------------
 
-// Item k of the current line; a blank item beyond the 30 slots.
-const input::LineItem& It(int k) {
-  static const input::LineItem blank;
-  if (k < 1 || k > input::kMaxItems) return blank;
-  return input::LINEA_DATOS.item(k);
-}
-int Items() { return input::LINEA_DATOS.nitems; }
-bool IsInt(int k) { return It(k).kind_is(input::kinds::ENTE); }
+// The values of item k as its slot holds them.
 std::int64_t Val(int k) { return It(k).ival; }
 double Dbl(int k) { return It(k).dval; }
-// The first four characters of item k, upper-cased (a copy).
-std::string Upper4(int k) { return core::upper_az(It(k).text4()); }
 
 // Three blanks and the current line, as the two-line notices show it.
 std::string QuotedLine() { return "   " + std::string(CurrentLine(100)); }
 
-// A faulty item: its line in the errors file, and one more fault.
-void Fault(int& faults, std::string_view line) {
-  WriteError(line);
-  ++faults;
-}
-
 // ---- one group being read -----------------------------------------------------------
 
-constexpr int kMaxNodes = 8;
-
-struct Grupo {
+struct Grupo : GroupState {
   int kind = 0;  // 1 pinned bars, 3 plane elements
-  int x = 2;     // nodes per element
-  int F = 1;     // first element number
-  std::span<std::int32_t> IE;  // C x (x + 4)
-  int C = 0;
-  std::span<double> CA;  // C' x 3, pinned bars only
-  int Cp = 1;
-  int capacity = 0;  // rows the group may fill
-  const NodeTable* nodes = nullptr;
-  int* faults = nullptr;
-  bool* pending = nullptr;
-
-  // Reading state, anew for every group.
-  std::int64_t off_elem = 0;
-  std::array<std::int64_t, kMaxNodes> cone{};
-  std::int64_t off_mat = 0, off_prop = 0, off_aux = 0, off_dis = 0;
-  std::int64_t c = 0;  // counted number: F + elements met so far
-  std::int64_t H = 0;  // highest element number stored
-  std::array<double, 3> v{};  // auxiliary point minus the first node (pinned bars)
+  int x = 2;     // nodes per element; IE is C x (x + 4), CA (pinned bars only) C' x 3
 
   bool bars() const { return kind == kBarraArticulada; }
-  std::int32_t& ie(std::int64_t e, int r) {
-    return IE[static_cast<std::size_t>((r - 1) * static_cast<std::int64_t>(C) + (e - 1))];
-  }
-  double& ca(std::int64_t e, int k) {
-    return CA[static_cast<std::size_t>((k - 1) * static_cast<std::int64_t>(Cp) + (e - 1))];
-  }
-  // Coordinate k of the node numbered n, 0 when it names no node (that
-  // fault has been counted already).
-  double coord(std::int64_t n, int k) const {
-    const int j = nodes->index(n);
-    return j > 0 ? nodes->coord_of_index(j, k) : 0.0;
-  }
-  int elements_read() const {
-    return static_cast<int>(std::clamp<std::int64_t>(c - F, 0, capacity));
-  }
 };
-
-// The "MODI" lines of a group.
-void Modify(Grupo& G) {
-  int& faults = *G.faults;
-  const int n = Items();
-  if (ItemWord(2, "ELEM")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR ELEMENTOS. Se ignora");
-    else
-      G.off_elem = Val(3);
-  } else if (ItemWord(2, "CONE")) {
-    for (int j = 1; j <= G.x; ++j) G.cone[static_cast<std::size_t>(j - 1)] = j + 2 <= n ? Val(j + 2) : 0;
-  } else if (ItemWord(2, "MATE")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR MATERIALES. Se ignora");
-    else
-      G.off_mat = Val(3);
-  } else if (ItemWord(2, "PROP")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR PROPIEDADES. Se ignora");
-    else
-      G.off_prop = Val(3);
-  } else if (ItemWord(2, "INFO") && ItemWord(3, "EJES")) {
-    if (n < 4)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR INFORMACION de EJES locales. Se ignora");
-    else
-      G.off_aux = Val(4);
-  } else if (ItemWord(2, "INFO") && ItemWord(3, "DISE")) {
-    if (n < 4)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR INFORMACION de DISENO. Se ignora");
-    else
-      G.off_dis = Val(4);
-  } else {
-    // A "MODI" line of no known form: dropped, but never silently.
-    Fault(faults, " * ATENCION * Linea MODIFICAR no valida. Se ignora: " + std::string(core::trimmed(CurrentLine(60))));
-  }
-}
 
 // The memory message of a generated row beyond the group's capacity.
 void GenerationFull(const Grupo& G, std::int64_t rows) {
@@ -150,31 +63,13 @@ void GenerationFull(const Grupo& G, std::int64_t rows) {
 
 // Stores one generated element at row e with the given nodes and the base
 // line's other numbers; 1 stops the group (STATUS 1).
-int Place(Grupo& G, std::int64_t e, const std::array<std::int64_t, kMaxNodes>& node,
-          const std::array<std::int32_t, 4>& rest) {
+int Place(Grupo& G, std::int64_t e, const Nodes& node, const std::array<std::int32_t, 4>& rest) {
   if (e > G.capacity) {
     GenerationFull(G, e);
     return 1;
   }
-  if (e < 1) {
-    WriteError(" ** ERROR ** En lectura de datos");
-    WriteError("    Elemento generado " + Num(G.F + e - 1, 11) + " anterior al primero del grupo " +
-               Num(G.F, 11));
-    core::STATUS = 1;
-    Show("** ERROR ** En CALNNG");
+  if (CheckGeneratedRow(G, e, std::span(node).first(static_cast<std::size_t>(G.x)), "** ERROR ** En CALNNG") != 0)
     return 1;
-  }
-  for (int j = 1; j <= G.x; ++j) {
-    const std::int64_t n = node[static_cast<std::size_t>(j - 1)];
-    if (G.nodes->defined(n)) continue;
-    const std::string second = n > G.nodes->max_number()
-                                   ? S("superior al nodo más alto definido: "_l1) + Num(G.nodes->max_number(), 6)
-                                   : std::string("que no tiene coordenadas definidas");
-    ShowLines({S("Nodo de conexión generado: "_l1) + Num(n, 6) + " para elemento: " + Num(G.F + e - 1, 6), second});
-    core::STATUS = 1;
-    Show("** ERROR ** En CALNNG");
-    return 1;
-  }
   G.H = std::max(G.H, G.F + e - 1);
   for (int j = 1; j <= G.x; ++j) G.ie(e, j) = static_cast<std::int32_t>(node[static_cast<std::size_t>(j - 1)]);
   for (int r = 0; r < 4; ++r) G.ie(e, G.x + 1 + r) = rest[static_cast<std::size_t>(r)];
@@ -183,63 +78,14 @@ int Place(Grupo& G, std::int64_t e, const std::array<std::int64_t, kMaxNodes>& n
   return 0;
 }
 
-// One direction of a generation.
-struct Direction {
-  std::int64_t N = 1, D = 0;
-  std::array<std::int64_t, kMaxNodes> I{};
-};
-
 // Carries out a generation from base row b in up to three nested
 // directions; the first element of each direction is the one it starts
 // from, stored again.  0, or 1 when the group must stop (STATUS 1).
 int CALNNG(Grupo& G, const std::array<Direction, 3>& dir, int directions, std::int64_t b,
            const std::array<std::int32_t, 4>& rest) {
-  // A generation of more elements than the group holds cannot be stored,
-  // whatever its steps.
-  const double total = static_cast<double>(dir[0].N) * static_cast<double>(directions >= 2 ? dir[1].N : 1) *
-                       static_cast<double>(directions >= 3 ? dir[2].N : 1);
-  if (total > G.capacity) {
-    GenerationFull(G, static_cast<std::int64_t>(std::min(total, 1e15)));
-    return 1;
-  }
-  std::array<std::int64_t, kMaxNodes> base{}, node{};
-  for (int j = 1; j <= G.x; ++j) base[static_cast<std::size_t>(j - 1)] = G.ie(b, j);
-  auto step = [&](const std::array<std::int64_t, kMaxNodes>& from, const Direction& d, std::int64_t i) {
-    for (int j = 0; j < G.x; ++j) node[static_cast<std::size_t>(j)] = from[static_cast<std::size_t>(j)] + i * d.I[static_cast<std::size_t>(j)];
-  };
-  auto nodes_of = [&](std::int64_t e) {
-    std::array<std::int64_t, kMaxNodes> n{};
-    for (int j = 1; j <= G.x; ++j) n[static_cast<std::size_t>(j - 1)] = G.ie(e, j);
-    return n;
-  };
-  // First direction, from the base line.
-  for (std::int64_t i = 0; i < dir[0].N; ++i) {
-    step(base, dir[0], i);
-    if (Place(G, b + i * dir[0].D, node, rest) != 0) return 1;
-  }
-  if (directions < 2) return 0;
-  // Second direction, from each element of the first.
-  for (std::int64_t i = 0; i < dir[0].N; ++i) {
-    const std::int64_t e1 = b + i * dir[0].D;
-    const auto from = nodes_of(e1);
-    for (std::int64_t m = 0; m < dir[1].N; ++m) {
-      step(from, dir[1], m);
-      if (Place(G, e1 + m * dir[1].D, node, rest) != 0) return 1;
-    }
-  }
-  if (directions < 3) return 0;
-  // Third direction, from each element of the second.
-  for (std::int64_t i = 0; i < dir[0].N; ++i) {
-    for (std::int64_t m = 0; m < dir[1].N; ++m) {
-      const std::int64_t e2 = b + i * dir[0].D + m * dir[1].D;
-      const auto from = nodes_of(e2);
-      for (std::int64_t q = 0; q < dir[2].N; ++q) {
-        step(from, dir[2], q);
-        if (Place(G, e2 + q * dir[2].D, node, rest) != 0) return 1;
-      }
-    }
-  }
-  return 0;
+  return Generate(
+      G, G.x, dir, directions, b, [&](std::int64_t rows) { GenerationFull(G, rows); },
+      [&](std::int64_t e, const Nodes& node) { return Place(G, e, node, rest); });
 }
 
 // A generation announced by the letter at item p of the line stored at row
@@ -274,10 +120,7 @@ int GNNOD(Grupo& G, int p, std::int64_t b) {
   // The whole generation, the line's own element included, counts
   // N1 x N2 x N3 elements (no more than the group holds); the caller adds
   // the last one.
-  std::int64_t count = dir[0].N;
-  if (directions >= 2) count *= dir[1].N;
-  if (directions >= 3) count *= dir[2].N;
-  G.c += count - 1;
+  CountGenerated(G, dir, directions);
   return 0;
 }
 
@@ -312,12 +155,7 @@ int ElementLine(Grupo& G) {
     CompruebaMaterial(E, mat, faults);
   }
   const std::int64_t prop = Val(x + 3) + G.off_prop;
-  if (!IsInt(x + 3))
-    Fault(faults, " * ATENCION * El numero de conjunto de propiedades de geometria debe ser entero");
-  else if (prop < 0)
-    Fault(faults, " * ATENCION * El numero de conjunto de propiedades de geometria debe ser positivo");
-  else
-    CompruebaPropiedad(E, prop, faults);
+  CheckPropertyItem(IsInt(x + 3), E, prop, faults);
   const std::int64_t aux = Val(x + 4) + G.off_aux;
   if (Items() >= x + 4 && !IsInt(x + 4))
     Fault(faults, " * ATENCION * El numero auxiliar de coordenadas debe ser entero");
@@ -332,9 +170,7 @@ int ElementLine(Grupo& G) {
   const std::string point = Upper4(x + 6);
   const bool CA = point == "CA  ", CAR = point == "CAR ";
   // The auxiliary node of a bar whose point is not written must be a node.
-  if (G.bars() && !CA && !CAR && aux > 0 && !nodes.defined(aux))
-    Fault(faults, " * ATENCION * El elemento " + Num(E, 6) + " usa el nudo auxiliar " + Num(aux, 6) +
-                      S(", que no está definido"_l1));
+  if (G.bars() && !CA && !CAR) CheckAuxNode(G, E, aux);
 
   G.H = std::max(G.H, E);
   const std::int64_t e = E - G.F + 1;
@@ -348,10 +184,7 @@ int ElementLine(Grupo& G) {
     return 1;
   }
   if (e < 1) {
-    // Nothing is stored outside the group's rows.
-    Fault(faults, " * ATENCION * El numero del elemento " + Num(E, 6) + " es menor que el primero del grupo (" +
-                      Num(G.F, 6) + ")");
-    ++G.c;
+    BelowGroup(G, E);
     return 0;
   }
 
@@ -370,20 +203,9 @@ int ElementLine(Grupo& G) {
     } else if (G.ie(e, x + 3) > 0) {
       for (int k = 1; k <= 3; ++k) G.ca(e, k) = G.coord(G.ie(e, x + 3), k);
     } else if (nodes.defined(n1) && nodes.defined(n2)) {
-      // The default point: at the distance d from node 1 along Y, or along
-      // X for a bar (nearly) parallel to Y.
-      const double X1 = G.coord(n1, 1), Y1 = G.coord(n1, 2), Z1 = G.coord(n1, 3);
-      const double X2 = G.coord(n2, 1), Y2 = G.coord(n2, 2), Z2 = G.coord(n2, 3);
-      for (int k = 1; k <= 3; ++k) G.ca(e, k) = G.coord(n1, k);
-      const double d = std::abs(X2 - X1) + std::abs(Y2 - Y1) + std::abs(Z2 - Z1);
-      if (std::abs(X2 - X1) + std::abs(Z2 - Z1) >= 0.01 * d)
-        G.ca(e, 2) += d;
-      else if (Y1 <= Y2)
-        G.ca(e, 1) -= d;
-      else
-        G.ca(e, 1) += d;
+      DefaultAuxPoint(G, e, n1, n2, {G.coord(n1, 1), G.coord(n1, 2), G.coord(n1, 3)});
     }
-    for (int k = 1; k <= 3; ++k) G.v[static_cast<std::size_t>(k - 1)] = G.ca(e, k) - G.coord(n1, k);
+    KeepAuxOffset(G, e, n1);
   }
 
   const int p = (CA || CAR) ? x + 10 : x + 6;
@@ -406,27 +228,21 @@ int ElementLine(Grupo& G) {
 
 // Reads the element lines of one group; n = the elements read.
 void LLNOD(Grupo& G, int& n) {
-  for (;;) {
-    if (NextLine(*G.pending) != 0) {
-      core::STATUS = 1;
-      Show(CurrentLine(100));
-      Show("En LLNOD");
-      n = G.elements_read();
-      return;
-    }
-    UpperItems(3);
-    if (It(1).kind_is(input::kinds::ALFA)) {
-      if (!ItemWord(1, "MODI")) break;  // not a line of the group
-      Modify(G);
-      continue;
-    }
-    if (ElementLine(G) != 0) {
-      n = G.elements_read();
-      return;
-    }
-  }
-  *G.pending = true;
+  const bool ended = ReadGroupLines(
+      G,
+      [] {
+        core::STATUS = 1;
+        Show(CurrentLine(100));
+        Show("En LLNOD");
+      },
+      [&] {
+        if (!ItemWord(1, "MODI")) return false;  // not a line of the group
+        Modify(G, G.x);
+        return true;
+      },
+      [&] { return ElementLine(G); });
   n = G.elements_read();
+  if (!ended) return;
   if (G.c != G.F && G.c - 1 != G.H) {
     ShowLines({"Se han definido" + Num(G.c - 1, 8) + " elementos, y se ha numerado hasta el" + Num(G.H, 8)});
     n = static_cast<int>(std::clamp<std::int64_t>(G.H - G.F + 1, 0, G.capacity));
@@ -488,17 +304,9 @@ void MLNOD(int kind, int g, int F, int& n, int x, int& faults, bool& LineaPendie
     return fail();
   }
 
-  const int max_elements = CAPACIDADES.MaxElementos;
-  int count = 0, pos = 0, ie_pos = 0, ca_pos = 0;
-  if (core::HUECO("E", count, pos) != 0) return fail();
-  const int C = std::min(max_elements, count / (x + 4));
-  if (core::CREA_C(ie_name, "E", C, x + 4, 1, ie_pos) != 0) return fail();
-  int Cp = 1;
-  if (bars) {
-    if (core::HUECO("D", count, pos) != 0) return fail();
-    Cp = std::min(max_elements, count / 4);
-    if (core::CREA_C(ca_name, "D", Cp, 3, 1, ca_pos) != 0) return fail();
-  }
+  int C = 0, Cp = 1, ie_pos = 0, ca_pos = 0;
+  if (CreateGroupArray(ie_name, "E", x + 4, x + 4, false, C, ie_pos) != 0) return fail();
+  if (bars && CreateGroupArray(ca_name, "D", 4, 3, false, Cp, ca_pos) != 0) return fail();
 
   Grupo G;
   G.kind = kind;

@@ -34,12 +34,6 @@ constexpr TextosCabecera kTextosOLENVO{4, ")", "  Se omite el estado ", "OLENVO"
 
 const input::LineItem& item(int k) { return input::LINEA_DATOS.item(k); }
 
-void fallo(std::string_view routine) {
-  core::STATUS = 1;
-  Show(CurrentLine());
-  Show("** ERROR ** En " + std::string(routine));
-}
-
 // n right-justified in at least 4 columns.
 std::string numero(std::int64_t n) {
   const std::string plain = std::to_string(n);
@@ -85,17 +79,17 @@ int MLEEN(int base, int N, bool& pending) {
   int flag = 0;
   if (core::NOMBRE("LE", N, name) != 0 || core::EXISTE(name, flag) != 0 ||
       (flag == 1 && core::BORRA(name) != 0)) {
-    fallo("MLEEN");
+    FalloLectura("MLEEN");
     return 1;
   }
   if (NextLine(pending) != 0) {
-    fallo("MLEEN");
+    FalloLectura("MLEEN");
     return 1;
   }
   // A line without items hands the list to the next line, as the list
   // analysis does; read it here so that the word "TODO" is seen below.
   if (item(1).kind_is(input::kinds::COMN) && input::LeeLineaDatos() != 0) {
-    fallo("MLEEN");
+    FalloLectura("MLEEN");
     return 1;
   }
 
@@ -116,7 +110,7 @@ int MLEEN(int base, int N, bool& pending) {
   int pos = 0;
   const int m = static_cast<int>(members.size());
   if (core::CREA(name, "E", m, 1, 1, pos) != 0) {
-    fallo("MLEEN");
+    FalloLectura("MLEEN");
     return 1;
   }
   std::copy(members.begin(), members.end(), core::IA(pos));
@@ -125,7 +119,7 @@ int MLEEN(int base, int N, bool& pending) {
 
 int LECRIT(const CriteriosEnvolvente& CRIT, int e, bool& pending) {
   if (NextLine(pending) != 0) {
-    fallo("lectura de criterios de envolventes");
+    FalloLectura("lectura de criterios de envolventes");
     return 1;
   }
   const int n = input::LINEA_DATOS.nitems;
@@ -139,7 +133,7 @@ int LECRIT(const CriteriosEnvolvente& CRIT, int e, bool& pending) {
       const std::string message =
           core::list_directed({"Criterio", k, " desconocido (", item(k).text4(), ")"});
       ShowLines({message});
-      fallo("lectura de criterios de envolventes");
+      FalloLectura("lectura de criterios de envolventes");
       return 0;
     }
     std::memcpy(CRIT.at(e, k), word.data(), 4);
@@ -164,27 +158,15 @@ int MLENVO() {
       borra_listas(capacity) != 0)
     return fail();
 
-  switch (LocateBlock(">ENV", ">ENV", 4, "LINEA")) {
+  switch (AbreBloqueEstados(">ENV", ">ENV", 4, "LINEA", "Envolventes")) {
     case BlockSearch::Failed: return fail();
     case BlockSearch::Absent: return 0;
     case BlockSearch::Found: break;
   }
 
-  const int necs = t.NumEstadosSimples;
-  if (necs <= 0) {
-    ShowLines({"* ATENCION * No se han definido Estados de Carga Simples",
-               "  No se pueden definir Estados de Carga Envolventes. No se consideran"});
-    return 0;
-  }
-  const int base = necs + t.NumEstadosCombinados;
+  const int base = t.NumEstadosSimples + t.NumEstadosCombinados;
   const int free_states = capacity - base;
-  if (free_states <= 0) {
-    // No state number left: a first header gets the over-limit message.
-    int found = 0, counter = base, end = 0;
-    bool pending = false;
-    OLENVO(found, TitulosEstados{}, capacity, counter, pending, end);
-    return core::STATUS != 0 ? 1 : 0;
-  }
+  if (free_states <= 0) return SinEstadosLibres(OLENVO, capacity, base);
 
   TitulosEstados tihc;
   if (AmpliaTitulos(capacity, tihc) != 0) return fail();
@@ -207,12 +189,7 @@ int MLENVO() {
   const int nece = last;
   t.NumEnvolventes = nece;
 
-  if (ReduceTitulos(base + nece) != 0) return fail();
-  if (nece > 0) {
-    if (core::REDUCE("CRIT", free_states - nece, 0, 0) != 0) return fail();
-  } else if (core::BORRA("CRIT") != 0) {
-    return fail();
-  }
+  if (CierraEstados("CRIT", free_states, nece, base + nece) != 0) return fail();
   return core::STATUS != 0 ? 1 : 0;
 }
 

@@ -186,6 +186,10 @@ void WriteError(std::string_view line) {
   if (core::FICHSES.IFERR > 0) core::write_fmt(core::FICHSES.IFERR, "(A)", {line});
 }
 
+void WriteResult(std::string_view line) {
+  if (core::FICHSES.IFSAL > 0) core::write_fmt(core::FICHSES.IFSAL, "(A)", {line});
+}
+
 std::string Num(std::int64_t n, int w) {
   return core::fmt("(I" + std::to_string(w) + ")", {n});
 }

@@ -224,6 +224,8 @@ void ShowLines(std::initializer_list<std::string_view> lines);
 void Show(std::string_view text);
 // Writes one record, exactly as given, to the errors file.
 void WriteError(std::string_view line);
+// Writes one record, exactly as given, to the results file when it is open.
+void WriteResult(std::string_view line);
 // n right-justified in a field of w characters (asterisks when it does not fit).
 std::string Num(std::int64_t n, int w);
 

@@ -24,18 +24,13 @@ namespace {
 
 const input::LineItem& item(int k) { return input::LINEA_DATOS.item(k); }
 
-// One record of the results file, when it is open.
-void resultados(std::string_view line) {
-  if (core::FICHSES.IFSAL > 0) core::write_fmt(core::FICHSES.IFSAL, "(A)", {line});
-}
-
 // The elements of one line echoed: m, then the elements 7 to a line.
 void eco_linea(int m, std::span<const std::int32_t> elements) {
   std::vector<core::FmtArg> args;
   args.reserve(elements.size() + 1);
   args.emplace_back(m);
   for (std::int32_t e : elements) args.emplace_back(e);
-  for (const std::string& r : core::fmt_records("(7X,I4,5X,7I8:/(15X,7I8))", args)) resultados(r);
+  for (const std::string& r : core::fmt_records("(7X,I4,5X,7I8:/(15X,7I8))", args)) WriteResult(r);
 }
 
 int error_lectura() {
@@ -74,9 +69,9 @@ int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> 
   const int capacity = static_cast<int>(IEME.size());
   for (std::string_view l : {"", "", " Macroelementos de Pandeo", " ========================", " Macroelem.",
                              " de pandeo    Elementos"})
-    resultados(l);
-  resultados(" " + std::string(71, '-'));
-  resultados("");
+    WriteResult(l);
+  WriteResult(" " + std::string(71, '-'));
+  WriteResult("");
 
   if (input::LeeLineaDatos() != 0) return error_lectura();
   int lines = 0, largest = 0;

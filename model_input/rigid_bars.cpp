@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "core/text.hpp"
 #include "input/data_line.hpp"
 #include "input/line_items.hpp"
+#include "model_input/element_group.hpp"
 #include "model_input/elements.hpp"
 #include "model_input/line_grammar.hpp"
 #include "model/node_table.hpp"
@@ -27,68 +27,27 @@ using namespace core::literals;
 
 namespace {
 
-std::string S(std::string_view text) { return std::string(text); }
+using namespace element_group;
 
 // ---- items of the current line ---------------------------------------------------
 
-const input::LineItem& It(int k) {
-  static const input::LineItem blank;
-  if (k < 1 || k > input::kMaxItems) return blank;
-  return input::LINEA_DATOS.item(k);
-}
-int Items() { return input::LINEA_DATOS.nitems; }
-bool IsInt(int k) { return It(k).kind_is(input::kinds::ENTE); }
+// Items beyond the line's count read as 0.
 std::int64_t Val(int k) { return k <= Items() ? It(k).ival : 0; }
 double Dbl(int k) { return k <= Items() ? It(k).dval : 0.0; }
-std::string Upper4(int k) { return core::upper_az(It(k).text4()); }
-
-// A faulty item: its line in the errors file, and one more fault.
-void Fault(int& faults, std::string_view line) {
-  WriteError(line);
-  ++faults;
-}
 
 constexpr int kColumnsIE = 6;  // node i, node j, material, property, axes, design
 
 // ---- one group being read ------------------------------------------------------------
 
-struct GrupoBNR {
-  int F = 1;
-  std::span<std::int32_t> IE;  // C x 6
-  int C = 0;
-  std::span<double> CA;  // C' x 3
-  int Cp = 0;
+// IE is C x 6 and CA C' x 3; capacity is the smallest of C, C' and C''.
+struct GrupoBNR : GroupState {
   std::span<std::int32_t> LN;  // C'' x 2
   int Cpp = 0;
-  int capacity = 0;  // rows the group may fill: the smallest of C, C', C''
-  const NodeTable* nodes = nullptr;
-  int* faults = nullptr;
-  bool* pending = nullptr;
-
-  // Reading state, anew for every group.
-  std::int64_t off_elem = 0, off_mat = 0, off_prop = 0, off_aux = 0, off_dis = 0;
-  std::array<std::int64_t, 2> cone{};
   std::array<double, 3> T{};  // translation of the auxiliary points ("TRAS")
-  std::int64_t c = 0;         // counted number: F + bars met so far
-  std::int64_t H = 0;         // highest element number stored
-  std::array<double, 3> v{};  // auxiliary point minus node i, for the current line
 
-  std::int32_t& ie(std::int64_t e, int r) {
-    return IE[static_cast<std::size_t>((r - 1) * static_cast<std::int64_t>(C) + (e - 1))];
-  }
-  double& ca(std::int64_t e, int k) {
-    return CA[static_cast<std::size_t>((k - 1) * static_cast<std::int64_t>(Cp) + (e - 1))];
-  }
   std::int32_t& ln(std::int64_t e, int end) {
     return LN[static_cast<std::size_t>((end - 1) * static_cast<std::int64_t>(Cpp) + (e - 1))];
   }
-  // Coordinate k of the node numbered n; 0 when it names no node (that
-  // fault has been reported already).
-  double coord(std::int64_t n, int k) const {
-    const int j = nodes->index(n);
-    return j > 0 ? nodes->coord_of_index(j, k) : 0.0;
-  }
-  int elements_read() const { return static_cast<int>(std::clamp<std::int64_t>(c - F, 0, capacity)); }
 };
 
 // The fatal exit of a group's reading: STATUS 1 and the line.
@@ -98,52 +57,7 @@ void FatalExit() {
              S("   Línea: "_l1) + std::string(core::trimmed(CurrentLine(100)))});
 }
 
-// The "MODI" lines of a group.
-void Modify(GrupoBNR& G) {
-  int& faults = *G.faults;
-  const int n = Items();
-  if (ItemWord(2, "ELEM")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR ELEMENTOS. Se ignora");
-    else
-      G.off_elem = Val(3);
-  } else if (ItemWord(2, "CONE")) {
-    // The offsets written set node i and node j in turn; one not written is
-    // 0, as in every other element group.
-    G.cone[0] = Val(3);
-    G.cone[1] = Val(4);
-  } else if (ItemWord(2, "MATE")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR MATERIALES. Se ignora");
-    else
-      G.off_mat = Val(3);
-  } else if (ItemWord(2, "PROP")) {
-    if (n < 3)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR PROPIEDADES. Se ignora");
-    else
-      G.off_prop = Val(3);
-  } else if (ItemWord(2, "INFO") && ItemWord(3, "EJES")) {
-    if (n < 4)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR INFORMACION de EJES locales. Se ignora");
-    else
-      G.off_aux = Val(4);
-  } else if (ItemWord(2, "INFO") && ItemWord(3, "DISE")) {
-    if (n < 4)
-      Fault(faults, " * ATENCION * Faltan datos para MODIFICAR INFORMACION de DISENO. Se ignora");
-    else
-      G.off_dis = Val(4);
-  } else {
-    // A "MODI" line of no known form: dropped, but never silently.
-    Fault(faults, " * ATENCION * Linea MODIFICAR no valida. Se ignora: " + std::string(core::trimmed(CurrentLine(60))));
-  }
-}
-
 // ---- generation --------------------------------------------------------------------------
-
-struct Direccion {
-  std::int64_t N = 1, D = 0;
-  std::array<std::int64_t, 2> I{};  // increments of node i and node j
-};
 
 // The memory report of CALBRG: row e does not fit.
 void GenerationFull(const GrupoBNR& G, std::int64_t e) {
@@ -160,7 +74,6 @@ void GenerationFull(const GrupoBNR& G, std::int64_t e) {
 // The base of a generation: the line's own bar as stored at row b.
 struct BaseGeneracion {
   std::int64_t b = 0;
-  std::array<std::int64_t, 2> nodes{};
   std::array<std::int32_t, 4> rest{};  // material, property, axes, design
   std::array<std::int32_t, 2> masks{};
 };
@@ -172,24 +85,8 @@ int Place(GrupoBNR& G, const BaseGeneracion& base, std::int64_t e, std::int64_t 
     GenerationFull(G, e);
     return 1;
   }
-  if (e < 1) {
-    // Nothing is stored outside the group's rows.
-    WriteError(" ** ERROR ** En lectura de datos");
-    WriteError("    Elemento generado " + Num(G.F + e - 1, 11) + " anterior al primero del grupo " + Num(G.F, 11));
-    core::STATUS = 1;
-    Show("** ERROR **  En CALBRG");
-    return 1;
-  }
-  for (const std::int64_t n : {ni, nj}) {
-    if (G.nodes->defined(n)) continue;
-    const std::string second = n > G.nodes->max_number()
-                                   ? S("superior al nodo más alto definido: "_l1) + Num(G.nodes->max_number(), 6)
-                                   : std::string("que no tiene coordenadas definidas");
-    ShowLines({S("Nodo de conexión generado: "_l1) + Num(n, 6) + " para elemento: " + Num(G.F + e - 1, 6), second});
-    core::STATUS = 1;
-    Show("** ERROR **  En CALBRG");
-    return 1;
-  }
+  const std::array<std::int64_t, 2> ends{ni, nj};
+  if (CheckGeneratedRow(G, e, ends, "** ERROR **  En CALBRG") != 0) return 1;
   G.H = std::max(G.H, G.F + e - 1);
   G.ie(e, 1) = static_cast<std::int32_t>(ni);
   G.ie(e, 2) = static_cast<std::int32_t>(nj);
@@ -203,35 +100,10 @@ int Place(GrupoBNR& G, const BaseGeneracion& base, std::int64_t e, std::int64_t 
 // The three nested directions of a generation from the base row; the first
 // bar of each direction is the one it starts from, stored again.  0, or 1
 // when the group must stop.
-int CALBRG(GrupoBNR& G, const BaseGeneracion& base, const std::array<Direccion, 3>& dir, int directions) {
-  // More bars than the group holds cannot be stored, whatever the steps.
-  const double total = static_cast<double>(dir[0].N) * static_cast<double>(directions >= 2 ? dir[1].N : 1) *
-                       static_cast<double>(directions >= 3 ? dir[2].N : 1);
-  if (total > G.capacity) {
-    GenerationFull(G, static_cast<std::int64_t>(std::min(total, 1e15)));
-    return 1;
-  }
-  const std::int64_t b = base.b;
-  for (std::int64_t i = 0; i < dir[0].N; ++i)
-    if (Place(G, base, b + i * dir[0].D, base.nodes[0] + i * dir[0].I[0], base.nodes[1] + i * dir[0].I[1]) != 0)
-      return 1;
-  if (directions < 2) return 0;
-  for (std::int64_t i = 0; i < dir[0].N; ++i) {
-    const std::int64_t e1 = b + i * dir[0].D;
-    const std::int64_t ni = G.ie(e1, 1), nj = G.ie(e1, 2);
-    for (std::int64_t m = 0; m < dir[1].N; ++m)
-      if (Place(G, base, e1 + m * dir[1].D, ni + m * dir[1].I[0], nj + m * dir[1].I[1]) != 0) return 1;
-  }
-  if (directions < 3) return 0;
-  for (std::int64_t i = 0; i < dir[0].N; ++i) {
-    for (std::int64_t m = 0; m < dir[1].N; ++m) {
-      const std::int64_t e2 = b + i * dir[0].D + m * dir[1].D;
-      const std::int64_t ni = G.ie(e2, 1), nj = G.ie(e2, 2);
-      for (std::int64_t q = 0; q < dir[2].N; ++q)
-        if (Place(G, base, e2 + q * dir[2].D, ni + q * dir[2].I[0], nj + q * dir[2].I[1]) != 0) return 1;
-    }
-  }
-  return 0;
+int CALBRG(GrupoBNR& G, const BaseGeneracion& base, const std::array<Direction, 3>& dir, int directions) {
+  return Generate(
+      G, 2, dir, directions, base.b, [&](std::int64_t bars) { GenerationFull(G, bars); },
+      [&](std::int64_t e, const Nodes& node) { return Place(G, base, e, node[0], node[1]); });
 }
 
 // The next continuation line of a generation: true when it is one, its
@@ -255,12 +127,11 @@ int GBNRE(GrupoBNR& G, int r, std::int64_t b) {
   const int iferr = core::FICHSES.IFERR;
   BaseGeneracion base;
   base.b = b;
-  base.nodes = {G.ie(b, 1), G.ie(b, 2)};
   for (int k = 0; k < 4; ++k) base.rest[static_cast<std::size_t>(k)] = G.ie(b, 3 + k);
   base.masks = {G.ln(b, 1), G.ln(b, 2)};
 
-  std::array<Direccion, 3> dir{};
-  auto take = [](Direccion& d, int first) {
+  std::array<Direction, 3> dir{};
+  auto take = [](Direction& d, int first) {
     d.N = std::max<std::int64_t>(Val(first), 0);
     d.D = Val(first + 1);
     d.I = {Val(first + 2), Val(first + 3)};
@@ -289,10 +160,7 @@ int GBNRE(GrupoBNR& G, int r, std::int64_t b) {
   if (CALBRG(G, base, dir, directions) != 0) return 1;
   // The whole generation, the line's own bar included, counts N1 x N2 x N3
   // bars; the caller adds the last one.
-  std::int64_t count = dir[0].N;
-  if (directions >= 2) count *= dir[1].N;
-  if (directions >= 3) count *= dir[2].N;
-  G.c += count - 1;
+  CountGenerated(G, dir, directions);
   return 0;
 }
 
@@ -328,12 +196,7 @@ int ElementLine(GrupoBNR& G) {
   else
     CompruebaMaterial(E, mat, faults);
   const std::int64_t prop = Val(5) + G.off_prop;
-  if (!IsInt(5))
-    Fault(faults, " * ATENCION * El numero de conjunto de propiedades de geometria debe ser entero");
-  else if (prop < 0)
-    Fault(faults, " * ATENCION * El numero de conjunto de propiedades de geometria debe ser positivo");
-  else
-    CompruebaPropiedad(E, prop, faults);
+  CheckPropertyItem(IsInt(5), E, prop, faults);
   const std::int64_t aux = Val(6) + G.off_aux;
   if (Items() >= 6 && !IsInt(6))
     Fault(faults, " * ATENCION * El numero de informacion de ejes locales debe ser entero");
@@ -361,9 +224,7 @@ int ElementLine(GrupoBNR& G) {
   }
   const bool generation = Upper4(r) == "L   ";
   // The auxiliary node of a bar whose point is not written must be a node.
-  if (!CA && !CAR && aux > 0 && !nodes.defined(aux))
-    Fault(faults, " * ATENCION * El elemento " + Num(E, 6) + " usa el nudo auxiliar " + Num(aux, 6) +
-                      S(", que no está definido"_l1));
+  if (!CA && !CAR) CheckAuxNode(G, E, aux);
 
   G.H = std::max(G.H, E);
   const std::int64_t e = E - G.F + 1;
@@ -378,10 +239,7 @@ int ElementLine(GrupoBNR& G) {
     return 1;
   }
   if (e < 1) {
-    // Nothing is stored outside the group's rows.
-    Fault(faults, " * ATENCION * El numero del elemento " + Num(E, 6) + " es menor que el primero del grupo (" +
-                      Num(G.F, 6) + ")");
-    ++G.c;
+    BelowGroup(G, E);
     return 0;
   }
 
@@ -412,20 +270,9 @@ int ElementLine(GrupoBNR& G) {
   } else if (aux > 0) {
     for (int k = 1; k <= 3; ++k) G.ca(e, k) = G.coord(aux, k) + T[static_cast<std::size_t>(k - 1)];
   } else {
-    // The default point: at the distance d from node i along Y, or along X
-    // for a bar (nearly) parallel to Y.
-    const double Xi = G.coord(ni, 1), Yi = G.coord(ni, 2), Zi = G.coord(ni, 3);
-    const double Xj = G.coord(nj, 1), Yj = G.coord(nj, 2), Zj = G.coord(nj, 3);
-    for (int k = 1; k <= 3; ++k) G.ca(e, k) = G.coord(ni, k) + T[static_cast<std::size_t>(k - 1)];
-    const double d = std::abs(Xj - Xi) + std::abs(Yj - Yi) + std::abs(Zj - Zi);
-    if (std::abs(Xj - Xi) + std::abs(Zj - Zi) >= 0.01 * d)
-      G.ca(e, 2) += d;
-    else if (Yi <= Yj)
-      G.ca(e, 1) -= d;
-    else
-      G.ca(e, 1) += d;
+    DefaultAuxPoint(G, e, ni, nj, {G.coord(ni, 1) + T[0], G.coord(ni, 2) + T[1], G.coord(ni, 3) + T[2]});
   }
-  for (int k = 1; k <= 3; ++k) G.v[static_cast<std::size_t>(k - 1)] = G.ca(e, k) - G.coord(ni, k);
+  KeepAuxOffset(G, e, ni);
 
   // The releases.
   std::int32_t mi = 0, mj = 0;
@@ -447,30 +294,21 @@ int ElementLine(GrupoBNR& G) {
 
 // Reads the lines of one group; n = the bars read.
 void LBNRE(GrupoBNR& G, int& n) {
-  for (;;) {
-    if (NextLine(*G.pending) != 0) {
-      FatalExit();
-      n = G.elements_read();
-      return;
-    }
-    UpperItems(3);
-    if (It(1).kind_is(input::kinds::ALFA)) {
-      if (ItemWord(1, "MODI")) {
-        Modify(G);
-      } else if (ItemWord(1, "TRAS")) {
-        for (int k = 1; k <= 3; ++k) G.T[static_cast<std::size_t>(k - 1)] = Dbl(k + 1);
-      } else {
-        break;  // not a line of the group
-      }
-      continue;
-    }
-    if (ElementLine(G) != 0) {
-      n = G.elements_read();
-      return;
-    }
-  }
-  *G.pending = true;
+  const bool ended = ReadGroupLines(
+      G, FatalExit,
+      [&] {
+        if (ItemWord(1, "MODI")) {
+          Modify(G, 2);
+        } else if (ItemWord(1, "TRAS")) {
+          for (int k = 1; k <= 3; ++k) G.T[static_cast<std::size_t>(k - 1)] = Dbl(k + 1);
+        } else {
+          return false;  // not a line of the group
+        }
+        return true;
+      },
+      [&] { return ElementLine(G); });
   n = G.elements_read();
+  if (!ended) return;
   if (G.c != G.F && G.c - 1 != G.H) {
     WriteError(" * ATENCION * Se han definido" + Num(G.c - 1, 6) + " elementos, habiendose numerado hasta el " +
                Num(G.H, 6));
@@ -548,17 +386,11 @@ void MLBNRE(int g, int F, int& n, int /*x*/, int& faults, bool& LineaPendiente) 
 
   // Each capacity is taken once the arrays before it exist; the first
   // leaves room for the other two (6 + 3 doubles + 2 words a bar).
-  const int max_elements = CAPACIDADES.MaxElementos;
-  int count = 0, pos = 0, ie_pos = 0, ca_pos = 0, ln_pos = 0;
-  if (core::HUECO("E", count, pos) != 0) return fail();
-  const int C = std::max(1, std::min(max_elements, count / (kColumnsIE + 5)));
-  if (core::CREA_C(ie_name, "E", C, kColumnsIE, 1, ie_pos) != 0) return fail();
-  if (core::HUECO("D", count, pos) != 0) return fail();
-  const int Cp = std::max(1, std::min(max_elements, count / 4));
-  if (core::CREA_C(ca_name, "D", Cp, 3, 1, ca_pos) != 0) return fail();
-  if (core::HUECO("E", count, pos) != 0) return fail();
-  const int Cpp = std::max(1, std::min(max_elements, count / 2));
-  if (core::CREA_C(ln_name, "E", Cpp, 2, 1, ln_pos) != 0) return fail();
+  int C = 0, Cp = 0, Cpp = 0, ie_pos = 0, ca_pos = 0, ln_pos = 0;
+  if (CreateGroupArray(ie_name, "E", kColumnsIE + 5, kColumnsIE, true, C, ie_pos) != 0 ||
+      CreateGroupArray(ca_name, "D", 4, 3, true, Cp, ca_pos) != 0 ||
+      CreateGroupArray(ln_name, "E", 2, 2, true, Cpp, ln_pos) != 0)
+    return fail();
 
   GrupoBNR G;
   G.F = F;

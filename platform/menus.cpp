@@ -65,6 +65,19 @@ ItemState current_item(int win, int item) {
   return s;
 }
 
+// Sets one flag of an item's state; a change is written to the transcript
+// with the word for the new value (on or off).
+void set_item_flag(int win, int item, bool ItemState::*flag, bool value, const char* on, const char* off) {
+  detail::Window* w = find_window(win);
+  if (!w) return;
+  ItemState s = current_item(win, item);
+  if (s.*flag == value && w->items.count(item)) return;
+  const bool changed = s.*flag != value;
+  s.*flag = value;
+  w->items[item] = s;
+  if (changed) item_event(win, item, value ? on : off);
+}
+
 }  // namespace
 
 void install_menu(int menu) {
@@ -82,25 +95,11 @@ void install_menu(int menu) {
 int installed_menu() { return state().menu; }
 
 void set_item_enabled(int win, int item, bool enabled) {
-  detail::Window* w = find_window(win);
-  if (!w) return;
-  ItemState s = current_item(win, item);
-  if (s.enabled == enabled && w->items.count(item)) return;
-  const bool changed = s.enabled != enabled;
-  s.enabled = enabled;
-  w->items[item] = s;
-  if (changed) item_event(win, item, enabled ? "activo" : "inactivo");
+  set_item_flag(win, item, &ItemState::enabled, enabled, "activo", "inactivo");
 }
 
 void set_item_checked(int win, int item, bool checked) {
-  detail::Window* w = find_window(win);
-  if (!w) return;
-  ItemState s = current_item(win, item);
-  if (s.checked == checked && w->items.count(item)) return;
-  const bool changed = s.checked != checked;
-  s.checked = checked;
-  w->items[item] = s;
-  if (changed) item_event(win, item, checked ? "marcado" : "desmarcado");
+  set_item_flag(win, item, &ItemState::checked, checked, "marcado", "desmarcado");
 }
 
 bool item_enabled(int win, int item) { return current_item(win, item).enabled; }

@@ -325,13 +325,15 @@ class Parser {
       if (!d) return std::nullopt;
       Instruction in;
       in.a = *d;
-      if (keyword(i_, "campo")) {
+      // "campo" answers a field when the dialog is shown, "cambia" is the
+      // user's change of a field of the dialog that is up: a field and a text.
+      if (keyword(i_, "campo") || keyword(i_, "cambia")) {
+        in.op = keyword(i_, "campo") ? Instruction::Op::Field : Instruction::Op::Change;
         ++i_;
         const auto f = number(0, 1 << 30, "el campo");
         if (!f) return std::nullopt;
         in.text = quoted("el texto");
         if (!in.text) return std::nullopt;
-        in.op = Instruction::Op::Field;
         in.b = *f;
         return in;
       }
@@ -341,16 +343,6 @@ class Parser {
         if (!b) return std::nullopt;
         in.op = Instruction::Op::Button;
         in.b = *b;
-        return in;
-      }
-      if (keyword(i_, "cambia")) {
-        ++i_;
-        const auto f = number(0, 1 << 30, "el campo");
-        if (!f) return std::nullopt;
-        in.text = quoted("el texto");
-        if (!in.text) return std::nullopt;
-        in.op = Instruction::Op::Change;
-        in.b = *f;
         return in;
       }
       return fail("se esperaba campo o boton o cambia");

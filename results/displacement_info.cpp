@@ -31,54 +31,23 @@ int componente(std::string_view o) {
   return -1;
 }
 
-// What the service found at its last rebuild.
-struct CacheDesp {
-  HuellaModelo huella;
-  bool valida = false;
-  int N = 0;                                // load states
-  int neq = 0;                              // equations
-  std::vector<std::span<const double>> DE;  // state s at [s - 1]; empty without equations
-  Vista<std::int32_t> NECU, NUDI;
-};
-
-CacheDesp& cache() {
-  static CacheDesp c;
+// What the service found at its last rebuild: the displacements DEs, none
+// without equations.
+CacheNudos& cache() {
+  static CacheNudos c;
   return c;
 }
 
 // Finds every array of the cache under the analysis prefix.  0, or 1 after
 // the notice naming what is missing.
-int reconstruye(CacheDesp& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix) {
-  c.valida = false;
-  c.DE.clear();
-  if (prefix.poner(model::ConjuntoUlvo) != 0) return 1;
-  const core::TamModelo& t = core::TAMMODELO;
-  c.N = t.NumEstadosSimples + t.NumEstadosCombinados + t.NumEnvolventes;
-  c.neq = t.NumEcuaciones;
-  if (busca_E(reg, "NECU", c.NECU, false) != 0) return 1;
-  if (!c.NECU.existe) {
-    aviso("SEGUIR", {std::string("Falta información de números de ecuaciones (NECU)"_l1)});
+int reconstruye(CacheNudos& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix) {
+  if (empieza_cache_nudos(c, reg, prefix, "Falta información de números de ecuaciones (NECU)"_l1,
+                          "Falta información de numeración interna (NUDI)"_l1) != 0)
     return 1;
-  }
-  if (busca_E(reg, "NUDI", c.NUDI, false) != 0) return 1;
-  if (!c.NUDI.existe) {
-    aviso("SEGUIR", {std::string("Falta información de numeración interna (NUDI)"_l1)});
-    return 1;
-  }
   // A model without equations has no displacement arrays to read.
-  if (c.neq > 0) {
-    for (int s = 1; s <= c.N; ++s) {
-      const std::string name = nombre_familia("DE", s);
-      if (name.empty()) return 1;
-      Vista<double> de;
-      if (busca_D(reg, name, de, false) != 0) return 1;
-      if (!de.existe || de.v.size() < static_cast<std::size_t>(c.neq)) {
-        aviso("SEGUIR", {std::string("Falta información de desplazamientos ("_l1) + name + ")"});
-        return 1;
-      }
-      c.DE.push_back(de.v.first(static_cast<std::size_t>(c.neq)));
-    }
-  }
+  if (c.neq > 0 && busca_estados(reg, "DE", c.N, static_cast<std::size_t>(c.neq), true, c.estados,
+                                 "Falta información de desplazamientos ("_l1, ")") != 0)
+    return 1;
   c.valida = true;
   return 0;
 }
@@ -135,21 +104,14 @@ int inf_desp(int node, int state, std::string_view order, int& flag, std::span<d
   model::GuardaPrefijo prefix;  // the caller's prefix comes back on every return
   if (!prefix.ok()) return fail();
 
-  CacheDesp& c = cache();
+  CacheNudos& c = cache();
   model::RegistroServicio reg("DESP", model::RegMem::Desplazamientos);
-  const HuellaModelo now = huella_modelo();
   const auto on_move = [&] {
     aviso("IFAVS", {"Movimiento de memoria. Orden: " + o, std::string("Se recuperan los nuevos índices"_l1)});
   };
   bool ends = false;
-  const int rc = paso_cache(reg, o, !c.valida || !(c.huella == now), on_move,
-                            [&] { return reconstruye(c, reg, prefix); }, ends);
-  if (prefix.restaurar() != 0) return fail();
-  if (rc != 0) {
-    c.valida = false;
+  if (paso_cache_modelo(reg, o, c, on_move, [&] { return reconstruye(c, reg, prefix); }, ends, &prefix) != 0)
     return fail();
-  }
-  c.huella = now;
   if (ends) return 0;
 
   if (state < 1 || state > c.N) {
@@ -157,7 +119,7 @@ int inf_desp(int node, int state, std::string_view order, int& flag, std::span<d
     return fail();
   }
   const std::span<const double> DE =
-      c.neq > 0 ? c.DE[static_cast<std::size_t>(state - 1)] : std::span<const double>{};
+      c.neq > 0 ? c.estados[static_cast<std::size_t>(state - 1)] : std::span<const double>{};
   if (eInfDesp(node, o, flag, results, DE, c.neq, c.NECU.v, c.NECU.nf, core::GDLNUDO.GdlNudo, c.NUDI.v,
                static_cast<int>(c.NUDI.v.size())) != 0)
     return fail();

@@ -17,29 +17,22 @@ using namespace core::literals;
 namespace {
 
 // The mixed-case aliases and the orders they stand for.
-struct Alias {
-  std::string_view alias, orden;
-};
-constexpr std::array<Alias, 14> kAlias = {{{"EsfI", "ESF1"},
-                                           {"Ni  ", "FX1 "},
-                                           {"Vyi ", "FY1 "},
-                                           {"Vzi ", "FZ1 "},
-                                           {"Ti  ", "MX1 "},
-                                           {"Myi ", "MY1 "},
-                                           {"Mzi ", "MZ1 "},
-                                           {"EsfJ", "ESF2"},
-                                           {"Nj  ", "FX2 "},
-                                           {"Vyj ", "FY2 "},
-                                           {"Vzj ", "FZ2 "},
-                                           {"Tj  ", "MX2 "},
-                                           {"Myj ", "MY2 "},
-                                           {"Mzj ", "MZ2 "}}};
+constexpr std::array<AliasOrden, 14> kAlias = {{{"EsfI", "ESF1"},
+                                                {"Ni  ", "FX1 "},
+                                                {"Vyi ", "FY1 "},
+                                                {"Vzi ", "FZ1 "},
+                                                {"Ti  ", "MX1 "},
+                                                {"Myi ", "MY1 "},
+                                                {"Mzi ", "MZ1 "},
+                                                {"EsfJ", "ESF2"},
+                                                {"Nj  ", "FX2 "},
+                                                {"Vyj ", "FY2 "},
+                                                {"Vzj ", "FZ2 "},
+                                                {"Tj  ", "MX2 "},
+                                                {"Myj ", "MY2 "},
+                                                {"Mzj ", "MZ2 "}}};
 
-std::string_view canonica(std::string_view o) {
-  for (const Alias& a : kAlias)
-    if (o == a.alias) return a.orden;
-  return o;
-}
+std::string_view canonica(std::string_view o) { return orden_canonica(kAlias, o); }
 
 // Component 1..5 of "FX1".."MY1" and of "FX2".."MY2" counted from the end's
 // start (0 for any other order).
@@ -69,9 +62,7 @@ int componente_no_valida(std::string_view o, int element, std::string_view tipo,
 }
 
 // What the service found at its last rebuild.
-struct CacheEsfs {
-  HuellaModelo huella;
-  bool valida = false;
+struct CacheEsfs : EstadoCache {
   Vista<double> ESF;
   TiposElementos tipos;
 };
@@ -189,16 +180,9 @@ int inf_esfs(int element, int state, std::string_view order, int& count, std::sp
 
   CacheEsfs& c = cache();
   model::RegistroServicio reg("ESFS", model::RegMem::EsfuerzosElem);
-  const HuellaModelo now = huella_modelo();
   const auto on_move = [] { linea_errores({" * ATENCION * Movimiento de memoria en inf_esfs"}); };
   bool ends = false;
-  const int rc = paso_cache(reg, o, !c.valida || !(c.huella == now), on_move,
-                            [&] { return reconstruye(c, reg, prefix); }, ends);
-  if (rc != 0) {
-    c.valida = false;
-    return 1;
-  }
-  c.huella = now;
+  if (paso_cache_modelo(reg, o, c, on_move, [&] { return reconstruye(c, reg, prefix); }, ends) != 0) return 1;
   if (ends) return 0;
 
   const Vista<double>& ESF = c.ESF;

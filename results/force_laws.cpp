@@ -175,17 +175,15 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   };
 
   // 1. A model whose first element is not a bar has no laws.
-  std::string type;
-  if (tipo_elemento(1, type) != 0) return falla();
-  if (!es_barra(type)) {
-    libera_leyes_esfuerzos();
-    return;
+  AlcanceLeyes alcance;
+  switch (alcance_leyes(criterion, alcance)) {
+    case 1:
+      libera_leyes_esfuerzos();
+      return;
+    case 2:
+      return falla();
   }
-  const CriterioLeyes crit = criterio_leyes(criterion);
-  if (crit == CriterioLeyes::Ninguno) return falla();
-  const bool simples = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Simples;
-  const bool combinados = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Combinados;
-  const bool envolventes = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Envolventes;
+  const bool simples = alcance.simples, combinados = alcance.combinados, envolventes = alcance.envolventes;
 
   // 2., 3.
   texto_barra_estado("Leyes de esfuerzos ...");
@@ -226,18 +224,14 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
     }
   }
   std::vector<DatosEnvolvente> envs;
-  if (envolventes && NECE >= 1) {
-    envs.resize(static_cast<std::size_t>(NECE));
-    for (int v = NECS + NECC + 1; v <= NHC; ++v)
-      if (datos_envolvente(v, NHC, envs[static_cast<std::size_t>(v - NECS - NECC - 1)]) != 0) return falla();
-  }
+  if (envolventes && NECE >= 1 && lee_envolventes(NECS + NECC + 1, NHC, envs) != 0) return falla();
   // 5. The elements: their lengths and kinds first.
   std::vector<double> length(static_cast<std::size_t>(NE));
   std::vector<char> truss(static_cast<std::size_t>(NE));
   for (int e = 1; e <= NE; ++e) {
     std::array<std::int32_t, 1> IRES{};
     std::array<double, 1> DRES{};
-    std::string CRES;
+    std::string CRES, type;
     if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0 || tipo_elemento(e, type) != 0) return falla();
     length[static_cast<std::size_t>(e - 1)] = DRES[0];
     truss[static_cast<std::size_t>(e - 1)] = es_barra_articulada(type) ? 1 : 0;
@@ -311,25 +305,9 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   // order.  An unknown criterion word is reported once per envelope and
   // component (a word left blank would otherwise be reported at every
   // member, point and element).
-  for (int v = NECS + NECC + 1; envolventes && v <= NHC; ++v) {
-    const DatosEnvolvente& d = envs[static_cast<std::size_t>(v - NECS - NECC - 1)];
-    if (d.miembros.empty()) continue;
-    for (int c = 1; c <= kComponentesLey; ++c) {
-      const std::string& word = d.criterios[static_cast<std::size_t>(c - 1)];
-      const CriterioLey cl = criterio_ley(word);
-      for (int i = 1; i <= NPtsEsf; ++i) std::copy_n(fila(d.miembros.front(), c, i), ne, fila(v, c, i));
-      if (cl == CriterioLey::Desconocido) {
-        core::AVISOS_T("SEGUIR", "Criterio de envolventes de esfuerzos " + core::padded(word, 4) + " no implemantado");
-        continue;
-      }
-      for (const int m : d.miembros)
-        for (int i = 1; i <= NPtsEsf; ++i) {
-          float* E = fila(v, c, i);
-          const float* member = fila(m, c, i);
-          for (std::size_t e = 0; e < ne; ++e) paso_envolvente(cl, E[e], member[e]);
-        }
-    }
-  }
+  if (envolventes)
+    envolventes_leyes(envs, NECS + NECC + 1, NE, NPtsEsf, "esfuerzos",
+                      [&](int s, int c, int r) { return fila(s, c, r + 1); });
   // 6. Nothing is shown at the end.
 }
 

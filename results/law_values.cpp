@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "model/element_info.hpp"
@@ -26,6 +27,15 @@ bool longitud(int e, double& L) {
   if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0) return false;
   L = DRES[0];
   return true;
+}
+
+// vmax and vmin widened by the values of the scratch vector.
+void extremos(std::span<const float> work, double& vmax, double& vmin) {
+  for (const float x : work) {
+    const double v = x;
+    if (v > vmax) vmax = v;
+    if (v < vmin) vmin = v;
+  }
 }
 
 // The station r of n: its x and the law points it lies between.  i is the
@@ -113,11 +123,7 @@ int ExtLeyEsfs(int e, int s, int c, double& vmax, double& vmin) {
   std::vector<float>& work = LEYES.VecExtEsf;
   if (!LE.dentro(e, s, c) || work.size() < static_cast<std::size_t>(LE.puntos())) return 1;
   for (int i = 1; i <= LE.puntos(); ++i) work[static_cast<std::size_t>(i - 1)] = LE(e, s, c, i);
-  for (int i = 0; i < LE.puntos(); ++i) {
-    const double v = work[static_cast<std::size_t>(i)];
-    if (v > vmax) vmax = v;
-    if (v < vmin) vmin = v;
-  }
+  extremos(std::span<const float>(work).first(static_cast<std::size_t>(LE.puntos())), vmax, vmin);
   return 0;
 }
 
@@ -131,11 +137,7 @@ int ExtLeyTens(int e, int s, int c, double& vmax, double& vmin) {
   for (int k = 1; k <= kPuntosSeccion; ++k)
     for (int i = 1; i <= np; ++i)
       work[static_cast<std::size_t>((k - 1) * np + i - 1)] = LT(e, s, c, i, k);
-  for (std::size_t j = 0; j < static_cast<std::size_t>(np) * kPuntosSeccion; ++j) {
-    const double v = work[j];
-    if (v > vmax) vmax = v;
-    if (v < vmin) vmin = v;
-  }
+  extremos(std::span<const float>(work).first(static_cast<std::size_t>(np) * kPuntosSeccion), vmax, vmin);
   return 0;
 }
 

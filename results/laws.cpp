@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -39,12 +40,13 @@ bool reserva(std::vector<float>& v, std::size_t n) {
 
 // ---- the arrays -------------------------------------------------------------------
 
-bool LeyesEsfuerzos::asigna(int NE, int NHC, int npts) {
+template <int Capas>
+bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
   if (NE < 1 || NHC < 1 || npts < 1) {
     libera();
     return false;
   }
-  const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts;
+  const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts * Capas;
   if (!(existe() && NE == NE_ && NHC == NHC_ && npts == npts_)) std::vector<float>().swap(v_);
   if (!reserva(v_, n)) {
     libera();
@@ -56,36 +58,19 @@ bool LeyesEsfuerzos::asigna(int NE, int NHC, int npts) {
   return true;
 }
 
-void LeyesEsfuerzos::libera() {
+template <int Capas>
+void ValoresLey<Capas>::libera() {
   std::vector<float>().swap(v_);
   NE_ = NHC_ = npts_ = 0;
 }
 
-void LeyesEsfuerzos::limpia() { std::fill(v_.begin(), v_.end(), 0.0f); }
-
-bool LeyesTensiones::asigna(int NE, int NHC, int npts) {
-  if (NE < 1 || NHC < 1 || npts < 1) {
-    libera();
-    return false;
-  }
-  const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts * kPuntosSeccion;
-  if (!(existe() && NE == NE_ && NHC == NHC_ && npts == npts_)) std::vector<float>().swap(v_);
-  if (!reserva(v_, n)) {
-    libera();
-    return false;
-  }
-  NE_ = NE;
-  NHC_ = NHC;
-  npts_ = npts;
-  return true;
+template <int Capas>
+void ValoresLey<Capas>::limpia() {
+  std::fill(v_.begin(), v_.end(), 0.0f);
 }
 
-void LeyesTensiones::libera() {
-  std::vector<float>().swap(v_);
-  NE_ = NHC_ = npts_ = 0;
-}
-
-void LeyesTensiones::limpia() { std::fill(v_.begin(), v_.end(), 0.0f); }
+template class ValoresLey<1>;
+template class ValoresLey<kPuntosSeccion>;
 
 bool asigna_leyes_esfuerzos(int NE, int NHC) {
   ModuloLeyes& m = LEYES;
@@ -144,6 +129,18 @@ CriterioLeyes criterio_leyes(std::string_view criterion) {
   return CriterioLeyes::Ninguno;
 }
 
+int alcance_leyes(std::string_view criterion, AlcanceLeyes& a) {
+  std::string type;
+  if (tipo_elemento(1, type) != 0) return 2;
+  if (!es_barra(type)) return 1;
+  const CriterioLeyes crit = criterio_leyes(criterion);
+  if (crit == CriterioLeyes::Ninguno) return 2;
+  a.simples = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Simples;
+  a.combinados = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Combinados;
+  a.envolventes = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Envolventes;
+  return 0;
+}
+
 CriterioLey criterio_ley(std::string_view word) {
   static constexpr std::array<std::pair<std::string_view, CriterioLey>, 10> kWords{{
       {"MAXI", CriterioLey::MAXI}, {"MINI", CriterioLey::MINI}, {"MAXA", CriterioLey::MAXA},
@@ -191,6 +188,39 @@ int datos_envolvente(int v, int NHC, DatosEnvolvente& d) {
     }
   }
   return 0;
+}
+
+int lee_envolventes(int first, int NHC, std::vector<DatosEnvolvente>& envs) {
+  envs.resize(static_cast<std::size_t>(std::max(NHC - first + 1, 0)));
+  for (int v = first; v <= NHC; ++v)
+    if (datos_envolvente(v, NHC, envs[static_cast<std::size_t>(v - first)]) != 0) return 1;
+  return 0;
+}
+
+void envolventes_leyes(const std::vector<DatosEnvolvente>& envs, int first, int NE, int filas, std::string_view que,
+                       const std::function<float*(int s, int c, int r)>& fila) {
+  const std::size_t ne = static_cast<std::size_t>(NE);
+  for (std::size_t j = 0; j < envs.size(); ++j) {
+    const int v = first + static_cast<int>(j);
+    const DatosEnvolvente& d = envs[j];
+    if (d.miembros.empty()) continue;
+    for (int c = 1; c <= kComponentesLey; ++c) {
+      const std::string& word = d.criterios[static_cast<std::size_t>(c - 1)];
+      const CriterioLey cl = criterio_ley(word);
+      for (int r = 0; r < filas; ++r) std::copy_n(fila(d.miembros.front(), c, r), ne, fila(v, c, r));
+      if (cl == CriterioLey::Desconocido) {
+        core::AVISOS_T("SEGUIR", "Criterio de envolventes de " + std::string(que) + " " + core::padded(word, 4) +
+                                     " no implemantado");
+        continue;
+      }
+      for (const int m : d.miembros)
+        for (int r = 0; r < filas; ++r) {
+          float* E = fila(v, c, r);
+          const float* member = fila(m, c, r);
+          for (std::size_t e = 0; e < ne; ++e) paso_envolvente(cl, E[e], member[e]);
+        }
+    }
+  }
 }
 
 // ---- small services ----------------------------------------------------------------------

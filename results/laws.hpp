@@ -45,19 +45,32 @@ inline constexpr int kPuntosSeccion = 4;   // section points of a stress law
 inline constexpr std::array<std::string_view, 12> NomCompLeyes{
     "N   ", "Vy  ", "Vz  ", "T   ", "My  ", "Mz  ", "SxE ", "Pa1E", "Pa2E", "TxyE", "TxzE", "TEVM"};
 
-// The force laws LeyEsfs(e, s, c, i).
-class LeyesEsfuerzos {
+// What both law sets keep: capas values of each (element, state,
+// component, point), their dimensions, allocation and release.
+template <int Capas>
+class ValoresLey {
  public:
   bool existe() const { return !v_.empty(); }
   int NE() const { return NE_; }
   int NHC() const { return NHC_; }
   int puntos() const { return npts_; }
-  // Allocates (NE, NHC, 6, npts) unless allocated with those dimensions,
-  // then clears every value.  false when the memory cannot be had (the
-  // arrays are then released).
+  // Allocates (NE, NHC, 6, npts, Capas) unless allocated with those
+  // dimensions, then clears every value.  false when the memory cannot be
+  // had (the arrays are then released).
   bool asigna(int NE, int NHC, int npts);
   void libera();
   void limpia();
+
+ protected:
+  std::vector<float> v_;
+  int NE_ = 0, NHC_ = 0, npts_ = 0;
+};
+extern template class ValoresLey<1>;
+extern template class ValoresLey<kPuntosSeccion>;
+
+// The force laws LeyEsfs(e, s, c, i).
+class LeyesEsfuerzos : public ValoresLey<1> {
+ public:
   // The indices lie inside the allocation.
   bool dentro(int e, int s, int c = 1, int i = 1) const {
     return existe() && e >= 1 && e <= NE_ && s >= 1 && s <= NHC_ && c >= 1 && c <= kComponentesLey && i >= 1 &&
@@ -74,22 +87,11 @@ class LeyesEsfuerzos {
                NE_ +
            static_cast<std::size_t>(e - 1);
   }
-
- private:
-  std::vector<float> v_;
-  int NE_ = 0, NHC_ = 0, npts_ = 0;
 };
 
 // The stress laws LeyTens(e, s, c, i, k).
-class LeyesTensiones {
+class LeyesTensiones : public ValoresLey<kPuntosSeccion> {
  public:
-  bool existe() const { return !v_.empty(); }
-  int NE() const { return NE_; }
-  int NHC() const { return NHC_; }
-  int puntos() const { return npts_; }
-  bool asigna(int NE, int NHC, int npts);
-  void libera();
-  void limpia();
   bool dentro(int e, int s, int c = 1, int i = 1, int k = 1) const {
     return existe() && e >= 1 && e <= NE_ && s >= 1 && s <= NHC_ && c >= 1 && c <= kComponentesLey && i >= 1 &&
            i <= npts_ && k >= 1 && k <= kPuntosSeccion;
@@ -104,10 +106,6 @@ class LeyesTensiones {
                NE_ +
            static_cast<std::size_t>(e - 1);
   }
-
- private:
-  std::vector<float> v_;
-  int NE_ = 0, NHC_ = 0, npts_ = 0;
 };
 
 // The module data.
@@ -158,6 +156,15 @@ enum class CriterioLeyes { Ninguno, Todos, Simples, Combinados, Envolventes };
 // "Todos", "Simples", "Combinados", "Envolventes" (trailing blanks ignored);
 // Ninguno for any other word.
 CriterioLeyes criterio_leyes(std::string_view criterion);
+
+// The load states a law computation covers.
+struct AlcanceLeyes {
+  bool simples = false, combinados = false, envolventes = false;
+};
+// The first step of a law computation: 0, go on over the states of the
+// criterion in a; 1, no laws (element 1 is not a bar); 2, failure (the
+// type of element 1 cannot be had, or the criterion is none of the four).
+int alcance_leyes(std::string_view criterion, AlcanceLeyes& a);
 
 // The envelope criteria of the laws ("MAXI", "MINI", "MAXA", "MINA",
 // "ABMA", "ABMI", "MAXP", "MINP", "MAXN", "MINN"); Desconocido for any
@@ -220,6 +227,18 @@ struct DatosEnvolvente {
 // Asks "CRIT", "NECEE" and "ECEE" of envelope state v; 0, or 1 when a
 // question fails or a member lies outside 1..NHC.
 int datos_envolvente(int v, int NHC, DatosEnvolvente& d);
+// The envelope data of states first .. NHC into envs, one entry a state;
+// 0, or 1 when one cannot be had.
+int lee_envolventes(int first, int NHC, std::vector<DatosEnvolvente>& envs);
+// The laws of envelope states first + j from envs[j]: for each component c,
+// the rows of the first member, then every member in list order by the
+// criterion of c.  A state's component c has filas rows of NE values
+// (element fastest), row r starting at fila(s, c, r).  An envelope without
+// members is left alone; an unknown criterion word keeps the first
+// member's laws after the notice "Criterio de envolventes de " que " "
+// word " no implemantado", once per envelope and component.
+void envolventes_leyes(const std::vector<DatosEnvolvente>& envs, int first, int NE, int filas, std::string_view que,
+                       const std::function<float*(int s, int c, int r)>& fila);
 
 // An array of the pool found under the current prefix (or the shared one).
 struct ArregloLeyes {

@@ -32,50 +32,20 @@ int orden(std::string_view o) {
   return kDesconocida;
 }
 
-// What the service found at its last rebuild.
-struct CacheFunu {
-  HuellaModelo huella;
-  bool valida = false;
-  int N = 0, neq = 0;
-  std::vector<std::span<const double>> FU;  // state s at [s - 1]
-  Vista<std::int32_t> NECU, NUDI;
-};
-
-CacheFunu& cache() {
-  static CacheFunu c;
+// What the service found at its last rebuild: the nodal forces FUs.
+CacheNudos& cache() {
+  static CacheNudos c;
   return c;
 }
 
-int reconstruye(CacheFunu& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix) {
-  c.valida = false;
-  c.FU.clear();
-  if (prefix.poner(model::ConjuntoUlvo) != 0) return 1;
-  const core::TamModelo& t = core::TAMMODELO;
-  c.N = t.NumEstadosSimples + t.NumEstadosCombinados + t.NumEnvolventes;
-  c.neq = t.NumEcuaciones;
-  if (busca_E(reg, "NECU", c.NECU, false) != 0) return 1;
-  if (!c.NECU.existe) {
-    aviso("SEGUIR", {std::string("Falta inf. de núms. de ecuaciones: NECU"_l1)});
+int reconstruye(CacheNudos& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix) {
+  if (empieza_cache_nudos(c, reg, prefix, "Falta inf. de núms. de ecuaciones: NECU"_l1,
+                          "Falta inf. de numeración interna: NUDI"_l1) != 0)
     return 1;
-  }
-  if (busca_E(reg, "NUDI", c.NUDI, false) != 0) return 1;
-  if (!c.NUDI.existe) {
-    aviso("SEGUIR", {std::string("Falta inf. de numeración interna: NUDI"_l1)});
-    return 1;
-  }
   // Every state holds its free equations and then its restrained degrees of freedom.
-  const std::size_t length = static_cast<std::size_t>(std::max(c.neq, 0) + std::max(t.NumGdlRestringidos, 0));
-  for (int s = 1; s <= c.N; ++s) {
-    const std::string name = nombre_familia("FU", s);
-    if (name.empty()) return 1;
-    Vista<double> fu;
-    if (busca_D(reg, name, fu, false) != 0) return 1;
-    if (!fu.existe || fu.v.size() < length) {
-      aviso("SEGUIR", {"Falta inf. fuerzas en nudos: " + name});
-      return 1;
-    }
-    c.FU.push_back(fu.v);
-  }
+  const std::size_t length =
+      static_cast<std::size_t>(std::max(c.neq, 0) + std::max(core::TAMMODELO.NumGdlRestringidos, 0));
+  if (busca_estados(reg, "FU", c.N, length, false, c.estados, "Falta inf. fuerzas en nudos: ", "") != 0) return 1;
   c.valida = true;
   return 0;
 }
@@ -146,21 +116,14 @@ int inf_funu(int node, int state, std::string_view order, std::span<std::int32_t
   model::GuardaPrefijo prefix;  // the caller's prefix comes back on every return
   if (!prefix.ok()) return fail();
 
-  CacheFunu& c = cache();
+  CacheNudos& c = cache();
   model::RegistroServicio reg("FUNU", model::RegMem::FuerzasNudos);
-  const HuellaModelo now = huella_modelo();
   const auto on_move = [&] {
     aviso("IFAVS", {fallo(), "Movimiento de memoria. Orden: " + o, std::string("Se recuperan los nuevos índices"_l1)});
   };
   bool ends = false;
-  const int rc = paso_cache(reg, o, !c.valida || !(c.huella == now), on_move,
-                            [&] { return reconstruye(c, reg, prefix); }, ends);
-  if (prefix.restaurar() != 0) return fail();
-  if (rc != 0) {
-    c.valida = false;
+  if (paso_cache_modelo(reg, o, c, on_move, [&] { return reconstruye(c, reg, prefix); }, ends, &prefix) != 0)
     return fail();
-  }
-  c.huella = now;
   if (ends) return 0;
 
   if (state < 1 || state > c.N) {
@@ -168,7 +131,7 @@ int inf_funu(int node, int state, std::string_view order, std::span<std::int32_t
                      core::fmt("('Número de Estados de carga:',I4)"_l1, {c.N})});
     return fail();
   }
-  if (eInfFunu(node, o, flags, results, c.FU[static_cast<std::size_t>(state - 1)], c.neq, c.NECU.v, c.NECU.nf,
+  if (eInfFunu(node, o, flags, results, c.estados[static_cast<std::size_t>(state - 1)], c.neq, c.NECU.v, c.NECU.nf,
                core::GDLNUDO.GdlNudo, c.NUDI.v, static_cast<int>(c.NUDI.v.size())) != 0)
     return fail();
   return 0;

@@ -4,6 +4,7 @@
 #include "results/result_services.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -51,6 +52,28 @@ int paso_cache(model::RegistroServicio& reg, std::string_view order4, bool stale
   }
   reg.registrar();  // refused when the registry is full: looked up again next call
   return 0;
+}
+
+int paso_cache_modelo(model::RegistroServicio& reg, std::string_view order4, EstadoCache& c,
+                      const std::function<void()>& on_move, const std::function<int()>& look_up, bool& ends,
+                      model::GuardaPrefijo* prefix) {
+  const HuellaModelo now = huella_modelo();
+  const int rc = paso_cache(reg, order4, !c.valida || !(c.huella == now), on_move, look_up, ends);
+  if (prefix != nullptr && prefix->restaurar() != 0) return 1;
+  if (rc != 0) {
+    c.valida = false;
+    return 1;
+  }
+  c.huella = now;
+  return 0;
+}
+
+// ---- orders -----------------------------------------------------------------------
+
+std::string_view orden_canonica(std::span<const AliasOrden> aliases, std::string_view o) {
+  for (const AliasOrden& a : aliases)
+    if (o == a.alias) return a.orden;
+  return o;
 }
 
 // ---- arrays kept by a service ------------------------------------------------------
@@ -154,6 +177,43 @@ int indice_nudo(int node, std::span<const std::int32_t> NUDI, int numnud, int nu
     return 0;
   }
   return i;
+}
+
+int empieza_cache_nudos(CacheNudos& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix,
+                        std::string_view falta_NECU, std::string_view falta_NUDI) {
+  c.valida = false;
+  c.estados.clear();
+  if (prefix.poner(model::ConjuntoUlvo) != 0) return 1;
+  const core::TamModelo& t = core::TAMMODELO;
+  c.N = t.NumEstadosSimples + t.NumEstadosCombinados + t.NumEnvolventes;
+  c.neq = t.NumEcuaciones;
+  for (auto [name, view, falta] : {std::tuple<std::string_view, Vista<std::int32_t>*, std::string_view>{
+                                       "NECU", &c.NECU, falta_NECU},
+                                   {"NUDI", &c.NUDI, falta_NUDI}}) {
+    if (busca_E(reg, name, *view, false) != 0) return 1;
+    if (!view->existe) {
+      aviso("SEGUIR", {std::string(falta)});
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int busca_estados(model::RegistroServicio& reg, std::string_view stem, int N, std::size_t length, bool recorta,
+                  std::vector<std::span<const double>>& out, std::string_view falta_antes,
+                  std::string_view falta_despues) {
+  for (int s = 1; s <= N; ++s) {
+    const std::string name = nombre_familia(stem, s);
+    if (name.empty()) return 1;
+    Vista<double> member;
+    if (busca_D(reg, name, member, false) != 0) return 1;
+    if (!member.existe || member.v.size() < length) {
+      aviso("SEGUIR", {std::string(falta_antes) + name + std::string(falta_despues)});
+      return 1;
+    }
+    out.push_back(recorta ? member.v.first(length) : member.v);
+  }
+  return 0;
 }
 
 // ---- notices ----------------------------------------------------------------------

@@ -66,6 +66,28 @@ Reconstruccion decide_reconstruccion(const model::RegistroServicio& reg, std::st
 int paso_cache(model::RegistroServicio& reg, std::string_view order4, bool stale,
                const std::function<void()>& on_move, const std::function<int()>& look_up, bool& ends);
 
+// What a cache kept for the model counters holds besides its arrays.
+struct EstadoCache {
+  HuellaModelo huella;  // the counters of its last rebuild
+  bool valida = false;
+};
+
+// paso_cache for such a cache (stale when not valid or built for other
+// counters), then the caller's prefix back when prefix is given.  0 with
+// the counters recorded, or 1: a failed look-up also leaves c not valid.
+int paso_cache_modelo(model::RegistroServicio& reg, std::string_view order4, EstadoCache& c,
+                      const std::function<void()>& on_move, const std::function<int()>& look_up, bool& ends,
+                      model::GuardaPrefijo* prefix = nullptr);
+
+// ---- orders -----------------------------------------------------------------------
+
+// A mixed-case alias of an order and the order it stands for.
+struct AliasOrden {
+  std::string_view alias, orden;
+};
+// The order o stands for in the table of aliases; any other order as it is.
+std::string_view orden_canonica(std::span<const AliasOrden> aliases, std::string_view o);
+
 // ---- arrays kept by a service ------------------------------------------------------
 
 // A pool array as a service reads it: its elements and its dimensions.
@@ -125,6 +147,29 @@ inline bool es_plano(std::string_view tipo) { return tipo == "EPTP" || tipo == "
 // I6 " > número del nudo más alto definido:" I6 for a number above the
 // highest, "  Nudo:" I6 " no válido" for one below 1 or that names no node.
 int indice_nudo(int node, std::span<const std::int32_t> NUDI, int numnud, int nu, std::string_view title);
+
+// The cache of a service that reads one array a load state by node
+// (inf_desp, inf_funu).
+struct CacheNudos : EstadoCache {
+  int N = 0;                                     // load states
+  int neq = 0;                                   // equations
+  std::vector<std::span<const double>> estados;  // state s at [s - 1]
+  Vista<std::int32_t> NECU, NUDI;
+};
+
+// The start of a rebuild of such a cache: not valid and without states,
+// under the analysis prefix, the counters of the model, then NECU and NUDI,
+// each required: a missing one is the "SEGUIR" notice of its text
+// (falta_NECU, falta_NUDI).  0 or 1.
+int empieza_cache_nudos(CacheNudos& c, model::RegistroServicio& reg, model::GuardaPrefijo& prefix,
+                        std::string_view falta_NECU, std::string_view falta_NUDI);
+
+// Members 1..N of the array family stem into out, in order, each of at
+// least length values (cut to length when recorta).  A missing or shorter
+// member is the "SEGUIR" notice falta_antes + name + falta_despues.  0 or 1.
+int busca_estados(model::RegistroServicio& reg, std::string_view stem, int N, std::size_t length, bool recorta,
+                  std::vector<std::span<const double>>& out, std::string_view falta_antes,
+                  std::string_view falta_despues);
 
 // ---- notices ----------------------------------------------------------------------
 

@@ -99,11 +99,12 @@ void etiquetas_fuerzas(int unit, std::string_view format, const std::array<std::
 
 // ---- displacements -----------------------------------------------------------------
 
-void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi, const Arreglo& de,
-                           int s) {
+// A table of one line a node in use, by node number: the title and
+// cabecera() on every new page, then the node and the six values
+// fila(j, v) gives for its index j (false leaves the node out).
+template <class Cabecera, class Fila>
+void tabla_por_nudos(const TitulosEstados& t, const Arreglo& nudi, int s, Cabecera&& cabecera, Fila&& fila) {
   const int u = sal();
-  const std::string r78 = raya(78);
-  const auto& d = input::UNIDADES.DESPLAZAMIENTOS;
   Paginacion pg(u, kConstanteNudos);
   const int NUMNUD = core::TAMMODELO.MaxNumNudo;
   for (int i = 1; i <= NUMNUD; ++i) {
@@ -112,23 +113,37 @@ void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const A
     if (pg.primera() || pg.lineas() >= kLineasPagina) {
       pg.nueva_pagina();
       titulo_nudos(t, s);
-      core::write_fmt(u, "(22X,'D E S P L A Z A M I E N T O S (SCG)')", {});
-      core::write_fmt(u, "(1X,A)", {r78});
-      core::write_fmt(u, "(1X,'  Nudo',14X,'Traslaciones',27X,'Giros')", {});
-      core::write_fmt(u, "(13X,'DX',10X,'DY',10X,'DZ',10X,'GX',10X,'GY',10X,'GZ')", {});
-      core::write_fmt(u, "(11X,'(',A3,')',5(7X,'(',A3,')'))",
-                      {etiqueta_recortada(d[0]), etiqueta_recortada(d[1]), etiqueta_recortada(d[2]),
-                       etiqueta_recortada(d[3]), etiqueta_recortada(d[4]), etiqueta_recortada(d[5])});
-      core::write_fmt(u, "(1X,A)", {r78});
+      cabecera();
     }
     std::array<double, 6> v{};
+    if (!fila(j, v)) continue;
+    core::write_fmt(u, "(1X,I6,1P6E12.4)", {i, v[0], v[1], v[2], v[3], v[4], v[5]});
+    pg.suma(1);
+  }
+}
+
+void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi, const Arreglo& de,
+                           int s) {
+  const int u = sal();
+  const std::string r78 = raya(78);
+  const auto& d = input::UNIDADES.DESPLAZAMIENTOS;
+  const auto cabecera = [&] {
+    core::write_fmt(u, "(22X,'D E S P L A Z A M I E N T O S (SCG)')", {});
+    core::write_fmt(u, "(1X,A)", {r78});
+    core::write_fmt(u, "(1X,'  Nudo',14X,'Traslaciones',27X,'Giros')", {});
+    core::write_fmt(u, "(13X,'DX',10X,'DY',10X,'DZ',10X,'GX',10X,'GY',10X,'GZ')", {});
+    core::write_fmt(u, "(11X,'(',A3,')',5(7X,'(',A3,')'))",
+                    {etiqueta_recortada(d[0]), etiqueta_recortada(d[1]), etiqueta_recortada(d[2]),
+                     etiqueta_recortada(d[3]), etiqueta_recortada(d[4]), etiqueta_recortada(d[5])});
+    core::write_fmt(u, "(1X,A)", {r78});
+  };
+  tabla_por_nudos(t, nudi, s, cabecera, [&](int j, std::array<double, 6>& v) {
     for (int k = 1; k <= 6; ++k) {
       const int e = necu.E(j, k);
       v[static_cast<std::size_t>(k - 1)] = e > 0 ? de.D_lineal(e) : 0.0;
     }
-    core::write_fmt(u, "(1X,I6,1P6E12.4)", {i, v[0], v[1], v[2], v[3], v[4], v[5]});
-    pg.suma(1);
-  }
+    return true;
+  });
 }
 
 void MESDEH(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi) {
@@ -206,27 +221,6 @@ void esfuerzos_articuladas(const GrupoListado& G) {
   }
 }
 
-void tensiones_articuladas(const GrupoListado& G) {
-  const int u = sal();
-  Paginacion pg(u, kConstanteElementos);
-  for (int k = 1; k <= G.count; ++k) {
-    if (pg.primera() || pg.lineas() > kLineasPagina) {
-      pg.nueva_pagina();
-      titulo_grupo(G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
-                   kArticuladas);
-      cabecera_tensiones_barras();
-    }
-    const int e = G.F + k - 1;
-    std::vector<core::FmtArg> row{e, G.ie->E(k, 1), G.ie->E(k, 2)};
-    for (int v : {1, 2, 3, 6}) {
-      if (!G.res->dentro(v, 1, e)) break;
-      row.emplace_back(G.res->D(v, 1, e));
-    }
-    escribe(u, "(2X,I5,I5,I5,4(1X,1PE11.3))", row);
-    pg.suma(1);
-  }
-}
-
 constexpr std::string_view kRigidas = "   Elementos Barra de Nudos Rígidos"_l1;
 
 // The page test of the rigid-jointed bar tables.
@@ -264,13 +258,17 @@ void esfuerzos_rigidas(const GrupoListado& G) {
   }
 }
 
-void tensiones_rigidas(const GrupoListado& G) {
+// The stress table of a group of pinned (rigidas false) or rigid-jointed bars.
+void tensiones_barras(const GrupoListado& G, bool rigidas) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
   for (int k = 1; k <= G.count; ++k) {
-    if (pagina_llena_rigidas(pg)) {
+    if (rigidas ? pagina_llena_rigidas(pg) : pg.primera() || pg.lineas() > kLineasPagina) {
       pg.nueva_pagina();
-      titulo_grupo(G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
+      if (rigidas)
+        titulo_grupo(G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
+      else
+        titulo_grupo(G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1, kArticuladas);
       cabecera_tensiones_barras();
     }
     const int e = G.F + k - 1;
@@ -279,7 +277,7 @@ void tensiones_rigidas(const GrupoListado& G) {
       if (!G.res->dentro(v, 1, e)) break;
       row.emplace_back(G.res->D(v, 1, e));
     }
-    escribe(u, "(1X,I5,I5,I5,4(1X,1PE11.3))", row);
+    escribe(u, rigidas ? "(1X,I5,I5,I5,4(1X,1PE11.3))" : "(2X,I5,I5,I5,4(1X,1PE11.3))", row);
     pg.suma(1);
   }
 }
@@ -368,10 +366,10 @@ void MEEKH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi, 
     G.nudi = &nudi;
     switch (tipo) {
       case 1:
-        fuerzas ? esfuerzos_articuladas(G) : tensiones_articuladas(G);
+        fuerzas ? esfuerzos_articuladas(G) : tensiones_barras(G, false);
         break;
       case 2:
-        fuerzas ? esfuerzos_rigidas(G) : tensiones_rigidas(G);
+        fuerzas ? esfuerzos_rigidas(G) : tensiones_barras(G, true);
         break;
       case 3:
         if (!fuerzas) tensiones_planos(G);
@@ -402,28 +400,22 @@ void tabla_nudos(bool reacciones, const TitulosEstados& t, const Arreglo& necu, 
   const int u = sal();
   const int NEQ = core::TAMMODELO.NumEcuaciones;
   const std::string r78 = raya(78);
-  Paginacion pg(u, kConstanteNudos);
-  const int NUMNUD = core::TAMMODELO.MaxNumNudo;
-  for (int i = 1; i <= NUMNUD; ++i) {
-    const int j = nudi.E_lineal(i);
-    if (j < 1) continue;
-    if (pg.primera() || pg.lineas() >= kLineasPagina) {
-      pg.nueva_pagina();
-      titulo_nudos(t, s);
-      core::write_fmt(u, reacciones ? "(24X,'R E A C C I O N E S (SCG)')" : "(20X,'F U E R Z A S   E N   N U D O S (SCG)')",
-                      {});
-      core::write_fmt(u, "(1X,A)", {r78});
-      if (reacciones) {
-        core::write_fmt(u, "(1X,'  Nudo',15X,'Fuerzas',28X,'Momentos')", {});
-        core::write_fmt(u, "(13X,'FX',10X,'FY',10X,'FZ',10X,'MX',10X,'MY',10X,'MZ')", {});
-      } else {
-        core::write_fmt(u, "(1X,'  Nudo',16X,'Fuerzas',28X,'Momentos')", {});
-        core::write_fmt(u, "(14X,'X',11X,'Y',11X,'Z',11X,'X',11X,'Y',11X,'Z')", {});
-      }
-      etiquetas_fuerzas(u, "(11X,'(',A6,')',5(4X,'(',A6,')'))", input::UNIDADES.FUERZAS_NUDO);
-      core::write_fmt(u, "(1X,A)", {r78});
+  const auto cabecera = [&] {
+    core::write_fmt(u, reacciones ? "(24X,'R E A C C I O N E S (SCG)')" : "(20X,'F U E R Z A S   E N   N U D O S (SCG)')",
+                    {});
+    core::write_fmt(u, "(1X,A)", {r78});
+    if (reacciones) {
+      core::write_fmt(u, "(1X,'  Nudo',15X,'Fuerzas',28X,'Momentos')", {});
+      core::write_fmt(u, "(13X,'FX',10X,'FY',10X,'FZ',10X,'MX',10X,'MY',10X,'MZ')", {});
+    } else {
+      core::write_fmt(u, "(1X,'  Nudo',16X,'Fuerzas',28X,'Momentos')", {});
+      core::write_fmt(u, "(14X,'X',11X,'Y',11X,'Z',11X,'X',11X,'Y',11X,'Z')", {});
     }
-    std::array<double, 6> v{};
+    etiquetas_fuerzas(u, "(11X,'(',A6,')',5(4X,'(',A6,')'))", input::UNIDADES.FUERZAS_NUDO);
+    core::write_fmt(u, "(1X,A)", {r78});
+  };
+  // A reactions table leaves out the nodes without a reaction.
+  tabla_por_nudos(t, nudi, s, cabecera, [&](int j, std::array<double, 6>& v) {
     bool alguna = false;
     for (int k = 1; k <= 6; ++k) {
       const int e = necu.E(j, k);
@@ -438,10 +430,8 @@ void tabla_nudos(bool reacciones, const TitulosEstados& t, const Arreglo& necu, 
       }
       v[static_cast<std::size_t>(k - 1)] = x;
     }
-    if (reacciones && !alguna) continue;
-    core::write_fmt(u, "(1X,I6,1P6E12.4)", {i, v[0], v[1], v[2], v[3], v[4], v[5]});
-    pg.suma(1);
-  }
+    return !reacciones || alguna;
+  });
 }
 
 void MESFUH(bool reacciones, const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi) {

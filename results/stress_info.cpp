@@ -18,27 +18,20 @@ using namespace core::literals;
 namespace {
 
 // The mixed-case aliases and the orders they stand for.
-struct Alias {
-  std::string_view alias, orden;
-};
-constexpr std::array<Alias, 12> kAlias = {{{"TenE", "TENE"},
-                                           {"TenI", "TEN1"},
-                                           {"TenJ", "TEN2"},
-                                           {"SxI ", "SX1 "},
-                                           {"PxzI", "PXZ1"},
-                                           {"PxyI", "PXY1"},
-                                           {"TVMI", "TVM1"},
-                                           {"SxJ ", "SX2 "},
-                                           {"PxzJ", "PXZ2"},
-                                           {"PxyJ", "PXY2"},
-                                           {"TVMJ", "TVM2"},
-                                           {"SxE ", "SXE "}}};
+constexpr std::array<AliasOrden, 12> kAlias = {{{"TenE", "TENE"},
+                                                {"TenI", "TEN1"},
+                                                {"TenJ", "TEN2"},
+                                                {"SxI ", "SX1 "},
+                                                {"PxzI", "PXZ1"},
+                                                {"PxyI", "PXY1"},
+                                                {"TVMI", "TVM1"},
+                                                {"SxJ ", "SX2 "},
+                                                {"PxzJ", "PXZ2"},
+                                                {"PxyJ", "PXY2"},
+                                                {"TVMJ", "TVM2"},
+                                                {"SxE ", "SXE "}}};
 
-std::string_view canonica(std::string_view o) {
-  for (const Alias& a : kAlias)
-    if (o == a.alias) return a.orden;
-  return o;
-}
+std::string_view canonica(std::string_view o) { return orden_canonica(kAlias, o); }
 
 // Where each quantity of an end lies in TEN: the stress-law layout of 6
 // components an end (SxE Pa1E Pa2E TxyE TxzE TEVM), or the 4-component one
@@ -89,9 +82,7 @@ bool nudos_elemento(int e, std::span<const std::int32_t> NUDI, int nudos, std::a
 }
 
 // What the service found at its last rebuild.
-struct CacheTens {
-  HuellaModelo huella;
-  bool valida = false;
+struct CacheTens : EstadoCache {
   Vista<double> TEN;
   TiposElementos tipos;
   bool planos = false;            // the model has plane-element groups
@@ -281,15 +272,8 @@ int inf_Tens(int element, int state, std::string_view order, int& /*flag*/, std:
     aviso("SEGUIR", {core::fmt("('Movimiento de memoria en Inf_Tens. Orden:',A4,'. Se actualiza')", {o})});
   };
   const auto rebuild = [&] { return reconstruye(c, reg, prefix); };
-  HuellaModelo now = huella_modelo();
   bool ends = false;
-  int rc = paso_cache(reg, o, !c.valida || !(c.huella == now), on_move, rebuild, ends);
-  if (prefix.restaurar() != 0) return fail();
-  if (rc != 0) {
-    c.valida = false;
-    return fail();
-  }
-  c.huella = now;
+  if (paso_cache_modelo(reg, o, c, on_move, rebuild, ends, &prefix) != 0) return fail();
   if (ends) return 0;
 
   // Nodal stresses made after the last rebuild are found by looking again.
@@ -299,7 +283,7 @@ int inf_Tens(int element, int state, std::string_view order, int& /*flag*/, std:
   };
   if (componente_nodal(canonica(o)) != 0 && c.planos && state >= 1 && state <= c.TEN.np && tn_of() == nullptr) {
     reg.empezar();
-    rc = rebuild();
+    const int rc = rebuild();
     if (prefix.restaurar() != 0) return fail();
     if (rc != 0) {
       c.valida = false;

@@ -391,17 +391,15 @@ void CalculoLeyesTensiones(std::string_view criterion) {
     fallo_leyes();
   };
 
-  std::string type;
-  if (tipo_elemento(1, type) != 0) return falla();
-  if (!es_barra(type)) {
-    libera_leyes_tensiones();
-    return;
+  AlcanceLeyes alcance;
+  switch (alcance_leyes(criterion, alcance)) {
+    case 1:
+      libera_leyes_tensiones();
+      return;
+    case 2:
+      return falla();
   }
-  const CriterioLeyes crit = criterio_leyes(criterion);
-  if (crit == CriterioLeyes::Ninguno) return falla();
-  const bool simples = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Simples;
-  const bool combinados = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Combinados;
-  const bool envolventes = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Envolventes;
+  const bool simples = alcance.simples, combinados = alcance.combinados, envolventes = alcance.envolventes;
 
   texto_barra_estado("Leyes de tensiones ...");
   const core::TamModelo& t = core::TAMMODELO;
@@ -423,11 +421,7 @@ void CalculoLeyesTensiones(std::string_view criterion) {
   LeyesTensiones& LT = M.LeyTens;  // allocated cleared
 
   std::vector<DatosEnvolvente> envs;
-  if (envolventes && NECE >= 1) {
-    envs.resize(static_cast<std::size_t>(NECE));
-    for (int v = NECS + NECC + 1; v <= NHC; ++v)
-      if (datos_envolvente(v, NHC, envs[static_cast<std::size_t>(v - NECS - NECC - 1)]) != 0) return falla();
-  }
+  if (envolventes && NECE >= 1 && lee_envolventes(NECS + NECC + 1, NHC, envs) != 0) return falla();
   // The elements' kinds and sections, read once.
   std::vector<ElementoLeyes> els(static_cast<std::size_t>(NE));
   for (int e = 1; e <= NE; ++e)
@@ -450,29 +444,12 @@ void CalculoLeyesTensiones(std::string_view criterion) {
   for (int k = NECS + 1; combinados && k <= NECS + NECC; ++k) records(k, false);
 
   // Envelopes, by the criterion of the force component of the same position;
-  // an unknown word is reported once per envelope and component.
-  const std::size_t ne = static_cast<std::size_t>(NE);
-  for (int v = NECS + NECC + 1; envolventes && v <= NHC; ++v) {
-    const DatosEnvolvente& d = envs[static_cast<std::size_t>(v - NECS - NECC - 1)];
-    if (d.miembros.empty()) continue;
-    for (int c = 1; c <= kComponentesLey; ++c) {
-      const std::string& word = d.criterios[static_cast<std::size_t>(c - 1)];
-      const CriterioLey cl = criterio_ley(word);
-      for (int k = 1; k <= kPuntosSeccion; ++k)
-        for (int p = 1; p <= NPtsTen; ++p) std::copy_n(&LT(1, d.miembros.front(), c, p, k), ne, &LT(1, v, c, p, k));
-      if (cl == CriterioLey::Desconocido) {
-        core::AVISOS_T("SEGUIR", "Criterio de envolventes de tensiones " + core::padded(word, 4) + " no implemantado");
-        continue;
-      }
-      for (const int m : d.miembros)
-        for (int k = 1; k <= kPuntosSeccion; ++k)
-          for (int p = 1; p <= NPtsTen; ++p) {
-            float* E = &LT(1, v, c, p, k);
-            const float* member = &LT(1, m, c, p, k);
-            for (std::size_t e = 0; e < ne; ++e) paso_envolvente(cl, E[e], member[e]);
-          }
-    }
-  }
+  // an unknown word is reported once per envelope and component.  The rows
+  // of a component run over the law points, section point by section point.
+  if (envolventes)
+    envolventes_leyes(envs, NECS + NECC + 1, NE, kPuntosSeccion * NPtsTen, "tensiones", [&](int s, int c, int r) {
+      return &LT(1, s, c, r % NPtsTen + 1, r / NPtsTen + 1);
+    });
 
   mCopiaTensiones(criterion);
   MCIR_ULVT();

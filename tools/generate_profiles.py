@@ -306,10 +306,16 @@ def it_rolled_i(h, b, tw, tf, r):
     """Torsion constant of a rolled I section (El Darwish and Johnston)."""
     j1 = b * tf ** 3 * (1 / 3 - 0.21 * tf / b * (1 - tf ** 4 / (12 * b ** 4)))
     j2 = (h - 2 * tf) * tw ** 3 / 3
+    return 2 * j1 + j2 + 2 * junction(tw, tf, r)
+
+
+def junction(tw, tf, r):
+    """What one web-flange junction adds to the torsion constant, alpha D^4
+    (El Darwish and Johnston), for a flange tf thick where it meets the web."""
     alpha = (-0.042 + 0.2204 * tw / tf + 0.1355 * r / tf - 0.0865 * r * tw / tf ** 2
              - 0.0725 * tw ** 2 / tf ** 2)
     d = ((tf + r) ** 2 + tw * (r + tw / 4)) / (2 * r + tf)
-    return 2 * j1 + j2 + 2 * alpha * d ** 4
+    return alpha * d ** 4
 
 
 def cube_integral(t0, t1, length):
@@ -327,10 +333,7 @@ def it_sloped_i(h, b, tw, tf, r1):
     t_web, t_tip = sloped_flange(tf, outstand, IPN_SLOPE, b / 4)
     j = (4 * cube_integral(t_web, t_tip, outstand) + 2 * tw * t_web ** 3) / 3 - 4 * 0.105 * t_tip ** 4
     j += (h - 2 * t_web) * tw ** 3 / 3
-    alpha = (-0.042 + 0.2204 * tw / t_web + 0.1355 * r1 / t_web - 0.0865 * r1 * tw / t_web ** 2
-             - 0.0725 * tw ** 2 / t_web ** 2)
-    d = ((t_web + r1) ** 2 + tw * (r1 + tw / 4)) / (2 * r1 + t_web)
-    return j + 2 * alpha * d ** 4
+    return j + 2 * junction(tw, t_web, r1)
 
 
 def it_channel(h, b, tw, tf):
@@ -522,48 +525,45 @@ class Series:
 # Names the program asks of every series, answered as zero or through
 # another column when the series has no column of their own.
 ZERO_I = ["Ay", "Az", "Iyz", "Wx", "De", "et", "ez", "Beta"]
+# Sections symmetric about both axes answer the principal names through y and z.
+PRINCIPAL_YZ = [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz")]
+I_GEOMETRY = ["h", "b", "e", "e1", "r", "h1"]
+I_PROPERTIES = ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"]
+
+
+def zeros(but=()):
+    """The names of ZERO_I answered as zero, but those the series has."""
+    return [(n, "0") for n in ZERO_I if n not in but]
+
+
+def i_series(name, title, table):
+    """A series of I sections with parallel flanges (IPE, HE)."""
+    return Series(name, title, I_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ + [("e2", "0")] + zeros(),
+                  ipe_like(table))
+
+
 SERIES = [
-    Series("IPE", "Vigas IPE (EN 10365)", ["h", "b", "e", "e1", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("e2", "0")] + [(n, "0") for n in ZERO_I], ipe_like(IPE)),
-    Series("HEA", "Perfiles HE A (EN 10365)", ["h", "b", "e", "e1", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("e2", "0")] + [(n, "0") for n in ZERO_I], ipe_like(HEA)),
-    Series("HEB", "Perfiles HE B (EN 10365)", ["h", "b", "e", "e1", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("e2", "0")] + [(n, "0") for n in ZERO_I], ipe_like(HEB)),
-    Series("HEM", "Perfiles HE M (EN 10365)", ["h", "b", "e", "e1", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("e2", "0")] + [(n, "0") for n in ZERO_I], ipe_like(HEM)),
+    i_series("IPE", "Vigas IPE (EN 10365)", IPE),
+    i_series("HEA", "Perfiles HE A (EN 10365)", HEA),
+    i_series("HEB", "Perfiles HE B (EN 10365)", HEB),
+    i_series("HEM", "Perfiles HE M (EN 10365)", HEM),
     Series("IPN", "Vigas IPN, alas con pendiente del 14 % (DIN 1025-1)",
-           ["h", "b", "e", "e1", "e2", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz")]
-           + [(n, "0") for n in ZERO_I], ipn_rows()),
+           ["h", "b", "e", "e1", "e2", "r", "h1"], I_PROPERTIES, PRINCIPAL_YZ + zeros(), ipn_rows()),
     Series("UPN", "Perfiles U, alas con pendiente del 8 % (5 % desde 320) (DIN 1026-1)",
            ["h", "b", "e", "e1", "e2", "r", "h1"],
            ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "ez", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz")]
-           + [(n, "0") for n in ZERO_I if n != "ez"], upn_rows()),
+           PRINCIPAL_YZ + zeros(but=["ez"]), upn_rows()),
     Series("L", "Angulares de lados iguales (EN 10056-1); etiqueta lado.espesor",
            ["h", "b", "e", "r", "ez"],
            ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "Im", "rm", "In", "rn", "It", "p"],
-           [("h1", "0"), ("e1", "0"), ("e2", "0"), ("Wm", "0"), ("Wn", "0")]
-           + [(n, "0") for n in ZERO_I if n != "ez"], l_rows()),
+           [("h1", "0"), ("e1", "0"), ("e2", "0"), ("Wm", "0"), ("Wn", "0")] + zeros(but=["ez"]),
+           l_rows()),
     Series("MIPE", "Medios IPE: T de un IPE cortado a media altura; ez desde la cara exterior del ala",
-           ["h", "b", "e", "e1", "r", "h1", "ez"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("e2", "0")] + [(n, "0") for n in ZERO_I if n != "ez"], tee_rows(IPE, False)),
+           I_GEOMETRY + ["ez"], I_PROPERTIES, PRINCIPAL_YZ + [("e2", "0")] + zeros(but=["ez"]),
+           tee_rows(IPE, False)),
     Series("MIPN", "Medios IPN: T de un IPN cortado a media altura; ez desde la cara exterior del ala",
-           ["h", "b", "e", "e1", "e2", "r", "h1", "ez"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz")]
-           + [(n, "0") for n in ZERO_I if n != "ez"], tee_rows(IPN, True)),
+           ["h", "b", "e", "e1", "e2", "r", "h1", "ez"], I_PROPERTIES,
+           PRINCIPAL_YZ + zeros(but=["ez"]), tee_rows(IPN, True)),
     Series("SHC", "Perfiles huecos circulares acabados en caliente (EN 10210-2); etiqueta DxT",
            ["De", "et"], ["A", "Iy", "Wy", "ry", "It", "p"],
            [("Iz", "Iy"), ("Wz", "Wy"), ("rz", "ry"), ("Im", "Iy"), ("In", "Iy"), ("Wm", "Wy"),
@@ -571,10 +571,10 @@ SERIES = [
             ("Ay", "0"), ("Az", "0"), ("Iyz", "0"), ("Wx", "0"), ("h1", "0"), ("e1", "0"),
             ("e2", "0"), ("ez", "0"), ("Beta", "0")], shc_rows()),
     Series("SHR", "Perfiles huecos rectangulares acabados en caliente (EN 10210-2); etiqueta HxBxT",
-           ["h", "b", "e"], ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"],
-           [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz"),
-            ("Ay", "0"), ("Az", "0"), ("Iyz", "0"), ("Wx", "0"), ("De", "0"), ("et", "0"), ("h1", "0"),
-            ("e1", "0"), ("e2", "0"), ("ez", "0"), ("Beta", "0")], shr_rows()),
+           ["h", "b", "e"], I_PROPERTIES,
+           PRINCIPAL_YZ + [("Ay", "0"), ("Az", "0"), ("Iyz", "0"), ("Wx", "0"), ("De", "0"),
+                           ("et", "0"), ("h1", "0"), ("e1", "0"), ("e2", "0"), ("ez", "0"),
+                           ("Beta", "0")], shr_rows()),
 ]
 
 

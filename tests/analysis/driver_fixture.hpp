@@ -25,6 +25,7 @@
 #include "core/work_files.hpp"
 #include "input/problem_control.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace driver_test {
 
@@ -33,29 +34,14 @@ inline constexpr int kErr = 61, kAvs = 62, kEvd = 63, kRst = 64;
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_drv_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_ / "Temporales");
-    open(kErr, "p.err");
-    open(kAvs, "p.avs");
-    open(kEvd, "p.evd");
-    open(kRst, "p.rst");
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kRst;
-    core::FICHSES.NFERR = core::padded(path("p.err"), 256);
+    ASSERT_NO_FATAL_FAILURE(files_.open(true));
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
     core::GDLNUDO = {};
     core::ESTADO_MODELO = {};
-    core::INIMD();
-    core::UNIMD();
-    core::INICIF("VORT", (dir_ / "Temporales").string() + "/");
-    core::PONPREF("Vort", "ane ");
+    testsupport::fresh_pool_with_work_files(files_);
     input::ParamsAnalisis = {};
     input::ParamsCP = {};
     platform::clear_message_boxes();
@@ -75,7 +61,7 @@ class EngineTest : public ::testing::Test {
 
   void TearDown() override {
     core::CierraArchivosTrabajo();
-    for (int u : {kErr, kAvs, kEvd, kRst}) core::close_unit(u);
+    files_.close();
     core::HOOKS = {};
     core::FICHSES = {};
     core::STATUS = 0;
@@ -86,30 +72,21 @@ class EngineTest : public ::testing::Test {
     analysis::LIMITE_MEMORIA = {};
     input::ParamsAnalisis = {};
     core::INIMD();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void open(int unit, const std::string& name) {
-    ASSERT_EQ(core::open_unit(unit, path(name), core::OpenStatus::Replace, core::Form::Formatted), 0);
-  }
+  std::string path(const std::string& name) const { return files_.path(name); }
 
   // The records written so far to one of the standard files.
-  std::vector<std::string> lines(int unit, const std::string& name) {
-    core::flush_unit(unit);
-    std::ifstream in(path(name), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) {
+  std::vector<std::string> lines(int unit) {
+    std::vector<std::string> out = files_.records(unit);
+    for (std::string& l : out)
       while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
-      out.push_back(l);
-    }
     return out;
   }
   // The records of a standard file (trailing blanks removed).
-  std::vector<std::string> err() { return lines(kErr, "p.err"); }
-  std::vector<std::string> avs() { return lines(kAvs, "p.avs"); }
-  std::vector<std::string> evd() { return lines(kEvd, "p.evd"); }
+  std::vector<std::string> err() { return lines(kErr); }
+  std::vector<std::string> avs() { return lines(kAvs); }
+  std::vector<std::string> evd() { return lines(kEvd); }
 
   // ---- the model arrays, under the analysis data set's prefix ----------------
 
@@ -334,7 +311,8 @@ class EngineTest : public ::testing::Test {
   std::vector<std::string> status_;  // status-bar texts of part 6
   int pumps_ = 0;                    // calls of the message pump
   std::function<void(int)> on_pump_; // runs at every pump call with its count
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_drv", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kRst},
+                                    testsupport::kLeavesByKind};
 };
 
 // An independent reference: x = A^-1 b by Gaussian elimination with partial

@@ -103,6 +103,14 @@ class ElementFixture : public testing::Test {
     properties.push_back(p);
     return static_cast<int>(properties.size());
   }
+  // One pinned bar from (0,0,0) to (3,4,0) with E·A = 5, length 5.
+  void one_bar() {
+    node(0, 0, 0);
+    node(3, 4, 0);
+    material(5.0, 2.0);
+    property(1.0);
+    groups.push_back({1, 0, 2, {{1, 2, 1, 1}}, {}, {}});
+  }
   int NE() const {
     int n = 0;
     for (const auto& g : groups) n += static_cast<int>(g.rows.size());

@@ -16,17 +16,7 @@ namespace {
 using namespace core::literals;
 using analysis::posicion_empaquetada;
 
-class TrussBar : public elk::ElementFixture {
- protected:
-  // One bar from (0,0,0) to (3,4,0) with E·A = 5, length 5.
-  void one_bar() {
-    node(0, 0, 0);
-    node(3, 4, 0);
-    material(5.0, 2.0);
-    property(1.0);
-    groups.push_back({1, 0, 2, {{1, 2, 1, 1}}, {}, {}});
-  }
-};
+using TrussBar = elk::ElementFixture;
 
 TEST_F(TrussBar, TheNumericCaseInCore) {
   one_bar();

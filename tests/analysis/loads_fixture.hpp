@@ -22,6 +22,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace loads_test {
 
@@ -44,17 +45,8 @@ struct CargaBarra {
 class LoadModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_lds_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    for (int u : {kErr, kAvs, kEvd})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.NFERR = core::padded(path(kErr), 256);
+    ASSERT_NO_FATAL_FAILURE(files_.open(true));
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
@@ -76,24 +68,21 @@ class LoadModel : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::HOOKS = {};
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
     analysis::SISTEMA = {};
-    std::filesystem::remove_all(dir_);
   }
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string path(int unit) const { return files_.path(unit); }
 
   // The lines written so far to a standard file.
   std::vector<std::string> lines(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(std::string(core::trimmed(l)));
+    std::vector<std::string> out = files_.records(unit);
+    for (std::string& l : out) l = std::string(core::trimmed(l));
     return out;
   }
   std::vector<std::string> errors() { return lines(kErr); }
@@ -296,7 +285,7 @@ class LoadModel : public ::testing::Test {
   // The load vector of case i.
   std::vector<double> VC(int i) { return read_doubles(analysis::nombre_familia("VC", i)); }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_lds", {.err = kErr, .avs = kAvs, .evd = kEvd}};
   std::vector<std::array<int, 6>> restrained_;
   std::vector<std::array<int, 4>> groups_;
   int ncases_ = 0;

@@ -19,12 +19,8 @@ using namespace core::literals;
 class MatrixQuery : public elk::ElementFixture {
  protected:
   // The pinned bar (0,0,0)-(3,4,0), E·A = 5, L = 5, analysed in core.
-  void one_bar() {
-    node(0, 0, 0);
-    node(3, 4, 0);
-    material(5.0, 2.0);
-    property(1.0);
-    groups.push_back({1, 0, 2, {{1, 2, 1, 1}}, {}, {}});
+  void analysed_bar() {
+    one_bar();
     build();
     ASSERT_EQ(analysis::mrELEMS(), 0);
   }
@@ -44,7 +40,7 @@ class MatrixQuery : public elk::ElementFixture {
 };
 
 TEST_F(MatrixQuery, LocalAndGlobalStiffnessOfAPinnedBar) {
-  one_bar();
+  analysed_bar();
   ASSERT_EQ(core::PONPREF("Vort", "ane "), 0);
   const auto k = query(1, "kij", 6, 6);
   for (int i = 1; i <= 6; ++i)

@@ -75,24 +75,8 @@ TEST_F(NodalForces, TrussLoadsAndReactionsInCoreAndFromIERI) {
   }
 }
 
-// Bars along X of length 2 (EA = 500, GIt = 8, EIy = 30, EIz = 50).
-class FrameNodalForces : public NodalForces {
- protected:
-  void beam(int bars, const std::vector<std::pair<int, std::array<int, 6>>>& fixed) {
-    std::vector<std::array<double, 3>> xyz;
-    std::vector<std::vector<int>> els;
-    for (int i = 0; i <= bars; ++i) xyz.push_back({2.0 * i, 0, 0});
-    for (int i = 1; i <= bars; ++i) els.push_back({i, i + 1});
-    nodes(xyz);
-    restraints(fixed);
-    const std::vector<Group> g{{2, 2, els}};
-    groups(g);
-    lengths(g);
-    section(1000, 400, 0.5, 0.02, 0.03, 0.05);
-    load_cases(1);
-  }
-  static constexpr std::array<int, 6> kFixed{1, 1, 1, 1, 1, 1};
-};
+// Bars along X of length 2 (beam()).
+using FrameNodalForces = NodalForces;
 
 TEST_F(FrameNodalForces, CantileverTipLoad) {
   beam(1, {{1, kFixed}});

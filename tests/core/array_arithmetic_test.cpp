@@ -15,6 +15,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "output_fixture.hpp"
 #include "platform/message_box.hpp"
 
 namespace {
@@ -26,46 +27,11 @@ constexpr int kErr = 91, kAvs = 92;
 
 // The errors and warnings files in a temporary folder and a fresh pool under
 // the global prefix.
-class ArrayArithmetic : public testing::Test {
+class ArrayArithmetic : public core_test::OutputTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_arith_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    core::FICHSES = {};
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, file(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::HOOKS = {};
-    platform::clear_message_boxes();
-    core::INIMD();
-    core::UNIMD();
-    core::PONPREF("####", "####");
-  }
-  void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    std::filesystem::remove_all(dir_);
-  }
-  void restart() {
-    TearDown();
-    SetUp();
-  }
+  ArrayArithmetic() : OutputTest("vortane_arith", {.err = kErr, .avs = kAvs}, false) {}
 
-  std::string file(int unit) const { return (dir_ / ("f" + std::to_string(unit) + ".txt")).string(); }
-  std::vector<std::string> errors() {
-    core::flush_unit(kErr);
-    std::ifstream in(file(kErr), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> errors() { return records(kErr); }
 
   // Creates an array of a numeric type and stores the values in its own
   // element type.
@@ -116,8 +82,6 @@ class ArrayArithmetic : public testing::Test {
   static std::string heading() {
     return " " + core::padded("***ERROR    En la gestión de MATRICES DINAMICAS."_l1, 55);
   }
-
-  std::filesystem::path dir_;
 };
 
 // ---- results on every type ----------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "output_fixture.hpp"
 #include "platform/message_box.hpp"
 
 namespace {
@@ -27,67 +28,9 @@ using std::int32_t;
 constexpr int kErr = 61, kSal = 62, kEvd = 63, kAvs = 64;
 
 // The four output files in a temporary folder and a fresh pool.
-class DigitCodes : public testing::Test {
+class DigitCodes : public core_test::OutputTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_codes_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    core::FICHSES = {};
-    for (int u : {kErr, kSal, kEvd, kAvs})
-      ASSERT_EQ(core::open_unit(u, file(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFSAL = kSal;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.NFERR = core::padded(file(kErr), 256);
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::HOOKS = {};
-    platform::clear_message_boxes();
-    core::INIMD();
-    core::UNIMD();
-    core::PONPREF("####", "####");
-  }
-  void TearDown() override {
-    for (int u : {kErr, kSal, kEvd, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    std::filesystem::remove_all(dir_);
-  }
-
-  // A clean start for the next case of a table.
-  void restart() {
-    TearDown();
-    SetUp();
-  }
-
-  std::string file(int unit) const { return (dir_ / ("f" + std::to_string(unit) + ".txt")).string(); }
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(file(unit), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-  // The fatal-error report names the routine in its errors-file heading.
-  bool fatal_report(const std::string& routine) {
-    const std::string tag =
-        "** ERROR ** irrecuperable: " + std::string(12 - routine.size(), ' ') + routine;
-    for (const std::string& r : records(kErr))
-      if (r.find(tag) != std::string::npos) return core::STATUS == 1;
-    return false;
-  }
-  // The first records of the errors file.
-  std::vector<std::string> first_errors(std::size_t n) {
-    std::vector<std::string> r = records(kErr);
-    r.resize(std::min(n, r.size()));
-    return r;
-  }
-
-  std::filesystem::path dir_;
+  DigitCodes() : OutputTest("vortane_codes", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}, true) {}
 };
 
 // ---- CODI2E -------------------------------------------------------------------

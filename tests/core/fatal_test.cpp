@@ -15,6 +15,7 @@
 #include "platform/clock.hpp"
 #include "platform/message_box.hpp"
 #include "platform/transcript.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -33,17 +34,9 @@ std::string printed(const char* format, auto... values) {
 class FatalAndTimers : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_fatal_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
     core::FICHSES = {};
-    for (int u : {kErr, kAvs, kEvd, kSal, kOther})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
+    ASSERT_EQ(core::open_unit(kOther, path(kOther), core::OpenStatus::Replace, core::Form::Formatted), 0);
     core::FICHSES.NFERR = core::padded("Resultados/PORTICO.err", 256);
     core::STATUS = 0;
     core::ESTADO = {};
@@ -57,27 +50,23 @@ class FatalAndTimers : public testing::Test {
 
   void TearDown() override {
     platform::set_clock(previous_clock_);
-    for (int u : {kErr, kAvs, kEvd, kSal, kOther}) core::close_unit(u);
+    core::close_unit(kOther);
+    files_.close();
     core::FICHSES = {};
     core::ESTADO = {};
     core::CABECERA = {};
     core::STATUS = 0;
-    std::filesystem::remove_all(dir_);
   }
 
-  std::string path(int unit) const { return (dir_ / ("f" + std::to_string(unit))).string(); }
-
+  std::string path(int unit) const { return files_.path("f" + std::to_string(unit)); }
   std::vector<std::string> records(int unit) {
     core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
+    return testsupport::file_lines(path(unit));
   }
 
   platform::VirtualClock& clock() { return clock_; }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_fatal", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}, {"f"}};
   platform::VirtualClock clock_;  // processor time 0 at the start of every test
   platform::Clock* previous_clock_ = nullptr;
 };

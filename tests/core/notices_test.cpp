@@ -15,6 +15,7 @@
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
 #include "platform/process.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -33,18 +34,8 @@ class Notices : public testing::Test {
   // A fresh start: new empty files, counter 0, no boxes.
   void fresh() {
     cleanup();
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_notices_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    open(kErr, "p.err");
-    open(kAvs, "p.avs");
-    open(kEvd, "p.evd");
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.NFERR = core::padded(path("p.err"), 256);
+    ASSERT_NO_FATAL_FAILURE(files_.open(true));
     core::STATUS = 0;
     core::ESTADO = {};
     platform::clear_message_boxes();
@@ -61,34 +52,21 @@ class Notices : public testing::Test {
   }
 
   void cleanup() {
-    if (dir_.empty()) return;
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
+    if (files_.dir().empty()) return;
+    files_.close();
     core::HOOKS = {};
     core::FICHSES = {};
     core::ESTADO = {};
     core::STATUS = 0;
-    std::filesystem::remove_all(dir_);
-    dir_.clear();
-  }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void open(int unit, const std::string& name) {
-    ASSERT_EQ(core::open_unit(unit, path(name), core::OpenStatus::Replace, core::Form::Formatted), 0);
   }
 
   // The records of one of the three files so far.
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    const char* name = unit == kErr ? "p.err" : unit == kAvs ? "p.avs" : "p.evd";
-    std::ifstream in(path(name), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> records(int unit) { return files_.records(unit); }
 
   const std::vector<platform::MessageBoxRecord>& boxes() { return platform::message_boxes(); }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_notices", {.err = kErr, .avs = kAvs, .evd = kEvd},
+                                    testsupport::kLeavesByKind};
   std::vector<std::string> window_;
   std::vector<int> menu_;
   int emergency_ = 0;

@@ -13,6 +13,7 @@
 #include "core/state.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -31,32 +32,18 @@ std::string with_field(std::size_t length, int c, const std::string& field) {
 class NumberText : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vortane_numtext_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
     core::FICHSES = {};
-    ASSERT_EQ(core::open_unit(kErr, path("e"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    ASSERT_EQ(core::open_unit(kAvs, path("a"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     core::ESTADO = {};
     core::HOOKS = {};
     platform::clear_message_boxes();
   }
   void TearDown() override {
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
+    files_.close();
     core::FICHSES = {};
-    std::filesystem::remove_all(dir_);
   }
-  std::string path(const char* n) const { return (dir_ / n).string(); }
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit == kErr ? "e" : "a"), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-  std::filesystem::path dir_;
+  std::vector<std::string> records(int unit) { return files_.records(unit); }
+  testsupport::StandardFiles files_{"vortane_numtext", {.err = kErr, .avs = kAvs}};
 };
 
 TEST_F(NumberText, IntegersInFields) {

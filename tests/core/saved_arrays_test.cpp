@@ -17,6 +17,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "work_files_fixture.hpp"
 
 namespace {
 
@@ -24,53 +25,12 @@ namespace fs = std::filesystem;
 using namespace core;
 using namespace core::literals;
 
-constexpr int kEvoUnit = 31, kErrUnit = 32, kAvsUnit = 33;
+using namespace work_files_test;
 
-class SavedArrays : public testing::Test {
+class SavedArrays : public WorkFilesTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vortane_sa_" + std::to_string(::getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    folder = dir.string() + "/";
-    ASSERT_EQ(open_unit(kEvoUnit, folder + "p.evd", OpenStatus::Replace, Form::Formatted), 0);
-    ASSERT_EQ(open_unit(kErrUnit, folder + "p.err", OpenStatus::Replace, Form::Formatted), 0);
-    ASSERT_EQ(open_unit(kAvsUnit, folder + "p.avs", OpenStatus::Replace, Form::Formatted), 0);
-    FICHSES.IFEVD = kEvoUnit;
-    FICHSES.IFERR = kErrUnit;
-    FICHSES.IFAVS = kAvsUnit;
-    ASSERT_EQ(INIMD(), 0);
-    ASSERT_EQ(PONPREF("####", "####"), 0);
-    ASSERT_EQ(UNIMD(), 0);
-    ASSERT_EQ(INICIF("VORT", folder), 0);
-  }
-  void TearDown() override {
-    close_all_units();
-    FICHSES.IFEVD = FICHSES.IFERR = FICHSES.IFAVS = -1;
-    fs::remove_all(dir);
-  }
+  SavedArrays() : WorkFilesTest("vortane_sa") {}
 
-  std::string file(std::string_view leaf) const { return folder + std::string(leaf); }
-  static std::vector<std::string> lines(const std::string& path) {
-    for (int u : {kEvoUnit, kErrUnit, kAvsUnit}) flush_unit(u);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
-  std::string text_of(std::string_view leaf) const {
-    std::string all;
-    for (const auto& l : lines(file(leaf))) all += l + "\n";
-    return all;
-  }
-  // The notices of the warnings file, one line each.
-  std::string notices() const {
-    std::string all;
-    for (const auto& l : lines(file("p.avs"))) all += l.substr(std::min<std::size_t>(1, l.size()));
-    return all;
-  }
   static bool exists(std::string_view name) {
     int flag = 0;
     EXISTE(name, flag);
@@ -83,9 +43,6 @@ class SavedArrays : public testing::Test {
     if (row > 0) read_work_file_entry(row, e);
     return e;
   }
-
-  fs::path dir;
-  std::string folder;
 };
 
 // One type word: its dimensions, how to fill it, the bytes of its elements

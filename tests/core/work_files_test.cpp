@@ -14,6 +14,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "work_files_fixture.hpp"
 
 namespace {
 
@@ -21,60 +22,14 @@ namespace fs = std::filesystem;
 using namespace core;
 using namespace core::literals;
 
-constexpr int kEvoUnit = 31, kErrUnit = 32, kAvsUnit = 33;
+using namespace work_files_test;
 
-class WorkFiles : public testing::Test {
+class WorkFiles : public WorkFilesTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vortane_wf_" + std::to_string(::getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    folder = dir.string() + "/";
-    ASSERT_EQ(open_unit(kEvoUnit, folder + "p.evd", OpenStatus::Replace, Form::Formatted), 0);
-    ASSERT_EQ(open_unit(kErrUnit, folder + "p.err", OpenStatus::Replace, Form::Formatted), 0);
-    ASSERT_EQ(open_unit(kAvsUnit, folder + "p.avs", OpenStatus::Replace, Form::Formatted), 0);
-    FICHSES.IFEVD = kEvoUnit;
-    FICHSES.IFERR = kErrUnit;
-    FICHSES.IFAVS = kAvsUnit;
-    ASSERT_EQ(INIMD(), 0);
-    ASSERT_EQ(PONPREF("####", "####"), 0);
-    ASSERT_EQ(UNIMD(), 0);
-    ASSERT_EQ(INICIF("VORT", folder), 0);
-  }
-  void TearDown() override {
-    close_all_units();
-    FICHSES.IFEVD = FICHSES.IFERR = FICHSES.IFAVS = -1;
-    fs::remove_all(dir);
-  }
+  WorkFiles() : WorkFilesTest("vortane_wf") {}
 
-  std::string file(std::string_view leaf) const { return folder + std::string(leaf); }
-
-  // The records of a file (the standard files are flushed first).
-  static std::vector<std::string> lines(const std::string& path) {
-    for (int u : {kEvoUnit, kErrUnit, kAvsUnit}) flush_unit(u);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
-  std::string errors() const {
-    std::string all;
-    for (const auto& l : lines(file("p.err"))) all += l + "\n";
-    return all;
-  }
-  std::string warnings() const {
-    std::string all;
-    for (const auto& l : lines(file("p.avs"))) all += l + "\n";
-    return all;
-  }
-  // The notices of the warnings file, one line each.
-  std::string notices() const {
-    std::string all;
-    for (const auto& l : lines(file("p.avs"))) all += l.substr(std::min<std::size_t>(1, l.size()));
-    return all;
-  }
+  std::string errors() const { return text_of("p.err"); }
+  std::string warnings() const { return text_of("p.avs"); }
   static WorkFileEntry entry(int i) {
     WorkFileEntry e;
     EXPECT_EQ(read_work_file_entry(i, e), 0) << "row " << i;
@@ -82,9 +37,6 @@ class WorkFiles : public testing::Test {
   }
   static int count() { return work_file_state().count; }
   static bool pool_unit_free(int u) { return work_file_state().units[static_cast<std::size_t>(u - 10)] == u; }
-
-  fs::path dir;
-  std::string folder;
 };
 
 TEST_F(WorkFiles, NamesAreFolderOwnerAndKeyWithoutPeriod) {

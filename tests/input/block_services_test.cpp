@@ -19,6 +19,7 @@
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
 #include "input/switches.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -32,19 +33,11 @@ constexpr int kErr = 65, kAvs = 66, kEvd = 67;
 class BlockServices : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_blocks_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
     core::FICHSES = {};
     core::ESTADO = {};
     core::STATUS = 0;
     input::reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     input::PARAM_GEN.clear();
@@ -55,18 +48,17 @@ class BlockServices : public testing::Test {
 
   void TearDown() override {
     input::reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     input::INTERRUPTORES = {};
-    fs::remove_all(dir_);
   }
 
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string out_path(int unit) const { return files_.path(unit); }
 
   // Writes a data file of the given lines and gives its path.
   std::string data(const std::string& name, const std::vector<std::string>& lines) {
-    const std::string p = (dir_ / name).string();
+    const std::string p = files_.path(name);
     std::ofstream out(p, std::ios::binary);
     for (const std::string& l : lines) out << l << '\n';
     return p;
@@ -127,7 +119,7 @@ class BlockServices : public testing::Test {
     return status;
   }
 
-  fs::path dir_;
+  testsupport::StandardFiles files_{"vortane_blocks", {.err = kErr, .avs = kAvs, .evd = kEvd}};
 };
 
 std::string at_column(int column, std::string_view text) {

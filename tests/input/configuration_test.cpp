@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "input/files.hpp"
+#include "installation_fixture.hpp"
 #include "input/logical_units.hpp"
 #include "platform/menus.hpp"
 #include "platform/message_box.hpp"
@@ -25,39 +26,19 @@ namespace fs = std::filesystem;
 
 // A fresh installation tree, started up: standard files open, no
 // configuration or parameter file yet.
-class Configuration : public testing::Test {
+class Configuration : public input_test::InstallationTest {
  protected:
+  Configuration() : InstallationTest("vortane_config") {}
+
   void SetUp() override {
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("vortane_config_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(root_ / "inst");
-    work_ = root_.string() + "/inst/";
-    reset();
-    input::set_working_folder(work_);
+    ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     input::iniFichsES("FEnt");
     ASSERT_EQ(core::STATUS, 0);
   }
-
-  void TearDown() override {
-    reset();
-    input::set_working_folder("");
-    fs::remove_all(root_);
-  }
-
-  static void reset() {
-    input::reset_logical_units();
-    core::close_unit(1);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::ESTADO = {};
+  void reset_more() override {
     core::ORDENES = {};
-    input::CARPETAS = {};
     input::CONFIGURACION = {};
-    input::NOMPROG = "VORTANE ";
     platform::reset_menus();
-    platform::clear_message_boxes();
-    platform::clear_transcript();
   }
 
   std::string config_path() const { return work_ + std::string("Parámetros/Vortconf.par"_l1); }
@@ -84,9 +65,6 @@ class Configuration : public testing::Test {
   static std::string path_line(const std::string& path) {
     return "   <" + core::padded(path, 150) + ">";
   }
-
-  fs::path root_;
-  std::string work_;
 };
 
 TEST_F(Configuration, FirstStartWritesTheDefaultConfiguration) {

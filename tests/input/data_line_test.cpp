@@ -19,6 +19,7 @@
 #include "input/number_lists.hpp"
 #include "input/switches.hpp"
 #include "platform/message_box.hpp"
+#include "reader_fixture.hpp"
 
 namespace {
 
@@ -30,80 +31,14 @@ constexpr int kErr = 71, kAvs = 72, kEvd = 73;
 
 // The standard output files open, a fresh pool, an empty variable table and
 // a reader in its load state; data files are written from strings.
-class Reader : public testing::Test {
+class Reader : public input_test::ReaderTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_reader_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
-    PARAM_GEN.clear();
-    IniListas();
-    IniLectorDatos();
-    INTERRUPTORES = {};
-    platform::clear_message_boxes();
-  }
-
-  void TearDown() override {
-    reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    IniLectorDatos();
-    fs::remove_all(dir_);
-  }
-
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  Reader() : ReaderTest("vortane_reader", {.err = kErr, .avs = kAvs, .evd = kEvd}, "Vort", "ane ") {}
 
   // Writes the data file and opens it as the problem's data file.
   void load(const std::vector<std::string>& lines, const std::string& name = "datos.dvt") {
-    if (core::FICHSES.IFENT > 0) CERRARARCH(core::FICHSES.NFENT);
-    const std::string p = (dir_ / name).string();
-    std::ofstream(p, std::ios::binary) << join(lines);
-    core::FICHSES.NFENT = p;
-    ASSERT_EQ(ABRIRARCH(p, "F", core::FICHSES.IFENT), 0);
+    input_test::open_data_file(files_.path(name), lines);
   }
-
-  static std::string join(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
-
-  // Every line delivered until the end of the file, without trailing blanks.
-  std::vector<std::string> read_all() {
-    std::vector<std::string> out;
-    while (LeeLineaDatos() == 0) out.emplace_back(core::trimmed(LINEA_DATOS.line_text()));
-    return out;
-  }
-
-  // The records of an output file, without trailing blanks, joined by '\n'.
-  std::string file_text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(out_path(unit), std::ios::binary);
-    std::string all;
-    for (std::string line; std::getline(in, line);) all += std::string(core::trimmed(line)) + "\n";
-    return all;
-  }
-  std::string warnings() { return file_text(kAvs); }
-
-  static bool has(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
-
-  fs::path dir_;
 };
 
 // ---- line preparation ------------------------------------------------------

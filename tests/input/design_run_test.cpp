@@ -11,6 +11,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "test_support.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -25,11 +26,7 @@ class DesignRun : public testing::Test {
     core::ESTADO = {};
     core::STATUS = 0;
     core::ORDENES = {};
-    for (int u : {kErr, kAvs, kSal})
-      ASSERT_EQ(core::open_unit(u, out(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFSAL = kSal;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     ASSERT_EQ(core::PONPREF("Call", "er  "), 0);
@@ -52,14 +49,14 @@ class DesignRun : public testing::Test {
     h.MDIOA = nullptr;
     h.MDIAO = nullptr;
     h.IntOA = nullptr;
-    for (int u : {kErr, kAvs, kSal}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::ORDENES = {};
     ASSERT_EQ(core::INIMD(), 0);
   }
 
-  std::string out(int unit) const { return dir_.file("out" + std::to_string(unit)); }
+  std::string out(int unit) const { return files_.path(unit); }
 
   static std::string prefix() {
     std::string a(4, ' '), b(4, ' ');
@@ -74,7 +71,7 @@ class DesignRun : public testing::Test {
     if (name == fail_at_) core::STATUS = 2;
   }
 
-  testsupport::TempDir dir_{"vortane_designrun"};
+  testsupport::StandardFiles files_{"vortane_designrun", {.err = kErr, .avs = kAvs, .sal = kSal}};
   std::vector<std::string> calls_;
   std::string fail_at_;
 };

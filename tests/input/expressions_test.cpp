@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "input/general_params.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -25,27 +26,18 @@ constexpr int kErr = 61, kAvs = 62;
 class Expressions : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_expr_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
     core::FICHSES = {};
     core::ESTADO = {};
     core::STATUS = 0;
-    ASSERT_EQ(core::open_unit(kErr, path("p.err"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    ASSERT_EQ(core::open_unit(kAvs, path("p.avs"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     core::FICHSES.IFEVD = kAvs;
     input::PARAM_GEN.clear();
   }
 
   void TearDown() override {
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
+    files_.close();
     core::FICHSES = {};
     input::PARAM_GEN.clear();
-    fs::remove_all(dir_);
   }
 
   static void add(std::string_view name, std::string_view type, double value) {
@@ -62,8 +54,8 @@ class Expressions : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
-  fs::path dir_;
+  std::string path(const std::string& leaf) const { return files_.path(leaf); }
+  testsupport::StandardFiles files_{"vortane_expr", {.err = kErr, .avs = kAvs}, testsupport::kLeavesByKind};
 };
 
 struct Evaluated {

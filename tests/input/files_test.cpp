@@ -14,6 +14,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "input/logical_units.hpp"
+#include "installation_fixture.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/message_box.hpp"
 #include "platform/transcript.hpp"
@@ -24,36 +25,13 @@ using namespace core::literals;
 namespace fs = std::filesystem;
 
 // A fresh installation tree in a temporary folder, as the working folder.
-class Files : public testing::Test {
+class Files : public input_test::InstallationTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("vortane_files_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(root_ / "inst");
-    work_ = root_.string() + "/inst/";
-    reset();
-    input::set_working_folder(work_);
-  }
+  Files() : InstallationTest("vortane_files") {}
 
-  void TearDown() override {
-    reset();
-    input::set_working_folder("");
-    fs::remove_all(root_);
-  }
-
-  static void reset() {
-    input::reset_logical_units();
-    core::close_unit(1);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::ESTADO = {};
-    input::CARPETAS = {};
-    input::NOMPROG = "VORTANE ";
+  void reset_more() override {
     input::IDIOMA = 1;
     platform::clear_dialog_answers();
-    platform::clear_message_boxes();
-    platform::clear_transcript();
   }
 
   // Whole content of a file named by its program path.
@@ -67,9 +45,6 @@ class Files : public testing::Test {
   }
 
   std::string results(const std::string& file) const { return work_ + "Resultados/" + file; }
-
-  fs::path root_;
-  std::string work_;
 };
 
 TEST(WorkingFolder, FollowsTheExecutableOutOfItsBuildTree) {

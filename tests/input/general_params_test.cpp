@@ -17,6 +17,7 @@
 #include "input/logical_units.hpp"
 #include "input/number_lists.hpp"
 #include "input/switches.hpp"
+#include "reader_fixture.hpp"
 
 namespace {
 
@@ -26,65 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr int kErr = 77, kAvs = 78, kEvd = 79, kSal = 80;
 
-class Params : public testing::Test {
+class Params : public input_test::ReaderTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_params_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    PARAM_GEN.clear();
-    IniListas();
-    IniLectorDatos();
-    INTERRUPTORES = {};
-  }
-  void TearDown() override {
-    reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    IniLectorDatos();
-    PARAM_GEN.clear();
-    fs::remove_all(dir_);
-  }
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  Params() : ReaderTest("vortane_params", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}) {}
 
-  void load(const std::vector<std::string>& lines) {
-    static int n = 0;
-    if (core::FICHSES.IFENT > 0) CERRARARCH(core::FICHSES.NFENT);
-    const std::string p = (dir_ / ("datos" + std::to_string(++n) + ".dvt")).string();
-    std::ofstream out(p, std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
-    out.close();
-    core::FICHSES.NFENT = p;
-    ASSERT_EQ(ABRIRARCH(p, "F", core::FICHSES.IFENT), 0);
-  }
-  std::string file_text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(out_path(unit), std::ios::binary);
-    std::string all;
-    for (std::string line; std::getline(in, line);) all += std::string(core::trimmed(line)) + "\n";
-    return all;
-  }
-  std::string warnings() { return file_text(kAvs); }
-  static bool has(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
   static std::string entry_name(int i) { return std::string(core::trimmed(PARAM_GEN.entry(i).name_text())); }
-
-  fs::path dir_;
 };
 
 const std::string kFailure =

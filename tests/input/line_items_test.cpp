@@ -17,6 +17,7 @@
 #include "input/general_params.hpp"
 #include "input/number_lists.hpp"
 #include "input/switches.hpp"
+#include "reader_fixture.hpp"
 
 namespace {
 
@@ -26,48 +27,9 @@ namespace fs = std::filesystem;
 
 constexpr int kErr = 75, kAvs = 76;
 
-class Items : public testing::Test {
+class Items : public input_test::ReaderTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_items_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    PARAM_GEN.clear();
-    IniListas();
-    IniLectorDatos();
-    INTERRUPTORES = {};
-  }
-  void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    IniLectorDatos();
-    PARAM_GEN.clear();
-    fs::remove_all(dir_);
-  }
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
-  std::string file_text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(out_path(unit), std::ios::binary);
-    std::string all;
-    for (std::string line; std::getline(in, line);) all += std::string(core::trimmed(line)) + "\n";
-    return all;
-  }
-  static bool has(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
-
-  fs::path dir_;
+  Items() : ReaderTest("vortane_items", {.err = kErr, .avs = kAvs}) {}
 };
 
 // Analyses a text as the current line.

@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -24,48 +25,34 @@ constexpr int kErr = 71, kAvs = 72;
 class LogicalUnits : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_units_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
     input::reset_logical_units();
     core::FICHSES = {};
     core::STATUS = 0;
     core::ESTADO = {};
-    ASSERT_EQ(core::open_unit(kErr, path("p.err"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    ASSERT_EQ(core::open_unit(kAvs, path("p.avs"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
+    old_cwd_ = fs::current_path();
+    fs::current_path(files_.dir());
     core::FICHSES.IFEVD = kAvs;
   }
 
   void TearDown() override {
     input::reset_logical_units();
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
     core::FICHSES = {};
     core::STATUS = 0;
     fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    files_.close();
   }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string path(const std::string& name) const { return files_.path(name); }
 
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit == kErr ? "p.err" : "p.avs"), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> records(int unit) { return files_.records(unit); }
 
   static std::string header(int code) {
     return " " + std::string("** ERROR ** En unidades lógicas ("_l1) + std::to_string(code) + ")";
   }
 
-  fs::path dir_, old_cwd_;
+  testsupport::StandardFiles files_{"vortane_units", {.err = kErr, .avs = kAvs}, testsupport::kLeavesByKind};
+  fs::path old_cwd_;
 };
 
 TEST_F(LogicalUnits, HandsOutUnits31To45ThenRefusesTheSixteenth) {

@@ -17,6 +17,7 @@
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
 #include "input/switches.hpp"
+#include "reader_fixture.hpp"
 
 namespace {
 
@@ -26,66 +27,10 @@ namespace fs = std::filesystem;
 
 constexpr int kErr = 81, kAvs = 82;
 
-class Lists : public testing::Test {
+class Lists : public input_test::ReaderTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_lists_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    reset_logical_units();
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
-    PARAM_GEN.clear();
-    IniListas();
-    IniLectorDatos();
-    INTERRUPTORES = {};
-  }
-  void TearDown() override {
-    reset_logical_units();
-    for (int u : {kErr, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    IniLectorDatos();
-    IniListas();
-    PARAM_GEN.clear();
-    fs::remove_all(dir_);
-  }
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  Lists() : ReaderTest("vortane_lists", {.err = kErr, .avs = kAvs}, "Vort", "ane ") {}
 
-  void load(const std::vector<std::string>& lines) {
-    static int n = 0;
-    if (core::FICHSES.IFENT > 0) CERRARARCH(core::FICHSES.NFENT);
-    const std::string p = (dir_ / ("datos" + std::to_string(++n) + ".dvt")).string();
-    std::ofstream out(p, std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
-    out.close();
-    core::FICHSES.NFENT = p;
-    ASSERT_EQ(ABRIRARCH(p, "F", core::FICHSES.IFENT), 0);
-  }
-  std::vector<std::string> read_all() {
-    std::vector<std::string> out;
-    while (LeeLineaDatos() == 0) out.emplace_back(core::trimmed(LINEA_DATOS.line_text()));
-    return out;
-  }
-  std::string warnings() {
-    core::flush_unit(kAvs);
-    std::ifstream in(out_path(kAvs), std::ios::binary);
-    std::string all;
-    for (std::string line; std::getline(in, line);) all += std::string(core::trimmed(line)) + "\n";
-    return all;
-  }
-  static bool has(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-  }
   // The stored list of that name, or {} when there is none.
   static std::vector<int> stored(std::string_view name) {
     std::vector<int> buf(kMaxStoredList);
@@ -95,8 +40,6 @@ class Lists : public testing::Test {
     buf.resize(static_cast<std::size_t>(count));
     return buf;
   }
-
-  fs::path dir_;
 };
 
 std::vector<int> braces(std::string_view line, int& error, std::string_view mode = "SI") {

@@ -21,6 +21,7 @@
 #include "input/switches.hpp"
 #include "platform/clock.hpp"
 #include "platform/message_box.hpp"
+#include "options_fixture.hpp"
 
 namespace {
 
@@ -217,64 +218,9 @@ std::vector<std::string> golden_records(std::string_view text) {
 // The state the start-up leaves before the option set-up (global prefix,
 // order tables of "****", standard files in a temporary folder, default
 // configuration), with a virtual clock of its own.
-class OptionListings : public testing::Test {
+class OptionListings : public input_test::OptionsTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_listings_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    for (int u : {kErr, kAvs, kEvd, kSal})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::CABECERA = {};
-    core::reset_page_and_time_state();
-    platform::clear_message_boxes();
-    previous_clock_ = &platform::clock();
-    platform::set_clock(&clock_);
-    input::CONFIGURACION = {};
-    input::INTERRUPTORES = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    input::NOMPROG = "VORTANE ";
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    ASSERT_EQ(core::PONPREF("####", "####"), 0);
-    for (const char* table : {"ODER", "OSOP"}) {
-      int pos = 0;
-      ASSERT_EQ(core::CREA(table, "A4", 15, 1, 1, pos), 0);
-      for (int i = 0; i < 15; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-    }
-  }
-
-  void TearDown() override {
-    input::INTERRUPTORES = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    platform::set_clock(previous_clock_);
-    for (int u : {kErr, kAvs, kEvd, kSal}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
-    ASSERT_EQ(core::INIMD(), 0);
-    fs::remove_all(dir_);
-  }
-
-  std::string path(int unit) const { return (dir_ / ("f" + std::to_string(unit))).string(); }
-
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
+  OptionListings() : OptionsTest("vortane_listings", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}) {}
 
   // The records of the evolution file written since the last call.
   std::vector<std::string> nuevos() {
@@ -291,9 +237,6 @@ class OptionListings : public testing::Test {
       core::put_field(core::CHA(pos + i), 4, i * 4 < static_cast<int>(codes.size()) ? codes.substr(i * 4, 4) : "");
   }
 
-  fs::path dir_;
-  platform::VirtualClock clock_;
-  platform::Clock* previous_clock_ = nullptr;
   std::size_t seen_ = 0;
 };
 

@@ -22,6 +22,9 @@
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
 #include "test_support.hpp"
+#include "data_file.hpp"
+#include "options_fixture.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -41,16 +44,11 @@ class OptionReaders : public testing::Test {
     core::STATUS = 0;
     core::CABECERA = {};
     reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal})
-      ASSERT_EQ(core::open_unit(u, out(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     core::FICHSES.NFENT = name_field("teclado");
     core::FICHSES.IFENT = core::kKeyboardUnit;
     CARPETAS = {};
-    CARPETAS.DirParametros = dir_.path().string() + "/";
+    CARPETAS.DirParametros = files_.dir().string() + "/";
     CONFIGURACION = {};
     IniLectorDatos();
     INTERRUPTORES = {};
@@ -62,11 +60,7 @@ class OptionReaders : public testing::Test {
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     ASSERT_EQ(core::PONPREF("####", "####"), 0);
-    for (const char* table : {"ODER", "OSOP"}) {
-      int pos = 0;
-      ASSERT_EQ(core::CREA(table, "A4", 15, 1, 1, pos), 0);
-      for (int i = 0; i < 15; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-    }
+    ASSERT_NO_FATAL_FAILURE(input_test::crea_tablas_orden());
     DEFOPT();
     INIOPT();
     ParamsCP.IDPU = "CIM1";
@@ -74,7 +68,7 @@ class OptionReaders : public testing::Test {
   }
   void TearDown() override {
     reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::CABECERA = {};
@@ -88,10 +82,10 @@ class OptionReaders : public testing::Test {
     ASSERT_EQ(core::INIMD(), 0);
   }
 
-  std::string out(int unit) const { return dir_.file("out" + std::to_string(unit)); }
+  std::string out(int unit) const { return files_.path(unit); }
 
   std::string write_file(const std::string& leaf, const std::vector<std::string_view>& lines) {
-    const std::string p = dir_.file(leaf);
+    const std::string p = files_.path(leaf);
     std::ofstream f(p, std::ios::binary);
     for (std::string_view l : lines) f << l << '\n';
     return p;
@@ -99,10 +93,7 @@ class OptionReaders : public testing::Test {
 
   // Makes a new data file of these lines the current data file.
   void load(const std::vector<std::string_view>& lines) {
-    if (core::FICHSES.IFENT > 0) CERRARARCH(core::FICHSES.NFENT);
-    const std::string p = write_file("datos" + std::to_string(++files_) + ".dvt", lines);
-    core::FICHSES.NFENT = p;
-    ASSERT_EQ(ABRIRARCH(p, "F", core::FICHSES.IFENT), 0);
+    input_test::open_data_file(files_.path("datos" + std::to_string(++loads_) + ".dvt"), lines);
   }
 
   std::vector<std::string> records(int unit) {
@@ -171,8 +162,8 @@ class OptionReaders : public testing::Test {
     return s;
   }
 
-  testsupport::TempDir dir_{"vortane_optread"};
-  int files_ = 0;
+  testsupport::StandardFiles files_{"vortane_optread", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}};
+  int loads_ = 0;
 };
 
 TEST_F(OptionReaders, EachReaderTakesTheValuesOfItsSubBlock) {

@@ -21,6 +21,7 @@
 #include "input/switches.hpp"
 #include "platform/clock.hpp"
 #include "platform/message_box.hpp"
+#include "options_fixture.hpp"
 
 namespace {
 
@@ -29,81 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr int kErr = 91, kAvs = 92, kEvd = 93, kSal = 94;
 
-// The order arrays that the order set-up leaves before the option set-up:
-// ODER and OSOP, 15 texts of "****" under the global prefix.
-void crea_tablas_orden() {
-  for (const char* table : {"ODER", "OSOP"}) {
-    int pos = 0;
-    ASSERT_EQ(core::CREA(table, "A4", 15, 1, 1, pos), 0);
-    for (int i = 0; i < 15; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-  }
-}
-
 // A fresh pool as the start-up leaves it before the option set-up: global
 // prefix, order tables, standard files open in a temporary folder, the
 // configuration settings at their defaults.
-class Options : public testing::Test {
+class Options : public input_test::OptionsTest {
  protected:
+  Options() : OptionsTest("vortane_options", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}) {}
+
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_options_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    for (int u : {kErr, kAvs, kEvd, kSal})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::CABECERA = {};
-    core::reset_page_and_time_state();
-    platform::clear_message_boxes();
-    previous_clock_ = &platform::clock();
-    platform::set_clock(&clock_);
-    input::CONFIGURACION = {};
+    ASSERT_NO_FATAL_FAILURE(OptionsTest::SetUp());
     input::INTERRUPTORES = {1, 1, 1, 1};  // the set-up must clear them
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    input::NOMPROG = "VORTANE ";
-    core::HOOKS.EscBarraEstado = nullptr;
-    reinicia_pool();
-  }
-
-  void TearDown() override {
-    core::HOOKS.EscBarraEstado = nullptr;
-    input::INTERRUPTORES = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    input::NOMPROG = "VORTANE ";
-    input::CONFIGURACION = {};
-    platform::set_clock(previous_clock_);
-    for (int u : {kErr, kAvs, kEvd, kSal}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
-    ASSERT_EQ(core::INIMD(), 0);
-    fs::remove_all(dir_);
-  }
-
-  // The pool as a load leaves it before the option set-up.
-  static void reinicia_pool() {
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    ASSERT_EQ(core::PONPREF("####", "####"), 0);
-    crea_tablas_orden();
-  }
-
-  std::string path(int unit) const { return (dir_ / ("f" + std::to_string(unit))).string(); }
-
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
   }
 
   std::string file_text(int unit) {
@@ -112,9 +48,6 @@ class Options : public testing::Test {
     return all;
   }
 
-  fs::path dir_;
-  platform::VirtualClock clock_;
-  platform::Clock* previous_clock_ = nullptr;
 };
 
 // Every option array: name, pool type word, initial value as text (texts

@@ -17,6 +17,8 @@
 #include "input/units_systems.hpp"
 #include "platform/message_box.hpp"
 #include "test_support.hpp"
+#include "data_file.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -35,12 +37,7 @@ class ControlBlock : public testing::Test {
     core::STATUS = 0;
     core::CABECERA = {};
     reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal})
-      ASSERT_EQ(core::open_unit(u, out(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kSal;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     ASSERT_EQ(core::PONPREF("####", "####"), 0);
@@ -54,7 +51,7 @@ class ControlBlock : public testing::Test {
   }
   void TearDown() override {
     reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd, kSal}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::CABECERA = {};
@@ -65,17 +62,11 @@ class ControlBlock : public testing::Test {
     UNIDADES = {};
   }
 
-  std::string out(int unit) const { return dir_.file("out" + std::to_string(unit)); }
+  std::string out(int unit) const { return files_.path(unit); }
 
   // Writes the data file and makes it the current data file.
   void load(const std::vector<std::string>& lines) {
-    if (core::FICHSES.IFENT > 0) CERRARARCH(core::FICHSES.NFENT);
-    const std::string p = dir_.file("datos" + std::to_string(++files_) + ".dvt");
-    std::ofstream f(p, std::ios::binary);
-    for (const std::string& l : lines) f << l << '\n';
-    f.close();
-    core::FICHSES.NFENT = p;
-    ASSERT_EQ(ABRIRARCH(p, "F", core::FICHSES.IFENT), 0);
+    input_test::open_data_file(files_.path("datos" + std::to_string(++loads_) + ".dvt"), lines);
   }
 
   // The records of an output file, trailing blanks removed.
@@ -101,8 +92,8 @@ class ControlBlock : public testing::Test {
     return lines;
   }
 
-  testsupport::TempDir dir_{"vortane_control"};
-  int files_ = 0;
+  testsupport::StandardFiles files_{"vortane_control", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kSal}};
+  int loads_ = 0;
 };
 
 TEST_F(ControlBlock, AValidBlockIsTakenWhole) {

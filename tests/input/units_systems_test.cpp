@@ -14,6 +14,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -24,36 +25,21 @@ constexpr int kErr = 63, kAvs = 64;
 class UnitsSystems : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_unisis_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
     core::FICHSES = {};
     core::ESTADO = {};
     core::STATUS = 0;
     platform::clear_message_boxes();
-    ASSERT_EQ(core::open_unit(kErr, path("p.err"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    ASSERT_EQ(core::open_unit(kAvs, path("p.avs"), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     core::FICHSES.IFEVD = kAvs;
   }
 
   void TearDown() override {
-    core::close_unit(kErr);
-    core::close_unit(kAvs);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
-    fs::remove_all(dir_);
   }
 
-  std::vector<std::string> records(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit == kErr ? "p.err" : "p.avs"), std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> records(int unit) { return files_.records(unit); }
 
   // The first records of the errors file, trailing blanks dropped.
   std::vector<std::string> errors(std::size_t n) {
@@ -63,8 +49,8 @@ class UnitsSystems : public testing::Test {
     return r;
   }
 
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
-  fs::path dir_;
+  std::string path(const std::string& leaf) const { return files_.path(leaf); }
+  testsupport::StandardFiles files_{"vortane_unisis", {.err = kErr, .avs = kAvs}, testsupport::kLeavesByKind};
 };
 
 TEST_F(UnitsSystems, UnitOfEachMagnitudeInEachSystem) {

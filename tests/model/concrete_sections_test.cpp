@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "files_fixture.hpp"
 
 namespace {
 
@@ -30,41 +31,10 @@ struct Propiedad {
   std::vector<double> fields;
 };
 
-class ConcreteSections : public testing::Test {
+class ConcreteSections : public model_test::FilesTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_cs_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kRes, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFSAL = kRes;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
-    platform::clear_message_boxes();
-  }
-  void TearDown() override {
-    for (int u : {kErr, kRes, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::INIMD();
-    fs::remove_all(dir_);
-  }
-  std::string path(int unit) const { return (dir_ / ("u" + std::to_string(unit))).string(); }
-  std::string errors() {
-    core::flush_unit(kErr);
-    std::ifstream in(path(kErr), std::ios::binary);
-    std::string all;
-    for (std::string l; std::getline(in, l);) all += std::string(core::trimmed(l)) + "\n";
-    return all;
-  }
-  static bool has(const std::string& all, std::string_view part) { return all.find(part) != std::string::npos; }
+  ConcreteSections() : FilesTest("vortane_cs", {.err = kErr, .avs = kAvs, .sal = kRes}, model_test::Start::Pool, {"u"}) {}
+  std::string errors() { return text(kErr); }
 
   // The design arrays and a PROE of `rows` rows, every value kMarca.  The
   // exponent of every term is `exponent`, and VDIS holds field^(1/exponent).
@@ -106,7 +76,6 @@ class ConcreteSections : public testing::Test {
     return *core::DA(pos + (s - 1) + (c - 1) * nf);
   }
 
-  fs::path dir_;
 };
 
 TEST_F(ConcreteSections, GrossPropertiesMatchClosedForms) {

@@ -18,6 +18,7 @@
 #include "input/general_params.hpp"
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -32,20 +33,13 @@ constexpr int kErr = 65, kAvs = 66, kEvd = 67;
 class Databases : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vortane_databases_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_ / "Perfiles");
-    fs::create_directories(dir_ / "Materiales");
     core::FICHSES = {};
     core::ESTADO = {};
     core::STATUS = 0;
     input::reset_logical_units();
-    for (int u : {kErr, kAvs, kEvd})
-      ASSERT_EQ(core::open_unit(u, out_path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
+    fs::create_directories(files_.dir() / "Perfiles");
+    fs::create_directories(files_.dir() / "Materiales");
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     ASSERT_EQ(core::PONPREF("####", "####"), 0);
@@ -53,24 +47,23 @@ class Databases : public testing::Test {
     input::LINEA_DATOS.assignments_off = 0;
     input::LINEA_DATOS.executing = 1;
     saved_folders_ = input::CARPETAS;
-    input::CARPETAS.DirPerfiles = (dir_ / "Perfiles").string() + "/";
-    input::CARPETAS.DirMateriales = (dir_ / "Materiales").string() + "/";
+    input::CARPETAS.DirPerfiles = (files_.dir() / "Perfiles").string() + "/";
+    input::CARPETAS.DirMateriales = (files_.dir() / "Materiales").string() + "/";
   }
 
   void TearDown() override {
     core::close_unit(1);
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::ESTADO = {};
     input::CARPETAS = saved_folders_;
-    fs::remove_all(dir_);
   }
 
-  std::string out_path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string out_path(int unit) const { return files_.path(unit); }
 
   std::string write(const fs::path& rel, const std::vector<std::string>& lines) {
-    const fs::path p = dir_ / rel;
+    const fs::path p = files_.dir() / rel;
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     for (const std::string& l : lines) out << l << '\n';
@@ -95,7 +88,7 @@ class Databases : public testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  testsupport::StandardFiles files_{"vortane_databases", {.err = kErr, .avs = kAvs, .evd = kEvd}};
   input::Carpetas saved_folders_;
 };
 
@@ -187,7 +180,7 @@ TEST_F(Databases, LeeperFormatErrors) {
       {"no units", {"PERF A"}, 930, "Faltan unidades en archivo de perfiles *", true, ""},
       {"no rows", {"PERF A", "cm2", "RELA Ay = 0"}, 920, "Faltan identificadores", true, ""},
       {"fewer units", {"PERF A Iy Iz Wy", "cm2 cm4 cm4", "X 1 2 3 4"}, -1, "", true,
-       "** ERROR **. Faltan unidades en archivo de perfiles:|      " + (dir_ / "Perfiles/E3.PER").string() +
+       "** ERROR **. Faltan unidades en archivo de perfiles:|      " + (files_.dir() / "Perfiles/E3.PER").string() +
            "|   Hay kuni =    3 <  kpro =    4|"},
       {"more units", {"PERF A Iy", "cm2 cm4 cm4", "X 1 2"}, -1, "", true,
        "   Hay    3, unidades y    2 propiedades|"},
@@ -238,14 +231,14 @@ TEST_F(Databases, LeeperReadsExactlyTheCapacityOfRows) {
 TEST_F(Databases, LeeperMissingFileOnlySetsItsStatus) {
   for (std::string notice : {"SI", "NO"}) {
     Read r;
-    model::LEEPER((dir_ / "Perfiles/NADA.PER").string(), r.t(), r.loaded, r.status, notice);
+    model::LEEPER((files_.dir() / "Perfiles/NADA.PER").string(), r.t(), r.loaded, r.status, notice);
     EXPECT_EQ(r.loaded, 0);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(core::STATUS, 0);
   }
   const std::string avs = text(kAvs);
   EXPECT_NE(avs.find("* ATENCION * No existe el archivo de perfiles o materiales|  para la gama o material: " +
-                     (dir_ / "Perfiles/NADA.PER").string().substr(0, 52)),
+                     (files_.dir() / "Perfiles/NADA.PER").string().substr(0, 52)),
             std::string::npos)
       << avs;
   // One notice only: the "NO" call gave none.

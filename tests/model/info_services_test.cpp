@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "files_fixture.hpp"
 
 namespace {
 
@@ -24,42 +25,10 @@ constexpr int kErr = 81, kAvs = 82;
 
 // An empty pool, the errors and warnings files open, the caller working
 // under the program's model prefix.
-class InfoServices : public testing::Test {
+class InfoServices : public model_test::FilesTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_info_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::TAMMODELO = {};
-    core::GDLNUDO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
-    platform::clear_message_boxes();
-  }
-  void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::INIMD();
-    fs::remove_all(dir_);
-  }
+  InfoServices() : FilesTest("vortane_info", {.err = kErr, .avs = kAvs}, model_test::Start::ModelAndPool) {}
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
-  std::string text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::string all;
-    for (std::string l; std::getline(in, l);) all += std::string(core::trimmed(l)) + "\n";
-    return all;
-  }
   std::string errors() { return text(kErr); }
 
   // IGRU of the analysis data set: one column (kind, elements, subtype, nodes) a group.
@@ -92,7 +61,6 @@ class InfoServices : public testing::Test {
     return a;
   }
 
-  fs::path dir_;
 };
 
 TEST_F(InfoServices, AnswersSizesAndGroupFactsAndKeepsTheCallersPrefix) {

@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "files_fixture.hpp"
 
 namespace {
 
@@ -32,45 +33,12 @@ struct Node {
 // An empty pool and the errors and warnings files; the model's arrays are
 // made directly in the analysis data set.  The caller works under the
 // program's model prefix.
-class Lengths : public testing::Test {
+class Lengths : public model_test::FilesTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_long_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::TAMMODELO = {};
-    core::GDLNUDO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
-    platform::clear_message_boxes();
-  }
-  void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::INIMD();
-    fs::remove_all(dir_);
-  }
+  Lengths() : FilesTest("vortane_long", {.err = kErr, .avs = kAvs}, model_test::Start::ModelAndPool) {}
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
-  std::string text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::string all;
-    for (std::string l; std::getline(in, l);) all += std::string(core::trimmed(l)) + "\n";
-    return all;
-  }
   std::string errors() { return text(kErr); }
   std::string warnings() { return text(kAvs); }
-  static bool has(const std::string& all, std::string_view part) { return all.find(part) != std::string::npos; }
 
   // COOR and NUDI as the coordinates reader leaves them: rows by increasing number.
   void nodes(std::vector<Node> list) {
@@ -138,7 +106,6 @@ class Lengths : public testing::Test {
     return a + b;
   }
 
-  fs::path dir_;
 };
 
 TEST_F(Lengths, BarsAndPlaneElementsThroughTheNodeNumbering) {

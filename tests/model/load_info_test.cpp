@@ -17,6 +17,7 @@
 #include "core/units.hpp"
 #include "model/info_services.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -35,17 +36,11 @@ constexpr int kErr = 81, kAvs = 82;
 class LoadInfo : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_loadinfo_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
     core::FICHSES = {};
     core::ESTADO = {};
     core::TAMMODELO = {};
     core::STATUS = 0;
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     platform::clear_message_boxes();
@@ -53,15 +48,14 @@ class LoadInfo : public testing::Test {
     core::PONPREF("Vort", "ane ");
   }
   void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::TAMMODELO = {};
     core::ESTADO = {};
     core::INIMD();
-    fs::remove_all(dir_);
   }
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string path(int unit) const { return files_.path(unit); }
   std::vector<std::string> warnings() {
     core::flush_unit(kAvs);
     std::ifstream in(path(kAvs), std::ios::binary);
@@ -145,7 +139,7 @@ class LoadInfo : public testing::Test {
     return v;
   }
 
-  fs::path dir_;
+  testsupport::StandardFiles files_{"vortane_loadinfo", {.err = kErr, .avs = kAvs}};
 };
 
 struct OrderCase {

@@ -24,6 +24,7 @@
 #include "input/logical_units.hpp"
 #include "model/mesh_driver.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace mesh_test {
 
@@ -46,39 +47,31 @@ struct Definicion {
 class MeshTest : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_mesh_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_ / "Temporales");
     input::reset_logical_units();
     core::FICHSES = {};
     core::ESTADO = {};
     core::TAMMODELO = {};
     core::STATUS = 0;
-    for (int u : {kErr, kRes, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFSAL = kRes;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
+    std::filesystem::create_directories(files_.dir() / "Temporales");
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     platform::clear_message_boxes();
     saved_folders_ = input::CARPETAS;
-    input::CARPETAS.DirTemporales = (dir_ / "Temporales").string() + "/";
+    input::CARPETAS.DirTemporales = (files_.dir() / "Temporales").string() + "/";
     core::PONPREF("Vort", "ane ");
   }
   void TearDown() override {
     input::reset_logical_units();
-    for (int u : {kErr, kRes, kAvs}) core::close_unit(u);
+    files_.close();
     input::CARPETAS = saved_folders_;
     core::FICHSES = {};
     core::STATUS = 0;
     core::TAMMODELO = {};
     core::INIMD();
-    std::filesystem::remove_all(dir_);
   }
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string path(int unit) const { return files_.path(unit); }
   // The records of a file, trailing blanks dropped, one per line.
   std::string text_of(const std::string& file, int unit = 0) {
     if (unit > 0) core::flush_unit(unit);
@@ -175,7 +168,7 @@ class MeshTest : public testing::Test {
     return Sup{rows, cols, 2, {first, first + 1, first + 2, first + 3}, type};
   }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_mesh", {.err = kErr, .avs = kAvs, .sal = kRes}};
   input::Carpetas saved_folders_;
 };
 

@@ -128,7 +128,7 @@ TEST_F(MeshInput, TheMeshFilesUseLogicalUnitsTheWorkFilesNeverClose) {
   }
   EXPECT_NE(dat, rst);
   // A fresh work-file table and a work file closed with all the others.
-  ASSERT_EQ(core::INICIF("VORT", (dir_ / "Temporales").string() + "/"), 0);
+  ASSERT_EQ(core::INICIF("VORT", (files_.dir() / "Temporales").string() + "/"), 0);
   int wu = 0;
   ASSERT_EQ(core::CREAF("RIBL", "F", wu, 0), 0);
   ASSERT_EQ(core::CIERRA("TODO"), 0);

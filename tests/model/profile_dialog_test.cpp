@@ -20,6 +20,7 @@
 #include "platform/script.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/transcript.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -32,9 +33,6 @@ constexpr int kErr = 91, kAvs = 92;
 class ProfileDialog : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_profiles_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
     platform::reset_toolkit();
     platform::clear_transcript();
     platform::clear_message_boxes();
@@ -42,11 +40,7 @@ class ProfileDialog : public testing::Test {
     core::ESTADO = {};
     core::STATUS = 0;
     core::HOOKS = {};
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, (dir_ / std::to_string(u)).string(), core::OpenStatus::Replace,
-                                core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     core::PONPREF("Vort", "ane ");
@@ -67,7 +61,7 @@ class ProfileDialog : public testing::Test {
   }
   void TearDown() override {
     core::close_unit(1);
-    for (int u : {kErr, kAvs}) core::close_unit(u);
+    files_.close();
     input::CARPETAS = saved_folders_;
     input::ParamsCP = saved_control_;
     core::FICHSES = {};
@@ -76,7 +70,6 @@ class ProfileDialog : public testing::Test {
     core::STATUS = 0;
     core::INIMD();
     platform::reset_toolkit();
-    fs::remove_all(dir_);
   }
 
   static void script(const std::string& text) {
@@ -94,7 +87,7 @@ class ProfileDialog : public testing::Test {
     return std::find(t.begin(), t.end(), line) != t.end();
   }
 
-  fs::path dir_;
+  testsupport::StandardFiles files_{"vortane_profiles", {.err = kErr, .avs = kAvs}, {""}};
   input::Carpetas saved_folders_;
   input::RegistroControl saved_control_;
   std::vector<std::string> seen_;

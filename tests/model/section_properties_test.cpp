@@ -17,6 +17,7 @@
 #include "core/units.hpp"
 #include "model/profile_geometry.hpp"
 #include "platform/message_box.hpp"
+#include "files_fixture.hpp"
 
 namespace {
 
@@ -53,42 +54,14 @@ const std::vector<double> kIPE{300, 150, 10, 7};  // h, b, tf, tw
 // The I of h = 300, b = 150, tf = 10, tw = 7, mid-line model.
 constexpr double kA = 5030, kIY = 77326916.666666667, kIZ = 5633289.1666666667, kIX = 133156.66666666667;
 
-class SectionProps : public testing::Test {
+class SectionProps : public model_test::FilesTest {
  protected:
+  SectionProps() : FilesTest("vortane_sp", {.err = kErr, .avs = kAvs, .sal = kRes}, model_test::Start::Pool, {"u"}) {}
+
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_sp_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kRes, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFSAL = kRes;
-    core::FICHSES.IFAVS = kAvs;
-    ASSERT_EQ(core::INIMD(), 0);
-    core::UNIMD();
-    core::PONPREF("Vort", "ane ");
+    ASSERT_NO_FATAL_FAILURE(FilesTest::SetUp());
     model::GEOMSEC = {};
-    platform::clear_message_boxes();
   }
-  void TearDown() override {
-    for (int u : {kErr, kRes, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::INIMD();
-    fs::remove_all(dir_);
-  }
-  std::string path(int unit) const { return (dir_ / ("u" + std::to_string(unit))).string(); }
-  std::string text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::string all;
-    for (std::string l; std::getline(in, l);) all += std::string(core::trimmed(l)) + "\n";
-    return all;
-  }
-  static bool has(const std::string& all, std::string_view part) { return all.find(part) != std::string::npos; }
   static bool exists(std::string_view name) {
     int flag = 0;
     core::EXISTE(name, flag);
@@ -145,7 +118,6 @@ class SectionProps : public testing::Test {
     for (int i = 0; i < 5; ++i) std::copy_n(words[static_cast<std::size_t>(i)].data(), 4, core::CHA(pos + i));
   }
 
-  fs::path dir_;
 };
 
 // ---- profile geometry --------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "core/units.hpp"
 #include "model/node_info.hpp"
 #include "platform/message_box.hpp"
+#include "standard_files.hpp"
 
 namespace small_model {
 
@@ -41,10 +42,6 @@ inline constexpr int kErr = 81, kAvs = 82;
 class ModelTest : public testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_small_model_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
     core::FICHSES = {};
     core::ESTADO = {};
     core::TAMMODELO = {};
@@ -52,10 +49,7 @@ class ModelTest : public testing::Test {
     core::HOOKS = {};
     core::STATUS = 0;
     model::LiberaTablasNudos();
-    for (int u : {kErr, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     platform::clear_message_boxes();
@@ -65,7 +59,7 @@ class ModelTest : public testing::Test {
     core::PONPREF("Vort", "ane ");
   }
   void TearDown() override {
-    for (int u : {kErr, kAvs}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::HOOKS = {};
@@ -73,10 +67,9 @@ class ModelTest : public testing::Test {
     core::ESTADO = {};
     model::LiberaTablasNudos();
     core::INIMD();
-    std::filesystem::remove_all(dir_);
   }
 
-  std::string path(int unit) const { return (dir_ / ("out" + std::to_string(unit))).string(); }
+  std::string path(int unit) const { return files_.path(unit); }
   // The records of a file, trailing blanks dropped, one per line; the
   // leading blank of list-directed records (the warnings file) dropped too.
   std::string text(int unit, bool list_directed = false) {
@@ -184,7 +177,7 @@ class ModelTest : public testing::Test {
     core::PONPREF("Vort", "ane ");
   }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_small_model", {.err = kErr, .avs = kAvs}};
   std::vector<std::string> status_bar_;
 };
 

@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "platform/message_box.hpp"
+#include "files_fixture.hpp"
 
 namespace {
 
@@ -45,37 +46,9 @@ Seccion cadena(std::vector<std::array<double, 2>> pts, std::vector<double> t, bo
   return s;
 }
 
-class ThinWalled : public testing::Test {
+class ThinWalled : public model_test::FilesTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vortane_tw_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    for (int u : {kErr, kRes, kAvs})
-      ASSERT_EQ(core::open_unit(u, path(u), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFSAL = kRes;
-    core::FICHSES.IFAVS = kAvs;
-    platform::clear_message_boxes();
-  }
-  void TearDown() override {
-    for (int u : {kErr, kRes, kAvs}) core::close_unit(u);
-    core::FICHSES = {};
-    core::STATUS = 0;
-    fs::remove_all(dir_);
-  }
-  std::string path(int unit) const { return (dir_ / ("u" + std::to_string(unit))).string(); }
-  std::string text(int unit) {
-    core::flush_unit(unit);
-    std::ifstream in(path(unit), std::ios::binary);
-    std::string all;
-    for (std::string l; std::getline(in, l);) all += std::string(core::trimmed(l)) + "\n";
-    return all;
-  }
-  static bool has(const std::string& all, std::string_view part) { return all.find(part) != std::string::npos; }
+  ThinWalled() : FilesTest("vortane_tw", {.err = kErr, .avs = kAvs, .sal = kRes}, model_test::Start::FilesOnly, {"u"}) {}
 
   // Every routine on a section: 0 when PROPIF passed (PROPIC only when asked).
   struct Todo {
@@ -93,7 +66,6 @@ class ThinWalled : public testing::Test {
     return r;
   }
 
-  fs::path dir_;
 };
 
 void cerca(double got, double want, double rel, const char* what, const std::string& name) {

@@ -154,12 +154,7 @@ TEST_P(BarFaults, FailTheGroupAndTheBlock) {
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_FALSE(exists("NB01"));
   const auto w = warnings();
-  std::size_t at = 0;
-  for (const std::string& n : GetParam().notices) {
-    const auto found = std::find(w.begin() + static_cast<std::ptrdiff_t>(at), w.end(), n);
-    ASSERT_NE(found, w.end()) << n << testing::PrintToString(w);
-    at = static_cast<std::size_t>(found - w.begin()) + 1;
-  }
+  ASSERT_TRUE(in_order(w, GetParam().notices));
   EXPECT_EQ(w.back(), "** ERROR ** En lectura de cargas");
   if (!GetParam().error_line.empty()) {
     EXPECT_TRUE(has(errors(), GetParam().error_line));

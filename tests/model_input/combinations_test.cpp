@@ -16,27 +16,13 @@ class Combinations : public reader_test::ReaderTest {
   // leaves them, under "####".
   static void simple_states(int necs) {
     core::TAMMODELO.NumEstadosSimples = necs;
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    core::PONPREF("####", "####");
-    int pos = 0;
-    ASSERT_EQ(core::CREA_C("TIHC", "A", necs, 20, 1, pos), 0);
-    const model_input::TitulosEstados t{std::span<char>(core::CHA(pos), static_cast<std::size_t>(necs) * 80), necs};
-    for (int k = 1; k <= necs; ++k) t.pon(k, "Simple " + std::to_string(k));
-    core::PONPREF(h1, h2);
+    state_titles(necs, "Simple");
   }
   // Reads a file of the given lines after necs simple states.
   void read(const std::vector<std::string>& lines, int necs = 3) {
     load(lines);
     if (necs > 0) simple_states(necs);
     rc_ = model_input::MLCOMB();
-  }
-  static std::string title(int k) {
-    const std::vector<std::string> w = texts("TIHC", 4);
-    const int rows = shape("TIHC").nf;
-    std::string t;
-    for (int j = 0; j < 20; ++j) t += core::padded(w[static_cast<std::size_t>(k - 1 + j * rows)], 4);
-    return std::string(core::trimmed(t));
   }
   // Row c of ESCO.
   static std::vector<double> weights(int c) {

@@ -12,21 +12,12 @@ namespace {
 
 using namespace core::literals;
 
-constexpr int kRes = 84;
+using reader_test::kRes;
 
 std::string S(std::string_view latin1) { return std::string(latin1); }
 
-class Design : public reader_test::ReaderTest {
+class Design : public reader_test::ResultsReaderTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    ASSERT_EQ(core::open_unit(kRes, out_path(kRes), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFSAL = kRes;
-  }
-  void TearDown() override {
-    core::close_unit(kRes);
-    ReaderTest::TearDown();
-  }
   // A model of ne elements (bars unless plane) of lengths 1, 2, ... and
   // nprop property sets, as the analysis data reader leaves it.
   static void model(int ne, int nprop = 1, bool plane = false) {

@@ -11,65 +11,19 @@
 
 #include "input/data_line.hpp"
 #include "model_input/coordinates.hpp"
-#include "model_input/materials.hpp"
-#include "model_input/properties.hpp"
-#include "reader_test_support.hpp"
+#include "elements_test_support.hpp"
 
 namespace {
 
 using namespace core::literals;
 using model_input::MLELEM;
 
-class Elements : public reader_test::ReaderTest {
+class Elements : public element_test::ElementBlockTest {
  protected:
-  // A model of the given nodes ("n X Y Z" lines), materials 1..nmat and
-  // property sets 1..nprop, and the element lines; the blocks before the
-  // elements are read, then MLELEM.  The elements header is the current
-  // line when MLELEM starts, as in a load of blocks in the standard order.
-  void read(const std::vector<std::string>& nodes, const std::vector<std::string>& elements,
-            int nmat = 2, int nprop = 2) {
-    std::vector<std::string> lines{">COORDENADAS"};
-    lines.insert(lines.end(), nodes.begin(), nodes.end());
-    lines.push_back(">MATERIALES");
-    for (int m = 1; m <= nmat; ++m) lines.push_back(std::to_string(m) + " 2.1E7 0 0.3");
-    lines.push_back(">PROPIEDADES");
-    for (int s = 1; s <= nprop; ++s) lines.push_back(std::to_string(s) + " 10");
-    lines.push_back(">ELEMENTOS");
-    lines.insert(lines.end(), elements.begin(), elements.end());
-    lines.push_back(">CARGAS");
-    load(lines);
-    core::IniEstadoModelo();
-    model_input::MLCOOR();
-    model_input::MLPROM();
-    model_input::MLPROE();
-    ASSERT_EQ(core::STATUS, 0) << "blocks before the elements";
-    ASSERT_EQ(input::LINEA_DATOS.item(1).text4(), ">ELE");
-    MLELEM();
-  }
-
-  // Nodes 1..n along X at X = number (node k at (k, 0, 0)).
-  static std::vector<std::string> row_of_nodes(int n) {
-    std::vector<std::string> out;
-    for (int k = 1; k <= n; ++k) out.push_back(std::to_string(k) + " " + std::to_string(k) + " 0 0");
-    return out;
-  }
-
   // Column g of IGRU.
   static std::vector<int> group(int g) {
     const std::vector<int> t = ints("IGRU");
     return {t.begin() + 4 * (g - 1), t.begin() + 4 * g};
-  }
-  // Row e of an element array (IEnn, LNnn: int; CAnn: double).
-  static std::vector<int> ie(std::string_view name, int e) {
-    const std::vector<int> v = ints(name);
-    const Shape s = shape(name);
-    std::vector<int> row;
-    for (int r = 1; r <= s.nc; ++r) row.push_back(v[static_cast<std::size_t>((e - 1) + (r - 1) * s.nf)]);
-    return row;
-  }
-  static std::vector<double> ca(std::string_view name, int e) {
-    const std::vector<double> v = doubles(name);
-    return {at(v, name, e, 1), at(v, name, e, 2), at(v, name, e, 3)};
   }
   bool failed_with_faults(int n) {
     const std::vector<std::string> w = warnings();
@@ -105,8 +59,8 @@ TEST_F(Elements, MixedGroupsFillIgruAndNumberElementsOnward) {
   EXPECT_EQ(t.SubtipoGrupo[1], 1);
   // Elements 3, 4, 5 are rows 1..3 of group 2.
   EXPECT_EQ(shape("IE02").nf, 3);
-  EXPECT_EQ(ie("IE02", 2), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 2, 1, 0, 0}));
-  EXPECT_EQ(ie("IE01", 2), (std::vector<int>{2, 3, 1, 2, 0, 0}));
+  EXPECT_EQ(row("IE02", 2), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 2, 1, 0, 0}));
+  EXPECT_EQ(row("IE01", 2), (std::vector<int>{2, 3, 1, 2, 0, 0}));
   EXPECT_FALSE(exists("CA02"));
   EXPECT_EQ(shape("CA01").nf, 2);
   // Lengths of the bars, areas of the plane elements.
@@ -180,7 +134,7 @@ TEST_F(Elements, FaultyItemsAreCountedToTheEndOfTheBlock) {
   ASSERT_FALSE(e.empty());
   EXPECT_EQ(e.back(), "");
   EXPECT_EQ(group(2), (std::vector<int>{1, 1, 0, 2}));
-  EXPECT_EQ(ie("IE01", 1), (std::vector<int>{0, 2, 1, 1, 0, 0}));  // stored as read
+  EXPECT_EQ(row("IE01", 1), (std::vector<int>{0, 2, 1, 1, 0, 0}));  // stored as read
 }
 
 TEST_F(Elements, AuxiliaryPointsOfPinnedBars) {
@@ -188,15 +142,15 @@ TEST_F(Elements, AuxiliaryPointsOfPinnedBars) {
        {"GRUP BNA", "1 1 2 1 1", "2 1 3 1 1", "3 1 2 1 1 0 0 CAR 0 0 1", "4 1 2 1 1 0 0 CA 5 5 5", "5 1 2 1 1 3",
         "6 3 1 1 1"});
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(warnings());
-  EXPECT_EQ(ie("IE01", 1), (std::vector<int>{1, 2, 1, 1, 0, 0}));
-  EXPECT_EQ(ca("CA01", 1), (std::vector<double>{0, 4, 0}));   // along X: d along Y
-  EXPECT_EQ(ca("CA01", 2), (std::vector<double>{-3, 0, 0}));  // along +Y: d along -X
-  EXPECT_EQ(ca("CA01", 3), (std::vector<double>{0, 0, 1}));
-  EXPECT_EQ(ie("IE01", 3)[4], 0);
-  EXPECT_EQ(ca("CA01", 4), (std::vector<double>{5, 5, 5}));
-  EXPECT_EQ(ie("IE01", 5)[4], 3);
-  EXPECT_EQ(ca("CA01", 5), (std::vector<double>{0, 3, 0}));   // the auxiliary node
-  EXPECT_EQ(ca("CA01", 6), (std::vector<double>{3, 3, 0}));   // along -Y: d along +X
+  EXPECT_EQ(row("IE01", 1), (std::vector<int>{1, 2, 1, 1, 0, 0}));
+  EXPECT_EQ(point("CA01", 1), (std::vector<double>{0, 4, 0}));   // along X: d along Y
+  EXPECT_EQ(point("CA01", 2), (std::vector<double>{-3, 0, 0}));  // along +Y: d along -X
+  EXPECT_EQ(point("CA01", 3), (std::vector<double>{0, 0, 1}));
+  EXPECT_EQ(row("IE01", 3)[4], 0);
+  EXPECT_EQ(point("CA01", 4), (std::vector<double>{5, 5, 5}));
+  EXPECT_EQ(row("IE01", 5)[4], 3);
+  EXPECT_EQ(point("CA01", 5), (std::vector<double>{0, 3, 0}));   // the auxiliary node
+  EXPECT_EQ(point("CA01", 6), (std::vector<double>{3, 3, 0}));   // along -Y: d along +X
 }
 
 TEST_F(Elements, LinearAndPlanarGenerationWithTheCountNotice) {
@@ -208,12 +162,12 @@ TEST_F(Elements, LinearAndPlanarGenerationWithTheCountNotice) {
   for (int base : {0, 10, 20})
     for (int i = 1; i <= 4; ++i) {
       const int e = base + i;
-      EXPECT_EQ(ie("IE01", e), (std::vector<int>{e, e + 1, 1, 1, 0, 0})) << e;
-      EXPECT_EQ(ca("CA01", e), (std::vector<double>{double(e), 1, 0})) << e;  // same offset from node 1
+      EXPECT_EQ(row("IE01", e), (std::vector<int>{e, e + 1, 1, 1, 0, 0})) << e;
+      EXPECT_EQ(point("CA01", e), (std::vector<double>{double(e), 1, 0})) << e;  // same offset from node 1
     }
   // Elements 5 to 10 were never written: their rows stay zero, and the
   // lengths then refuse them, which fails the load.
-  EXPECT_EQ(ie("IE01", 5), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row("IE01", 5), (std::vector<int>{0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(has(w, "kEl =     5, nudoI =     0, nudoJ =     0"));
   EXPECT_TRUE(has(w, "** ERROR ** En lectura de elementos"));
   EXPECT_EQ(core::STATUS, 1);
@@ -226,8 +180,8 @@ TEST_F(Elements, SpatialGenerationKeepsTheWrittenPointOffset) {
   const int first_node[] = {1, 2, 11, 12, 101, 102, 111, 112};
   for (int e = 1; e <= 8; ++e) {
     const int n = first_node[e - 1];
-    EXPECT_EQ(ie("IE01", e), (std::vector<int>{n, n + 1, 1, 1, 0, 0})) << e;
-    EXPECT_EQ(ca("CA01", e), (std::vector<double>{double(n), 1, 1})) << e;
+    EXPECT_EQ(row("IE01", e), (std::vector<int>{n, n + 1, 1, 1, 0, 0})) << e;
+    EXPECT_EQ(point("CA01", e), (std::vector<double>{double(n), 1, 1})) << e;
   }
   EXPECT_EQ(doubles("LONG"), std::vector<double>(8, 1.0));
 }
@@ -240,14 +194,14 @@ TEST_F(Elements, OffsetsOfModiLines) {
   const std::vector<std::string> w = warnings();
   // Element 101 in row 101, nodes 11 and 22; the numbering gap gives the notice.
   EXPECT_EQ(group(1)[1], 101);
-  EXPECT_EQ(ie("IE01", 101), (std::vector<int>{11, 22, 2, 2, 3, 4}));
+  EXPECT_EQ(row("IE01", 101), (std::vector<int>{11, 22, 2, 2, 3, 4}));
   EXPECT_TRUE(has(w, "Se han definido       1 elementos, y se ha numerado hasta el     101"));
   // Only the first node of the plane element is shifted.
-  EXPECT_EQ(ie("IE02", 1), (std::vector<int>{6, 2, 3, 4, 1, 1, 0, 0}));
+  EXPECT_EQ(row("IE02", 1), (std::vector<int>{6, 2, 3, 4, 1, 1, 0, 0}));
   // A word after the design item: a fault, and the element is still stored.
   EXPECT_TRUE(has(w, "Dato incorrecto en lectura de elementos: Q")) << testing::PrintToString(w);
   EXPECT_TRUE(has(w, "Después de la información de diseño sólo se puede"_l1));
-  EXPECT_EQ(ie("IE02", 2), (std::vector<int>{6, 2, 3, 4, 1, 1, 0, 0}));
+  EXPECT_EQ(row("IE02", 2), (std::vector<int>{6, 2, 3, 4, 1, 1, 0, 0}));
   EXPECT_TRUE(failed_with_faults(1));
 }
 
@@ -257,8 +211,8 @@ TEST_F(Elements, NodeNumbersGoThroughNudi) {
        {"GRUP BNA", "1 10 3 1 1", "2 10 7 1 1 3",  //
         "3 10 5 1 1", "4 10 3 1 1 8", "5 10 11 1 1"});
   const std::vector<std::string> e = errors();
-  EXPECT_EQ(ca("CA01", 1), (std::vector<double>{0, 4, 0}));
-  EXPECT_EQ(ca("CA01", 2), (std::vector<double>{4, 0, 0}));  // auxiliary node 3 is at (4, 0, 0)
+  EXPECT_EQ(point("CA01", 1), (std::vector<double>{0, 4, 0}));
+  EXPECT_EQ(point("CA01", 2), (std::vector<double>{4, 0, 0}));  // auxiliary node 3 is at (4, 0, 0)
   EXPECT_TRUE(has(e, "* ATENCION * El elemento      3 usa el nudo      5, que no está definido"_l1))
       << testing::PrintToString(e);
   EXPECT_TRUE(has(e, "* ATENCION * El elemento      4 usa el nudo auxiliar      8, que no está definido"_l1));
@@ -323,8 +277,8 @@ TEST_F(Elements, ElementBeforeTheFirstOfItsGroupIsNotStored) {
   read(square_nodes(), {"GRUP BNA", "1 1 2 1 1", "GRUP BNA", "1 2 3 1 1", "2 3 4 1 1"});
   EXPECT_TRUE(has(errors(), "* ATENCION * El numero del elemento      1 es menor que el primero del grupo (     2)"))
       << testing::PrintToString(errors());
-  EXPECT_EQ(ie("IE01", 1), (std::vector<int>{1, 2, 1, 1, 0, 0}));
-  EXPECT_EQ(ie("IE02", 1), (std::vector<int>{3, 4, 1, 1, 0, 0}));
+  EXPECT_EQ(row("IE01", 1), (std::vector<int>{1, 2, 1, 1, 0, 0}));
+  EXPECT_EQ(row("IE02", 1), (std::vector<int>{3, 4, 1, 1, 0, 0}));
   EXPECT_TRUE(failed_with_faults(1));
 }
 

@@ -17,16 +17,7 @@ class Envelopes : public reader_test::ReaderTest {
   static void states(int necs, int necc) {
     core::TAMMODELO.NumEstadosSimples = necs;
     core::TAMMODELO.NumEstadosCombinados = necc;
-    if (necs + necc == 0) return;
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    core::PONPREF("####", "####");
-    int pos = 0;
-    const int n = necs + necc;
-    ASSERT_EQ(core::CREA_C("TIHC", "A", n, 20, 1, pos), 0);
-    const model_input::TitulosEstados t{std::span<char>(core::CHA(pos), static_cast<std::size_t>(n) * 80), n};
-    for (int k = 1; k <= n; ++k) t.pon(k, "Estado " + std::to_string(k));
-    core::PONPREF(h1, h2);
+    if (necs + necc > 0) state_titles(necs + necc, "Estado");
   }
   void read(const std::vector<std::string>& lines, int necs = 2, int necc = 1) {
     load(lines);
@@ -49,13 +40,6 @@ class Envelopes : public reader_test::ReaderTest {
     std::vector<std::string> row;
     for (int k = 0; k < 12; ++k) row.push_back(w[static_cast<std::size_t>(e - 1 + k * rows)]);
     return row;
-  }
-  static std::string title(int k) {
-    const std::vector<std::string> w = texts("TIHC", 4);
-    const int rows = shape("TIHC").nf;
-    std::string t;
-    for (int j = 0; j < 20; ++j) t += core::padded(w[static_cast<std::size_t>(k - 1 + j * rows)], 4);
-    return std::string(core::trimmed(t));
   }
   static int nece() { return core::TAMMODELO.NumEnvolventes; }
 

@@ -74,13 +74,6 @@ class LoadsTest : public reader_test::ReaderTest {
     const std::vector<int> t = ints("TICA");
     return {t.begin() + 6 * (k - 1), t.begin() + 6 * k};
   }
-  static std::string title(int k) {
-    const std::vector<std::string> w = texts("TIHC", 4);
-    const int rows = shape("TIHC").nf;
-    std::string t;
-    for (int j = 0; j < 20; ++j) t += core::padded(w[static_cast<std::size_t>(k - 1 + j * rows)], 4);
-    return std::string(core::trimmed(t));
-  }
   static std::array<double, 3> gravity(int k) {
     const std::vector<double> v = doubles("VGRA");
     const int rows = shape("VGRA").nf;

@@ -12,19 +12,10 @@ namespace {
 
 using namespace core::literals;
 
-constexpr int kRes = 84;
+using reader_test::kRes;
 
-class MacroElements : public reader_test::ReaderTest {
+class MacroElements : public reader_test::ResultsReaderTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    ASSERT_EQ(core::open_unit(kRes, out_path(kRes), core::OpenStatus::Replace, core::Form::Formatted), 0);
-    core::FICHSES.IFSAL = kRes;
-  }
-  void TearDown() override {
-    core::close_unit(kRes);
-    ReaderTest::TearDown();
-  }
   // A model of bars (plane elements with plane) of the given lengths.
   static void model(const std::vector<double>& lengths, bool plane = false) {
     core::TamModelo& t = core::TAMMODELO;

@@ -123,12 +123,7 @@ TEST_P(PointFaults, FailTheGroupAndTheBlock) {
   EXPECT_EQ(states(), 0);
   EXPECT_FALSE(exists("NC01")) << "a failed group stores nothing";
   const auto w = warnings();
-  std::size_t at = 0;
-  for (const std::string& n : GetParam().notices) {
-    const auto found = std::find(w.begin() + static_cast<std::ptrdiff_t>(at), w.end(), n);
-    ASSERT_NE(found, w.end()) << n << testing::PrintToString(w);
-    at = static_cast<std::size_t>(found - w.begin()) + 1;
-  }
+  ASSERT_TRUE(in_order(w, GetParam().notices));
   EXPECT_TRUE(has(w, "** ERROR ** En MLCARP"));
   EXPECT_EQ(w.back(), "** ERROR ** En lectura de cargas");
   if (!GetParam().error_line.empty()) {

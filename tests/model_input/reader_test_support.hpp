@@ -27,6 +27,7 @@
 #include "input/number_lists.hpp"
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
+#include "model_input/combinations.hpp"
 #include "model_input/line_grammar.hpp"
 
 namespace reader_test {
@@ -127,6 +128,19 @@ class ReaderTest : public ::testing::Test {
   static bool has(const std::vector<std::string>& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  // Each of wanted stands in lines, in the order given (other lines may
+  // stand between them); the first missing one is named on failure.
+  static ::testing::AssertionResult in_order(const std::vector<std::string>& lines,
+                                             const std::vector<std::string>& wanted) {
+    auto from = lines.begin();
+    for (const std::string& n : wanted) {
+      const auto found = std::find(from, lines.end(), n);
+      if (found == lines.end())
+        return ::testing::AssertionFailure() << n << testing::PrintToString(lines);
+      from = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+  }
   static bool has_part(const std::vector<std::string>& lines, std::string_view part) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -175,8 +189,46 @@ class ReaderTest : public ::testing::Test {
     return out;
   }
 
+  // ---- load-state titles (TIHC, under "####") ----
+  // Makes TIHC with n rows titled stem + " 1", stem + " 2" ..., as the
+  // earlier blocks leave it; the prefix in force is kept.
+  static void state_titles(int n, const std::string& stem) {
+    std::string h1(4, ' '), h2(4, ' ');
+    core::COGPREF(h1, h2);
+    core::PONPREF("####", "####");
+    int pos = 0;
+    ASSERT_EQ(core::CREA_C("TIHC", "A", n, 20, 1, pos), 0);
+    const model_input::TitulosEstados t{std::span<char>(core::CHA(pos), static_cast<std::size_t>(n) * 80), n};
+    for (int k = 1; k <= n; ++k) t.pon(k, stem + " " + std::to_string(k));
+    core::PONPREF(h1, h2);
+  }
+  // The title of state k in TIHC, trailing blanks dropped.
+  static std::string title(int k) {
+    const std::vector<std::string> w = texts("TIHC", 4);
+    const int rows = shape("TIHC").nf;
+    std::string t;
+    for (int j = 0; j < 20; ++j) t += core::padded(w[static_cast<std::size_t>(k - 1 + j * rows)], 4);
+    return std::string(core::trimmed(t));
+  }
+
   std::filesystem::path dir_;
   std::vector<std::string> status_bar_;
+};
+
+// The block-reader fixture with the results file open as well, on unit kRes.
+inline constexpr int kRes = 84;
+
+class ResultsReaderTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    ASSERT_EQ(core::open_unit(kRes, out_path(kRes), core::OpenStatus::Replace, core::Form::Formatted), 0);
+    core::FICHSES.IFSAL = kRes;
+  }
+  void TearDown() override {
+    core::close_unit(kRes);
+    ReaderTest::TearDown();
+  }
 };
 
 }  // namespace reader_test

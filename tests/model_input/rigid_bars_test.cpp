@@ -10,55 +10,14 @@
 
 #include "input/data_line.hpp"
 #include "model/node_info.hpp"
-#include "model_input/coordinates.hpp"
-#include "model_input/elements.hpp"
-#include "model_input/materials.hpp"
-#include "model_input/properties.hpp"
 #include "model_input/reader.hpp"
-#include "reader_test_support.hpp"
+#include "elements_test_support.hpp"
 
 namespace {
 
 using namespace core::literals;
 
-class RigidBars : public reader_test::ReaderTest {
- protected:
-  // The nodes ("n X Y Z" lines), materials and property sets 1 and 2, and
-  // the element lines; the blocks before the elements are read, then MLELEM.
-  void read(const std::vector<std::string>& nodes, const std::vector<std::string>& elements) {
-    std::vector<std::string> lines{">COORDENADAS"};
-    lines.insert(lines.end(), nodes.begin(), nodes.end());
-    lines.insert(lines.end(), {">MATERIALES", "1 2.1E7 0 0.3", "2 2.1E7 0 0.3", ">PROPIEDADES", "1 10", "2 10",
-                               ">ELEMENTOS"});
-    lines.insert(lines.end(), elements.begin(), elements.end());
-    lines.push_back(">CARGAS");
-    load(lines);
-    core::IniEstadoModelo();
-    model_input::MLCOOR();
-    model_input::MLPROM();
-    model_input::MLPROE();
-    ASSERT_EQ(core::STATUS, 0) << "blocks before the elements";
-    model_input::MLELEM();
-  }
-  // Nodes numbered 1..n at (number, 0, 0).
-  static std::vector<std::string> row_of_nodes(int n) {
-    std::vector<std::string> out;
-    for (int k = 1; k <= n; ++k) out.push_back(std::to_string(k) + " " + std::to_string(k) + " 0 0");
-    return out;
-  }
-  // Row e of an integer or double per-group array.
-  static std::vector<int> row(std::string_view name, int e) {
-    const std::vector<int> v = ints(name);
-    const Shape s = shape(name);
-    std::vector<int> out;
-    for (int c = 1; c <= s.nc; ++c) out.push_back(v[static_cast<std::size_t>((e - 1) + (c - 1) * s.nf)]);
-    return out;
-  }
-  static std::vector<double> point(std::string_view name, int e) {
-    const std::vector<double> v = doubles(name);
-    return {at(v, name, e, 1), at(v, name, e, 2), at(v, name, e, 3)};
-  }
-};
+class RigidBars : public element_test::ElementBlockTest {};
 
 TEST_F(RigidBars, ReleaseCodesBecomeMasks) {
   struct Case {

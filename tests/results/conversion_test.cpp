@@ -22,6 +22,8 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "model/info_services.hpp"
+#include "pool_arrays.hpp"
+#include "standard_files.hpp"
 
 namespace {
 
@@ -31,10 +33,10 @@ constexpr int kErr = 71, kAvs = 72, kEvd = 73;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-struct Set {
-  std::string_view h1, h2;
-};
-constexpr Set kUlvo{"Ulvo", "90  "}, kVort{"Vort", "ane "}, kComun{"####", "####"};
+using results_test::kComun;
+using results_test::kUlvo;
+using results_test::kVort;
+using results_test::Set;
 
 // One element group as the reader leaves it (rows of IEgg, CAgg, LNgg).
 struct Group {
@@ -45,20 +47,11 @@ struct Group {
   int spare_rows = 0;  // rows beyond the elements, as a reader's untrimmed table would have
 };
 
-class Conversion : public ::testing::Test {
+class Conversion : public ::testing::Test, protected results_test::PoolArrays {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_conv_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-    open(kErr, "p.err");
-    open(kAvs, "p.avs");
-    open(kEvd, "p.evd");
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
+    ASSERT_NO_FATAL_FAILURE(files_.open());
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
@@ -73,60 +66,24 @@ class Conversion : public ::testing::Test {
     results::LEYES_TENSION = {};
   }
   void TearDown() override {
-    for (int u : {kErr, kAvs, kEvd}) core::close_unit(u);
+    files_.close();
     core::HOOKS = {};
     core::FICHSES = {};
     core::STATUS = 0;
     core::TAMMODELO = {};
     results::LEYES_TENSION = {};
     core::INIMD();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
-  void open(int unit, const std::string& name) {
-    ASSERT_EQ(core::open_unit(unit, (dir_ / name).string(), core::OpenStatus::Replace, core::Form::Formatted), 0);
-  }
-  std::string file(int unit, const std::string& name) {
+  // The whole content of a standard file so far.
+  std::string file(int unit) {
     core::flush_unit(unit);
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(files_.path(unit), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::string avs() { return file(kAvs, "p.avs"); }
-  std::string err() { return file(kErr, "p.err"); }
+  std::string avs() { return file(kAvs); }
+  std::string err() { return file(kErr); }
 
-  static std::string prefix() {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    return h1 + h2;
-  }
-  template <class F>
-  static void under(Set s, F&& f) {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    core::PONPREF(s.h1, s.h2);
-    f();
-    core::PONPREF(h1, h2);
-  }
-  static void put_ints(Set s, std::string_view name, int nf, int nc, int np, const std::vector<std::int32_t>& v) {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "E", nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::IA(pos));
-    });
-  }
-  static void put_doubles(Set s, std::string_view name, int nf, int nc, int np, const std::vector<double>& v) {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "D", nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::DA(pos));
-    });
-  }
-  static void erase(Set s, std::string_view name) {
-    under(s, [&] { ASSERT_EQ(core::BORRA(name), 0); });
-  }
   // Shape and position of an array seen under a prefix ({0,0,0,0} when absent).
   static std::array<int, 4> shape(Set s, std::string_view name) {
     std::array<int, 4> d{};
@@ -222,7 +179,7 @@ class Conversion : public ::testing::Test {
     groups(mixed());
   }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_conv", {.err = kErr, .avs = kAvs, .evd = kEvd}, testsupport::kLeavesByKind};
   std::vector<std::string> status_;
 };
 

@@ -27,7 +27,9 @@
 #include "core/work_files.hpp"
 #include "input/problem_control.hpp"
 #include "platform/message_box.hpp"
+#include "pool_arrays.hpp"
 #include "results/conversion.hpp"
+#include "standard_files.hpp"
 
 namespace info_test {
 
@@ -35,39 +37,24 @@ using namespace core::literals;
 
 inline std::string S(std::string_view v) { return std::string(v); }
 
-struct Set {
-  std::string_view h1, h2;
-};
-inline constexpr Set kUlvo{"Ulvo", "90  "}, kVort{"Vort", "ane "}, kComun{"####", "####"};
+using results_test::kComun;
+using results_test::kUlvo;
+using results_test::kVort;
+using results_test::Set;
 
 inline constexpr int kErr = 81, kAvs = 82, kEvd = 83, kRst = 84;
 
-class InfoTest : public ::testing::Test {
+class InfoTest : public ::testing::Test, protected results_test::PoolArrays {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_info_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_ / "Temporales");
-    open(kErr, "p.err");
-    open(kAvs, "p.avs");
-    open(kEvd, "p.evd");
-    open(kRst, "p.rst");
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kRst;
-    core::FICHSES.NFERR = core::padded((dir_ / "p.err").string(), 256);
+    ASSERT_NO_FATAL_FAILURE(files_.open(true));
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
     core::GDLNUDO = {};
     core::ESTADO_MODELO = {};
-    core::INIMD();
-    core::UNIMD();
-    core::INICIF("VORT", (dir_ / "Temporales").string() + "/");
-    core::PONPREF("Vort", "ane ");
+    testsupport::fresh_pool_with_work_files(files_);
     input::ParamsAnalisis = {};
     input::ParamsCP = {};
     platform::clear_message_boxes();
@@ -84,7 +71,7 @@ class InfoTest : public ::testing::Test {
 
   void TearDown() override {
     core::CierraArchivosTrabajo();
-    for (int u : {kErr, kAvs, kEvd, kRst}) core::close_unit(u);
+    files_.close();
     core::HOOKS = {};
     core::FICHSES = {};
     core::STATUS = 0;
@@ -95,38 +82,24 @@ class InfoTest : public ::testing::Test {
     input::ParamsAnalisis = {};
     results::LEYES_TENSION = {};
     core::INIMD();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // ---- files and state -------------------------------------------------------------
 
-  void open(int unit, const std::string& name) {
-    ASSERT_EQ(core::open_unit(unit, (dir_ / name).string(), core::OpenStatus::Replace, core::Form::Formatted), 0);
-  }
   // The records of a standard file, trailing blanks removed.
-  std::vector<std::string> lines(int unit, const std::string& name) {
-    core::flush_unit(unit);
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) {
+  std::vector<std::string> lines(int unit) {
+    std::vector<std::string> out = files_.records(unit);
+    for (std::string& l : out)
       while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
-      out.push_back(l);
-    }
     return out;
   }
-  std::vector<std::string> avs() { return lines(kAvs, "p.avs"); }
-  std::vector<std::string> err() { return lines(kErr, "p.err"); }
+  std::vector<std::string> avs() { return lines(kAvs); }
+  std::vector<std::string> err() { return lines(kErr); }
   // How many records of the file equal the text (trailing blanks ignored).
   static int count(const std::vector<std::string>& file, std::string_view text) {
     return static_cast<int>(std::count(file.begin(), file.end(), S(core::trimmed(text))));
   }
 
-  static std::string prefix() {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    return h1 + h2;
-  }
 
   // Deletes the bottom block and compacts the pool: every array moves down.
   static void compact() {
@@ -142,34 +115,6 @@ class InfoTest : public ::testing::Test {
 
   // ---- arrays ------------------------------------------------------------------------
 
-  template <class F>
-  static void under(Set s, F&& f) {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    core::PONPREF(s.h1, s.h2);
-    f();
-    core::PONPREF(h1, h2);
-  }
-  static void put_ints(Set s, std::string_view name, int nf, int nc, int np, const std::vector<std::int32_t>& v,
-                       std::string_view type = "E") {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, type, nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::IA(pos));
-    });
-  }
-  static void put_doubles(Set s, std::string_view name, int nf, int nc, int np, const std::vector<double>& v) {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "D", nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::DA(pos));
-    });
-  }
-  static void erase(Set s, std::string_view name) {
-    under(s, [&] { ASSERT_EQ(core::BORRA(name), 0); });
-  }
   static std::vector<std::int32_t> ints(Set s, std::string_view name) {
     std::vector<std::int32_t> out;
     under(s, [&] {
@@ -353,6 +298,25 @@ class InfoTest : public ::testing::Test {
     ASSERT_EQ(prefix(), "Vortane ");
   }
 
+  // The two-bar truss of the information tests: bars of length 5 from the
+  // supports, nodes 1 (-3,-4) and 2 (3,-4), to the apex, node 5 (0,0);
+  // EA/L = 25.  Case 1 loads the apex by (18, -32); with two cases, case 2
+  // loads it by (36, 64) and state 3 combines 1 x case 1 + 0.5 x case 2.
+  // Analysed.
+  void two_bar_truss(int cases) {
+    nodes({{1, {-3, -4, 0}}, {2, {3, -4, 0}}, {5, {0, 0, 0}}});
+    restraints({{1, {1, 1, 1, 1, 1, 1}}, {2, {1, 1, 1, 1, 1, 1}}, {5, {0, 0, 1, 1, 1, 1}}});
+    groups({group(1, 2, {{1, 5}, {2, 5}})});
+    section(1.25e4, 5e3, 0.3, 0.01);
+    load_cases(cases);
+    point_loads(1, {{5, {18, -32, 0, 0, 0, 0}}});
+    if (cases > 1) {
+      point_loads(2, {{5, {36, 64, 0, 0, 0, 0}}});
+      combinations({{1.0, 0.5}});
+    }
+    analyse();
+  }
+
   // Combined load states, solved with the simple ones: row i holds the
   // factor of each simple case in combination i.
   void combinations(const std::vector<std::vector<double>>& factors) {
@@ -366,7 +330,8 @@ class InfoTest : public ::testing::Test {
   }
 
   std::vector<std::pair<int, std::array<double, 3>>> xyz_;
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_info", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kRst},
+                                    testsupport::kLeavesByKind};
 };
 
 }  // namespace info_test

@@ -27,45 +27,31 @@
 #include "input/units_systems.hpp"
 #include "platform/encoding.hpp"
 #include "platform/message_box.hpp"
+#include "pool_arrays.hpp"
 #include "results/listing_orders.hpp"
+#include "standard_files.hpp"
 
 namespace listing_test {
 
 using Lines = std::vector<std::string>;
 
-struct Set {
-  std::string_view h1, h2;
-};
-inline constexpr Set kUlvo{"Ulvo", "90  "}, kComun{"####", "####"};
+using results_test::kComun;
+using results_test::kUlvo;
+using results_test::Set;
 
 inline constexpr int kErr = 91, kAvs = 92, kEvd = 93, kRst = 94;
 
-class ListingTest : public ::testing::Test {
+class ListingTest : public ::testing::Test, protected results_test::PoolArrays {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_lst_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_ / "Temporales");
-    open(kErr, "p.err");
-    open(kAvs, "p.avs");
-    open(kEvd, "p.evd");
-    open(kRst, "p.rst");
     core::FICHSES = {};
-    core::FICHSES.IFERR = kErr;
-    core::FICHSES.IFAVS = kAvs;
-    core::FICHSES.IFEVD = kEvd;
-    core::FICHSES.IFSAL = kRst;
-    core::FICHSES.NFERR = core::padded((dir_ / "p.err").string(), 256);
+    ASSERT_NO_FATAL_FAILURE(files_.open(true));
     core::STATUS = 0;
     core::ESTADO = {};
     core::TAMMODELO = {};
     core::ORDENES = {};
     results::ORDENES_LISTADOS = {};
-    core::INIMD();
-    core::UNIMD();
-    core::INICIF("VORT", (dir_ / "Temporales").string() + "/");
-    core::PONPREF("Vort", "ane ");
+    testsupport::fresh_pool_with_work_files(files_);
     input::ParamsCP = {};
     input::ParamsCP.SISUNI = "SI  ";
     input::EtiquetasUnidades();
@@ -78,28 +64,21 @@ class ListingTest : public ::testing::Test {
 
   void TearDown() override {
     core::CierraArchivosTrabajo();
-    for (int u : {kErr, kAvs, kEvd, kRst}) core::close_unit(u);
+    files_.close();
     core::FICHSES = {};
     core::STATUS = 0;
     core::TAMMODELO = {};
     core::ORDENES = {};
     results::ORDENES_LISTADOS = {};
     core::INIMD();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // ---- files ----------------------------------------------------------------------
 
-  void open(int unit, const std::string& name) {
-    ASSERT_EQ(core::open_unit(unit, (dir_ / name).string(), core::OpenStatus::Replace, core::Form::Formatted), 0);
-  }
   // The records of a file as UTF-8, trailing blanks kept (exact) or removed.
-  Lines lines(int unit, const std::string& name, bool exact = false) {
-    core::flush_unit(unit);
-    std::ifstream in(dir_ / name, std::ios::binary);
+  Lines lines(int unit, bool exact = false) {
     Lines out;
-    for (std::string l; std::getline(in, l);) {
+    for (std::string l : files_.records(unit)) {
       if (!exact)
         while (!l.empty() && l.back() == ' ') l.pop_back();
       out.push_back(platform::latin1_to_utf8(l));
@@ -110,7 +89,7 @@ class ListingTest : public ::testing::Test {
   Lines rst(bool exact = false) {
     Lines out;
     bool fecha = false;
-    for (const std::string& l : lines(kRst, "p.rst", exact)) {
+    for (const std::string& l : lines(kRst, exact)) {
       if (fecha) {
         out.push_back("#FECHA");
         fecha = false;
@@ -128,42 +107,20 @@ class ListingTest : public ::testing::Test {
     }
     return out;
   }
-  Lines err(bool exact = false) { return lines(kErr, "p.err", exact); }
-  Lines evd() { return lines(kEvd, "p.evd"); }
+  Lines err(bool exact = false) { return lines(kErr, exact); }
+  Lines evd() { return lines(kEvd); }
 
-  static std::string prefix() {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    return h1 + h2;
-  }
 
   // ---- arrays -----------------------------------------------------------------------
 
-  template <class F>
-  static void under(Set s, F&& f) {
-    std::string h1(4, ' '), h2(4, ' ');
-    core::COGPREF(h1, h2);
-    core::PONPREF(s.h1, s.h2);
-    f();
-    core::PONPREF(h1, h2);
-  }
+  // The arrays of the analysis data set unless another set is named.
   static void put_ints(std::string_view name, int nf, int nc, int np, const std::vector<std::int32_t>& v,
                        Set s = kUlvo) {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "E", nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::IA(pos));
-    });
+    PoolArrays::put_ints(s, name, nf, nc, np, v);
   }
   static void put_doubles(std::string_view name, int nf, int nc, int np, const std::vector<double>& v,
                           Set s = kUlvo) {
-    under(s, [&] {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "D", nf, nc, np, pos), 0);
-      ASSERT_EQ(v.size(), static_cast<std::size_t>(nf) * nc * np);
-      std::copy(v.begin(), v.end(), core::DA(pos));
-    });
+    PoolArrays::put_doubles(s, name, nf, nc, np, v);
   }
   // A text array of type "A" (4 characters) or "A8"; v holds nf * nc texts,
   // first index fastest, each padded to its length.
@@ -180,9 +137,7 @@ class ListingTest : public ::testing::Test {
       }
     });
   }
-  static void erase(std::string_view name, Set s = kUlvo) {
-    under(s, [&] { ASSERT_EQ(core::BORRA(name), 0); });
-  }
+  static void erase(std::string_view name, Set s = kUlvo) { PoolArrays::erase(s, name); }
   static std::string name(std::string_view stem, int n) {
     std::string out(4, ' ');
     core::NOMBRE(stem, n, out);
@@ -270,7 +225,8 @@ class ListingTest : public ::testing::Test {
     return s;
   }
 
-  std::filesystem::path dir_;
+  testsupport::StandardFiles files_{"vortane_lst", {.err = kErr, .avs = kAvs, .evd = kEvd, .sal = kRst},
+                                    testsupport::kLeavesByKind};
 };
 
 }  // namespace listing_test

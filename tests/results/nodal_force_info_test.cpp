@@ -21,15 +21,7 @@ class NodalForces : public info_test::InfoTest {
  protected:
   void SetUp() override {
     InfoTest::SetUp();
-    nodes({{1, {-3, -4, 0}}, {2, {3, -4, 0}}, {5, {0, 0, 0}}});
-    restraints({{1, {1, 1, 1, 1, 1, 1}}, {2, {1, 1, 1, 1, 1, 1}}, {5, {0, 0, 1, 1, 1, 1}}});
-    groups({group(1, 2, {{1, 5}, {2, 5}})});
-    section(1.25e4, 5e3, 0.3, 0.01);
-    load_cases(2);
-    point_loads(1, {{5, {18, -32, 0, 0, 0, 0}}});
-    point_loads(2, {{5, {36, 64, 0, 0, 0, 0}}});
-    combinations({{1.0, 0.5}});
-    analyse();
+    two_bar_truss(2);
   }
   struct Answer {
     int rc = 0;

@@ -5,9 +5,6 @@
 // runs where a command's state is simpler to read directly.
 #include "core/shell/dispatcher.hpp"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -28,6 +25,7 @@ using namespace core::literals;
 using shell_test::find_line;
 using shell_test::lines_of;
 using shell_test::read_file;
+using shell_test::with_prefix;
 namespace fs = std::filesystem;
 
 // ---- data files ------------------------------------------------------------------
@@ -75,10 +73,7 @@ struct Outcome {
 class Dispatcher : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = shell_test::new_folder("dispatcher");
-    fs::copy_file(VORTANE_BINARY, dir_ / "vortane");
-    fs::permissions(dir_ / "vortane", fs::perms::owner_all, fs::perm_options::add);
-    shell_test::write_parameter_file(dir_);
+    dir_ = shell_test::new_installation("dispatcher");
     fs::create_directories(dir_ / "Datos");
     write("Datos/celosia.dvt", truss());
   }
@@ -90,26 +85,14 @@ class Dispatcher : public testing::Test {
   std::string file(const std::string& relative) const { return read_file(dir_ / relative); }
 
   Outcome run(const std::string& script, const std::string& arguments = "") const {
-    write("guion.txt", script);
-    const std::string command = "cd '" + dir_.string() +
-                                "' && ./vortane --guion guion.txt --transcripcion transcripcion.txt " +
-                                arguments + " > salida.txt 2> errores.txt";
     Outcome r;
-    const int status = std::system(command.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.rc = shell_test::run_installed(dir_, script, arguments);
     r.transcript = lines_of(read_file(dir_ / "transcripcion.txt"));
     return r;
   }
 
   fs::path dir_;
 };
-
-std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& l : lines)
-    if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
-  return out;
-}
 
 std::size_t count_of(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -193,23 +176,7 @@ TEST_F(Dispatcher, CancelledFileDialogSaysNothingAndAFailedOneSaysSo) {
 }
 
 TEST_F(Dispatcher, RecentFileThatIsGoneGivesItsNameAndLoadsNothing) {
-  auto path_line = [](const std::string& p) { return "   <" + p + std::string(150 - p.size(), ' ') + ">"; };
-  {
-    std::ofstream out(dir_ / "Parámetros" / "Vortconf.par");
-    out << "CONFIGURACION POR DEFECTO\n"
-        << "Utilizar configuracion por defecto        <SI>\n"
-        << "CONFIGURACION DE USUARIO\n"
-        << "Utilizar configuracion de usuario         <NO>\n"
-        << "Avisar fallos en configuracion de usuario <NO>\n"
-        << "archivo de configuracion de usuario       <Vortconf.par>\n"
-        << "Path del directorio de trabajo del usuario\n"
-        << path_line(dir_.string() + "/Datos/") << "\n"
-        << "archivo de datos de la última ejecución\n"
-        << path_line("") << "\n"
-        << "últimos cuatro archivos\n"
-        << "       1\n"
-        << path_line("/datos/viga.dvt") << "\n";
-  }
+  shell_test::write_configuration_with_recent(dir_, "/datos/viga.dvt");
   const Outcome r = run("menu 40204\nmenu 40216\n");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r),

@@ -14,6 +14,7 @@
 #include "core/text.hpp"
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
+#include "shell_support.hpp"
 #include "view3d/view_state.hpp"
 
 namespace {
@@ -43,18 +44,8 @@ Items operator+(Items a, const Items& b) {
 class MenuState : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_toolkit();
-    platform::clear_message_boxes();
-    core::FICHSES.IFERR = -1;  // notices are boxes with their first line
-    core::STATUS = 0;
+    shell_test::reset_window_state();
     core::ESTADO = {};
-    core::TAMMODELO = {};
-    analysis::ESTADO_RESULTADOS = {};
-    view3d::ATRIB_DIBUJO = {};
-    view3d::INTERACCION = {};
-    view3d::TIPO_RESUL = {};
-    shell::CONTROL_GEN = {};
-    shell::VENTANAS = {};
     platform::place_main_window(0, 0, 808, 764, 0, 167);
     model = platform::open_child_window(18, true, 0, 0, 5000, 5000, "");
     text = platform::open_child_window(18, true, 5000, 0, 4000, 5000, "");

@@ -3,10 +3,7 @@
 // the folder of the executable), checked by what it printed, showed and wrote.
 #include "core/shell/program.hpp"
 
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <regex>
 
 #include "core/work_files.hpp"
@@ -17,6 +14,7 @@ namespace {
 using shell_test::find_line;
 using shell_test::lines_of;
 using shell_test::read_file;
+using shell_test::with_prefix;
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -28,21 +26,13 @@ struct Outcome {
 class Program : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = shell_test::new_folder("program");
-    fs::copy_file(VORTANE_BINARY, dir_ / "vortane");
-    fs::permissions(dir_ / "vortane", fs::perms::owner_all, fs::perm_options::add);
-    shell_test::write_parameter_file(dir_);
+    dir_ = shell_test::new_installation("program");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   Outcome run(const std::string& script, const std::string& arguments = "") const {
-    { std::ofstream(dir_ / "guion.txt") << script; }
-    const std::string command = "cd '" + dir_.string() +
-                                "' && ./vortane --guion guion.txt --transcripcion transcripcion.txt " +
-                                arguments + " > salida.txt 2> errores.txt";
     Outcome r;
-    const int status = std::system(command.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.rc = shell_test::run_installed(dir_, script, arguments);
     r.out = lines_of(read_file(dir_ / "salida.txt"));
     r.transcript = lines_of(read_file(dir_ / "transcripcion.txt"));
     return r;
@@ -52,14 +42,6 @@ class Program : public testing::Test {
 
   fs::path dir_;
 };
-
-// The lines of the transcript that begin with prefix.
-std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& l : lines)
-    if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
-  return out;
-}
 
 bool has_line(const std::vector<std::string>& lines, const std::string& prefix) {
   return find_line(lines, prefix) >= 0;
@@ -137,23 +119,7 @@ TEST_F(Program, StartsInOrderAndShutsDownCleanly) {
 
 TEST_F(Program, ConfigurationFileIsWrittenAgainAtShutdown) {
   // A short configuration file: thirteen lines and one recent file.
-  {
-    auto path_line = [](const std::string& p) { return "   <" + p + std::string(150 - p.size(), ' ') + ">"; };
-    std::ofstream out(dir_ / "Parámetros" / "Vortconf.par");
-    out << "CONFIGURACION POR DEFECTO\n"
-        << "Utilizar configuracion por defecto        <SI>\n"
-        << "CONFIGURACION DE USUARIO\n"
-        << "Utilizar configuracion de usuario         <NO>\n"
-        << "Avisar fallos en configuracion de usuario <NO>\n"
-        << "archivo de configuracion de usuario       <Vortconf.par>\n"
-        << "Path del directorio de trabajo del usuario\n"
-        << path_line(dir_.string() + "/Datos/") << "\n"
-        << "archivo de datos de la última ejecución\n"
-        << path_line("") << "\n"
-        << "últimos cuatro archivos\n"
-        << "       1\n"
-        << path_line("/datos/viga.dvt") << "\n";
-  }
+  shell_test::write_configuration_with_recent(dir_, "/datos/viga.dvt");
   const Outcome r = run("");
   ASSERT_EQ(r.rc, 0);
   EXPECT_TRUE(has_line(r.transcript, "Menu: 40204 texto: 1 /datos/viga.dvt"));

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +58,14 @@ inline int find_line(const std::vector<std::string>& lines, const std::string& p
   return -1;
 }
 
+// What follows prefix in each line that begins with it.
+inline std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+  return out;
+}
+
 inline fs::path new_folder(const std::string& stem) {
   static int serial = 0;
   const fs::path dir = fs::temp_directory_path() /
@@ -71,6 +81,68 @@ inline void write_parameter_file(const fs::path& dir) {
   std::ofstream out(dir / "Parámetros" / "Vortane.par");
   out << "PARAMETROS DE INSTALACION DE VORTANE\n\n\n\n\n";
   out << std::string("Matrices en archivos de trabajo").append(3, ' ') << "NO\n\n";
+}
+
+// A short configuration file of an installation (thirteen lines): the
+// default configuration, the installation's Datos/ as the user's working
+// folder, no last data file and one recent file.
+inline void write_configuration_with_recent(const fs::path& dir, const std::string& recent) {
+  auto path_line = [](const std::string& p) { return "   <" + p + std::string(150 - p.size(), ' ') + ">"; };
+  std::ofstream out(dir / "Parámetros" / "Vortconf.par");
+  out << "CONFIGURACION POR DEFECTO\n"
+      << "Utilizar configuracion por defecto        <SI>\n"
+      << "CONFIGURACION DE USUARIO\n"
+      << "Utilizar configuracion de usuario         <NO>\n"
+      << "Avisar fallos en configuracion de usuario <NO>\n"
+      << "archivo de configuracion de usuario       <Vortconf.par>\n"
+      << "Path del directorio de trabajo del usuario\n"
+      << path_line(dir.string() + "/Datos/") << "\n"
+      << "archivo de datos de la última ejecución\n"
+      << path_line("") << "\n"
+      << "últimos cuatro archivos\n"
+      << "       1\n"
+      << path_line(recent) << "\n";
+}
+
+// The toolkit, the notices (boxes with their first line, no errors file)
+// and the blocks of the windows and the menus back at their start values.
+inline void reset_window_state() {
+  platform::reset_toolkit();
+  platform::clear_message_boxes();
+  core::FICHSES.IFERR = -1;
+  core::STATUS = 0;
+  core::TAMMODELO = {};
+  analysis::ESTADO_RESULTADOS = {};
+  view3d::ATRIB_DIBUJO = {};
+  view3d::INTERACCION = {};
+  view3d::TIPO_RESUL = {};
+  shell::CONTROL_GEN = {};
+  shell::VENTANAS = {};
+}
+
+#ifdef VORTANE_BINARY
+// A fresh installation folder holding a copy of the program and its
+// parameter file.
+inline fs::path new_installation(const std::string& stem) {
+  const fs::path dir = new_folder(stem);
+  fs::copy_file(VORTANE_BINARY, dir / "vortane");
+  fs::permissions(dir / "vortane", fs::perms::owner_all, fs::perm_options::add);
+  write_parameter_file(dir);
+  return dir;
+}
+#endif
+
+// Runs the program installed in dir headless on the script (guion.txt),
+// its transcript in transcripcion.txt, its standard output in salida.txt
+// and its standard error in errores.txt; gives its exit code (-1 when it did
+// not exit).
+inline int run_installed(const fs::path& dir, const std::string& script, const std::string& arguments) {
+  { std::ofstream(dir / "guion.txt", std::ios::binary) << script; }
+  const std::string command = "cd '" + dir.string() +
+                              "' && ./vortane --guion guion.txt --transcripcion transcripcion.txt " +
+                              arguments + " > salida.txt 2> errores.txt";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Every state block the shell touches, back at its start values.

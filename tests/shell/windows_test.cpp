@@ -19,6 +19,7 @@
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/transcript.hpp"
+#include "shell_support.hpp"
 #include "view3d/view_state.hpp"
 
 namespace {
@@ -34,17 +35,7 @@ void main_window_with_client(int width, int height) {
 class Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_toolkit();
-    platform::clear_message_boxes();
-    core::FICHSES.IFERR = -1;
-    core::STATUS = 0;
-    core::TAMMODELO = {};
-    analysis::ESTADO_RESULTADOS = {};
-    view3d::ATRIB_DIBUJO = {};
-    view3d::INTERACCION = {};
-    view3d::TIPO_RESUL = {};
-    shell::CONTROL_GEN = {};
-    shell::VENTANAS = {};
+    shell_test::reset_window_state();
     core::IniColores();
     shell::IniControlGeneral();
   }
