@@ -467,6 +467,11 @@ bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
       e.pending.pop_front();
       // The toolkit does not send the kinds the program has not enabled.
       if (!message_kind_enabled(p.kind)) continue;
+      // Nor can a disabled menu item be chosen.
+      if (p.kind == kMenu && !item_enabled(p.msg.win, p.msg.value1)) {
+        transcript_event("Guion", "menu " + std::to_string(p.msg.value1) + " inactivo, no se elige");
+        continue;
+      }
       kind = p.kind;
       msg = p.msg;
       return true;

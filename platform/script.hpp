@@ -38,7 +38,9 @@
 // it), so that a message the program is meant to see while it computes
 // does not arrive earlier.  Answers, images and time are carried out when
 // their line is reached.  Messages of kinds the program has not enabled
-// are dropped, as the toolkit would not send them.  The VirtualClock is the
+// are dropped, as the toolkit would not send them, and so is the command
+// of a menu item that is disabled in its window ("Guion: menu N inactivo, no
+// se elige" in the transcript).  The VirtualClock is the
 // one installed with platform::set_clock; with the system clock "tiempo"
 // only delivers the timer messages.
 //

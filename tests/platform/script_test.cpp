@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +106,20 @@ TEST_F(Script, DisabledKindsAreNotDelivered) {
   platform::enable_message_kind(platform::kMouseMove);
   EXPECT_TRUE(platform::message_kind_enabled(platform::kMouseMove));
   EXPECT_FALSE(platform::message_kind_enabled(platform::kMouseUp));
+}
+
+// A disabled menu item cannot be chosen: its line is passed over, as the
+// toolkit would not send the command, and the transcript says so.
+TEST_F(Script, DisabledMenuItemsAreNotChosen) {
+  if (!platform::window_exists(platform::kMainWindow)) platform::open_main_window(128);
+  platform::set_item_enabled(platform::kMainWindow, 40120, false);
+  load("menu 40120\nmenu 40124\n");
+  EXPECT_EQ(wait().value1, 40124);
+  const auto& t = platform::transcript();
+  EXPECT_NE(std::find(t.begin(), t.end(), "Guion: menu 40120 inactivo, no se elige"), t.end());
+  platform::set_item_enabled(platform::kMainWindow, 40120, true);
+  load("menu 40120\n");
+  EXPECT_EQ(wait().value1, 40120);
 }
 
 TEST_F(Script, PostedMessagesComeFirst) {

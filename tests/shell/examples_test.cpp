@@ -1,9 +1,10 @@
 // The examples of the repository run as a user runs them: every model data
-// file of examples/ loaded from the command line and analysed with
-// examples/analizar.guion, each in an installation folder of its own, must
-// load and analyse without a single notice and write the results file that
-// examples/referencia/ holds for it; the truss's displacements, read from the
-// results listing, must match the hand solution.
+// file of examples/ loaded from the command line and analysed with its own
+// script (examples/<name>.guion) or else examples/analizar.guion, each in an
+// installation folder of its own, must load and analyse without a single
+// notice and write the results file that examples/referencia/ holds for it;
+// the truss's displacements, read from the results listing, must match the
+// hand solution.
 //
 // The reference results files were read against the listing's record
 // layouts and the examples' statics (reactions balancing the loads) when
@@ -52,23 +53,31 @@ std::vector<std::string> model_examples() {
 
 // ---- end-to-end ------------------------------------------------------------------
 
-// The lines of the warnings file before line end, without the notices that
-// every model with a compressed bar gives while the buckling service of the
-// member checks (Inf_Pandeo) is not part of the program: the stress laws
-// then take both buckling coefficients as 0 and say so, three lines for each
-// plane.  Every other line is a notice the example must not give.
+// The lines of the warnings file before line end, without two reports that
+// are no fault: the notices that every model with a compressed bar gives
+// while the buckling service of the member checks (Inf_Pandeo) is not part
+// of the program (the stress laws then take both buckling coefficients as 0
+// and say so, three lines for each plane), and the four lines that end a
+// nonlinear analysis.  Every other line is a notice the example must not give.
 std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
-  const std::string kBuckling = " No se pueden calcular los coeficientes de pandeo en el plano ";
+  using Report = std::vector<std::string>;
+  const std::vector<Report> kReports{
+      {" No se pueden calcular los coeficientes de pandeo en el plano ", "    en el elemento: ", "    Iy = "},
+      {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "}};
+  auto starts = [&](int i, const Report& r) {
+    if (i + static_cast<int>(r.size()) > end) return false;
+    for (std::size_t k = 0; k < r.size(); ++k)
+      if (avs[static_cast<std::size_t>(i) + k].rfind(r[k], 0) != 0) return false;
+    return true;
+  };
   std::vector<std::string> out;
   for (int i = 0; i < end; ++i) {
-    const std::string& line = avs[static_cast<std::size_t>(i)];
-    if (line.rfind(kBuckling, 0) == 0 && i + 2 < end &&
-        avs[static_cast<std::size_t>(i + 1)].rfind("    en el elemento: ", 0) == 0 &&
-        avs[static_cast<std::size_t>(i + 2)].rfind("    Iy = ", 0) == 0) {
-      i += 2;
+    const auto report = std::find_if(kReports.begin(), kReports.end(), [&](const Report& r) { return starts(i, r); });
+    if (report != kReports.end()) {
+      i += static_cast<int>(report->size()) - 1;
       continue;
     }
-    out.push_back(line);
+    out.push_back(avs[static_cast<std::size_t>(i)]);
   }
   return out;
 }
@@ -82,7 +91,9 @@ class Example : public testing::TestWithParam<std::string> {
     shell_test::write_parameter_file(dir_);
     fs::create_directories(dir_ / "Datos");
     fs::copy_file(examples_folder() / GetParam(), dir_ / "Datos" / GetParam());
-    fs::copy_file(examples_folder() / "analizar.guion", dir_ / "analizar.guion");
+    // The example's own script when it has one (its analysis asks questions).
+    const fs::path own = examples_folder() / fs::path(GetParam()).replace_extension(".guion");
+    fs::copy_file(fs::exists(own) ? own : examples_folder() / "analizar.guion", dir_ / "analizar.guion");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -104,7 +115,10 @@ TEST_P(Example, LoadsAndAnalysesWithoutANotice) {
   EXPECT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
 
   const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
-  for (const std::string& line : t) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << line;
+  // No warning or error box; an information box (the end of a nonlinear
+  // analysis) is what a user is told when all went well.
+  for (const std::string& line : t)
+    if (line.rfind("Caja: ", 0) == 0) EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
   const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
   EXPECT_GE(loaded, 0);
   EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
@@ -254,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, Truss, testing::Values("celosia.dvt"),
                          [](const testing::TestParamInfo<std::string>&) { return std::string("celosia"); });
 
 TEST(Examples, EveryModelIsCovered) {
-  const std::vector<std::string> expected{"celosia.dvt", "estructura_espacial.dvt", "placa.dvt", "portico.dvt"};
+  const std::vector<std::string> expected{"celosia.dvt", "columna.dvt", "estructura_espacial.dvt", "placa.dvt",
+                                          "portico.dvt"};
   const std::vector<std::string> found = model_examples();
   for (const std::string& name : expected)
     EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name;
