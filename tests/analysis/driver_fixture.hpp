@@ -25,6 +25,7 @@
 #include "core/work_files.hpp"
 #include "input/problem_control.hpp"
 #include "platform/message_box.hpp"
+#include "engine_state.hpp"
 #include "standard_files.hpp"
 
 namespace driver_test {
@@ -34,18 +35,7 @@ inline constexpr int kErr = 61, kAvs = 62, kEvd = 63, kRst = 64;
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    ASSERT_NO_FATAL_FAILURE(files_.open(true));
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::TAMMODELO = {};
-    core::GDLNUDO = {};
-    core::ESTADO_MODELO = {};
-    testsupport::fresh_pool_with_work_files(files_);
-    input::ParamsAnalisis = {};
-    input::ParamsCP = {};
-    platform::clear_message_boxes();
-    core::HOOKS = {};
+    ASSERT_NO_FATAL_FAILURE(testsupport::start_engine_test(files_));
     core::HOOKS.EscBarraEstado = [this](int part, std::string_view mode, std::string_view text, int) {
       if (part == 6 && mode == "TEXTO") status_.emplace_back(text);
     };
@@ -53,25 +43,14 @@ class EngineTest : public ::testing::Test {
       ++pumps_;
       if (on_pump_) on_pump_(pumps_);
     };
-    analysis::PasosAnalisis.fill(0);
-    analysis::LiberaAnalisis();
     analysis::CONTADORES_ANALISIS = {};
     analysis::LIMITE_MEMORIA = {};
   }
 
   void TearDown() override {
-    core::CierraArchivosTrabajo();
-    files_.close();
-    core::HOOKS = {};
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::TAMMODELO = {};
-    analysis::LiberaAnalisis();
-    analysis::PasosAnalisis.fill(0);
+    testsupport::finish_engine_test(files_);
     analysis::CONTADORES_ANALISIS = {};
     analysis::LIMITE_MEMORIA = {};
-    input::ParamsAnalisis = {};
-    core::INIMD();
   }
 
   std::string path(const std::string& name) const { return files_.path(name); }

@@ -19,6 +19,7 @@
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
 #include "input/switches.hpp"
+#include "reader_state.hpp"
 #include "standard_files.hpp"
 
 namespace {
@@ -33,11 +34,7 @@ constexpr int kErr = 65, kAvs = 66, kEvd = 67;
 class BlockServices : public testing::Test {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    input::reset_logical_units();
-    ASSERT_NO_FATAL_FAILURE(files_.open());
+    ASSERT_NO_FATAL_FAILURE(input_test::start_reader_test(files_));
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     input::PARAM_GEN.clear();
@@ -47,10 +44,7 @@ class BlockServices : public testing::Test {
   }
 
   void TearDown() override {
-    input::reset_logical_units();
-    files_.close();
-    core::FICHSES = {};
-    core::STATUS = 0;
+    input_test::finish_reader_test(files_);
     input::INTERRUPTORES = {};
   }
 

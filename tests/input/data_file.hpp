@@ -10,6 +10,7 @@
 
 #include "core/state.hpp"
 #include "input/logical_units.hpp"
+#include "reader_state.hpp"
 
 namespace input_test {
 

@@ -39,12 +39,7 @@ constexpr int kErr = 85, kAvs = 86, kEvd = 87, kSal = 88;
 class OptionReaders : public testing::Test {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
-    reset_logical_units();
-    ASSERT_NO_FATAL_FAILURE(files_.open());
+    ASSERT_NO_FATAL_FAILURE(input_test::start_reader_test(files_));
     core::FICHSES.NFENT = name_field("teclado");
     core::FICHSES.IFENT = core::kKeyboardUnit;
     CARPETAS = {};
@@ -67,11 +62,7 @@ class OptionReaders : public testing::Test {
     ASSERT_EQ(core::STATUS, 0);
   }
   void TearDown() override {
-    reset_logical_units();
-    files_.close();
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
+    input_test::finish_reader_test(files_);
     CARPETAS = {};
     CONFIGURACION = {};
     IniLectorDatos();

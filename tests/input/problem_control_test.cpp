@@ -32,12 +32,7 @@ constexpr int kErr = 81, kAvs = 82, kEvd = 83, kSal = 84;
 class ControlBlock : public testing::Test {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
-    reset_logical_units();
-    ASSERT_NO_FATAL_FAILURE(files_.open());
+    ASSERT_NO_FATAL_FAILURE(input_test::start_reader_test(files_));
     ASSERT_EQ(core::INIMD(), 0);
     core::UNIMD();
     ASSERT_EQ(core::PONPREF("####", "####"), 0);
@@ -50,11 +45,7 @@ class ControlBlock : public testing::Test {
     platform::clear_message_boxes();
   }
   void TearDown() override {
-    reset_logical_units();
-    files_.close();
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::CABECERA = {};
+    input_test::finish_reader_test(files_);
     IniLectorDatos();
     ParamsCP = {};
     ParamsAnalisis = {};

@@ -18,6 +18,7 @@
 #include "input/general_params.hpp"
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
+#include "reader_state.hpp"
 #include "standard_files.hpp"
 
 namespace {
@@ -33,11 +34,7 @@ constexpr int kErr = 65, kAvs = 66, kEvd = 67;
 class Databases : public testing::Test {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    core::ESTADO = {};
-    core::STATUS = 0;
-    input::reset_logical_units();
-    ASSERT_NO_FATAL_FAILURE(files_.open());
+    ASSERT_NO_FATAL_FAILURE(input_test::start_reader_test(files_));
     fs::create_directories(files_.dir() / "Perfiles");
     fs::create_directories(files_.dir() / "Materiales");
     ASSERT_EQ(core::INIMD(), 0);

@@ -23,25 +23,9 @@ using model::Inf_elems;
 
 class ElementInfo : public small_model::ModelTest {
  protected:
-  struct Answer {
-    int rc = 0;
-    std::vector<int> ires;
-    std::vector<double> dres;
-    std::string cres;
-  };
-  // One question with room for 16 integers and 24 doubles (-7 and -7.5 so
-  // that what the order leaves shows).
+  // One question with room for 16 integers and 24 doubles.
   static Answer ask(int IE, std::string_view order, std::string cres = "    ") {
-    Answer a;
-    a.ires.assign(16, -7);
-    a.dres.assign(24, -7.5);
-    a.cres = std::move(cres);
-    a.rc = Inf_elems(IE, order, a.ires, a.dres, a.cres);
-    return a;
-  }
-  static std::vector<int> first(const std::vector<int>& v, std::size_t n) { return {v.begin(), v.begin() + n}; }
-  static std::vector<double> first(const std::vector<double>& v, std::size_t n) {
-    return {v.begin(), v.begin() + n};
+    return ask_service(Inf_elems, IE, order, 16, 24, std::move(cres));
   }
   // The words of an integer array of the analysis data set.
   static std::vector<int> words(std::string_view name) {

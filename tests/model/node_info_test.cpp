@@ -19,23 +19,9 @@ using model::InfNudos;
 
 class NodeInfo : public small_model::ModelTest {
  protected:
-  struct Answer {
-    int rc = 0;
-    std::vector<int> ires;
-    std::vector<double> dres;
-    std::string cres;
-  };
+  // One question with room for 8 integers and 18 doubles.
   static Answer ask(int node, std::string_view order, std::string cres = "    ") {
-    Answer a;
-    a.ires.assign(8, -7);
-    a.dres.assign(18, -7.5);
-    a.cres = std::move(cres);
-    a.rc = InfNudos(node, order, a.ires, a.dres, a.cres);
-    return a;
-  }
-  template <class T>
-  static std::vector<T> first(const std::vector<T>& v, std::size_t n) {
-    return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)};
+    return ask_service(InfNudos, node, order, 8, 18, std::move(cres));
   }
 };
 

@@ -41,6 +41,31 @@ inline constexpr int kErr = 81, kAvs = 82;
 
 class ModelTest : public testing::Test {
  protected:
+  // The answer of an information service asked (id, order, ires, dres, cres).
+  struct Answer {
+    int rc = 0;
+    std::vector<int> ires;
+    std::vector<double> dres;
+    std::string cres;
+  };
+  // One question with room for ni integers and nd doubles, filled with -7
+  // and -7.5 first so that what the order leaves shows.
+  template <class Service>
+  static Answer ask_service(Service service, int id, std::string_view order, std::size_t ni, std::size_t nd,
+                            std::string cres) {
+    Answer a;
+    a.ires.assign(ni, -7);
+    a.dres.assign(nd, -7.5);
+    a.cres = std::move(cres);
+    a.rc = service(id, order, a.ires, a.dres, a.cres);
+    return a;
+  }
+  // The first n values of v.
+  template <class T>
+  static std::vector<T> first(const std::vector<T>& v, std::size_t n) {
+    return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)};
+  }
+
   void SetUp() override {
     core::FICHSES = {};
     core::ESTADO = {};

@@ -29,6 +29,7 @@
 #include "platform/message_box.hpp"
 #include "pool_arrays.hpp"
 #include "results/conversion.hpp"
+#include "engine_state.hpp"
 #include "standard_files.hpp"
 
 namespace info_test {
@@ -47,41 +48,18 @@ inline constexpr int kErr = 81, kAvs = 82, kEvd = 83, kRst = 84;
 class InfoTest : public ::testing::Test, protected results_test::PoolArrays {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    ASSERT_NO_FATAL_FAILURE(files_.open(true));
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::TAMMODELO = {};
-    core::GDLNUDO = {};
-    core::ESTADO_MODELO = {};
-    testsupport::fresh_pool_with_work_files(files_);
-    input::ParamsAnalisis = {};
-    input::ParamsCP = {};
-    platform::clear_message_boxes();
-    core::HOOKS = {};
+    ASSERT_NO_FATAL_FAILURE(testsupport::start_engine_test(files_));
     core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
     core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
     results::LEYES_TENSION = {};
-    analysis::PasosAnalisis.fill(0);
-    analysis::LiberaAnalisis();
     // A block at the bottom of the pool: deleting it and compacting moves
     // every array made after it.
     put_doubles(kComun, "HUECO", 1000, 1, 1, std::vector<double>(1000, 0.0));
   }
 
   void TearDown() override {
-    core::CierraArchivosTrabajo();
-    files_.close();
-    core::HOOKS = {};
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::TAMMODELO = {};
-    core::ESTADO = {};
-    analysis::LiberaAnalisis();
-    analysis::PasosAnalisis.fill(0);
-    input::ParamsAnalisis = {};
+    testsupport::finish_engine_test(files_);
     results::LEYES_TENSION = {};
-    core::INIMD();
   }
 
   // ---- files and state -------------------------------------------------------------

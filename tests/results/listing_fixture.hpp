@@ -29,6 +29,7 @@
 #include "platform/message_box.hpp"
 #include "pool_arrays.hpp"
 #include "results/listing_orders.hpp"
+#include "engine_state.hpp"
 #include "standard_files.hpp"
 
 namespace listing_test {
@@ -44,33 +45,18 @@ inline constexpr int kErr = 91, kAvs = 92, kEvd = 93, kRst = 94;
 class ListingTest : public ::testing::Test, protected results_test::PoolArrays {
  protected:
   void SetUp() override {
-    core::FICHSES = {};
-    ASSERT_NO_FATAL_FAILURE(files_.open(true));
-    core::STATUS = 0;
-    core::ESTADO = {};
-    core::TAMMODELO = {};
-    core::ORDENES = {};
+    ASSERT_NO_FATAL_FAILURE(testsupport::start_engine_test(files_));
     results::ORDENES_LISTADOS = {};
-    testsupport::fresh_pool_with_work_files(files_);
-    input::ParamsCP = {};
     input::ParamsCP.SISUNI = "SI  ";
     input::EtiquetasUnidades();
     input::PARAM_GEN.clear();
-    platform::clear_message_boxes();
-    core::HOOKS = {};
     int lines = 0;
     core::CABPAG(kRst, lines, 1);
   }
 
   void TearDown() override {
-    core::CierraArchivosTrabajo();
-    files_.close();
-    core::FICHSES = {};
-    core::STATUS = 0;
-    core::TAMMODELO = {};
-    core::ORDENES = {};
+    testsupport::finish_engine_test(files_);
     results::ORDENES_LISTADOS = {};
-    core::INIMD();
   }
 
   // ---- files ----------------------------------------------------------------------

@@ -117,8 +117,11 @@ TEST_P(Example, LoadsAndAnalysesWithoutANotice) {
   const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
   // No warning or error box; an information box (the end of a nonlinear
   // analysis) is what a user is told when all went well.
-  for (const std::string& line : t)
-    if (line.rfind("Caja: ", 0) == 0) EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
+  for (const std::string& line : t) {
+    if (line.rfind("Caja: ", 0) == 0) {
+      EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
+    }
+  }
   const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
   EXPECT_GE(loaded, 0);
   EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
