@@ -109,34 +109,6 @@ int run_example(const fs::path& dir, const std::string& example) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_P(Example, LoadsAndAnalysesWithoutANotice) {
-  const std::string problem = problem_of(examples_folder() / GetParam());
-  ASSERT_FALSE(problem.empty()) << "no IDPR in " << GetParam();
-  EXPECT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
-
-  const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
-  // No warning or error box; an information box (the end of a nonlinear
-  // analysis) is what a user is told when all went well.
-  for (const std::string& line : t) {
-    if (line.rfind("Caja: ", 0) == 0) {
-      EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
-    }
-  }
-  const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
-  EXPECT_GE(loaded, 0);
-  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
-
-  // The errors file received nothing; the warnings file holds no notice
-  // before the report of the pool that the shutdown writes.
-  const fs::path results = dir_ / "Resultados";
-  ASSERT_TRUE(fs::exists(results / (problem + ".err")));
-  EXPECT_EQ(read_file(results / (problem + ".err")), "");
-  const std::vector<std::string> avs = lines_of(read_file(results / (problem + ".avs")));
-  const int shutdown = find_line(avs, " Estado de la memoria dinamica desde ERROR");
-  ASSERT_GE(shutdown, 0);
-  for (const std::string& line : notices(avs, shutdown)) ADD_FAILURE() << line;
-}
-
 // The lines of a results file with what changes from run to run masked:
 // the date and time of the page headers and the times of the "*Tiempos*"
 // lines.
@@ -211,18 +183,47 @@ bool same_line(const std::string& got, const std::string& want, double scale) {
   return true;
 }
 
-TEST_P(Example, WritesTheReferenceResultsFile) {
-  const std::string problem = problem_of(examples_folder() / GetParam());
+// The results file of a run against the example's reference.
+void expect_reference(const fs::path& results, const std::string& problem) {
   const fs::path reference = examples_folder() / "referencia" / (problem + ".rst");
   ASSERT_TRUE(fs::exists(reference)) << reference;
-  ASSERT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
-  const std::vector<std::string> got = comparable(read_file(dir_ / "Resultados" / (problem + ".rst")));
+  const std::vector<std::string> got = comparable(read_file(results / (problem + ".rst")));
   const std::vector<std::string> want = comparable(read_file(reference));
   const std::vector<double> scale = table_scales(want);
   for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
     ASSERT_TRUE(same_line(got[i], want[i], scale[i]))
         << "line " << i + 1 << " of " << problem << ".rst\n  got:  " << got[i] << "\n  want: " << want[i];
   EXPECT_EQ(got.size(), want.size()) << "lines of " << problem << ".rst";
+}
+
+TEST_P(Example, LoadsAndAnalysesWithoutANoticeAndWritesItsReferenceResults) {
+  const std::string problem = problem_of(examples_folder() / GetParam());
+  ASSERT_FALSE(problem.empty()) << "no IDPR in " << GetParam();
+  EXPECT_EQ(run_example(dir_, GetParam()), 0) << read_file(dir_ / "errores.txt");
+
+  const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
+  // No warning or error box; an information box (the end of a nonlinear
+  // analysis) is what a user is told when all went well.
+  for (const std::string& line : t) {
+    if (line.rfind("Caja: ", 0) == 0) {
+      EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
+    }
+  }
+  const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
+  EXPECT_GE(loaded, 0);
+  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
+
+  // The errors file received nothing; the warnings file holds no notice
+  // before the report of the pool that the shutdown writes.
+  const fs::path results = dir_ / "Resultados";
+  ASSERT_TRUE(fs::exists(results / (problem + ".err")));
+  EXPECT_EQ(read_file(results / (problem + ".err")), "");
+  const std::vector<std::string> avs = lines_of(read_file(results / (problem + ".avs")));
+  const int shutdown = find_line(avs, " Estado de la memoria dinamica desde ERROR");
+  ASSERT_GE(shutdown, 0);
+  for (const std::string& line : notices(avs, shutdown)) ADD_FAILURE() << line;
+
+  expect_reference(results, problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, testing::ValuesIn(model_examples()),
