@@ -31,7 +31,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/units.hpp"
-#include "core/shell/program.hpp"
+#include "shell/program.hpp"
 #include "platform/clock.hpp"
 #include "platform/script.hpp"
 #include "platform/transcript.hpp"

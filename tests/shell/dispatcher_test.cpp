@@ -3,15 +3,15 @@
 // preamble of every command and the way to the result-map selection.
 // End-to-end runs of the vortane binary on small data files, and in-process
 // runs where a command's state is simpler to read directly.
-#include "core/shell/dispatcher.hpp"
+#include "shell/dispatcher.hpp"
 
 #include <functional>
 #include <set>
 
 #include "core/colors.hpp"
-#include "core/shell/menu_state.hpp"
-#include "core/shell/program.hpp"
-#include "core/shell/startup.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/program.hpp"
+#include "shell/startup.hpp"
 #include "input/problem_control.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"

@@ -1,6 +1,6 @@
 // Menu and toolbar state: the item modes, the enabling sets, the check marks
 // from the results and display state, the toolbars and the interaction modes.
-#include "core/shell/menu_state.hpp"
+#include "shell/menu_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "platform/message_box.hpp"

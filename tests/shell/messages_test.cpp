@@ -1,13 +1,13 @@
 // Window messages turned into actions, the message pump, the status-bar
 // clocks and the passes of the event loop.
-#include "core/shell/messages.hpp"
+#include "shell/messages.hpp"
 
 #include <algorithm>
 
 #include "core/fatal.hpp"
-#include "core/shell/dispatcher.hpp"
-#include "core/shell/program.hpp"
-#include "core/shell/status_bar.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/program.hpp"
+#include "shell/status_bar.hpp"
 #include "platform/clock.hpp"
 #include "shell_support.hpp"
 

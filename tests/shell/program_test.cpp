@@ -1,7 +1,7 @@
 // The program from the outside: the vortane binary run headless on small
 // scripts, each in an installation folder of its own (the working folder is
 // the folder of the executable), checked by what it printed, showed and wrote.
-#include "core/shell/program.hpp"
+#include "shell/program.hpp"
 
 #include <cstdio>
 #include <regex>

@@ -2,12 +2,12 @@
 // element kinds of the model, the buckling planes, the stresses of the
 // linear elements asked for once, the notice without results, and the
 // numbers that are no map.
-#include "core/shell/result_maps.hpp"
+#include "shell/result_maps.hpp"
 
 #include <string>
 #include <vector>
 
-#include "core/shell/startup.hpp"
+#include "shell/startup.hpp"
 #include "shell_support.hpp"
 
 namespace {

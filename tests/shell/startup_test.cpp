@@ -1,12 +1,12 @@
 // The start-up sequence and the resets of the module states.
-#include "core/shell/startup.hpp"
+#include "shell/startup.hpp"
 
 #include <cstring>
 
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
 #include "core/work_files.hpp"
-#include "core/shell/program.hpp"
+#include "shell/program.hpp"
 #include "results/listing_orders.hpp"
 #include "platform/process.hpp"
 #include "shell_support.hpp"

@@ -1,12 +1,12 @@
 // The status bar: the widths of its two forms, its texts and its clearing.
-#include "core/shell/status_bar.hpp"
+#include "shell/status_bar.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 #include "platform/toolkit.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Window layouts and child windows: the panes of every layout code, the
 // frame allowance, the counts, the free arrangement, the titles and the
 // stand-alone windows.
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 
 #include <gtest/gtest.h>
 

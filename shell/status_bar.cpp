@@ -1,12 +1,12 @@
 // The status bar of the main window.
-#include "core/shell/status_bar.hpp"
+#include "shell/status_bar.hpp"
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "core/format.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 #include "core/text.hpp"
 #include "platform/toolkit.hpp"
 

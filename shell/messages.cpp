@@ -1,4 +1,4 @@
-#include "core/shell/messages.hpp"
+#include "shell/messages.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include "core/format.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
-#include "core/shell/dispatcher.hpp"
-#include "core/shell/menu_state.hpp"
-#include "core/shell/status_bar.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/status_bar.hpp"
+#include "shell/windows.hpp"
 #include "dialogs/editors.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"

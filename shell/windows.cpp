@@ -1,6 +1,6 @@
 // The main window, the layouts of its panes, the free arrangement of child
 // windows, their titles and the stand-alone child windows.
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,8 @@
 #include "core/colors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
-#include "core/shell/menu_state.hpp"
-#include "core/shell/status_bar.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/status_bar.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "graphs/function_windows.hpp"

@@ -1,5 +1,5 @@
 // The result-map commands of the result toolbar.
-#include "core/shell/result_maps.hpp"
+#include "shell/result_maps.hpp"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "analysis/analysis_state.hpp"
 #include "core/notices.hpp"
-#include "core/shell/menu_state.hpp"
+#include "shell/menu_state.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "platform/toolkit.hpp"

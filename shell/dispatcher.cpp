@@ -2,7 +2,7 @@
 // commands (load a data file, update the model from its file, analyse) and
 // the view, drawing, selection, layout, colour, image, print and help
 // commands.
-#include "core/shell/dispatcher.hpp"
+#include "shell/dispatcher.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +16,12 @@
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
-#include "core/shell/menu_state.hpp"
-#include "core/shell/messages.hpp"
-#include "core/shell/result_maps.hpp"
-#include "core/shell/startup.hpp"
-#include "core/shell/status_bar.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/messages.hpp"
+#include "shell/result_maps.hpp"
+#include "shell/startup.hpp"
+#include "shell/status_bar.hpp"
+#include "shell/windows.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"

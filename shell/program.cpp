@@ -2,7 +2,7 @@
 // line, shows the banner and the splash while the start-up runs, sets up
 // the main window and runs the one event loop until the program is asked
 // to end; then the shutdown saves what must be kept.
-#include "core/shell/program.hpp"
+#include "shell/program.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +15,12 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
-#include "core/shell/dispatcher.hpp"
-#include "core/shell/menu_state.hpp"
-#include "core/shell/messages.hpp"
-#include "core/shell/startup.hpp"
-#include "core/shell/status_bar.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/messages.hpp"
+#include "shell/startup.hpp"
+#include "shell/status_bar.hpp"
+#include "shell/windows.hpp"
 #include "input/configuration.hpp"
 #include "input/files.hpp"
 #include "input/logical_units.hpp"

@@ -1,4 +1,4 @@
-#include "core/shell/startup.hpp"
+#include "shell/startup.hpp"
 
 #include <array>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/work_files.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
 #include "input/configuration.hpp"

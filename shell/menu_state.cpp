@@ -1,5 +1,5 @@
 // Menu and toolbar state from the model, results and display state.
-#include "core/shell/menu_state.hpp"
+#include "shell/menu_state.hpp"
 
 #include <array>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 
 #include "analysis/analysis_state.hpp"
 #include "core/notices.hpp"
-#include "core/shell/windows.hpp"
+#include "shell/windows.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "platform/toolkit.hpp"
