@@ -559,7 +559,7 @@ class Shipped : public Databases {
  protected:
   void SetUp() override {
     Databases::SetUp();
-    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path root = fs::path(VORTANE_SOURCE_DIR);
     input::CARPETAS.DirPerfiles = (root / "Perfiles").string() + "/";
     input::CARPETAS.DirMateriales = (root / "Materiales").string() + "/";
     ASSERT_EQ(model::PERFIL("ABRE"), 0);

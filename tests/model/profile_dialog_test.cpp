@@ -49,7 +49,7 @@ class ProfileDialog : public testing::Test {
     input::LINEA_DATOS.executing = 1;
     saved_folders_ = input::CARPETAS;
     saved_control_ = input::ParamsCP;
-    input::CARPETAS.DirPerfiles = (fs::path(__FILE__).parent_path().parent_path().parent_path() / "Perfiles").string() + "/";
+    input::CARPETAS.DirPerfiles = (fs::path(VORTANE_SOURCE_DIR) / "Perfiles").string() + "/";
     input::ParamsCP.SISUNI = "SI  ";
     core::TAMMODELO = {};
     core::TAMMODELO.NumPropsElem = 22;

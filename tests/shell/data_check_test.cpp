@@ -22,7 +22,7 @@ struct Outcome {
 
 // The example of the repository, found from this source file.
 fs::path example_file() {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "lenguaje.dvt";
+  return fs::path(VORTANE_SOURCE_DIR) / "examples" / "lenguaje.dvt";
 }
 
 class DataCheck : public testing::Test {

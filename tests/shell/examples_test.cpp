@@ -26,8 +26,8 @@ using shell_test::lines_of;
 using shell_test::read_file;
 namespace fs = std::filesystem;
 
-// The repository's examples folder, from this file's place in the tree.
-fs::path examples_folder() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples"; }
+// The repository's examples folder.
+fs::path examples_folder() { return fs::path(VORTANE_SOURCE_DIR) / "examples"; }
 
 // Data files of examples/ that are not models: the language tour is read by
 // --revisar-datos only.
