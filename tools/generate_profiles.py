@@ -10,25 +10,41 @@ its root and toe radii (and the flange slope of IPN and UPN) is integrated
 as a polygon whose arcs are cut into many short chords, which gives the area,
 centroid and second moments to far better than the tables' rounding.  The
 torsion constant of open rolled sections comes from the usual closed-form
-expressions for rolled shapes (El Darwish and Johnston for I sections), thin
-walls for channels and angles.
+expressions for rolled shapes, walls with their end corrections plus what
+each web-flange junction adds with its root fillet (El Darwish and Johnston
+for I sections, Roark for the corners of channels and angles); closed
+sections follow Bredt.  The shear areas are those of EN 1993-1-1 (6.2.6)
+for rolled and hollow sections, the leg along the load for angles, and
+Cowper's for solid bars.
+
+Where the dimensions come from: IPE, HE A, HE B and HE M from EN 10365; IPN
+from DIN 1025-1; UPN from DIN 1026-1; equal (L) and unequal (L_NEW) angles
+from EN 10056-1; hot-finished circular, rectangular and square hollow
+sections (SHC, SHR, SHRC) from EN 10210-2; the round tubes TUBV from the
+cold-formed ones of EN 10219-2; round bars (CIRC) from EN 10060; flat bars
+(RECT) from EN 10058.  MIPE and MIPN are halves of IPE and IPN; IPNC, IPND,
+UPNC, UPNP, UPNS and LC are the program's own pairs of profiles, and I4A2 a
+fictitious series of the continuous design (see their tables below).
 
 File layout (read by LEEPER): a names line with the keyword PERF marking the
 label column and a trailing "&", its units line, a second names/units pair,
 RELA lines for the names the program asks that a series answers through
-another column or as zero ("0"), then one row per profile over two lines.
+another column or as zero ("0"), then one row per profile over two or three
+lines.
 Column units: dimensions in mm, areas cm2, moduli cm3, second moments cm4,
 radii cm, weight per length kp/m (equal in number to the mass in kg/m).
 
-Property names: h depth, b width, e web (or leg) thickness, e1 flange
+Property names: h depth, b width, e web (leg, wall) thickness, e1 flange
 thickness (mean thickness of a sloping flange), e2 flange thickness at the
 tip, r root radius, h1 depth of the straight part of the web, A area, Iy Iz
 second moments about the axes parallel to the flanges (y) and to the web
 (z), Wy Wz elastic moduli (the smaller one where the axis is not one of
-symmetry), ry rz radii of gyration, It torsion constant, p weight per length,
-ez distance of the centroid from the back of the web (channels) or of the
-legs (angles), Im In rm rn second moments and radii about the principal
-axes of angles (m the major, n the minor).
+symmetry), ry rz radii of gyration, It torsion constant, Ay Az shear areas
+for a load along y and along z, p weight per length, ez distance of the
+centroid from the back of the web (channels), of the leg h (angles) or from
+the flange's outer face (halves), Im In rm rn second moments and radii about
+the principal axes of angles (m the major, n the minor), De et outside
+diameter and wall of round sections.
 """
 
 import math
@@ -145,20 +161,97 @@ SHR = [
     (400, 200, 10), (400, 200, 12.5), (450, 250, 12.5), (500, 300, 12.5),
 ]
 
-# Published values (section tables) used by --check: A cm2, Iy cm4, Wy cm3, Iz cm4, It cm4.
+# Hot-finished square hollow sections: side b, wall t; corner radii as for
+# the rectangular ones   (EN 10210-2)
+SHRC = [
+    (40, 3.2), (40, 4), (50, 3.2), (50, 4), (50, 5), (60, 3.2), (60, 4), (60, 5), (70, 4), (70, 5),
+    (80, 4), (80, 5), (80, 6.3), (90, 4), (90, 5), (90, 6.3), (100, 4), (100, 5), (100, 6.3),
+    (100, 8), (100, 10), (120, 5), (120, 6.3), (120, 8), (120, 10), (140, 5), (140, 6.3), (140, 8),
+    (140, 10), (150, 5), (150, 6.3), (150, 8), (150, 10), (160, 6.3), (160, 8), (160, 10),
+    (180, 6.3), (180, 8), (180, 10), (200, 6.3), (200, 8), (200, 10), (200, 12.5), (250, 8),
+    (250, 10), (250, 12.5), (300, 10), (300, 12.5), (350, 12.5), (400, 12.5),
+]
+
+# Round tubes whose wall grows with the diameter, one wall per diameter: 2 mm
+# up to an area of 4.9 cm2, then 3, 4, 5, 6 and 8 mm past 9.14, 14.9, 36.6
+# and 48.3 cm2, the walls that the continuous design of the tube family
+# assumes for those areas.  Outside diameter D and wall t of the cold-formed
+# circular hollow sections   (EN 10219-2)
+TUBV = [
+    (21.3, 2), (26.9, 2), (33.7, 2), (42.4, 2), (48.3, 2), (60.3, 2), (76.1, 2), (88.9, 3),
+    (101.6, 4), (114.3, 4), (139.7, 5), (168.3, 5), (193.7, 5), (219.1, 5), (244.5, 6), (273, 8),
+    (323.9, 8), (355.6, 8), (406.4, 8), (457, 8), (508, 8),
+]
+TUBV_WALLS = ((4.9001, 2), (9.1401, 3), (14.9001, 4), (36.6001, 5), (48.3001, 6), (math.inf, 8))
+
+# Hot-rolled round bars: diameter d   (EN 10060)
+CIRC = [10, 12, 14, 16, 18, 20, 22, 25, 28, 30, 32, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100,
+        110, 120, 130, 140, 150]
+
+# Hot-rolled flat bars: width (the depth h of the section) and thickness
+# (its width b)   (EN 10058)
+RECT = [
+    (20, 5), (20, 10), (25, 5), (25, 10), (30, 5), (30, 10), (30, 15), (40, 5), (40, 10), (40, 15),
+    (40, 20), (50, 5), (50, 10), (50, 15), (50, 20), (50, 25), (60, 10), (60, 15), (60, 20),
+    (60, 30), (70, 10), (70, 20), (80, 10), (80, 15), (80, 20), (80, 30), (80, 40), (90, 10),
+    (90, 20), (100, 10), (100, 15), (100, 20), (100, 30), (100, 40), (100, 50), (120, 10),
+    (120, 15), (120, 20), (120, 30), (120, 40), (150, 10), (150, 15), (150, 20), (150, 30),
+    (150, 40), (150, 50),
+]
+
+# Unequal angles: long leg h, short leg b, thickness t, root radius r1 (toe
+# radius r1 / 2)   (EN 10056-1)
+L_NEW = [
+    (30, 20, 3, 4), (30, 20, 4, 4), (40, 20, 4, 4), (40, 25, 4, 4), (45, 30, 4, 4.5), (50, 30, 5, 5),
+    (60, 30, 5, 5), (60, 40, 5, 6), (60, 40, 6, 6), (65, 50, 5, 6), (70, 50, 6, 7), (75, 50, 6, 7),
+    (75, 50, 8, 7), (80, 40, 6, 7), (80, 40, 8, 7), (80, 60, 7, 8), (100, 50, 6, 8), (100, 50, 8, 8),
+    (100, 65, 7, 10), (100, 65, 8, 10), (100, 65, 10, 10), (100, 75, 8, 10), (100, 75, 10, 10),
+    (100, 75, 12, 10), (120, 80, 8, 11), (120, 80, 10, 11), (120, 80, 12, 11), (125, 75, 8, 11),
+    (125, 75, 10, 11), (125, 75, 12, 11), (135, 65, 8, 11), (135, 65, 10, 11), (150, 75, 9, 11),
+    (150, 75, 10, 11), (150, 75, 12, 11), (150, 75, 15, 11), (150, 90, 10, 12), (150, 90, 12, 12),
+    (150, 90, 15, 12), (150, 100, 10, 12), (150, 100, 12, 12), (200, 100, 10, 15),
+    (200, 100, 12, 15), (200, 100, 15, 15), (200, 150, 12, 15), (200, 150, 15, 15),
+]
+
+# The program's own series of two profiles, from the profiles above:
+# IPNC  two IPN side by side, flange tips touching, welded into a box
+# IPND  the same two IPN joined at intervals only: an open section
+# UPNC  two UPN, flange tips touching, welded into a box
+# UPNP  two UPN back to back, UPNP_GAP apart for the gusset plates
+# UPNS  two UPN back to back, webs welded together
+# LC    two equal angles welded into a square box, the toe of each against
+#       the leg of the other (side a + t), in the thicknesses of the
+#       continuous design of the family
+# Each row carries the dimensions of one of its two profiles.
+UPNP_GAP = 10.0
+LC_THICKNESSES = (4, 5, 6, 8, 10, 12, 15, 16, 18)
+
+# I4A2: the continuous design's law Iy = Iz = 4 A^2 and Wy = Wz = A (cm),
+# tabulated by area (cm2).  What the law leaves open (the torsion constant,
+# the shear areas, the diameter and wall that the stresses and the drawing
+# need) is that of the round tube with this area and second moment: a thin
+# tube, D / t about 100.
+I4A2 = [1, 1.5, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50, 60, 80, 100, 120, 150, 200,
+        250, 300, 400, 500]
+
+# Published values (section tables) used by --check: A Ay Az cm2, Iy Iz Im In
+# It cm4, Wy Wz cm3.  The pairs of profiles are checked against the values
+# that the published ones of their profile give by the parallel-axis rule
+# (IPN 200: A 33.4, Iy 2140, Iz 117, b 9.0; UPN 200: A 32.2, Iy 1910, Iz 148,
+# ez 2.01, b 7.5; L 100.10: A 19.2, Iy 177, Im 280, ez 2.82).
 PUBLISHED = {
-    ("IPE", 80): dict(A=7.64, Iy=80.1, Wy=20.0, Iz=8.49, It=0.70),
-    ("IPE", 200): dict(A=28.5, Iy=1943, Wy=194, Iz=142, It=6.98),
-    ("IPE", 300): dict(A=53.8, Iy=8356, Wy=557, Iz=604, It=20.1),
+    ("IPE", 80): dict(A=7.64, Iy=80.1, Wy=20.0, Iz=8.49, It=0.70, Az=3.58),
+    ("IPE", 200): dict(A=28.5, Iy=1943, Wy=194, Iz=142, It=6.98, Az=14.0),
+    ("IPE", 300): dict(A=53.8, Iy=8356, Wy=557, Iz=604, It=20.1, Az=25.7),
     ("IPE", 400): dict(A=84.5, Iy=23130, Wy=1156, Iz=1318, It=51.1),
     ("IPE", 600): dict(A=156, Iy=92080, Wy=3069, Iz=3387, It=165),
     ("HEA", 100): dict(A=21.2, Iy=349, Wy=72.8, Iz=134, It=5.24),
-    ("HEA", 200): dict(A=53.8, Iy=3692, Wy=389, Iz=1336, It=21.0),
+    ("HEA", 200): dict(A=53.8, Iy=3692, Wy=389, Iz=1336, It=21.0, Az=18.1),
     ("HEA", 300): dict(A=112.5, Iy=18260, Wy=1260, Iz=6310, It=85.2),
     ("HEA", 500): dict(A=197.5, Iy=86970, Wy=3550, Iz=10370, It=309),
     ("HEA", 1000): dict(A=346.8, Iy=553800, Wy=11190, Iz=14000, It=822),
     ("HEB", 100): dict(A=26.0, Iy=450, Wy=89.9, Iz=167, It=9.25),
-    ("HEB", 200): dict(A=78.1, Iy=5696, Wy=570, Iz=2003, It=59.3),
+    ("HEB", 200): dict(A=78.1, Iy=5696, Wy=570, Iz=2003, It=59.3, Az=24.8),
     ("HEB", 300): dict(A=149.1, Iy=25170, Wy=1678, Iz=8563, It=185),
     ("HEB", 500): dict(A=238.6, Iy=107200, Wy=4287, Iz=12620, It=538),
     ("HEB", 1000): dict(A=400.0, Iy=644700, Wy=12890, Iz=16280, It=1254),
@@ -170,7 +263,11 @@ PUBLISHED = {
     ("IPN", 200): dict(A=33.4, Iy=2140, Wy=214, Iz=117, It=13.5),
     ("IPN", 300): dict(A=69.0, Iy=9800, Wy=653, Iz=451, It=56.8),
     ("IPN", 400): dict(A=118, Iy=29210, Wy=1460, Iz=1160, It=170),
+    ("UPN", 50): dict(A=7.12, Iy=26.4, Iz=9.12, It=1.12),
+    ("UPN", 65): dict(A=9.03, Iy=57.5, Iz=14.1, It=1.61),
     ("UPN", 80): dict(A=11.0, Iy=106, Wy=26.5, Iz=19.4, It=2.16),
+    ("UPN", 120): dict(A=17.0, Iy=364, Iz=43.2, It=4.15),
+    ("UPN", 160): dict(A=24.0, Iy=925, Iz=85.3, It=7.39),
     ("UPN", 100): dict(A=13.5, Iy=206, Wy=41.2, Iz=29.3, It=2.81),
     ("UPN", 200): dict(A=32.2, Iy=1910, Wy=191, Iz=148, It=11.9),
     ("UPN", 300): dict(A=58.8, Iy=8030, Wy=535, Iz=495, It=37.4),
@@ -181,6 +278,24 @@ PUBLISHED = {
     ("SHC", "219.1x8"): dict(A=53.1, Iy=2960, Wy=270, It=5919),
     ("SHR", "100x50x5"): dict(A=13.6, Iy=167, Iz=54.3),
     ("SHR", "200x100x8"): dict(A=44.8, Iy=2234, Iz=739),
+    ("SHRC", "100x100x5"): dict(A=18.7, Iy=279, Wy=55.9),
+    ("SHRC", "150x150x6.3"): dict(A=35.8, Iy=1220, Wy=163),
+    ("SHRC", "200x200x10"): dict(A=74.9, Iy=4470, Wy=447),
+    ("TUBV", "88.9x3"): dict(A=8.10, Iy=74.8, Wy=16.8, It=150),
+    ("TUBV", "168.3x5"): dict(A=25.7, Iy=856, Wy=102, It=1710),
+    ("CIRC", "50"): dict(A=19.6, Iy=30.7, Wy=12.3, It=61.4),
+    ("RECT", "100x10"): dict(A=10.0, Iy=83.3, Wy=16.7, Iz=0.833, It=3.12),
+    ("L_NEW", "40.25.4"): dict(A=2.46, Iy=3.89, Iz=1.16, Im=4.35, In=0.700),
+    ("L_NEW", "100.75.8"): dict(A=13.5, Iy=133, Iz=64.1, Im=162, In=34.6),
+    ("L_NEW", "150.90.10"): dict(A=23.2, Iy=533, Iz=146, Im=591, In=88.3),
+    ("L_NEW", "200.100.10"): dict(A=29.2, Iy=1220, Iz=210, Im=1290, In=135),
+    ("IPNC", 200): dict(A=66.8, Iy=4280, Iz=1587),
+    ("IPND", 200): dict(A=66.8, Iy=4280, Iz=1587),
+    ("UPNC", 200): dict(A=64.4, Iy=3820, Iz=2237),
+    ("UPNP", 200): dict(A=64.4, Iy=3820, Iz=702),
+    ("UPNS", 200): dict(A=64.4, Iy=3820, Iz=556),
+    ("LC", "100.10"): dict(A=38.4, Iy=630, Im=700, In=560),
+    ("I4A2", 10): dict(A=10, Iy=400, Wy=10),
 }
 
 # ---------------------------------------------------------------------------
@@ -275,7 +390,7 @@ def sloped_flange(tf, outstand, slope, from_tip):
 
 def ipn_outline(h, b, tw, tf, r1, r2):
     hh, bb, ww = h / 2, b / 2, tw / 2
-    t_web, t_tip = sloped_flange(tf, bb - ww, IPN_SLOPE, b / 4)
+    t_web, t_tip = ipn_flange(b, tw, tf)
     return [(-bb, -hh, 0), (bb, -hh, 0), (bb, -hh + t_tip, r2), (ww, -hh + t_web, r1),
             (ww, hh - t_web, r1), (bb, hh - t_tip, r2), (bb, hh, 0), (-bb, hh, 0),
             (-bb, hh - t_tip, r2), (-ww, hh - t_web, r1), (-ww, -hh + t_web, r1), (-bb, -hh + t_tip, r2)]
@@ -284,22 +399,57 @@ def ipn_outline(h, b, tw, tf, r1, r2):
 IPN_SLOPE = 0.14
 
 
+def ipn_flange(b, tw, tf):
+    return sloped_flange(tf, (b - tw) / 2, IPN_SLOPE, b / 4)
+
+
 def upn_slope(h):
     return 0.08 if h <= 300 else 0.05
+
+
+def upn_flange(h, b, tw, tf):
+    return sloped_flange(tf, b - tw, upn_slope(h), b / 2)
 
 
 def upn_outline(h, b, tw, tf, r1, r2):
     """Channel with its web back on y = 0, flanges towards +y."""
     hh = h / 2
-    t_web, t_tip = sloped_flange(tf, b - tw, upn_slope(h), b / 2)
+    t_web, t_tip = upn_flange(h, b, tw, tf)
     return [(0, -hh, 0), (b, -hh, 0), (b, -hh + t_tip, r2), (tw, -hh + t_web, r1),
             (tw, hh - t_web, r1), (b, hh - t_tip, r2), (b, hh, 0), (0, hh, 0)]
 
 
-def angle_outline(a, t, r1):
-    """Equal angle with the backs of its legs on y = 0 and z = 0."""
+def angle_outline(h, b, t, r1):
+    """Angle with the back of its leg b on z = 0 (along y) and of its leg h
+    on y = 0 (along z)."""
     r2 = r1 / 2
-    return [(0, 0, 0), (a, 0, 0), (a, t, r2), (t, t, r1), (t, a, r2), (0, a, 0)]
+    return [(0, 0, 0), (b, 0, 0), (b, t, r2), (t, t, r1), (t, h, r2), (0, h, 0)]
+
+
+def shifted(corners, dy, dz=0.0):
+    return [(y + dy, z + dz, r) for y, z, r in corners]
+
+
+def mirrored(corners):
+    """The outline mirrored about the z axis, still counter-clockwise."""
+    return [(-y, z, r) for y, z, r in reversed(corners)]
+
+
+def turned(corners, cy, cz):
+    """The outline turned half a revolution about (cy, cz)."""
+    return [(2 * cy - y, 2 * cz - z, r) for y, z, r in corners]
+
+
+# ---------------------------------------------------------------------------
+# Torsion constants.  An open section is a set of walls, each b t^3 / 3 less
+# 0.105 t^4 for every end that is free or meets another wall (the Saint-Venant
+# correction of a rectangle), plus what each junction of two walls adds with
+# its root fillet: alpha D^4, D the diameter of the largest circle inscribed
+# there (El Darwish and Johnston for T junctions; Roark for the corners of
+# channels and angles).  Closed cells follow Bredt: 4 Am^2 / (integral of
+# ds / t round the mid-line).
+
+END = 0.105  # Saint-Venant correction of one end of a wall, times t^4
 
 
 def it_rolled_i(h, b, tw, tf, r):
@@ -318,6 +468,15 @@ def junction(tw, tf, r):
     return alpha * d ** 4
 
 
+def corner(t1, t2, r):
+    """What the corner of two walls t1 and t2 thick with a root fillet r adds
+    to the torsion constant (Roark, L sections)."""
+    thick, thin = max(t1, t2), min(t1, t2)
+    alpha = thin / thick * (0.07 + 0.076 * r / thick)
+    d = 2 * ((3 * r + thick + thin) - math.sqrt(2 * (2 * r + thick) * (2 * r + thin)))
+    return alpha * d ** 4
+
+
 def cube_integral(t0, t1, length):
     """Integral of t^3 along a flange whose thickness goes linearly from t0 to t1."""
     if abs(t0 - t1) < 1e-12:
@@ -325,30 +484,124 @@ def cube_integral(t0, t1, length):
     return length * (t0 ** 4 - t1 ** 4) / (4 * (t0 - t1))
 
 
-def it_sloped_i(h, b, tw, tf, r1):
-    """Rolled I section with sloping flanges: the four tapered outstands, the
-    flange over the web, the web, less the free-tip reduction, plus the
-    web-flange junctions (El Darwish and Johnston) at the thickness there."""
-    outstand = (b - tw) / 2
-    t_web, t_tip = sloped_flange(tf, outstand, IPN_SLOPE, b / 4)
-    j = (4 * cube_integral(t_web, t_tip, outstand) + 2 * tw * t_web ** 3) / 3 - 4 * 0.105 * t_tip ** 4
+def inverse_integral(t0, t1, length):
+    """Integral of 1/t along a flange whose thickness goes linearly from t0 to t1."""
+    if abs(t0 - t1) < 1e-12:
+        return length / t0
+    return length * math.log(t0 / t1) / (t0 - t1)
+
+
+def it_tapered_i(h, tw, t_web, t_tip, outstand, r):
+    """I section with four tapered outstands: the outstands, the flanges over
+    the web, the web, less the free-tip reduction, plus the web-flange
+    junctions (El Darwish and Johnston) at the flange thickness there."""
+    j = (4 * cube_integral(t_web, t_tip, outstand) + 2 * tw * t_web ** 3) / 3 - 4 * END * t_tip ** 4
     j += (h - 2 * t_web) * tw ** 3 / 3
-    return j + 2 * junction(tw, t_web, r1)
+    return j + 2 * junction(tw, t_web, r)
 
 
-def it_channel(h, b, tw, tf):
-    """Channel with sloping flanges as thin walls: the two tapered flanges
-    (with the part over the web) and the web between them, less the
-    free-tip reduction."""
+def it_sloped_i(h, b, tw, tf, r1):
+    """Rolled I section with sloping flanges."""
+    t_web, t_tip = ipn_flange(b, tw, tf)
+    return it_tapered_i(h, tw, t_web, t_tip, (b - tw) / 2, r1)
+
+
+def it_channel(h, b, tw, tf, r1):
+    """Channel with sloping flanges: each flange a wall whose two ends are
+    corrected (the tip and the web side), the web between the flanges, and
+    the two web-flange corners with their root fillets."""
     outstand = b - tw
-    t_web, t_tip = sloped_flange(tf, outstand, upn_slope(h), b / 2)
-    j = (2 * cube_integral(t_web, t_tip, outstand) + 2 * tw * t_web ** 3) / 3 - 2 * 0.105 * t_tip ** 4
-    return j + (h - 2 * t_web) * tw ** 3 / 3
+    t_web, t_tip = upn_flange(h, b, tw, tf)
+    flanges = 2 * (cube_integral(t_web, t_tip, outstand) + tw * t_web ** 3) / 3
+    flanges -= 2 * END * (t_tip ** 4 + t_web ** 4)
+    web = (h - 2 * t_web) * tw ** 3 / 3
+    return flanges + web + 2 * corner(tw, t_web, r1)
 
 
-def it_angle(a, t):
-    """Thin-walled angle along the mid-lines of its legs."""
-    return (2 * a - t) * t ** 3 / 3
+def it_angle(h, b, t, r1):
+    """Angle (Roark): the longer leg whole with both ends corrected, the other
+    from the face of the first with its free end corrected, and the corner."""
+    long_leg, short_leg = max(h, b), min(h, b)
+    k1 = long_leg * t ** 3 * (1 / 3 - 0.21 * t / long_leg * (1 - t ** 4 / (12 * long_leg ** 4)))
+    c = short_leg - t
+    k2 = c * t ** 3 * (1 / 3 - END * t / c * (1 - t ** 4 / (192 * c ** 4)))
+    return k1 + k2 + corner(t, t, r1)
+
+
+def it_ipn_box(h, b, tw, tf):
+    """Two IPN welded into a box at their flange tips: the cell between the
+    webs (mid-lines b apart), closed by the inner halves of the flanges,
+    plus the outer outstands as open walls."""
+    outstand = (b - tw) / 2
+    t_web, t_tip = ipn_flange(b, tw, tf)
+    hm = h - tf
+    half_flange = tw / 2 / t_web + inverse_integral(t_web, t_tip, outstand)
+    closed = 4 * (b * hm) ** 2 / (2 * hm / tw + 4 * half_flange)
+    return closed + 4 * (cube_integral(t_web, t_tip, outstand) / 3 - END * t_tip ** 4)
+
+
+def it_upn_box(h, b, tw, tf):
+    """Two UPN welded into a box at their flange tips: one cell bounded by the
+    two webs and the four flanges."""
+    outstand = b - tw
+    t_web, t_tip = upn_flange(h, b, tw, tf)
+    hm, wm = h - tf, 2 * b - tw
+    flange = tw / 2 / t_web + inverse_integral(t_web, t_tip, outstand)
+    return 4 * (wm * hm) ** 2 / (2 * hm / tw + 4 * flange)
+
+
+def it_rhs(h, b, t, ro, ri):
+    """Hollow rectangle of uniform wall (EN 10210-2)."""
+    rc = (ro + ri) / 2
+    hp = 2 * ((b - t) + (h - t)) - 2 * rc * (4 - math.pi)
+    ah = (b - t) * (h - t) - rc * rc * (4 - math.pi)
+    k = 2 * ah * t / hp
+    return t ** 3 * hp / 3 + 2 * k * ah
+
+
+def it_rectangle(h, b):
+    """Solid rectangle (Saint-Venant, the usual series form)."""
+    long_side, short_side = max(h, b), min(h, b)
+    return long_side * short_side ** 3 * (
+        1 / 3 - 0.21 * short_side / long_side * (1 - short_side ** 4 / (12 * long_side ** 4)))
+
+
+# ---------------------------------------------------------------------------
+# Shear areas.  The rolled and hollow sections take those of EN 1993-1-1
+# (6.2.6), the ones the section tables publish: for a load along the web
+# the web with its share of the flanges and fillets, for a load along the
+# flanges the area less the web.  Angles take the leg that lies along the
+# load.  Solid bars take Cowper's coefficients for Poisson's ratio 0.3
+# (the code's "whole area" of a solid bar is a resistance value and would
+# overstate the shear stiffness).
+
+NU = 0.3
+COWPER_CIRCLE = 6 * (1 + NU) / (7 + 6 * NU)
+COWPER_RECTANGLE = 10 * (1 + NU) / (12 + 11 * NU)
+
+
+def shear_i(A, h, b, tw, tf, r):
+    """Rolled I section (tf the mean flange thickness)."""
+    web = (h - 2 * tf) * tw
+    return A - web, max(A - 2 * b * tf + (tw + 2 * r) * tf, web)
+
+
+def shear_channel(A, h, b, tw, tf, r):
+    web = (h - 2 * tf) * tw
+    return A - web, max(A - 2 * b * tf + (tw + r) * tf, web)
+
+
+def shear_tee(A, h, b, tw, tf):
+    """T with its flange across y and its web along z."""
+    return A - (h - tf) * tw, 0.9 * (A - b * tf)
+
+
+def shear_hollow_rectangle(A, h, b):
+    return A * b / (b + h), A * h / (b + h)
+
+
+def shear_tube(A):
+    return 2 * A / math.pi, 2 * A / math.pi
 
 
 # ---------------------------------------------------------------------------
@@ -359,11 +612,21 @@ def weight(area_mm2):
     return area_mm2 * 1e-6 * STEEL_DENSITY  # kg/m, written as kp/m
 
 
+def section_row(A, Iy, Iz, to_y, to_z, It, shear, **dims):
+    """The properties of a section in the file's units from mm values: the
+    moduli from the distances of the extreme fibres to_y (from the y axis)
+    and to_z (from the z axis), the shear areas (Ay, Az)."""
+    row = dict(A=A / 100, Iy=Iy / 1e4, Wy=Iy / to_y / 1e3, ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4,
+               Wz=Iz / to_z / 1e3, rz=math.sqrt(Iz / A) / 10, It=It / 1e4, Ay=shear[0] / 100,
+               Az=shear[1] / 100, p=weight(A))
+    row.update(dims)
+    return row
+
+
 def i_row(h, b, tw, tf, r, s, it):
-    A, Iy, Iz = s["A"], s["Iy"], s["Iz"]
-    return dict(h=h, b=b, e=tw, e1=tf, r=r, h1=h - 2 * tf - 2 * r, A=A / 100, Iy=Iy / 1e4,
-                Wy=Iy / (h / 2) / 1e3, ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4,
-                Wz=Iz / (b / 2) / 1e3, rz=math.sqrt(Iz / A) / 10, It=it / 1e4, p=weight(A))
+    A = s["A"]
+    return section_row(A, s["Iy"], s["Iz"], h / 2, b / 2, it, shear_i(A, h, b, tw, tf, r),
+                       h=h, b=b, e=tw, e1=tf, r=r, h1=h - 2 * tf - 2 * r)
 
 
 def ipe_like(table):
@@ -374,28 +637,44 @@ def ipe_like(table):
     return rows
 
 
-def web_depth_sloped(h, tf, r1, slope, outstand, from_tip):
+def web_depth_sloped(h, t_web, r1, slope):
     """Depth of the straight part of the web between the root fillets of
-    sloping flanges."""
-    t_web, _ = sloped_flange(tf, outstand, slope, from_tip)
+    sloping flanges t_web thick at the web."""
     # the root fillet meets the web level with its centre
     rise = r1 * (1 / math.cos(math.atan(slope)) - slope)
     return h - 2 * (t_web + rise)
+
+
+def ipn_geometry(h, b, tw, tf, r1):
+    t_web, t_tip = ipn_flange(b, tw, tf)
+    return dict(h=h, b=b, e=tw, e1=tf, e2=t_tip, r=r1, h1=web_depth_sloped(h, t_web, r1, IPN_SLOPE))
+
+
+def upn_geometry(h, b, tw, tf, r1):
+    t_web, t_tip = upn_flange(h, b, tw, tf)
+    return dict(h=h, b=b, e=tw, e1=tf, e2=t_tip, r=r1, h1=web_depth_sloped(h, t_web, r1, upn_slope(h)))
 
 
 def ipn_rows():
     rows = []
     for size, (h, b, tw, tf, r1, r2) in IPN.items():
         s = section(ipn_outline(h, b, tw, tf, r1, r2))
-        outstand = (b - tw) / 2
-        _, t_tip = sloped_flange(tf, outstand, IPN_SLOPE, b / 4)
-        d = web_depth_sloped(h, tf, r1, IPN_SLOPE, outstand, b / 4)
-        row = dict(h=h, b=b, e=tw, e1=tf, e2=t_tip, r=r1, h1=d)
-        A, Iy, Iz = s["A"], s["Iy"], s["Iz"]
-        row.update(A=A / 100, Iy=Iy / 1e4, Wy=Iy / (h / 2) / 1e3, ry=math.sqrt(Iy / A) / 10,
-                   Iz=Iz / 1e4, Wz=Iz / (b / 2) / 1e3, rz=math.sqrt(Iz / A) / 10,
-                   It=it_sloped_i(h, b, tw, tf, r1) / 1e4, p=weight(A))
-        rows.append((str(size), row))
+        A = s["A"]
+        rows.append((str(size), section_row(A, s["Iy"], s["Iz"], h / 2, b / 2, it_sloped_i(h, b, tw, tf, r1),
+                                            shear_i(A, h, b, tw, tf, r1), **ipn_geometry(h, b, tw, tf, r1))))
+    return rows
+
+
+def ipn_pair_rows(welded):
+    """Two IPN side by side with their flange tips touching."""
+    rows = []
+    for size, (h, b, tw, tf, r1, r2) in IPN.items():
+        one = ipn_outline(h, b, tw, tf, r1, r2)
+        s = section(shifted(one, -b / 2), shifted(one, b / 2))
+        ay, az = shear_i(s["A"] / 2, h, b, tw, tf, r1)
+        it = it_ipn_box(h, b, tw, tf) if welded else 2 * it_sloped_i(h, b, tw, tf, r1)
+        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, b, it, (2 * ay, 2 * az),
+                                            **ipn_geometry(h, b, tw, tf, r1))))
     return rows
 
 
@@ -403,34 +682,83 @@ def upn_rows():
     rows = []
     for size, (h, b, tw, tf, r1, r2) in UPN.items():
         s = section(upn_outline(h, b, tw, tf, r1, r2))
-        slope = upn_slope(h)
-        _, t_tip = sloped_flange(tf, b - tw, slope, b / 2)
-        d = web_depth_sloped(h, tf, r1, slope, b - tw, b / 2)
-        A, Iy, Iz, yc = s["A"], s["Iy"], s["Iz"], s["yc"]
-        row = dict(h=h, b=b, e=tw, e1=tf, e2=t_tip, r=r1, h1=d, A=A / 100, Iy=Iy / 1e4,
-                   Wy=Iy / (h / 2) / 1e3, ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4,
-                   Wz=Iz / (b - yc) / 1e3, rz=math.sqrt(Iz / A) / 10,
-                   It=it_channel(h, b, tw, tf) / 1e4, ez=yc, p=weight(A))
-        rows.append((str(size), row))
+        A, yc = s["A"], s["yc"]
+        rows.append((str(size), section_row(A, s["Iy"], s["Iz"], h / 2, b - yc, it_channel(h, b, tw, tf, r1),
+                                            shear_channel(A, h, b, tw, tf, r1), ez=yc,
+                                            **upn_geometry(h, b, tw, tf, r1))))
     return rows
 
 
-def angle_label(a, t):
-    return "%g.%g" % (a, t)
+def upn_pair_rows(arrangement):
+    """Two UPN: "box" with their flange tips touching and welded, "gap" back
+    to back UPNP_GAP apart, "welded" back to back with their webs welded."""
+    rows = []
+    for size, (h, b, tw, tf, r1, r2) in UPN.items():
+        one = upn_outline(h, b, tw, tf, r1, r2)
+        if arrangement == "box":
+            s = section(shifted(one, -b), shifted(mirrored(one), b))
+            to_z, it = b, it_upn_box(h, b, tw, tf)
+        else:
+            gap = UPNP_GAP if arrangement == "gap" else 0.0
+            s = section(shifted(one, gap / 2), shifted(mirrored(one), -gap / 2))
+            to_z = b + gap / 2
+            if gap > 0:
+                it = 2 * it_channel(h, b, tw, tf, r1)
+            else:
+                t_web, t_tip = upn_flange(h, b, tw, tf)
+                it = it_tapered_i(h, 2 * tw, t_web, t_tip, b - tw, r1)
+        ay, az = shear_channel(s["A"] / 2, h, b, tw, tf, r1)
+        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, to_z, it, (2 * ay, 2 * az),
+                                            **upn_geometry(h, b, tw, tf, r1))))
+    return rows
+
+
+def angle_label(*dims):
+    return ".".join("%g" % d for d in dims)
+
+
+def principal(s):
+    """The major and minor principal second moments of a section."""
+    mean = (s["Iy"] + s["Iz"]) / 2
+    half = math.hypot((s["Iy"] - s["Iz"]) / 2, s["Iyz"])
+    return mean + half, mean - half
+
+
+def angle_row(h, b, t, r1):
+    """Angle with its long leg h along z and its leg b along y; the moduli at
+    the toes; ez the distance of the centroid from the back of the leg h."""
+    s = section(angle_outline(h, b, t, r1))
+    A, yc, zc = s["A"], s["yc"], s["zc"]
+    im, inn = principal(s)
+    row = section_row(A, s["Iy"], s["Iz"], h - zc, b - yc, it_angle(h, b, t, r1), (b * t, h * t),
+                      h=h, b=b, e=t, r=r1, ez=yc)
+    row.update(Im=im / 1e4, rm=math.sqrt(im / A) / 10, In=inn / 1e4, rn=math.sqrt(inn / A) / 10)
+    return row
 
 
 def l_rows():
+    return [(angle_label(a, t), angle_row(a, a, t, r1)) for a, t, r1 in L]
+
+
+def l_new_rows():
+    return [(angle_label(h, b, t), angle_row(h, b, t, r1)) for h, b, t, r1 in L_NEW]
+
+
+def lc_rows():
+    """Two equal angles welded into a square box of side a + t; y and z
+    parallel to its sides, m and n its diagonals; ez half the side."""
     rows = []
     for a, t, r1 in L:
-        s = section(angle_outline(a, t, r1))
-        A, Iy, Iz, Iyz, c = s["A"], s["Iy"], s["Iz"], s["Iyz"], s["yc"]
-        im = (Iy + Iz) / 2 + math.hypot((Iy - Iz) / 2, Iyz)
-        inn = (Iy + Iz) / 2 - math.hypot((Iy - Iz) / 2, Iyz)
-        row = dict(h=a, b=a, e=t, r=r1, A=A / 100, Iy=Iy / 1e4, Wy=Iy / (a - c) / 1e3,
-                   ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4, Wz=Iz / (a - c) / 1e3,
-                   rz=math.sqrt(Iz / A) / 10, Im=im / 1e4, rm=math.sqrt(im / A) / 10,
-                   In=inn / 1e4, rn=math.sqrt(inn / A) / 10, It=it_angle(a, t) / 1e4, ez=c,
-                   p=weight(A))
+        if t not in LC_THICKNESSES:
+            continue
+        side = a + t
+        one = angle_outline(a, a, t, r1)
+        s = section(one, turned(one, side / 2, side / 2))
+        A = s["A"]
+        im, inn = principal(s)
+        row = section_row(A, s["Iy"], s["Iz"], side / 2, side / 2, a ** 3 * t,
+                          shear_hollow_rectangle(A, side, side), h=a, b=a, e=t, r=r1, ez=side / 2)
+        row.update(Im=im / 1e4, rm=math.sqrt(im / A) / 10, In=inn / 1e4, rn=math.sqrt(inn / A) / 10)
         rows.append((angle_label(a, t), row))
     return rows
 
@@ -443,12 +771,12 @@ def tee_rows(table, sloped):
     for size, dims in table.items():
         if sloped:
             h, b, tw, tf, r1, r2 = dims
-            t_web, t_tip = sloped_flange(tf, (b - tw) / 2, IPN_SLOPE, b / 4)
+            t_web, t_tip = ipn_flange(b, tw, tf)
             bb, ww, ht = b / 2, tw / 2, h / 2
             outline = [(-bb, 0, 0), (bb, 0, 0), (bb, t_tip, r2), (ww, t_web, r1), (ww, ht, 0),
                        (-ww, ht, 0), (-ww, t_web, r1), (-bb, t_tip, r2)]
             it = it_sloped_i(h, b, tw, tf, r1) / 2
-            h1 = web_depth_sloped(h, tf, r1, IPN_SLOPE, (b - tw) / 2, b / 4) / 2
+            h1 = web_depth_sloped(h, t_web, r1, IPN_SLOPE) / 2
             r = r1
         else:
             h, b, tw, tf, r = dims
@@ -458,25 +786,55 @@ def tee_rows(table, sloped):
             it = it_rolled_i(h, b, tw, tf, r) / 2
             h1 = ht - tf - r
         s = section(outline)
-        A, Iy, Iz, zc = s["A"], s["Iy"], s["Iz"], s["zc"]
-        row = dict(h=ht, b=b, e=tw, e1=tf, r=r, h1=h1, ez=zc, A=A / 100, Iy=Iy / 1e4,
-                   Wy=Iy / max(zc, ht - zc) / 1e3, ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4,
-                   Wz=Iz / bb / 1e3, rz=math.sqrt(Iz / A) / 10, It=it / 1e4, p=weight(A))
+        A, zc = s["A"], s["zc"]
+        row = section_row(A, s["Iy"], s["Iz"], max(zc, ht - zc), bb, it, shear_tee(A, ht, b, tw, tf),
+                          h=ht, b=b, e=tw, e1=tf, r=r, h1=h1, ez=zc)
         if sloped:
             row["e2"] = t_tip
         rows.append((str(size), row))
     return rows
 
 
+def tube_row(d, t):
+    di = d - 2 * t
+    A = math.pi * (d * d - di * di) / 4
+    i = math.pi * (d ** 4 - di ** 4) / 64
+    return section_row(A, i, i, d / 2, d / 2, 2 * i, shear_tube(A), De=d, et=t)
+
+
 def shc_rows():
+    return [("%gx%g" % (d, t), tube_row(d, t)) for d, t in SHC]
+
+
+def tubv_rows():
     rows = []
-    for d, t in SHC:
-        di = d - 2 * t
-        A = math.pi * (d * d - di * di) / 4
-        i = math.pi * (d ** 4 - di ** 4) / 64
-        row = dict(De=d, et=t, A=A / 100, Iy=i / 1e4, Wy=i / (d / 2) / 1e3, ry=math.sqrt(i / A) / 10,
-                   It=2 * i / 1e4, p=weight(A))
+    for d, t in TUBV:
+        row = tube_row(d, t)
+        wall = next(w for top, w in TUBV_WALLS if row["A"] <= top)
+        assert wall == t, (d, t, row["A"])
         rows.append(("%gx%g" % (d, t), row))
+    return rows
+
+
+def circ_rows():
+    """Round bars; the wall et is the radius, so that they draw as tubes
+    without a bore."""
+    rows = []
+    for d in CIRC:
+        A = math.pi * d * d / 4
+        i = math.pi * d ** 4 / 64
+        rows.append(("%g" % d, section_row(A, i, i, d / 2, d / 2, 2 * i, (COWPER_CIRCLE * A,) * 2,
+                                           De=d, et=d / 2)))
+    return rows
+
+
+def rect_rows():
+    rows = []
+    for h, b in RECT:
+        A = h * b
+        rows.append(("%gx%g" % (h, b), section_row(A, b * h ** 3 / 12, h * b ** 3 / 12, h / 2, b / 2,
+                                                   it_rectangle(h, b), (COWPER_RECTANGLE * A,) * 2,
+                                                   h=h, b=b)))
     return rows
 
 
@@ -485,61 +843,81 @@ def rectangle(h, b, r):
     return [(-b / 2, -h / 2, r), (b / 2, -h / 2, r), (b / 2, h / 2, r), (-b / 2, h / 2, r)]
 
 
+def hollow_rectangle_row(h, b, t):
+    """Hot-finished hollow rectangle: outside corner radius 1.5 t, inside t."""
+    ro, ri = 1.5 * t, 1.0 * t
+    outer = section(rectangle(h, b, ro))
+    inner = section(rectangle(h - 2 * t, b - 2 * t, ri))
+    A = outer["A"] - inner["A"]
+    return section_row(A, outer["Iy"] - inner["Iy"], outer["Iz"] - inner["Iz"], h / 2, b / 2,
+                       it_rhs(h, b, t, ro, ri), shear_hollow_rectangle(A, h, b), h=h, b=b, e=t)
+
+
 def shr_rows():
+    return [("%gx%gx%g" % (h, b, t), hollow_rectangle_row(h, b, t)) for h, b, t in SHR]
+
+
+def shrc_rows():
+    return [("%gx%gx%g" % (b, b, t), hollow_rectangle_row(b, b, t)) for b, t in SHRC]
+
+
+def i4a2_rows():
+    """The law's A, I and W; the round tube of that area and second moment
+    (De^2 + Di^2 = 16 I / A, De^2 - Di^2 = 4 A / pi) gives the rest."""
     rows = []
-    for h, b, t in SHR:
-        ro, ri = 1.5 * t, 1.0 * t
-        outer = section(rectangle(h, b, ro))
-        inner = section(rectangle(h - 2 * t, b - 2 * t, ri))
-        A = outer["A"] - inner["A"]
-        Iy = outer["Iy"] - inner["Iy"]
-        Iz = outer["Iz"] - inner["Iz"]
-        # Torsion constant of a thin-walled closed section (EN 10210-2)
-        rc = (ro + ri) / 2
-        hp = 2 * ((b - t) + (h - t)) - 2 * rc * (4 - math.pi)
-        ah = (b - t) * (h - t) - rc * rc * (4 - math.pi)
-        k = 2 * ah * t / hp
-        it = t ** 3 * hp / 3 + 2 * k * ah
-        row = dict(h=h, b=b, e=t, A=A / 100, Iy=Iy / 1e4, Wy=Iy / (h / 2) / 1e3,
-                   ry=math.sqrt(Iy / A) / 10, Iz=Iz / 1e4, Wz=Iz / (b / 2) / 1e3,
-                   rz=math.sqrt(Iz / A) / 10, It=it / 1e4, p=weight(A))
-        rows.append(("%gx%gx%g" % (h, b, t), row))
+    for a in I4A2:
+        i = 4 * a * a
+        de = math.sqrt(8 * i / a + 2 * a / math.pi) * 10  # mm
+        di = math.sqrt(8 * i / a - 2 * a / math.pi) * 10
+        rows.append(("%g" % a, dict(A=a, Iy=i, Wy=a, ry=math.sqrt(i / a), It=2 * i, Ay=2 * a / math.pi,
+                                    p=weight(a * 100), De=de, et=(de - di) / 2)))
     return rows
 
 
 # ---------------------------------------------------------------------------
 # Series files.
 
-UNITS = dict(h="mm", b="mm", e="mm", e1="mm", e2="mm", r="mm", h1="mm", ez="mm", A="cm2",
-             Iy="cm4", Iz="cm4", It="cm4", Im="cm4", In="cm4", Wy="cm3", Wz="cm3", ry="cm",
+UNITS = dict(h="mm", b="mm", e="mm", e1="mm", e2="mm", r="mm", h1="mm", ez="mm", A="cm2", Ay="cm2",
+             Az="cm2", Iy="cm4", Iz="cm4", It="cm4", Im="cm4", In="cm4", Wy="cm3", Wz="cm3", ry="cm",
              rz="cm", rm="cm", rn="cm", p="kp/m", De="mm", et="mm")
+
+# The names the program asks of every series (the properties block and the
+# table dialog), in its order.
+ASKED = ["A", "Ay", "Az", "It", "Iy", "Iz", "Iyz", "Wx", "Wy", "Wz", "Im", "In", "b", "h", "De", "et",
+         "h1", "e1", "e", "e2", "ez", "Beta"]
 
 
 class Series:
-    def __init__(self, name, title, geometry, properties, relations, rows):
+    """A series file: its columns, the relations that answer other names
+    through a column, and its rows.  Every name the program asks that is
+    neither a column nor related is related to zero."""
+
+    def __init__(self, name, title, geometry, properties, aliases, rows):
         self.name, self.title = name, title
         self.geometry, self.properties = geometry, properties
-        self.relations, self.rows = relations, rows
+        columns = set(geometry) | set(properties)
+        named = columns | {alias for alias, _ in aliases}
+        self.relations = list(aliases) + [(n, "0") for n in ASKED if n not in named]
+        assert all(target in columns or target == "0" for _, target in aliases), name
+        self.rows = rows
 
 
-# Names the program asks of every series, answered as zero or through
-# another column when the series has no column of their own.
-ZERO_I = ["Ay", "Az", "Iyz", "Wx", "De", "et", "ez", "Beta"]
 # Sections symmetric about both axes answer the principal names through y and z.
 PRINCIPAL_YZ = [("Im", "Iy"), ("In", "Iz"), ("Wm", "Wy"), ("Wn", "Wz"), ("rm", "ry"), ("rn", "rz")]
+ROUND = [("Iz", "Iy"), ("Wz", "Wy"), ("rz", "ry"), ("Az", "Ay"), ("Im", "Iy"), ("In", "Iy"),
+         ("Wm", "Wy"), ("Wn", "Wy"), ("rm", "ry"), ("rn", "ry"), ("h", "De"), ("b", "De")]
 I_GEOMETRY = ["h", "b", "e", "e1", "r", "h1"]
-I_PROPERTIES = ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"]
-
-
-def zeros(but=()):
-    """The names of ZERO_I answered as zero, but those the series has."""
-    return [(n, "0") for n in ZERO_I if n not in but]
+IPN_GEOMETRY = ["h", "b", "e", "e1", "e2", "r", "h1"]
+I_PROPERTIES = ["A", "Ay", "Az", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "p"]
+ANGLE_GEOMETRY = ["h", "b", "e", "r", "ez"]
+ANGLE_PROPERTIES = ["A", "Ay", "Az", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "Im", "rm", "In", "rn", "It", "p"]
+ANGLE_ALIASES = [("Wm", "0"), ("Wn", "0")]
+TUBE_PROPERTIES = ["A", "Ay", "Iy", "Wy", "ry", "It", "p"]
 
 
 def i_series(name, title, table):
     """A series of I sections with parallel flanges (IPE, HE)."""
-    return Series(name, title, I_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ + [("e2", "0")] + zeros(),
-                  ipe_like(table))
+    return Series(name, title, I_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipe_like(table))
 
 
 SERIES = [
@@ -548,33 +926,46 @@ SERIES = [
     i_series("HEB", "Perfiles HE B (EN 10365)", HEB),
     i_series("HEM", "Perfiles HE M (EN 10365)", HEM),
     Series("IPN", "Vigas IPN, alas con pendiente del 14 % (DIN 1025-1)",
-           ["h", "b", "e", "e1", "e2", "r", "h1"], I_PROPERTIES, PRINCIPAL_YZ + zeros(), ipn_rows()),
+           IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_rows()),
+    Series("IPNC", "Dos IPN (DIN 1025-1) en cajon: puntas de las alas unidas con soldadura;"
+           " dimensiones de un IPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_pair_rows(True)),
+    Series("IPND", "Dos IPN (DIN 1025-1) juntos por las puntas de las alas, unidos a trechos;"
+           " dimensiones de un IPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_pair_rows(False)),
     Series("UPN", "Perfiles U, alas con pendiente del 8 % (5 % desde 320) (DIN 1026-1)",
-           ["h", "b", "e", "e1", "e2", "r", "h1"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "It", "ez", "p"],
-           PRINCIPAL_YZ + zeros(but=["ez"]), upn_rows()),
+           IPN_GEOMETRY, I_PROPERTIES[:-1] + ["ez", "p"], PRINCIPAL_YZ, upn_rows()),
+    Series("UPNC", "Dos UPN (DIN 1026-1) en cajon: puntas de las alas unidas con soldadura;"
+           " dimensiones de un UPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, upn_pair_rows("box")),
+    Series("UPNP", "Dos UPN (DIN 1026-1) espalda con espalda, separados %g mm (cartelas);"
+           " dimensiones de un UPN" % UPNP_GAP, IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ,
+           upn_pair_rows("gap")),
+    Series("UPNS", "Dos UPN (DIN 1026-1) espalda con espalda, almas soldadas; dimensiones de un UPN",
+           IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, upn_pair_rows("welded")),
     Series("L", "Angulares de lados iguales (EN 10056-1); etiqueta lado.espesor",
-           ["h", "b", "e", "r", "ez"],
-           ["A", "Iy", "Wy", "ry", "Iz", "Wz", "rz", "Im", "rm", "In", "rn", "It", "p"],
-           [("h1", "0"), ("e1", "0"), ("e2", "0"), ("Wm", "0"), ("Wn", "0")] + zeros(but=["ez"]),
-           l_rows()),
+           ANGLE_GEOMETRY, ANGLE_PROPERTIES, ANGLE_ALIASES, l_rows()),
+    Series("L_NEW", "Angulares de lados desiguales (EN 10056-1), lado h segun z;"
+           " etiqueta h.b.espesor", ANGLE_GEOMETRY, ANGLE_PROPERTIES, ANGLE_ALIASES, l_new_rows()),
+    Series("LC", "Dos angulares (EN 10056-1) en cajon de lado a + t; y, z paralelos a los lados;"
+           " etiqueta a.t", ANGLE_GEOMETRY, ANGLE_PROPERTIES, ANGLE_ALIASES,
+           lc_rows()),
     Series("MIPE", "Medios IPE: T de un IPE cortado a media altura; ez desde la cara exterior del ala",
-           I_GEOMETRY + ["ez"], I_PROPERTIES, PRINCIPAL_YZ + [("e2", "0")] + zeros(but=["ez"]),
-           tee_rows(IPE, False)),
+           I_GEOMETRY + ["ez"], I_PROPERTIES, PRINCIPAL_YZ, tee_rows(IPE, False)),
     Series("MIPN", "Medios IPN: T de un IPN cortado a media altura; ez desde la cara exterior del ala",
-           ["h", "b", "e", "e1", "e2", "r", "h1", "ez"], I_PROPERTIES,
-           PRINCIPAL_YZ + zeros(but=["ez"]), tee_rows(IPN, True)),
+           IPN_GEOMETRY + ["ez"], I_PROPERTIES, PRINCIPAL_YZ, tee_rows(IPN, True)),
     Series("SHC", "Perfiles huecos circulares acabados en caliente (EN 10210-2); etiqueta DxT",
-           ["De", "et"], ["A", "Iy", "Wy", "ry", "It", "p"],
-           [("Iz", "Iy"), ("Wz", "Wy"), ("rz", "ry"), ("Im", "Iy"), ("In", "Iy"), ("Wm", "Wy"),
-            ("Wn", "Wy"), ("rm", "ry"), ("rn", "ry"), ("h", "De"), ("b", "De"), ("e", "et"),
-            ("Ay", "0"), ("Az", "0"), ("Iyz", "0"), ("Wx", "0"), ("h1", "0"), ("e1", "0"),
-            ("e2", "0"), ("ez", "0"), ("Beta", "0")], shc_rows()),
+           ["De", "et"], TUBE_PROPERTIES, ROUND + [("e", "et")], shc_rows()),
+    Series("TUBV", "Tubos redondos conformados en frio (EN 10219-2), espesor creciente con el"
+           " area; etiqueta DxT", ["De", "et"], TUBE_PROPERTIES,
+           ROUND + [("e", "et")], tubv_rows()),
+    Series("CIRC", "Redondos macizos laminados en caliente (EN 10060); et es el radio;"
+           " etiqueta diametro", ["De", "et"], TUBE_PROPERTIES, ROUND, circ_rows()),
     Series("SHR", "Perfiles huecos rectangulares acabados en caliente (EN 10210-2); etiqueta HxBxT",
-           ["h", "b", "e"], I_PROPERTIES,
-           PRINCIPAL_YZ + [("Ay", "0"), ("Az", "0"), ("Iyz", "0"), ("Wx", "0"), ("De", "0"),
-                           ("et", "0"), ("h1", "0"), ("e1", "0"), ("e2", "0"), ("ez", "0"),
-                           ("Beta", "0")], shr_rows()),
+           ["h", "b", "e"], I_PROPERTIES, PRINCIPAL_YZ, shr_rows()),
+    Series("SHRC", "Perfiles huecos cuadrados acabados en caliente (EN 10210-2); etiqueta BxBxT",
+           ["h", "b", "e"], I_PROPERTIES, PRINCIPAL_YZ, shrc_rows()),
+    Series("RECT", "Pletinas laminadas en caliente (EN 10058): h el ancho, b el espesor;"
+           " etiqueta HxB", ["h", "b"], I_PROPERTIES, PRINCIPAL_YZ, rect_rows()),
+    Series("I4A2", "Serie ficticia Iy = Iz = 4 A^2, Wy = Wz = A (cm); lo demas, del tubo de ese"
+           " A e I; etiqueta A", ["De", "et"], TUBE_PROPERTIES, ROUND, i4a2_rows()),
 ]
 
 
@@ -603,10 +994,11 @@ def line(label, values, width=10):
 
 
 def series_text(s):
+    assert len(s.title) <= 96, s.title
     out = ["! %s" % s.title,
            "! Generado por tools/generate_profiles.py a partir de las dimensiones nominales.",
            "!"]
-    groups = [s.geometry] + chunks(s.properties, 8)
+    groups = [g for g in [s.geometry] + chunks(s.properties, 8) if g]
     for k, names in enumerate(groups):
         more = ["&"] if k + 1 < len(groups) else []
         out.append(line("PERF" if k == 0 else "", names + more))
@@ -702,9 +1094,10 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     os.makedirs(os.path.join(root, "Perfiles"), exist_ok=True)
     os.makedirs(os.path.join(root, "Materiales"), exist_ok=True)
-    for s in SERIES:
-        with open(os.path.join(root, "Perfiles", s.name + ".PER"), "w", encoding="ascii") as f:
-            f.write(series_text(s))
+    texts = [(s.name, series_text(s)) for s in SERIES]  # every check passes before a file is written
+    for name, text in texts:
+        with open(os.path.join(root, "Perfiles", name + ".PER"), "w", encoding="ascii") as f:
+            f.write(text)
     for name, title, rows in MATERIALS:
         with open(os.path.join(root, "Materiales", name + ".BDM"), "w", encoding="utf-8") as f:
             f.write(material_text(title, rows))

@@ -589,6 +589,31 @@ TEST_F(Shipped, ProfilesReadBackThePublishedValues) {
       {"L", "100.10", "In", 73.0},  {"UPN", "200", "ez", 2.01},    {"IPN", "200", "Iy", 2140},
       {"HEA", "200", "Iy", 3692},   {"HEM", "200", "Iy", 10640},   {"MIPE", "300", "A", 26.9},
       {"SHC", "114.3x5", "A", 17.2}, {"SHC", "114.3x5", "Iz", 257}, {"SHR", "200x100x8", "Iz", 739},
+      // Shear areas for a load along the web.
+      {"IPE", "200", "Az", 14.0},   {"IPE", "300", "Az", 25.7},   {"HEA", "200", "Az", 18.1},
+      {"HEB", "200", "Az", 24.8},
+      {"SHRC", "100x100x5", "A", 18.7},  {"SHRC", "100x100x5", "Iz", 279},  {"SHRC", "100x100x5", "Wy", 55.9},
+      {"SHRC", "200x200x10", "A", 74.9}, {"SHRC", "200x200x10", "Iy", 4470}, {"SHRC", "200x200x10", "Wz", 447},
+      {"TUBV", "88.9x3", "A", 8.10},     {"TUBV", "88.9x3", "Iz", 74.8},     {"TUBV", "88.9x3", "Wy", 16.8},
+      {"TUBV", "88.9x3", "It", 150},     {"TUBV", "168.3x5", "A", 25.7},     {"TUBV", "168.3x5", "Iy", 856},
+      {"CIRC", "50", "A", 19.6},         {"CIRC", "50", "Iz", 30.7},         {"CIRC", "50", "Wy", 12.3},
+      {"CIRC", "50", "It", 61.4},        {"RECT", "100x10", "A", 10.0},      {"RECT", "100x10", "Iy", 83.3},
+      {"RECT", "100x10", "Wy", 16.7},    {"RECT", "100x10", "Iz", 0.833},    {"RECT", "100x10", "It", 3.12},
+      {"L_NEW", "100.75.8", "A", 13.5},  {"L_NEW", "100.75.8", "Iy", 133},   {"L_NEW", "100.75.8", "Iz", 64.1},
+      {"L_NEW", "100.75.8", "Im", 162},  {"L_NEW", "100.75.8", "In", 34.6},  {"L_NEW", "200.100.10", "Iy", 1220},
+      {"L_NEW", "200.100.10", "Iz", 210}, {"L_NEW", "200.100.10", "In", 135},
+      // The pairs against what the published values of their profile give by
+      // the parallel-axis rule (IPN 200: A 33.4, Iy 2140, Iz 117, b 9.0; UPN
+      // 200: A 32.2, Iy 1910, Iz 148, ez 2.01, b 7.5; L 100.10: A 19.2, Iy
+      // 177, Im 280, ez 2.82, in a box of side 11).
+      {"IPNC", "200", "A", 66.8},  {"IPNC", "200", "Iy", 4280}, {"IPNC", "200", "Iz", 1587},
+      {"IPNC", "200", "Wz", 176},  {"IPND", "200", "Iz", 1587}, {"UPNC", "200", "A", 64.4},
+      {"UPNC", "200", "Iy", 3820}, {"UPNC", "200", "Iz", 2237}, {"UPNC", "200", "Wz", 298},
+      {"UPNP", "200", "Iz", 702},  {"UPNP", "200", "Wz", 87.8}, {"UPNS", "200", "Iz", 556},
+      {"LC", "100.10", "A", 38.4}, {"LC", "100.10", "Iy", 630}, {"LC", "100.10", "Iz", 630},
+      {"LC", "100.10", "Im", 700}, {"LC", "100.10", "In", 560},
+      // The law of the fictitious series.
+      {"I4A2", "10", "A", 10},     {"I4A2", "10", "Iz", 400},   {"I4A2", "10", "Wy", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.series + " " + c.label + " " + c.property);
@@ -596,6 +621,56 @@ TEST_F(Shipped, ProfilesReadBackThePublishedValues) {
   }
   EXPECT_EQ(get("IPE", "300", "Iyz"), 0.0);
   EXPECT_NEAR(get("IPE", "300", "A", ".PER", "SI"), 53.8e-4, 53.8e-4 * 0.015);
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+// The torsion constants of open sections count the root fillets: without
+// them the smallest channels came out 5 to 9 % low.  The angles are measured
+// against a fine finite-difference solution over their outline.  The pairs
+// joined at intervals add the constants of their profiles; the boxes welded
+// at the tips are closed cells, fifty times stiffer and more.
+TEST_F(Shipped, TorsionConstantsCountTheFilletsAndTheClosedCells) {
+  struct Case {
+    std::string series, label;
+    double published, tolerance;
+  };
+  const std::vector<Case> cases = {
+      {"UPN", "50", 1.12, 0.025},     {"UPN", "65", 1.61, 0.025},  {"UPN", "80", 2.16, 0.025},
+      {"UPN", "100", 2.81, 0.025},    {"UPN", "120", 4.15, 0.025}, {"UPN", "200", 11.9, 0.025},
+      {"L", "50.5", 0.440, 0.05},     {"L", "100.10", 6.83, 0.05},
+      {"LC", "100.10", 1000.0, 0.001},  // the square cell of side 100 mm at 10 mm: a^3 t
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.series + " " + c.label);
+    EXPECT_NEAR(get(c.series, c.label, "It"), c.published, c.published * c.tolerance);
+  }
+  EXPECT_NEAR(get("IPND", "200", "It"), 2 * get("IPN", "200", "It"), 1e-3);
+  EXPECT_NEAR(get("UPNP", "200", "It"), 2 * get("UPN", "200", "It"), 1e-3);
+  EXPECT_GT(get("IPNC", "200", "It"), 50 * get("IPND", "200", "It"));
+  EXPECT_GT(get("UPNC", "200", "It"), 50 * get("UPNP", "200", "It"));
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+// The pairs carry the dimensions of one of their profiles (the drawing of
+// IPNC places two of them side by side); the round series answer the
+// diameter and wall that the drawing of tubes asks, a round bar with its
+// radius as the wall; the angles answer the legs along y and z.
+TEST_F(Shipped, TheNewSeriesAnswerTheDimensionsTheDrawingAsks) {
+  struct Case {
+    std::string series, label, property;
+    double value;  // cm
+  };
+  const std::vector<Case> cases = {
+      {"IPNC", "200", "b", 9.0},     {"IPNC", "200", "h", 20.0},      {"IPNC", "200", "e", 0.75},
+      {"IPNC", "200", "e1", 1.13},   {"UPNP", "200", "b", 7.5},       {"CIRC", "50", "De", 5.0},
+      {"CIRC", "50", "et", 2.5},     {"TUBV", "88.9x3", "De", 8.89},  {"TUBV", "88.9x3", "et", 0.3},
+      {"SHRC", "100x100x5", "b", 10}, {"SHRC", "100x100x5", "e", 0.5}, {"RECT", "100x10", "h", 10},
+      {"RECT", "100x10", "b", 1},    {"L_NEW", "100.75.8", "h", 10},  {"L_NEW", "100.75.8", "b", 7.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.series + " " + c.label + " " + c.property);
+    EXPECT_NEAR(get(c.series, c.label, c.property), c.value, 1e-9);
+  }
   EXPECT_EQ(core::STATUS, 0);
 }
 
@@ -624,7 +699,7 @@ TEST_F(Shipped, EveryPropertyTheReadersAskIsThere) {
       }
     }
   }
-  EXPECT_GE(files, 7);
+  EXPECT_EQ(files, 23);  // the series the table dialog offers
   constexpr std::string_view kMaterial[] = {"E", "G", "Nu", "Rho", "Alfa", "SigE", "SigC", "SigP"};
   for (std::string_view p : kMaterial) {
     EXPECT_GT(get("ACERO", "S275", p, ".BDM", "SI"), 0.0) << p;

@@ -115,10 +115,11 @@ TEST_F(ProfileDialog, ShowsTheSeriesInTheChosenUnitsAndFollowsTheLists) {
   EXPECT_EQ(t[1], "Rejilla: 206 10015 18 filas, 24 columnas");
   EXPECT_EQ(t[2], "Rejilla: 206 10015 cabecera \"Familia\" \"Perfil\" \"A\" \"Ay\" \"Az\" \"It\" \"Iy\" \"Iz\" \"Iyz\" "
                   "\"Wx\" \"Wy\" \"Wz\" \"Im\" \"In\" \"b\" \"h\" \"De\" \"et\" \"h1\" \"e1\" \"e\" \"e2\" \"ez\" \"Beta\"");
-  // IPE 80 in SI: A 7.6434 cm2, Ay 0 (a relation to 0), It 0.672251 cm4,
-  // Iy 80.1377 cm4 (and Im, its relation), b 46 mm, h 80 mm.
+  // IPE 80 in SI: A 7.6434 cm2, Ay 4.9986 cm2, Az 3.577 cm2, It 0.672251
+  // cm4, Iy 80.1377 cm4 (and Im, its relation), Iyz 0 (a relation to 0), b 46
+  // mm, h 80 mm.
   EXPECT_EQ(t[3],
-            "Rejilla: 206 10015 fila 1 \"IPE\" \"80\" \" 764.340E-06\" \"   0.000E+00\" \"   0.000E+00\" "
+            "Rejilla: 206 10015 fila 1 \"IPE\" \"80\" \" 764.340E-06\" \" 499.860E-06\" \" 357.700E-06\" "
             "\"   6.723E-09\" \" 801.377E-09\" \"  84.890E-09\" \"   0.000E+00\" \"   0.000E+00\" \"  20.034E-06\" "
             "\"   3.691E-06\" \" 801.377E-09\" \"  84.890E-09\" \"  46.000E-03\" \"  80.000E-03\" \"   0.000E+00\" "
             "\"   0.000E+00\" \"  59.600E-03\" \"   5.200E-03\" \"   3.800E-03\" \"   0.000E+00\" \"   0.000E+00\" "
@@ -127,7 +128,7 @@ TEST_F(ProfileDialog, ShowsTheSeriesInTheChosenUnitsAndFollowsTheLists) {
   EXPECT_EQ(t[22], "Lista: 206 10018 \"m\"");
   EXPECT_TRUE(has("Lista: 206 10018 \"cm\""));
   EXPECT_TRUE(has("Lista: 206 10016 \"I4A2\""));
-  EXPECT_TRUE(has("Rejilla: 206 10015 0 filas, 24 columnas")) << "no I4A2 series file";
+  EXPECT_TRUE(has("Rejilla: 206 10015 26 filas, 24 columnas"));
   EXPECT_TRUE(has("Lista: 206 10018 \"\""));
   EXPECT_TRUE(has("Dialogo: 206 descargado"));
   const auto in_cm = std::find_if(t.begin(), t.end(), [](const std::string& l) {
@@ -135,9 +136,20 @@ TEST_F(ProfileDialog, ShowsTheSeriesInTheChosenUnitsAndFollowsTheLists) {
   });
   EXPECT_NE(in_cm, t.end()) << "cm gives the cmkp system";
   // Bitmap and the first property cell at each repaint.
-  EXPECT_EQ(seen_, (std::vector<std::string>{"500  764.340E-06", "500    7.643E+00", "502 ", "500    7.643E+00"}));
+  EXPECT_EQ(seen_, (std::vector<std::string>{"500  764.340E-06", "500    7.643E+00", "502    1.000E+00", "500    7.643E+00"}));
   EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& l) { return l == "Lista: 206 10016 \"IPE\""; }), 2)
       << "the repeated choice of IPE changed nothing";
+}
+
+TEST_F(ProfileDialog, ASeriesWithoutAFileShowsNoRows) {
+  const fs::path empty = fs::temp_directory_path() / ("vortane_no_series_" + std::to_string(getpid()));
+  fs::create_directories(empty);
+  input::CARPETAS.DirPerfiles = empty.string() + "/";
+  script("boton 1001\n");
+  model::VerSeriePerfiles();
+  fs::remove_all(empty);
+  EXPECT_TRUE(has("Rejilla: 206 10015 0 filas, 24 columnas"));
+  EXPECT_NE(files_.text(kAvs).find("* ATENCION * No existe el archivo de perfiles o materiales"), std::string::npos);
 }
 
 TEST_F(ProfileDialog, WithoutAModelOnlyTheSeriesAndLabelColumnsAreShown) {
