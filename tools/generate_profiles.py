@@ -222,7 +222,10 @@ L_NEW = [
 # LC    two equal angles welded into a square box, the toe of each against
 #       the leg of the other (side a + t), in the thicknesses of the
 #       continuous design of the family
-# Each row carries the dimensions of one of its two profiles.
+# Each row carries the dimensions of one of its two profiles but the width b,
+# which is that of the pair (the lever of the bending stresses about z and
+# the box the drawing shows), save for IPNC: its drawing places two IPN of
+# the row's width side by side.  LC gives the side of its box as h and b.
 UPNP_GAP = 10.0
 LC_THICKNESSES = (4, 5, 6, 8, 10, 12, 15, 16, 18)
 
@@ -673,8 +676,10 @@ def ipn_pair_rows(welded):
         s = section(shifted(one, -b / 2), shifted(one, b / 2))
         ay, az = shear_i(s["A"] / 2, h, b, tw, tf, r1)
         it = it_ipn_box(h, b, tw, tf) if welded else 2 * it_sloped_i(h, b, tw, tf, r1)
-        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, b, it, (2 * ay, 2 * az),
-                                            **ipn_geometry(h, b, tw, tf, r1))))
+        dims = ipn_geometry(h, b, tw, tf, r1)
+        if not welded:
+            dims["b"] = 2 * b
+        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, b, it, (2 * ay, 2 * az), **dims)))
     return rows
 
 
@@ -708,8 +713,9 @@ def upn_pair_rows(arrangement):
                 t_web, t_tip = upn_flange(h, b, tw, tf)
                 it = it_tapered_i(h, 2 * tw, t_web, t_tip, b - tw, r1)
         ay, az = shear_channel(s["A"] / 2, h, b, tw, tf, r1)
-        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, to_z, it, (2 * ay, 2 * az),
-                                            **upn_geometry(h, b, tw, tf, r1))))
+        dims = upn_geometry(h, b, tw, tf, r1)
+        dims["b"] = 2 * to_z
+        rows.append((str(size), section_row(s["A"], s["Iy"], s["Iz"], h / 2, to_z, it, (2 * ay, 2 * az), **dims)))
     return rows
 
 
@@ -757,7 +763,7 @@ def lc_rows():
         A = s["A"]
         im, inn = principal(s)
         row = section_row(A, s["Iy"], s["Iz"], side / 2, side / 2, a ** 3 * t,
-                          shear_hollow_rectangle(A, side, side), h=a, b=a, e=t, r=r1, ez=side / 2)
+                          shear_hollow_rectangle(A, side, side), h=side, b=side, e=t, r=r1, ez=side / 2)
         row.update(Im=im / 1e4, rm=math.sqrt(im / A) / 10, In=inn / 1e4, rn=math.sqrt(inn / A) / 10)
         rows.append((angle_label(a, t), row))
     return rows
@@ -930,15 +936,15 @@ SERIES = [
     Series("IPNC", "Dos IPN (DIN 1025-1) en cajon: puntas de las alas unidas con soldadura;"
            " dimensiones de un IPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_pair_rows(True)),
     Series("IPND", "Dos IPN (DIN 1025-1) juntos por las puntas de las alas, unidos a trechos;"
-           " dimensiones de un IPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_pair_rows(False)),
+           " b el ancho del par", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, ipn_pair_rows(False)),
     Series("UPN", "Perfiles U, alas con pendiente del 8 % (5 % desde 320) (DIN 1026-1)",
            IPN_GEOMETRY, I_PROPERTIES[:-1] + ["ez", "p"], PRINCIPAL_YZ, upn_rows()),
     Series("UPNC", "Dos UPN (DIN 1026-1) en cajon: puntas de las alas unidas con soldadura;"
-           " dimensiones de un UPN", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, upn_pair_rows("box")),
+           " b el ancho del par", IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, upn_pair_rows("box")),
     Series("UPNP", "Dos UPN (DIN 1026-1) espalda con espalda, separados %g mm (cartelas);"
-           " dimensiones de un UPN" % UPNP_GAP, IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ,
+           " b el ancho del par" % UPNP_GAP, IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ,
            upn_pair_rows("gap")),
-    Series("UPNS", "Dos UPN (DIN 1026-1) espalda con espalda, almas soldadas; dimensiones de un UPN",
+    Series("UPNS", "Dos UPN (DIN 1026-1) espalda con espalda, almas soldadas; b el ancho del par",
            IPN_GEOMETRY, I_PROPERTIES, PRINCIPAL_YZ, upn_pair_rows("welded")),
     Series("L", "Angulares de lados iguales (EN 10056-1); etiqueta lado.espesor",
            ANGLE_GEOMETRY, ANGLE_PROPERTIES, ANGLE_ALIASES, l_rows()),

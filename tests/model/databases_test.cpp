@@ -651,10 +651,12 @@ TEST_F(Shipped, TorsionConstantsCountTheFilletsAndTheClosedCells) {
   EXPECT_EQ(core::STATUS, 0);
 }
 
-// The pairs carry the dimensions of one of their profiles (the drawing of
-// IPNC places two of them side by side); the round series answer the
-// diameter and wall that the drawing of tubes asks, a round bar with its
-// radius as the wall; the angles answer the legs along y and z.
+// The pairs carry the dimensions of one of their profiles but the width,
+// which is the pair's (the lever of the bending stresses about z), save for
+// IPNC, whose drawing places two IPN of that width side by side; the round
+// series answer the diameter and wall that the drawing of tubes asks, a
+// round bar with its radius as the wall; the angles answer the legs along y
+// and z, their box its side.
 TEST_F(Shipped, TheNewSeriesAnswerTheDimensionsTheDrawingAsks) {
   struct Case {
     std::string series, label, property;
@@ -662,7 +664,8 @@ TEST_F(Shipped, TheNewSeriesAnswerTheDimensionsTheDrawingAsks) {
   };
   const std::vector<Case> cases = {
       {"IPNC", "200", "b", 9.0},     {"IPNC", "200", "h", 20.0},      {"IPNC", "200", "e", 0.75},
-      {"IPNC", "200", "e1", 1.13},   {"UPNP", "200", "b", 7.5},       {"CIRC", "50", "De", 5.0},
+      {"IPNC", "200", "e1", 1.13},   {"IPND", "200", "b", 18.0},      {"UPNC", "200", "b", 15.0},
+      {"UPNP", "200", "b", 16.0},    {"UPNS", "200", "e", 0.85},      {"LC", "100.10", "h", 11.0},       {"CIRC", "50", "De", 5.0},
       {"CIRC", "50", "et", 2.5},     {"TUBV", "88.9x3", "De", 8.89},  {"TUBV", "88.9x3", "et", 0.3},
       {"SHRC", "100x100x5", "b", 10}, {"SHRC", "100x100x5", "e", 0.5}, {"RECT", "100x10", "h", 10},
       {"RECT", "100x10", "b", 1},    {"L_NEW", "100.75.8", "h", 10},  {"L_NEW", "100.75.8", "b", 7.5},
