@@ -216,14 +216,9 @@ TEST_F(RigidBars, AReadGivesTheNodeTypes) {
   core::ORDENES.LecturaPendiente = 1;
   model_input::LECDAT();
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(warnings());
-  const std::pair<int, int> want[] = {{10, 1}, {20, 12}, {30, 2}, {40, 2}};
-  for (const auto& [node, type] : want) {
-    std::vector<int> ires(1, -7);
-    std::vector<double> dres;
-    std::string cres;
-    ASSERT_EQ(model::InfNudos(node, "TIPN", ires, dres, cres), 0) << node;
-    EXPECT_EQ(ires[0], type) << node;
-  }
+  // Nodes 10, 20, 30, 40 have the internal indices 1 to 4.
+  ASSERT_TRUE(model::TABLAS_NUDOS.TipoNudo.has_value());
+  EXPECT_EQ(*model::TABLAS_NUDOS.TipoNudo, (std::vector<std::int32_t>{1, 12, 2, 2}));
   EXPECT_TRUE(has(status_bar_, "Tipos de nudos ..."));
   EXPECT_EQ(status_bar_.back(), "Fin de la entrada de datos");
 }
