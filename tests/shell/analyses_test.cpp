@@ -85,4 +85,47 @@ TEST_F(Analyses, TheCriticalFactorOfABendingColumnIsItsEulerLoad) {
   }
 }
 
+// A plate with a tie: a plane-stress element and a pinned bar, the groups
+// in either order.  The analysis runs to its end: the bar has its force
+// laws, its stress is its force over its area, and the plate keeps its own
+// stresses in the listing.
+std::string plate_with_tie(bool bar_first) {
+  const std::string bar = "GRUP BNA\n" + std::string(bar_first ? "1" : "2") + " 2 5 1 2\n";
+  const std::string plate = "GRUP EPTP 4\n" + std::string(bar_first ? "2" : "1") + " 1 2 3 4 1 1\n";
+  return "*CONTROL DEL PROBLEMA\nIDPR = MIXTO\nTITU = \"Placa con un tirante\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+         "TIPEST = EP_EF_XY\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n"
+         ">COORDENADAS\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 2 1 0\n"
+         ">RESTRICCIONES\nTODO DZ GX GY GZ\n1 DX DY\n4 DX DY\n5 DX DY\n"
+         ">MATERIALES\n1 2.1E11 0 0.3 0\n>PROPIEDADES\n1 0.01\n2 0.001\n>ELEMENTOS\n" +
+         (bar_first ? bar + plate : plate + bar) +
+         ">CARGAS\nESTADO \"Carga\"\nCARGAS EN NUDOS\n2 0 -1000 0\n*FIN\n";
+}
+
+TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
+  for (const bool bar_first : {true, false}) {
+    SCOPED_TRACE(bar_first ? "bar first" : "plate first");
+    ASSERT_EQ(analyse("mixto.dvt", plate_with_tie(bar_first)), 0);
+    const std::vector<std::string> transcript = file("transcripcion.txt");
+    EXPECT_LT(find_line(transcript, "Caja:"), 0) << transcript[static_cast<std::size_t>(find_line(transcript, "Caja:"))];
+    EXPECT_GE(find_line(transcript, "Estado: 6 \"Leyes de tensiones ...\""), 0);
+    EXPECT_GE(find_line(transcript, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
+    EXPECT_TRUE(file("Resultados/MIXTO.err").empty());
+    const std::vector<std::string> rst = file("Resultados/MIXTO.rst");
+    const std::string bar = bar_first ? "1" : "2";
+    // The bar's axial force (element forces) and its normal stress (stresses).
+    const std::regex force("^\\s+" + bar + "\\s+2\\s+5\\s+(\\S+)\\s*$");
+    const std::regex stress("^\\s+" + bar + "\\s+2\\s+5\\s+(\\S+)(\\s+\\S+){3}\\s*$");
+    double N = 0.0, sigma = 0.0;
+    std::smatch m;
+    for (const std::string& l : rst) {
+      if (std::regex_match(l, m, force)) N = std::stod(m[1].str());
+      if (std::regex_match(l, m, stress)) sigma = std::stod(m[1].str());
+    }
+    EXPECT_GT(std::abs(N), 1.0);
+    EXPECT_NEAR(sigma, -N / 0.001, 1.0e-3 * std::abs(N) / 0.001);
+    EXPECT_GE(find_line(rst, " Grupo  " + std::string(bar_first ? "2" : "1") + "   Elementos a Tensi\xF3n Plana"), 0);
+    EXPECT_GE(find_line(rst, "                        R E A C C I O N E S"), 0);
+  }
+}
+
 }  // namespace
