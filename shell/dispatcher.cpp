@@ -494,9 +494,12 @@ void Analizar() {
   const Ocupado busy;
   core::PAUSA(0.1f);
 
+  // The user's own analysis reports what went wrong and where (the
+  // failing module, the zero pivots, the steps with nothing to do) instead
+  // of ending in the fatal-error report.
   analysis::OrdenAnalisis("ANALISIS");
   core::ORDENES.AnalisisPedido = 1;
-  analysis::ULVOAN(0);
+  analysis::ULVOAN(1);
   if (core::STATUS != 0) {
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();

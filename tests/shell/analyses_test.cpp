@@ -109,7 +109,11 @@ TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
     EXPECT_LT(find_line(transcript, "Caja:"), 0) << transcript[static_cast<std::size_t>(find_line(transcript, "Caja:"))];
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Leyes de tensiones ...\""), 0);
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
-    EXPECT_TRUE(file("Resultados/MIXTO.err").empty());
+    // The one report of the errors file: the element forces have nothing
+    // for the plate (the analysis of "Analizar" says so).
+    EXPECT_EQ(file("Resultados/MIXTO.err"),
+              (std::vector<std::string>{" ** ERROR ** En Esfuerzos en elementos", "    No hay Esfuerzos para elementos EPTP",
+                                        "    Para el grupo           " + std::string(bar_first ? "2" : "1")}));
     const std::vector<std::string> rst = file("Resultados/MIXTO.rst");
     const std::string bar = bar_first ? "1" : "2";
     // The bar's axial force (element forces) and its normal stress (stresses).
@@ -126,6 +130,35 @@ TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
     EXPECT_GE(find_line(rst, " Grupo  " + std::string(bar_first ? "2" : "1") + "   Elementos a Tensi\xF3n Plana"), 0);
     EXPECT_GE(find_line(rst, "                        R E A C C I O N E S"), 0);
   }
+}
+
+// A plane truss of three bars under one load state; with free_z its nodes
+// are not held out of the plane.
+std::string truss(bool free_z) {
+  return std::string("*CONTROL DEL PROBLEMA\nIDPR = CELOSIA\nTITU = \"Celosia\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+                     "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
+                     "TIPAN = LINE\n>COORDENADAS\n1 0 0 0\n2 4 0 0\n3 2 3 0\n>RESTRICCIONES\n") +
+         (free_z ? "TODO GX GY GZ\n" : "TODO DZ GX GY GZ\n") +
+         "1 DX DY\n2 DY\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.001\n>ELEMENTOS\nGRUP BNA\n"
+         "1 1 2 1 1\n2 2 3 1 1\n3 3 1 1 1\n>CARGAS\nESTADO \"Carga\"\nCARGAS EN NUDOS\n3 0 -1000 0\n*FIN\n";
+}
+
+// "Analizar" runs the analysis with its reports on: the steps with nothing
+// to do leave their note in the evolution file, and a degree of freedom
+// without stiffness is named in the warnings before the analysis fails.
+TEST_F(Analyses, AnalizarReportsWhatTheAnalysisMeets) {
+  ASSERT_EQ(analyse("celosia.dvt", truss(false)), 0);
+  EXPECT_LT(find_line(file("transcripcion.txt"), "Caja:"), 0);
+  const std::vector<std::string> evd = file("Resultados/CELOSIA.evd");
+  EXPECT_GE(find_line(evd, " * ATENCION * No existen estados combinados"), 0);
+  EXPECT_GE(find_line(evd, " * ATENCION * No existen estados envolventes"), 0);
+
+  ASSERT_EQ(analyse("celosia.dvt", truss(true)), 0);
+  const std::vector<std::string> avs = file("Resultados/CELOSIA.avs");
+  // Equations 1, 3 and 6: the Z translations of the three nodes.
+  for (const char* eq : {"     1", "     3", "     6"})
+    EXPECT_GE(find_line(avs, std::string(" Rigidez =   0.0000E+00, ecuaci\xF3n = ") + eq + ", bloque =    1"), 0) << eq;
+  EXPECT_GE(find_line(file("transcripcion.txt"), "Caja: [Error] (stop) ** ERROR ** en el an\xC3\xA1lisis"), 0);
 }
 
 }  // namespace
