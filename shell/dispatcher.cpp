@@ -421,7 +421,8 @@ void CargarDatos() {
   } else {
     constexpr std::string_view kFiltro =
         "Todos los archivos (*.*)|*.*|Datos Vortane (*.dvt)|*.dvt|Datos Ulvo (*.ulv)|*.ulv||";
-    std::string chosen = input::CARPETAS.DirTrabajo;
+    // The dialog starts in the data folder ("Directorio de trabajo" chooses it).
+    std::string chosen = input::CARPETAS.DirDatos.empty() ? input::CARPETAS.DirTrabajo : input::CARPETAS.DirDatos;
     const int rc = platform::select_file("Selección de archivos"_l1, kFiltro, chosen);
     if (rc == platform::kDialogCancelled) {
       core::STATUS = 0;

@@ -175,6 +175,22 @@ TEST_F(Dispatcher, CancelledFileDialogSaysNothingAndAFailedOneSaysSo) {
   EXPECT_EQ(with_prefix(r.transcript, "Cursor: "), (std::vector<std::string>{"2013", "0", "2013", "0"}));
 }
 
+// "Cargar datos" opens its file dialog in the data folder: Datos/ of the
+// installation, then the folder "Directorio de trabajo" chose.
+TEST_F(Dispatcher, TheFileDialogStartsInTheDataFolder) {
+  fs::create_directories(dir_ / "Proyectos");
+  const Outcome r = run("archivo cancelar\nmenu 40145\ncarpeta \"" + (dir_ / "Proyectos").string() +
+                        "\"\nmenu 20011\narchivo cancelar\nmenu 40145\n");
+  ASSERT_EQ(r.rc, 0);
+  const std::vector<std::string> shown = with_prefix(r.transcript, "Dialogo: Archivo");
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& [line, folder] : {std::pair{shown[0], dir_ / "Datos"}, std::pair{shown[1], dir_ / "Proyectos"}}) {
+    const std::string tail = " desde " + folder.string() + "/";
+    EXPECT_TRUE(line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line << "\n wanted the end " << tail;
+  }
+}
+
 TEST_F(Dispatcher, RecentFileThatIsGoneGivesItsNameAndLoadsNothing) {
   shell_test::write_configuration_with_recent(dir_, "/datos/viga.dvt");
   const Outcome r = run("menu 40204\nmenu 40216\n");
