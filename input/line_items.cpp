@@ -258,14 +258,12 @@ void AnalizaLinea() {
         LeeNumero(core::FICHSES.IFERR, L.line_text(), b + 1, e, it.kind, it.ival, it.rval, it.dval) == 0)
       continue;
     if (c == '"') {
+      // A quoted text of any length, one character or none included, is a
+      // text: a title "a" is the title a.
       const int len = e - b - 1;
-      if (len >= 2) {
-        it.set_kind(kinds::TIRA);
-        const int column = b + 2;  // 1-based column of the first character after the quote
-        it.rval = static_cast<float>(len) + (static_cast<float>(column) + 0.5f) / 100.0f;
-      } else {
-        it.set_kind(kinds::COMN);
-      }
+      it.set_kind(kinds::TIRA);
+      const int column = b + 2;  // 1-based column of the first character after the quote
+      it.rval = static_cast<float>(len) + (static_cast<float>(column) + 0.5f) / 100.0f;
       continue;
     }
     if (c == '{') {
