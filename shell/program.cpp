@@ -102,7 +102,7 @@ void InstalaEnganches() {
   };
   core::HOOKS.ProcesarMensaje = [] { ProcesarMensaje(); };
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
-  core::HOOKS.RENUME = [] { analysis::RENUME(0); };
+  core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
   core::HOOKS.LECDAT = [](int report) { model_input::LECDAT(report); };
   core::HOOKS.ULVOAN = [](int report) { analysis::ULVOAN(report); };
   core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };
