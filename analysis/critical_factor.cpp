@@ -99,6 +99,22 @@ int UlvoNLIncV() {
     return failed ? SalidaPaso::Fallida : SalidaPaso::Correcta;
   };
 
+  // A tangent stiffness that is not positive definite: back to a saved
+  // state (the one before the last accepted step when the step's own start
+  // failed, the step's start when its mid-point failed) and halve from now on.
+  const auto deshaz = [&](double lambda_vuelta) {
+    if (!ok(vuelca_array("VC_AV", "VC_A")) || !ok(vuelca_array("DESP_AV", "DESP_A")) ||
+        !ok(vuelca_array("COOR_AV", "COOR")) || !ok(vuelca_array("ESF_AV", "ESF_A")))
+      return false;
+    lambda = lambda_vuelta;
+    halving = true;
+    final = false;  // a step that failed at FACM did not reach it
+    if (dl == dl0) --m;
+    nl.Lambda = lambda;
+    nl.Incrementos = m;
+    return true;
+  };
+
   for (;;) {
     // 1-4.
     if (halving) dl *= 0.5;
@@ -122,56 +138,66 @@ int UlvoNLIncV() {
     if (s == SalidaPaso::Fallida) return falla();
 
     if (s == SalidaPaso::Inestable) {
-      // 7. Back to the state before the last accepted step; halve from now on.
-      if (!ok(vuelca_array("VC_AV", "VC_A")) || !ok(vuelca_array("DESP_AV", "DESP_A")) ||
-          !ok(vuelca_array("COOR_AV", "COOR")) || !ok(vuelca_array("ESF_AV", "ESF_A")))
-        return fallo_pool();
-      lambda = lambda_previa;
-      halving = true;
-      final = false;  // a step that failed at FACM did not reach it
-      if (dl == dl0) --m;
-      // The critical factor lies within the last accepted increment: the next
-      // step (from the state before it) takes half of that, so that each test
-      // halves the bracket instead of losing a halving to the repeated state.
+      // 7. The critical factor lies within the last accepted increment: the
+      // next step (from the state before it) takes half of that, so that
+      // each test halves the bracket instead of losing a halving to the
+      // repeated state.
+      if (!deshaz(lambda_previa)) return fallo_pool();
       if (aceptado) dl = dl_aceptado;
-      nl.Lambda = lambda;
-      nl.Incrementos = m;
     } else {
-      // 8. Accepted: save the state, solve, accumulate.
+      // 8. Save the state and solve the increment.
       if (!ok(vuelca_array("VC_A", "VC_AV")) || !ok(vuelca_array("DESP_A", "DESP_AV")) ||
           !ok(vuelca_array("COOR", "COOR_AV")) || !ok(vuelca_array("ESF_A", "ESF_AV")))
         return fallo_pool();
+      const auto resuelve = [&] {
+        int okr = 1;
+        MRESOL(okr, 0);
+        return estado(okr == 0);
+      };
+      if ((s = resuelve()) != SalidaPaso::Correcta) return s == SalidaPaso::Interrumpida ? abandona() : falla();
+      // The recovery scales the bars' fixed-end terms by Δλ, as the load vector is.
+      tipan = "NOLI";
+      if (inc2) {
+        // The increment again from the mid-point geometry: half the first
+        // displacements move the nodes, the tangent stiffness is formed
+        // there and solved for the same load.  The element forces are then
+        // recovered with the very matrices their displacements come from,
+        // so that they balance the load; recovering the first solution with
+        // other matrices would stretch every bar that turns by half its
+        // rotation squared, and a bending column would end up in tension.
+        s = estado(MCOOR_A(1, 0.5) != 0);
+        if (s == SalidaPaso::Correcta) s = matrices();
+        if (s == SalidaPaso::Correcta) s = ensamblaje_NL(pump);
+        if (s == SalidaPaso::Correcta) s = triangulacion_NL(pump, 0);
+        if (s == SalidaPaso::Inestable) {
+          // The increment is too long for the mid-point stiffness: halve it.
+          if (!deshaz(lambda_antes)) return fallo_pool();
+          ++nl.Paso;
+          continue;
+        }
+        if (s == SalidaPaso::Correcta) s = resuelve();
+        // The nodes move from where the step began by the whole displacements.
+        if (s == SalidaPaso::Correcta && !ok(vuelca_array("COOR_AV", "COOR"))) return fallo_pool();
+        if (s == SalidaPaso::Interrumpida) return abandona();
+        if (s != SalidaPaso::Correcta) return falla();
+      }
       lambda_previa = lambda_antes;
       dl_aceptado = dl;
       aceptado = true;
-      int okr = 1;
-      MRESOL(okr, 0);
-      if ((s = estado(okr == 0)) != SalidaPaso::Correcta) return s == SalidaPaso::Interrumpida ? abandona() : falla();
       if (!ok(suma_array(VC, "VC_A"))) return fallo_pool();
       if (MDESP_A(1) != 0 || core::STATUS != 0) return pump.interrumpido() ? abandona() : falla();
-      // The recovery scales the bars' fixed-end terms by Δλ, as the load vector is.
-      tipan = "NOLI";
-      const auto recupera = [&]() -> SalidaPaso {
-        int k = 1;
-        meste("ESFU", k, 0);
-        if ((s = estado(k == 0)) != SalidaPaso::Correcta) return s;
-        return estado(barras && MESF_A(1) != 0);
-      };
-      if (!inc2) {
-        s = recupera();
-        if (s == SalidaPaso::Correcta) s = estado(MCOOR_A(1, 1.0) != 0);
-      } else {
-        s = estado(MCOOR_A(1, 0.5) != 0);
-        if (s == SalidaPaso::Correcta) s = matrices();
-        if (s == SalidaPaso::Correcta) s = recupera();
-        if (s == SalidaPaso::Correcta) s = estado(MCOOR_A(1, 0.5) != 0);
-        if (s == SalidaPaso::Correcta) s = matrices();
-      }
+      int k = 1;
+      meste("ESFU", k, 0);
+      s = estado(k == 0);
+      if (s == SalidaPaso::Correcta) s = estado(barras && MESF_A(1) != 0);
+      if (s == SalidaPaso::Correcta) s = estado(MCOOR_A(1, 1.0) != 0);
+      // INC2 leaves the element matrices of the new geometry.
+      if (s == SalidaPaso::Correcta && inc2) s = matrices();
       if (s == SalidaPaso::Interrumpida) return abandona();
       if (s != SalidaPaso::Correcta) return falla();
       // 9. Show the accumulated state.
       if (barras && !ok(renombra_array("ESF_A", ES))) return fallo_pool();
-      int k = 1;
+      k = 1;
       MFUNU(k, 0);
       if (barras && !ok(renombra_array(ES, "ESF_A"))) return fallo_pool();
       if (core::STATUS != 0) return pump.interrumpido() ? abandona() : falla();

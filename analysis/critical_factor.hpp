@@ -6,9 +6,14 @@
 // first time (any failure flag of the triangularisation, or an assembly
 // found ill-conditioned) the increment is halved at every further step and
 // a failure undoes the last accepted increment, so λ closes in on the
-// critical load factor.  "INC1" moves the nodes once per increment by its
-// whole displacement; "INC2" moves them in two halves and forms the element
-// matrices at the mid-point geometry before it recovers the element forces.
+// critical load factor.  "INC1" recovers the element forces of an increment
+// with the matrices it was solved with and then moves the nodes by its whole
+// displacement.  "INC2" moves the nodes by half the increment's
+// displacements, forms and factorises the tangent stiffness at that
+// mid-point geometry, solves the increment again there and recovers its
+// element forces with those matrices, then moves the nodes from where the
+// step began by the second solution; a mid-point stiffness that is not
+// positive definite halves the increment as a failed step does.
 // The working arrays (nonlinear_state.hpp) are CARGA_T, VC_A, VC_AV,
 // DESP_A, DESP_AV, ESF_A, ESF_AV (in the shape of ES01), COOR_0, COOR_AV.
 #pragma once

@@ -18,6 +18,12 @@
 //   vortane --revisar-datos FILE [options]
 //
 // checks a data file's language without loading it (app/data_check.hpp).
+//
+//   vortane --help | --version
+//
+// print the switches, one line each, or the banner's version line, and
+// end.  Any other word beginning with "--" is an unknown switch: it is
+// named with the usage on the standard error, exit code 2.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -120,7 +126,41 @@ int run_pool_script(const char* path) {
 constexpr std::string_view kUsage =
     "uso: vortane [--guion GUION] [--transcripcion ARCHIVO] [--eco] [archivo de datos ...]\n"
     "     vortane --pool-script GUION\n"
-    "     vortane --revisar-datos ARCHIVO [--bloque BLOQUE [--sub SUB] [--valor ID[:T]]...] [--evaluar EXPR]\n";
+    "     vortane --revisar-datos ARCHIVO [--bloque BLOQUE [--sub SUB] [--valor ID[:T]]...] [--evaluar EXPR]\n"
+    "     vortane --help | --version\n"
+    "  --guion GUION            los mensajes del usuario, de un guion (sin ventanas)\n"
+    "  --transcripcion ARCHIVO  lo que el usuario habría visto, en un archivo\n"
+    "  --eco                    la transcripción, en la salida de errores\n"
+    "  --pool-script GUION      un guion de operaciones de la memoria dinámica\n"
+    "  --revisar-datos ARCHIVO  el lenguaje de un archivo de datos, sin cargarlo\n"
+    "  --help                   estas líneas\n"
+    "  --version                la versión del programa\n";
+
+// The switches that print and end: --help and --version, or an unknown
+// word beginning with "--".  The exit code, or -1 when the program runs.
+int switches_that_end(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << shell::kVersion << "\n";
+      return 0;
+    }
+    // The words a switch takes are its own.
+    if (a == "--guion" || a == "--transcripcion") {
+      ++i;
+      continue;
+    }
+    if (a.substr(0, 2) == "--" && a != "--eco") {
+      std::cerr << "vortane: opción desconocida: " << a << "\n" << kUsage;
+      return 2;
+    }
+  }
+  return -1;
+}
 
 struct Options {
   std::string script;
@@ -187,6 +227,7 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::string(argv[1]) == "--revisar-datos")
     return app::run_data_check({argv + 2, static_cast<std::size_t>(argc - 2)});
+  if (const int rc = switches_that_end(argc, argv); rc >= 0) return rc;
   Options o;
   if (!read_options(argc, argv, o)) return 2;
   return run_program(o);

@@ -154,7 +154,7 @@ struct Hooks {
   // while a dialog ran its own message loop.
   std::function<void(const platform::REGMENSAJE& msg, int kind)> RepintaVentana;
   // Node renumbering of the analysis model (before the equation numbering).
-  std::function<void()> RENUME;
+  std::function<void(int)> RENUME;  // its argument: the band-width report switch
   // Conversion of the analysis data set into the program's model.
   std::function<void()> MCI_ULVT;
   // Copies the equation numbers and gravity vectors into the program's model.

@@ -77,6 +77,8 @@ void rellena() {
       d.ultimo_dibujado = nl.Paso;
     }
   }
+  // The analysis names itself in the caption ("ANL: Grandes fuerzas axiales" ...).
+  platform::set_dialog_title(D, d.titulo);
   const platform::WindowMetrics m = platform::window_metrics(platform::kMainWindow);
   platform::show_dialog_modeless(D, std::make_pair(m.outer_x + 10, m.outer_y + 45));
 }
@@ -139,7 +141,7 @@ void sirve(bool una, bool cerrar_c) {
           }
           rellena();
           break;
-        default:  // "Ops. Mostrar" is disabled
+        default:  // "Ops. Mostrar" is disabled (in the resource) until its dialog exists
           break;
       }
     } else if (kind == platform::kExpose) {

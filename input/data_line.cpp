@@ -254,7 +254,11 @@ void RepiteBucle(std::string_view /*loop_var*/, int& done) {
     L.replay_pos = L.replay_pos >= L.body_count ? 1 : L.replay_pos + 1;
     L.line = L.body[static_cast<std::size_t>(L.replay_pos - 1)];
 
-    // The body is analysed as the reader analyses the records it reads.
+    // The body is analysed as the reader analyses the records it reads, its
+    // assignments carried out whatever the caller's executing flag: inside
+    // the general parameters, whose block clears it, a replayed assignment
+    // handed to the block would be refused as a new definition and its pass
+    // lost.
     L.list_definition = 0;
     const int executing = L.executing;
     L.executing = L.active;

@@ -258,8 +258,11 @@ void AnalizaLinea() {
         LeeNumero(core::FICHSES.IFERR, L.line_text(), b + 1, e, it.kind, it.ival, it.rval, it.dval) == 0)
       continue;
     if (c == '"') {
+      // A quoted text is a text however short: a title "a" is the title a.
+      // Only the empty one ("") is no text, so that a line beginning with it
+      // stays a comment line.
       const int len = e - b - 1;
-      if (len >= 2) {
+      if (len >= 1) {
         it.set_kind(kinds::TIRA);
         const int column = b + 2;  // 1-based column of the first character after the quote
         it.rval = static_cast<float>(len) + (static_cast<float>(column) + 0.5f) / 100.0f;

@@ -50,31 +50,28 @@ int no_room(std::string_view o) {
 int einf_nudos(int NUDO, std::string_view order4, std::span<std::int32_t> IRES, std::span<double> DRES,
                std::string& CRES, const DatosNudos& d) {
   const std::string o = orden4(order4);
-  const std::size_t largest = d.NUDI.size();
-  // The node's internal index: 0 when the number names no node.
-  int j = 0;
-  if (NUDO >= 1 && static_cast<std::size_t>(NUDO) <= largest) {
-    const int idx = d.NUDI[static_cast<std::size_t>(NUDO - 1)];
-    if (idx >= 1 && idx <= d.nudos) j = idx;
-  }
-  const auto coor = [&](int idx, int c) {
-    return d.COOR[static_cast<std::size_t>(idx - 1) + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.nudos)];
-  };
-  const auto necu = [&](int k) {
-    return d.NECU[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(d.nudos)];
-  };
+  // Node numbers run 1..largest number: the rows of the program's model.
+  const std::size_t largest = std::min(d.NUDI.size(), static_cast<std::size_t>(std::max(d.filas, 0)));
+  const bool in_range = NUDO >= 1 && static_cast<std::size_t>(NUDO) <= largest;
+  const std::size_t n = in_range ? static_cast<std::size_t>(NUDO - 1) : 0;
+  // The node's internal index, 0 when no node has the number.
+  const int j = in_range ? std::max(d.NUDI[n], 0) : 0;
+  const std::size_t rows = static_cast<std::size_t>(d.filas);
+  const auto coor = [&](std::size_t row, int c) { return d.COOR[row + static_cast<std::size_t>(c - 1) * rows]; };
+  const auto necu = [&](int k) { return d.NECU[n + static_cast<std::size_t>(k - 1) * rows]; };
 
   if (o == "NUDI") {
     // Any number up to the largest one: a number no node has answers 0.
-    if (NUDO < 1 || static_cast<std::size_t>(NUDO) > largest) return bad_node(o, NUDO);
+    if (!in_range) return bad_node(o, NUDO);
     if (IRES.empty()) return no_room(o);
-    IRES[0] = d.NUDI[static_cast<std::size_t>(NUDO - 1)];
+    IRES[0] = d.NUDI[n];
     return 0;
   }
   if (o != "NU  " && o != "NDIM" && j == 0) return bad_node(o, NUDO);
 
   if (o == "TIPN" || o == "RIGN") {
     if (IRES.empty()) return no_room(o);
+    // The tables hold one entry per node by internal index.
     const std::optional<std::vector<std::int32_t>>& t =
         o == "TIPN" ? TABLAS_NUDOS.TipoNudo : TABLAS_NUDOS.RigNudo;
     if (t && static_cast<std::size_t>(j) <= t->size()) {
@@ -87,25 +84,19 @@ int einf_nudos(int NUDO, std::string_view order4, std::span<std::int32_t> IRES, 
   } else if (o == "COOR") {
     const bool vect = CRES.size() >= 4 && CRES.compare(0, 4, "VECT") == 0;
     if (vect) {
-      // Every node, in ascending order of the user's numbers.
-      if (DRES.size() < static_cast<std::size_t>(d.nudos) * d.coords) return no_room(o);
-      std::size_t p = 0;
-      for (std::size_t n = 0; n < largest && p < static_cast<std::size_t>(d.nudos); ++n) {
-        const int idx = d.NUDI[n];
-        if (idx < 1 || idx > d.nudos) continue;
-        for (int c = 1; c <= d.coords; ++c)
-          DRES[p + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.nudos)] = coor(idx, c);
-        ++p;
-      }
+      // The whole table, row by node number.
+      if (DRES.size() < rows * static_cast<std::size_t>(d.coords)) return no_room(o);
+      for (int c = 1; c <= d.coords; ++c)
+        for (std::size_t r = 0; r < rows; ++r) DRES[r + static_cast<std::size_t>(c - 1) * rows] = coor(r, c);
     } else {
       if (DRES.size() < static_cast<std::size_t>(d.coords)) return no_room(o);
-      for (int c = 1; c <= d.coords; ++c) DRES[static_cast<std::size_t>(c - 1)] = coor(j, c);
+      for (int c = 1; c <= d.coords; ++c) DRES[static_cast<std::size_t>(c - 1)] = coor(n, c);
     }
   } else if (o == "CX  " || o == "CY  " || o == "CZ  ") {
     const int c = o[1] - 'X' + 1;
     if (DRES.empty()) return no_room(o);
     if (c > d.coords) return bad_node(o, NUDO);
-    DRES[0] = coor(j, c);
+    DRES[0] = coor(n, c);
   } else if (o == "GDLN" || o == "REST" || o == "RESC") {
     if (!d.hay_NECU) return missing(o, "NECU");
     if (o == "RESC") {
@@ -131,12 +122,14 @@ int InfNudos(int NUDO, std::string_view order, std::span<std::int32_t> IRES, std
   const std::string o = orden4(order);
   // The caller's prefix comes back on every return.
   GuardaPrefijo prefix;
-  if (!prefix.ok() || prefix.poner(ConjuntoUlvo) != 0) return 1;
+  if (!prefix.ok()) return 1;
 
   RegistroServicio reg("NUDS", RegMem::Nudos);
   PosicionArray nudi, coor, necu;
+  // NUDI belongs to the analysis data set; COOR and NECU to the program's model.
   const auto look_up = [&]() -> int {
-    if (reg.busca("NUDI", nudi, true) != 0 || reg.busca("COOR", coor, true) != 0) return 1;
+    if (prefix.poner(ConjuntoUlvo) != 0 || reg.busca("NUDI", nudi, true) != 0) return 1;
+    if (prefix.poner(ConjuntoVortane) != 0 || reg.busca("COOR", coor, true) != 0) return 1;
     return reg.busca("NECU", necu, false);
   };
   bool ends = false;
@@ -145,7 +138,7 @@ int InfNudos(int NUDO, std::string_view order, std::span<std::int32_t> IRES, std
 
   DatosNudos d;
   d.NUDI = std::span<const std::int32_t>(core::IA(nudi.pos), static_cast<std::size_t>(nudi.nf) * nudi.nc * nudi.np);
-  d.nudos = coor.nf;
+  d.filas = coor.nf;
   d.coords = std::min(core::GDLNUDO.CoordsNudo, coor.nc);
   d.COOR = std::span<const double>(core::DA(coor.pos), static_cast<std::size_t>(coor.nf) * coor.nc);
   if (necu.existe && necu.nf == coor.nf) {

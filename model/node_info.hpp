@@ -1,22 +1,29 @@
 // The node information service InfNudos, and the node tables it answers.
 //
 // Answers one question about one node per call, by a 4-character order
-// compared exactly: its coordinates, the internal index of a user node
-// number, its equation numbers and restrained degrees of freedom, its node
-// type and its stiffness indicator.  A node is named by the user's number
-// (the number the element service "NUDS" gives); NUDI turns it into the
-// node's internal index, the row of COOR and NECU, so numberings with gaps
-// and renumbered models read right.  The arrays are those of the analysis
-// data set ("Ulvo"+"90  "): NUDI, COOR and, after the equation numbering,
-// NECU.  They are looked up on every call; their highest position is
-// registered with the pool's position registry ("NUDS"), and a registration
-// the registry refuses never fails a call.
+// compared exactly: its coordinates, the internal index of its number, its
+// equation numbers and restrained degrees of freedom, its node type and its
+// stiffness indicator.
+//
+// A node is named by its number, the number the data file gives it and the
+// element records, restraints and loads refer to (the element service's
+// "NUDS", a drawing point's number).  That number is the node's row in the
+// program's model ("Vort"+"ane "), whose COOR and NECU the conversion writes
+// one row per node number 1..largest number, and they are what the service
+// reads; a number must lie in 1..largest number and belong to a node.  The
+// analysis data set's internal index of a node (its row in the engine's
+// arrays, moved by the band-width renumbering) comes only from "NUDI".
+// NUDI is looked up under "Ulvo"+"90  ", COOR and NECU under "Vort"+"ane ",
+// on every call; their highest position is registered with the pool's
+// position registry ("NUDS"), and a registration the registry refuses never
+// fails a call.
 //
 // Orders:
-//   "NUDI"  IRES(1) = the internal index of user number NUDO (1..largest
-//           node number; 0 for a number no node has)
-//   "COOR"  DRES(1..3) the coordinates; with CRES "VECT" on entry,
-//           DRES(p + (c-1) N) for all N nodes in ascending number order
+//   "NUDI"  IRES(1) = the internal index of node number NUDO (NUDO in
+//           1..largest number; 0 for a number no node has)
+//   "COOR"  DRES(1..3) the coordinates; with CRES "VECT" on entry, the
+//           whole program COOR: DRES(n + (c-1) M) for every number n = 1..M,
+//           M the largest number (rows of numbers no node has are 0)
 //   "CX  " "CY  " "CZ  "  DRES(1) one coordinate
 //   "GDLN"  IRES(1..6) equation numbers (positive free, else restrained)
 //   "REST"  IRES(1..6) 1 for a restrained degree of freedom, else 0
@@ -26,9 +33,11 @@
 //   "RIGN"  IRES(1) the stiffness indicator (RigNudo)
 //   "A_IM" "C_IM"  look the arrays up and register, answering nothing
 // Result 0 answered, 1 failed: a number that names no node, an unknown
-// order ("NU  " and "NDIM" included), NECU or RigNudo missing for the
-// orders that read them, a result larger than the caller's array, a pool
-// failure.  The caller's owner prefix is in force again on every return.
+// order ("NU  " and "NDIM" included), the program's COOR missing (the model
+// was not converted), NECU or RigNudo missing for the orders that read them
+// (the program's NECU comes with the equation numbering), a result larger
+// than the caller's array, a pool failure.  The caller's owner prefix is in
+// force again on every return.
 #pragma once
 
 #include <cstdint>
@@ -60,18 +69,19 @@ void LiberaTablasNudos();
 // The six degree-of-freedom names, in the order of the degrees of freedom.
 inline constexpr std::string_view NOMGDL[6] = {"DX", "DY", "DZ", "GX", "GY", "GZ"};
 
-// The arrays einf_nudos answers from.  NECU is empty before the equation
-// numbering.
+// The arrays einf_nudos answers from: the analysis NUDI and the program's
+// COOR and NECU, whose rows are node numbers.  NECU is empty before the
+// equation numbering.
 struct DatosNudos {
-  std::span<const std::int32_t> NUDI;  // (largest node number)
-  std::span<const double> COOR;        // (nodes, coordinates), first index fastest
-  int nudos = 0, coords = 3;
-  std::span<const std::int32_t> NECU;  // (nodes, degrees of freedom)
+  std::span<const std::int32_t> NUDI;  // (largest node number): internal index of each number
+  std::span<const double> COOR;        // (filas, coordinates), first index fastest
+  int filas = 0, coords = 3;           // filas: rows of the program's COOR
+  std::span<const std::int32_t> NECU;  // (filas, degrees of freedom)
   int gdl = 6;
   bool hay_NECU = false;
 };
 
-// Asks one order about node NUDO (a user node number); see above.  IRES and
+// Asks one order about node number NUDO; see above.  IRES and
 // DRES are the caller's arrays; CRES is the caller's text, grown as the
 // answer needs.  0 answered, 1 failed.
 int InfNudos(int NUDO, std::string_view order, std::span<std::int32_t> IRES, std::span<double> DRES,

@@ -33,7 +33,7 @@ void Fault(int& faults, std::string_view line) {
 
 // ---- one group being read ---------------------------------------------------------------
 
-void Modify(GroupState& G, int x) {
+void Modify(GroupState& G, int x, ReglaCone cone) {
   int& faults = *G.faults;
   const int n = Items();
   if (ItemWord(2, "ELEM")) {
@@ -42,7 +42,12 @@ void Modify(GroupState& G, int x) {
     else
       G.off_elem = It(3).ival;
   } else if (ItemWord(2, "CONE")) {
-    for (int j = 1; j <= x; ++j) G.cone[static_cast<std::size_t>(j - 1)] = j + 2 <= n ? It(j + 2).ival : 0;
+    if (cone == ReglaCone::BarraRigida) {
+      G.cone[0] = n >= 4 ? It(3).ival : 0;
+      if (n >= 4) G.cone[1] = It(4).ival;
+    } else {
+      for (int j = 1; j <= x; ++j) G.cone[static_cast<std::size_t>(j - 1)] = j + 2 <= n ? It(j + 2).ival : 0;
+    }
   } else if (ItemWord(2, "MATE")) {
     if (n < 3)
       Fault(faults, " * ATENCION * Faltan datos para MODIFICAR MATERIALES. Se ignora");

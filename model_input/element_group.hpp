@@ -72,9 +72,15 @@ struct GroupState {
   int elements_read() const { return static_cast<int>(std::clamp<std::int64_t>(c - F, 0, capacity)); }
 };
 
-// The "MODI" lines of a group of elements of x nodes: "CONE" sets the
-// offsets of nodes 1..x in turn, one not written being 0.
-void Modify(GroupState& G, int x);
+// How "MODI CONE" sets the node offsets of a group.
+enum class ReglaCone {
+  Cada,         // nodes 1..x in turn, one not written being 0
+  BarraRigida,  // rigid-jointed bars: both ends together from "MODI CONE i j";
+                // a line with fewer numbers sets node i's to 0 and keeps node j's
+};
+
+// The "MODI" lines of a group of elements of x nodes.
+void Modify(GroupState& G, int x, ReglaCone cone = ReglaCone::Cada);
 
 // The notice of element E numbered below the group's first: nothing is
 // stored outside the group's rows, and the line is counted.

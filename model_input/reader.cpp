@@ -68,7 +68,6 @@ void ChequeoFinal() {
 }
 
 void LECDAT(int report_switch) {
-  (void)report_switch;  // the renumbering hook reports nothing: both callers pass 0
   PrefixGuard prefix;  // the caller's prefix comes back on every way out
   auto fail = [] {
     core::STATUS = 1;
@@ -90,7 +89,7 @@ void LECDAT(int report_switch) {
     return;
   }
   if (renumber == 1) {
-    core::call_hook(core::HOOKS.RENUME);
+    core::call_hook(core::HOOKS.RENUME, report_switch);  // its switch turns the band-width report on
     if (core::STATUS != 0) {
       fail();
       return;

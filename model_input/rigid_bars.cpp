@@ -298,7 +298,7 @@ void LBNRE(GrupoBNR& G, int& n) {
       G, FatalExit,
       [&] {
         if (ItemWord(1, "MODI")) {
-          Modify(G, 2);
+          Modify(G, 2, ReglaCone::BarraRigida);
         } else if (ItemWord(1, "TRAS")) {
           for (int k = 1; k <= 3; ++k) G.T[static_cast<std::size_t>(k - 1)] = Dbl(k + 1);
         } else {

@@ -117,8 +117,16 @@ void tell_changes(int number, DialogState& d) {
   }
 }
 
-std::string caption(const DialogState& d) {
-  return "\"" + (d.resource ? d.resource->caption : std::string()) + "\"";
+std::string caption(const DialogState& d) { return "\"" + d.caption + "\""; }
+
+// The answered button of a showing, unless it is disabled: a greyed-out
+// button cannot be pressed.
+std::optional<int> pressable(int dialog, const DialogState& d, std::optional<int> button) {
+  if (button && d.disabled.count(*button)) {
+    dialog_event(dialog, "boton " + std::to_string(*button) + " inactivo, no se pulsa");
+    return std::nullopt;
+  }
+  return button;
 }
 
 }  // namespace
@@ -128,9 +136,11 @@ bool load_dialog(int dialog) {
   if (!res) return false;
   DialogState d;
   d.resource = res;
+  d.caption = res->caption;
   d.width = res->width;
   d.height = res->height;
   for (const FieldResource& f : res->fields) {
+    if (f.disabled) d.disabled.insert(f.number);
     if (!f.text.empty()) d.texts[f.number] = f.text;
     if (f.bitmap) d.bitmaps[f.number] = f.bitmap;
     if (f.kind == FieldKind::Grid) {
@@ -164,6 +174,32 @@ std::pair<int, int> dialog_size(int dialog) {
   return d ? std::pair{d->width, d->height} : std::pair{0, 0};
 }
 
+void set_dialog_title(int dialog, std::string_view title) {
+  DialogState* d = loaded(dialog);
+  if (!d) return;
+  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+  d->caption = std::string(title);
+}
+
+std::string dialog_title(int dialog) {
+  const DialogState* d = loaded(dialog);
+  return d ? d->caption : std::string();
+}
+
+void set_field_enabled(int dialog, int field, bool enabled) {
+  DialogState* d = loaded(dialog);
+  if (!d) return;
+  if (enabled)
+    d->disabled.erase(field);
+  else
+    d->disabled.insert(field);
+}
+
+bool field_enabled(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  return d && !d->disabled.count(field);
+}
+
 void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> position) {
   DialogState* d = loaded(dialog);
   if (!d) return;
@@ -174,7 +210,7 @@ void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> positio
   dialog_event(dialog, event);
   tell_changes(dialog, *d);
   // A button answer is the user pressing it once the dialog is up.
-  if (const auto button = take_answer(dialog, *d)) {
+  if (const auto button = pressable(dialog, *d, take_answer(dialog, *d))) {
     REGMENSAJE msg;
     msg.value1 = *button;
     msg.value3 = dialog;
@@ -187,7 +223,7 @@ void show_dialog_modal(int dialog) {
   DialogState& d = *loaded(dialog);
   dialog_event(dialog, "mostrado modal " + caption(d));
   int button = kDialogCloseBox;
-  if (const auto answered = take_answer(dialog, d)) {
+  if (const auto answered = pressable(dialog, d, take_answer(dialog, d))) {
     button = *answered;
   } else if (d.resource) {
     for (const FieldResource& f : d.resource->fields)

@@ -225,6 +225,8 @@ void read_dialogs(Library& lib) {
           field.is_default = true;
         } else if (w[i].text == "solo_lectura") {
           field.read_only = true;
+        } else if (w[i].text == "inactivo") {
+          field.disabled = true;
         } else if (w[i].text == "mapa" && i + 1 < w.size() && word_integer(w[i + 1])) {
           field.bitmap = *word_integer(w[++i]);
         } else {

@@ -68,6 +68,7 @@ struct FieldResource {
   int bitmap = 0;          // picture fields and buttons
   bool is_default = false; // the default button
   bool read_only = false;
+  bool disabled = false;   // "inactivo": greyed out until the program enables it
   std::vector<std::string> items;           // list fields: the entries, in order
   std::vector<GridKindResource> grid_kinds; // grid fields: the column kinds
   int grid_rows = 0;                        // grid fields: rows at loading

@@ -226,6 +226,16 @@ bool dialog_loaded(int dialog);
 // A negative width or height keeps that extent.
 void set_dialog_size(int dialog, int width, int height);
 std::pair<int, int> dialog_size(int dialog);
+// The caption of a loaded dialog: its resource's until the program gives it
+// a title (trailing blanks are not shown).
+void set_dialog_title(int dialog, std::string_view title);
+std::string dialog_title(int dialog);
+// Whether the user can use a field of a loaded dialog: every field can
+// unless its resource says "inactivo" or the program disabled it.  A
+// disabled button cannot be pressed: an answer that presses it is dropped
+// ("Dialogo: N boton B inactivo, no se pulsa" in the transcript).
+void set_field_enabled(int dialog, int field, bool enabled);
+bool field_enabled(int dialog, int field);
 // Shows a loaded dialog: modeless at a pixel position (or the default
 // position), or modal (loaded first when it is not).  Headless: the next
 // queued answer of the dialog (push_dialog_*_answer, the script's "dialogo"

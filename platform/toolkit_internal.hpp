@@ -77,7 +77,9 @@ struct GridState {
 
 struct DialogState {
   const DialogResource* resource = nullptr;
+  std::string caption;  // the resource's, or the title the program gave it
   int width = 0, height = 0;
+  std::set<int> disabled;  // fields the user cannot use
   std::map<int, std::string> texts;
   std::map<int, int> bitmaps;
   std::map<int, GridState> grids;

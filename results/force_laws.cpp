@@ -174,7 +174,7 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
     fallo();
   };
 
-  // 1. A model whose first element is not a bar has no laws.
+  // 1. A model without bars has no laws.
   AlcanceLeyes alcance;
   switch (alcance_leyes(criterion, alcance)) {
     case 1:
@@ -225,22 +225,26 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   }
   std::vector<DatosEnvolvente> envs;
   if (envolventes && NECE >= 1 && lee_envolventes(NECS + NECC + 1, NHC, envs) != 0) return falla();
-  // 5. The elements: their lengths and kinds first.
+  // 5. The elements: their lengths and kinds first.  The laws are those of
+  // the bars: the plane elements of a mixed model keep zero laws.
   std::vector<double> length(static_cast<std::size_t>(NE));
-  std::vector<char> truss(static_cast<std::size_t>(NE));
+  std::vector<char> truss(static_cast<std::size_t>(NE)), bar(static_cast<std::size_t>(NE));
   for (int e = 1; e <= NE; ++e) {
     std::array<std::int32_t, 1> IRES{};
     std::array<double, 1> DRES{};
     std::string CRES, type;
-    if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0 || tipo_elemento(e, type) != 0) return falla();
-    length[static_cast<std::size_t>(e - 1)] = DRES[0];
+    if (tipo_elemento(e, type) != 0) return falla();
     truss[static_cast<std::size_t>(e - 1)] = es_barra_articulada(type) ? 1 : 0;
-    if (!truss[static_cast<std::size_t>(e - 1)] && !es_barra_rigida(type)) {
+    bar[static_cast<std::size_t>(e - 1)] = truss[static_cast<std::size_t>(e - 1)] || es_barra_rigida(type) ? 1 : 0;
+    if (!bar[static_cast<std::size_t>(e - 1)]) {
+      if (es_elemento_plano(type)) continue;
       const std::vector<std::string> lines{core::padded("En CálculoLeyesEsfuerzos"_l1, 80),
                                            core::padded(" Tipo de elemento: " + type + std::string(" no válido"_l1), 80)};
       core::AVISOS("SEGUIR", lines, 50, 2);
       return falla();
     }
+    if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0) return falla();
+    length[static_cast<std::size_t>(e - 1)] = DRES[0];
   }
 
   // The laws go state by state: one state's laws of all elements are built
@@ -256,6 +260,11 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   for (int s = 1; simples && s <= NECS; ++s) {
     const CargasEstado& cs = loads[static_cast<std::size_t>(s - 1)];
     for (int e = 1; e <= NE; ++e) {
+      if (!bar[static_cast<std::size_t>(e - 1)]) {
+        for (int c = 1; c <= kComponentesLey; ++c)
+          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
+        continue;
+      }
       const bool bar_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
       const double L = length[static_cast<std::size_t>(e - 1)];
       FuerzasExtremos f;

@@ -132,7 +132,8 @@ CriterioLeyes criterio_leyes(std::string_view criterion) {
 int alcance_leyes(std::string_view criterion, AlcanceLeyes& a) {
   std::string type;
   if (tipo_elemento(1, type) != 0) return 2;
-  if (!es_barra(type)) return 1;
+  // The laws are those of the bars, wherever their groups stand.
+  if (!es_barra(type) && core::TAMMODELO.HayBNAE == 0 && core::TAMMODELO.HayBNRE == 0) return 1;
   const CriterioLeyes crit = criterio_leyes(criterion);
   if (crit == CriterioLeyes::Ninguno) return 2;
   a.simples = crit == CriterioLeyes::Todos || crit == CriterioLeyes::Simples;
@@ -252,5 +253,6 @@ int tipo_elemento(int e, std::string& type) {
 bool es_barra_articulada(std::string_view type) { return core::same_text(type, "BNAE"); }
 bool es_barra_rigida(std::string_view type) { return core::same_text(type, "BNRE"); }
 bool es_barra(std::string_view type) { return es_barra_articulada(type) || es_barra_rigida(type); }
+bool es_elemento_plano(std::string_view type) { return core::same_text(type, "EPTP") || core::same_text(type, "EPDP"); }
 
 }  // namespace results

@@ -162,8 +162,10 @@ struct AlcanceLeyes {
   bool simples = false, combinados = false, envolventes = false;
 };
 // The first step of a law computation: 0, go on over the states of the
-// criterion in a; 1, no laws (element 1 is not a bar); 2, failure (the
-// type of element 1 cannot be had, or the criterion is none of the four).
+// criterion in a; 1, no laws (the model has no bars); 2, failure (the type
+// of element 1 cannot be had, or the criterion is none of the four).  The
+// laws are those of the bars: the plane elements of a mixed model keep
+// zero laws, wherever their groups stand.
 int alcance_leyes(std::string_view criterion, AlcanceLeyes& a);
 
 // The envelope criteria of the laws ("MAXI", "MINI", "MAXA", "MINA",
@@ -258,5 +260,6 @@ int tipo_elemento(int e, std::string& type);
 bool es_barra(std::string_view type);
 bool es_barra_articulada(std::string_view type);  // "BNAE"
 bool es_barra_rigida(std::string_view type);      // "BNRE"
+bool es_elemento_plano(std::string_view type);    // "EPTP", "EPDP"
 
 }  // namespace results

@@ -44,6 +44,7 @@
 #include "platform/toolkit.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
+#include "platform/menus.hpp"
 
 namespace shell {
 
@@ -55,7 +56,7 @@ namespace {
 //
 // Each later part of the program removes its rows when it brings the
 // routine the command calls.
-constexpr std::array<ComandoNoDisponible, 44> kNoDisponibles{{
+constexpr std::array<ComandoNoDisponible, 43> kNoDisponibles{{
     {1355, "Consola de gráficos de optimización"_l1},
     {4008, "Información evolución"_l1},
     {20003, "Tablas de resultados de elementos"},
@@ -92,14 +93,13 @@ constexpr std::array<ComandoNoDisponible, 44> kNoDisponibles{{
     {40208, "Tipos análisis"_l1},
     {40243, "Editor Comandos"},
     {40244, "Selección de modelos"_l1},
-    {40260, "Fondo blanco"},
     {40264, "Seleccionar todo"},
     {40287, "Selección precedente"_l1},
     {40295, "Invertir selección"_l1},
-    {40305, "Colores iniciales"},
     {40328, "Gama de grises"},
     {40329, "Optimizar con isolíneas"_l1},
     {40333, "Tablas de matrices"},
+    {40335, "Visualizar atributos modelo"},
 }};
 // Also not built, within commands that run otherwise: the drawing model of
 // the selection only (40294), the iso-line parameters of a load, the design
@@ -421,7 +421,8 @@ void CargarDatos() {
   } else {
     constexpr std::string_view kFiltro =
         "Todos los archivos (*.*)|*.*|Datos Vortane (*.dvt)|*.dvt|Datos Ulvo (*.ulv)|*.ulv||";
-    std::string chosen = input::CARPETAS.DirTrabajo;
+    // The dialog starts in the data folder ("Directorio de trabajo" chooses it).
+    std::string chosen = input::CARPETAS.DirDatos.empty() ? input::CARPETAS.DirTrabajo : input::CARPETAS.DirDatos;
     const int rc = platform::select_file("Selección de archivos"_l1, kFiltro, chosen);
     if (rc == platform::kDialogCancelled) {
       core::STATUS = 0;
@@ -494,9 +495,12 @@ void Analizar() {
   const Ocupado busy;
   core::PAUSA(0.1f);
 
+  // The user's own analysis reports what went wrong and where (the
+  // failing module, the zero pivots, the steps with nothing to do) instead
+  // of ending in the fatal-error report.
   analysis::OrdenAnalisis("ANALISIS");
   core::ORDENES.AnalisisPedido = 1;
-  analysis::ULVOAN(0);
+  analysis::ULVOAN(1);
   if (core::STATUS != 0) {
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();
@@ -737,10 +741,8 @@ bool elige_color(std::string_view title, int role) {
   return true;
 }
 
-// A background colour: the windows of that background cleared again and redrawn.
-void color_fondo(std::string_view title, int role) {
-  if (!elige_color(title, role)) return;
-  const int current = platform::current_window();
+// The windows of a background cleared again with its colour.
+void limpia_fondo(int role) {
   switch (role) {
     case core::kFondoVM:
       LimpiaVentana(platform::kMainWindow, role);
@@ -755,10 +757,64 @@ void color_fondo(std::string_view title, int role) {
       each_open(VENTANAS.ihTextos, [&](int h) { LimpiaVentana(h, role); });
       break;
   }
+}
+
+// A background colour: the windows of that background cleared again and redrawn.
+void color_fondo(std::string_view title, int role) {
+  if (!elige_color(title, role)) return;
+  const int current = platform::current_window();
+  limpia_fondo(role);
   platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
   if (role == core::kFondoM) R2();
   if (role == core::kFondoF) graphs::DibFunciones();
   if (role == core::kFondoT) view3d::RefrescoVentanasTexto();
+}
+
+constexpr std::array<int, 4> kFondos{core::kFondoVM, core::kFondoM, core::kFondoF, core::kFondoT};
+constexpr int kComandoFondoBlanco = 40260;
+
+// The end of the colour commands: every window cleared with its background,
+// the model and the function windows drawn again.
+void redibuja_colores() {
+  const int current = platform::current_window();
+  for (int role : kFondos) limpia_fondo(role);
+  platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
+  R2();
+  graphs::DibFunciones();
+}
+
+// "Fondo blanco": every background white, and "Recuperar fondo" brings back
+// the colours they had.
+void fondo_blanco() {
+  core::Colores& c = core::COLORES;
+  EstadoMenus& m = ESTADO_MENUS;
+  for (std::size_t k = 0; k < kFondos.size(); ++k) {
+    const auto i = static_cast<std::size_t>(kFondos[k]);
+    FondoGuardado& saved = m.FondosGuardados[k];
+    if (!m.FondoBlanco) {
+      saved = {c.rojo[i], c.verde[i], c.azul[i], c.empaquetado[i]};
+      c.rojo[i] = c.verde[i] = c.azul[i] = 1.0f;
+      c.empaquetado[i] = platform::pack_rgb(255, 255, 255);
+    } else {
+      c.rojo[i] = saved.rojo, c.verde[i] = saved.verde, c.azul[i] = saved.azul;
+      c.empaquetado[i] = saved.empaquetado;
+    }
+  }
+  m.FondoBlanco = !m.FondoBlanco;
+  platform::set_menu_item_text(kComandoFondoBlanco, m.FondoBlanco ? "Recuperar fondo" : "Fondo blanco");
+  redibuja_colores();
+}
+
+// "Colores iniciales": the colour table and the drawing state as at start;
+// the backgrounds are no longer the white ones of "Fondo blanco".
+void colores_iniciales() {
+  core::IniColores();
+  view3d::IniEstadoDibujo();
+  if (ESTADO_MENUS.FondoBlanco) {
+    ESTADO_MENUS.FondoBlanco = false;
+    platform::set_menu_item_text(kComandoFondoBlanco, "Fondo blanco");
+  }
+  redibuja_colores();
 }
 
 // ---- layouts --------------------------------------------------------------------------
@@ -1186,6 +1242,10 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return color_fondo("Fondo funciones", core::kFondoF);
     case 40087:
       return color_fondo("Fondo textos", core::kFondoT);
+    case kComandoFondoBlanco:
+      return fondo_blanco();
+    case 40305:
+      return colores_iniciales();
     case 40292:
       core::VUELCA("TCM ", core::FICHSES.IFAVS);
       return;

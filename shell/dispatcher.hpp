@@ -26,6 +26,8 @@
 //     ESTADO_MENUS written the same way.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +48,12 @@ inline constexpr int kDialogoImpresion = 180;
 inline constexpr int kBotonImprimir = 1;
 
 // State the dispatcher keeps between commands.
+// A background colour kept aside by "Fondo blanco".
+struct FondoGuardado {
+  float rojo = 0.0f, verde = 0.0f, azul = 0.0f;
+  std::int32_t empaquetado = 0;
+};
+
 struct EstadoMenus {
   // The file-name buffer: the data file of the last load ("Nuevo" before any).
   std::string NombreArchivo = "Nuevo";
@@ -54,6 +62,10 @@ struct EstadoMenus {
   bool ModeloCargado = false;
   // Pages printed since start-up or the last load.
   int ContadorImpresiones = 0;
+  // "Fondo blanco" made every background white; the colours they had, in
+  // the order frame, model, function and text windows.
+  bool FondoBlanco = false;
+  std::array<FondoGuardado, 4> FondosGuardados{};
 };
 inline EstadoMenus ESTADO_MENUS;
 

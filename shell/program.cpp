@@ -56,7 +56,6 @@ constexpr float kSplashSeconds = 4.0f;
 constexpr int kHiddenMainWindow = 128;
 constexpr int kTimerMs = 100;
 
-constexpr std::string_view kVersion = "vortane, 2025 v25.20, 30 de agosto de 2025";
 constexpr std::string_view kCredits = "Análisis y optimización de estructuras"_l1;
 constexpr std::size_t kBannerWidth = 55;
 
@@ -103,7 +102,7 @@ void InstalaEnganches() {
   };
   core::HOOKS.ProcesarMensaje = [] { ProcesarMensaje(); };
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
-  core::HOOKS.RENUME = [] { analysis::RENUME(0); };
+  core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
   core::HOOKS.LECDAT = [](int report) { model_input::LECDAT(report); };
   core::HOOKS.ULVOAN = [](int report) { analysis::ULVOAN(report); };
   core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };

@@ -14,6 +14,9 @@
 
 namespace shell {
 
+// The version line of the start-up banner.
+inline constexpr std::string_view kVersion = "vortane, 2025 v25.20, 30 de agosto de 2025";
+
 inline constexpr int kComandoCargarDatos = 40145;
 
 // The record that carries the load command for a data file named on the

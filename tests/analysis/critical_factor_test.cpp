@@ -122,6 +122,47 @@ TEST_F(Bisection, CriticalLoadOfColumnsIsEuler) {
   }
 }
 
+// Columns that bend from the first increment on: a small lateral load at
+// the middle (or at the top of the cantilever), or a crooked axis.  Both
+// methods must still find the Euler load, and every bar must end carrying
+// the compression λ·P: recovering an increment with other matrices than it
+// was solved with put the middle of a bending column in tension and kept
+// its stiffness positive past the Euler load.
+TEST_F(Bisection, BendingColumnsBuckleAtTheEulerLoad) {
+  struct Case {
+    const char* method;
+    bool pinned;
+    int ninc;
+    double lateral, crook;  // the lateral load (Z), and the crook at mid-height
+  };
+  constexpr int n = 4;
+  for (const Case& c : {Case{"INC2", true, 10, 1.0, 0}, Case{"INC2", true, 40, 1.0, 0},
+                        Case{"INC2", false, 10, 0.5, 0}, Case{"INC2", true, 10, 0, 0.002},
+                        Case{"INC1", true, 10, 1.0, 0}, Case{"INC1", false, 20, 0.5, 0}}) {
+    SCOPED_TRACE(std::string(c.method) + (c.pinned ? " pinned " : " cantilever ") + std::to_string(c.ninc) +
+                 (c.crook > 0 ? " crooked" : " lateral load"));
+    TearDown();
+    SetUp();
+    column(c.pinned, n);
+    if (c.crook > 0) {
+      std::vector<std::array<double, 3>> xyz;
+      for (int i = 0; i <= n; ++i)
+        xyz.push_back({double(i) / n, 0, c.crook * std::sin(std::numbers::pi * i / n)});
+      nodes(xyz);
+    }
+    if (c.lateral > 0)
+      point_loads(1, {{n + 1, {-kP, 0, 0, 0, 0, 0}}, {c.pinned ? n / 2 + 1 : n + 1, {0, 0, c.lateral, 0, 0, 0}}});
+    const double cr = euler(c.pinned);
+    run(c.method, c.ninc, 2.0 * cr);
+    ASSERT_EQ(core::STATUS, 0);
+    const double got = analysis::ESTADO_ANALISIS.FactorCritico;
+    EXPECT_NEAR(got, cr, 0.01 * cr);
+    const std::vector<double> es = doubles("ES01");
+    ASSERT_EQ(es.size(), 24u * n);
+    for (int e = 0; e < n; ++e) EXPECT_NEAR(es[24 * static_cast<std::size_t>(e)], got * kP, 0.01 * got * kP) << e + 1;
+  }
+}
+
 TEST_F(Bisection, AStableStructureReachesTheFinalFactor) {
   column(true);
   run("INC1", 4, 0.5 * euler(true));
@@ -175,3 +216,4 @@ TEST_F(Bisection, NoticeTextPlacesItsNumbers) {
 }
 
 }  // namespace
+

@@ -85,12 +85,25 @@ TEST_F(NonlinearDialog, ShowsTheStateOfTheAnalysis) {
   EXPECT_TRUE(dialogs::DIALOGO_NL.pivote_resaltado);
   EXPECT_FALSE(dialogs::DIALOGO_NL.condicion_resaltada);
   EXPECT_EQ(dialogs::DIALOGO_NL.titulo, title);
+  // The caption is the analysis's title, not the resource's.
   const platform::WindowMetrics m = platform::window_metrics(platform::kMainWindow);
-  // The transcript is UTF-8.
-  const std::string shown = "Dialogo: 140 mostrado no modal \"Análisis No Lineal Incremental\" en " +
+  const std::string shown = "Dialogo: 140 mostrado no modal \"ANL: Grandes desplazamientos\" en " +
                             std::to_string(m.outer_x + 10) + " " + std::to_string(m.outer_y + 45);
   const auto& t = platform::transcript();
   EXPECT_NE(std::find(t.begin(), t.end(), shown), t.end());
+  EXPECT_EQ(platform::dialog_title(kDialogoAnalisisNL), "ANL: Grandes desplazamientos");
+  // Another analysis, another title (the transcript is UTF-8).
+  dialogs::dia_AnalisisNL("SEGUIR", core::padded("¡¡¡ Análisis lineal !!!"_l1, 50));
+  EXPECT_EQ(platform::dialog_title(kDialogoAnalisisNL), S("¡¡¡ Análisis lineal !!!"_l1));
+  EXPECT_NE(t.back().find("mostrado no modal \"¡¡¡ Análisis lineal !!!\""), std::string::npos) << t.back();
+  // "Ops. Mostrar" has no dialog to open: it is greyed out and cannot be pressed.
+  EXPECT_FALSE(platform::field_enabled(kDialogoAnalisisNL, 1296));
+  EXPECT_TRUE(platform::field_enabled(kDialogoAnalisisNL, dialogs::kBotonAnalizar));
+  answer(1296);
+  dialogs::dia_AnalisisNL("SEGUIR", title);
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_TRUE(loaded());
+  EXPECT_NE(std::find(t.begin(), t.end(), "Dialogo: 140 boton 1296 inactivo, no se pulsa"), t.end());
   dialogs::dia_AnalisisNL("CERRAR", title);
   EXPECT_FALSE(loaded());
 }

@@ -86,9 +86,12 @@ TEST_F(Reader, LongLineIsCutWithItsNotice) {
 
 // ---- hidden lines and IF statements ------------------------------------------
 
-TEST_F(Reader, CommentBlankAndShortQuotedLinesAreNeverReturned) {
+// Blank and comment lines, and a line beginning with an empty quoted text,
+// are never returned; a line that begins with a text of one character is a
+// line of data.
+TEST_F(Reader, CommentAndBlankLinesAreNeverReturned) {
   load({"", "   ! comentario", "\"\" 1 2", "\"a\" 3", "DATO 1"});
-  EXPECT_EQ(read_all(), std::vector<std::string>{"DATO 1"});
+  EXPECT_EQ(read_all(), (std::vector<std::string>{"\"a\" 3", "DATO 1"}));
 }
 
 TEST_F(Reader, IfThenElseChoosesOneBranch) {

@@ -164,6 +164,21 @@ TEST_F(Params, BlockRunningToTheEndOfTheFileFails) {
   EXPECT_TRUE(w.ends_with(kFailure));
 }
 
+// A DO loop inside the block: its assignment is carried out once while the
+// body is collected and once on every pass, each time on the one entry of
+// its name (never once more by the block as a new definition).
+TEST_F(Params, AssignmentsOfALoopInTheBlockRunOncePerPass) {
+  load({"*PARAMETROS GENERALES", "n = 0", "DO i 1 3", "n = n+1", "ENDDO", "m = n", "*FIN"});
+  LecParamsG("INIP");
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(warnings(), "");
+  std::vector<std::string> names;
+  for (int i = 1; i <= PARAM_GEN.N; ++i) names.push_back(entry_name(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"n", "m"}));
+  EXPECT_EQ(PARAM_GEN.entry(1).value, 4.0);
+  EXPECT_EQ(PARAM_GEN.entry(2).value, 4.0);
+}
+
 TEST_F(Params, LoopVariableThatIsAlreadyDefined) {
   AnadeParamG("i", "ENTE", 10, "Variable");
   load({"DO i 1 2", "i", "ENDDO", "i"});

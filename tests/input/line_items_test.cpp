@@ -59,8 +59,11 @@ TEST_F(Items, KindsOfALine) {
 
   EXPECT_EQ(kinds_of("1,2,,3"), (std::vector<std::string>{"ENTE", "ENTE", "ENTE"}));
   EXPECT_EQ(kinds_of(""), std::vector<std::string>{"COMN"});
+  // A quoted text of one character is a text (its real value tells its
+  // length and first column); the empty one is not.
   EXPECT_EQ(kinds_of("\"\" \"a\" \"ab\" = =x"),
-            (std::vector<std::string>{"COMN", "COMN", "TIRA", "ALFA", "ALFA"}));
+            (std::vector<std::string>{"COMN", "TIRA", "TIRA", "ALFA", "ALFA"}));
+  EXPECT_FLOAT_EQ(LINEA_DATOS.item(2).rval, 1.055f);
   EXPECT_EQ(kinds_of(std::string(80, 'w') + " x"), (std::vector<std::string>{"    ", "ALFA"}));
 }
 

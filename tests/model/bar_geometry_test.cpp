@@ -93,6 +93,7 @@ class Bars : public small_model::ModelTest {
     }
     ints("Ulvo", "NUDI", N, 1, nudi);
     doubles("Ulvo", "COOR", N, 3, coor);
+    program_nodes(nudi, coor);
     ints("Ulvo", "IGRU", 4, 1, {1, NE, 0, 2});
     std::vector<int> ie(static_cast<std::size_t>(6 * NE), 0);
     std::vector<double> lengths;

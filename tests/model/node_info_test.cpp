@@ -1,5 +1,6 @@
 // The node information service on a small model numbered with gaps: every
-// order, the refusals, and the orders that need the equation numbering.
+// order by node number, the refusals, the program's model as the source of
+// its answers, and the orders that need the equation numbering.
 #include "model/node_info.hpp"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,21 @@ using model::InfNudos;
 
 class NodeInfo : public small_model::ModelTest {
  protected:
-  // One question with room for 8 integers and 18 doubles.
+  // One question with room for 8 integers and 40 doubles.
   static Answer ask(int node, std::string_view order, std::string cres = "    ") {
-    return ask_service(InfNudos, node, order, 8, 18, std::move(cres));
+    return ask_service(InfNudos, node, order, 8, 40, std::move(cres));
+  }
+  // Writes value v at (row, column) of a double array of the program's model.
+  static void set_program(std::string_view name, int row, int col, double v) {
+    int nf = 0, nc = 0, np = 0, words = 0, pos = 0;
+    std::string type;
+    ASSERT_EQ(core::TAMANO(name, nf, nc, np, type, words), 0);
+    ASSERT_EQ(core::BUSCA(name, pos), 0);
+    *core::DA(pos + (row - 1) + (col - 1) * nf) = v;
   }
 };
 
-TEST_F(NodeInfo, AnswersByTheUsersNodeNumbers) {
+TEST_F(NodeInfo, AnswersByNodeNumber) {
   build();
   struct Case {
     int node;
@@ -43,8 +52,9 @@ TEST_F(NodeInfo, AnswersByTheUsersNodeNumbers) {
       {11, "CX  ", {}, {8}, ""},
       {9, "CY  ", {}, {3}, ""},
       {5, "CZ  ", {}, {0}, ""},
-      // Every node, in ascending number order 2, 5, 7, 9, 11, 13.
-      {2, "COOR", {}, {0, 4, 4, 0, 8, 8, 0, 0, 3, 3, 0, 3, 0, 0, 0, 0, 0, 0}, "", "VECT"},
+      // The whole table, one row per number 1..13 (nodes 2, 5, 7, 9, 11, 13).
+      {2, "COOR", {}, {0, 0, 0, 0, 4, 0, 4, 0, 0, 0, 8, 0, 8, /*Y*/ 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 0, 0, 3,
+                       /*Z*/ 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "", "VECT"},
       {5, "GDLN", {-13, -14, 1, 2, 3, -15}, {}, ""},
       {5, "REST", {1, 1, 0, 0, 0, 1}, {}, ""},
       {7, "REST", {0, 0, 0, 0, 0, 0}, {}, ""},
@@ -114,11 +124,30 @@ TEST_F(NodeInfo, RefusesNumbersThatNameNoNodeAndUnknownOrders) {
   EXPECT_EQ(three, (std::vector<int>{-7, -7, -7}));
 }
 
+TEST_F(NodeInfo, AnswersFromTheProgramsModel) {
+  build();
+  // A node moved in the program's model (as a shape design moves it before
+  // converting back): the service answers where the program has it.
+  set_program("COOR", 7, 2, 3.5);
+  EXPECT_EQ(first(ask(7, "COOR").dres, 3), (std::vector<double>{4, 3.5, 0}));
+  EXPECT_EQ(ask(7, "CY  ").dres[0], 3.5);
+  // The analysis data set still has the equation numbers, the program's
+  // model not yet: the equation orders cannot answer.
+  ASSERT_EQ(core::BORRA("NECU"), 0);
+  EXPECT_EQ(ask(5, "GDLN").rc, 1);
+  EXPECT_NE(errors().find(" ** ERROR ** en InfNudos\n    Orden *GDLN* no válida. No existe NECU\n"_l1),
+            std::string::npos)
+      << errors();
+  // A model not converted has no program COOR: nothing answers, "NUDI"
+  // included.
+  ASSERT_EQ(core::BORRA("COOR"), 0);
+  for (const char* order : {"COOR", "NUDI", "TIPN"}) EXPECT_EQ(ask(7, order).rc, 1) << order;
+  EXPECT_EQ(prefix(), "Vortane ");
+}
+
 TEST_F(NodeInfo, EquationOrdersNeedTheNumbering) {
   build();
-  core::PONPREF("Ulvo", "90  ");
-  ASSERT_EQ(core::BORRA("NECU"), 0);
-  core::PONPREF("Vort", "ane ");
+  ASSERT_EQ(core::BORRA("NECU"), 0);  // the program's NECU, under "Vort"+"ane "
   for (const char* order : {"GDLN", "REST", "RESC"}) {
     EXPECT_EQ(ask(7, order).rc, 1) << order;
     EXPECT_NE(errors().find(std::string(" ** ERROR ** en InfNudos\n    Orden *") + order +

@@ -61,7 +61,9 @@ TEST_F(NodeTypes, APlaneModelTakesThePlaneKindEverywhere) {
   t.NumElementos = 2;
   t.NumGrupos = 2;
   ints("Ulvo", "NUDI", 5, 1, {1, 2, 3, 4, 5});
-  doubles("Ulvo", "COOR", 5, 3, {0, 1, 1, 0, 2, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0});
+  const std::vector<double> coor{0, 1, 1, 0, 2, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0};
+  doubles("Ulvo", "COOR", 5, 3, coor);
+  program_nodes({1, 2, 3, 4, 5}, coor);
   ints("Ulvo", "IGRU", 4, 2, {3, 1, 2, 4, 1, 1, 0, 2});
   ints("Ulvo", "IE01", 1, 8, {1, 2, 3, 4, 1, 1, 0, 0});
   ints("Ulvo", "IE02", 1, 6, {4, 5, 1, 1, 0, 0});
@@ -92,9 +94,7 @@ TEST_F(NodeTypes, NodeTypesFailWithTheirNotice) {
 
 TEST_F(NodeTypes, StiffnessBeforeTheEquationNumberingFails) {
   build();
-  core::PONPREF("Ulvo", "90  ");
-  ASSERT_EQ(core::BORRA("NECU"), 0);
-  core::PONPREF("Vort", "ane ");
+  ASSERT_EQ(core::BORRA("NECU"), 0);  // the program's NECU: no numbering converted yet
   model::DefRigNudo();
   EXPECT_EQ(core::STATUS, 1);
   ASSERT_EQ(platform::message_boxes().size(), 1u);

@@ -16,6 +16,8 @@
 // Property sets: PROE(s, p) = 10 s + p; labels "IPE" "300", "HEB" "200".
 // Restraints (NECU): nodes 2 and 9 fully; node 5 in DX, DY, GZ.
 // One simple load state with a point load on node 7.
+// The program's model holds COOR and NECU by node number 1..13, as the
+// conversion leaves them (rows of the numbers no node has are 0).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -146,6 +148,24 @@ class ModelTest : public testing::Test {
     core::PONPREF("Vort", "ane ");
   }
 
+  // The program's COOR (and NECU, when given) by node number, from the
+  // analysis arrays by internal index through NUDI, as the conversion
+  // writes them.
+  static void program_nodes(const std::vector<int>& nudi, const std::vector<double>& coor,
+                            const std::vector<int>& necu = {}) {
+    const std::size_t M = nudi.size(), N = coor.size() / 3;
+    std::vector<double> cvt(3 * M, 0.0);
+    std::vector<int> evt(necu.empty() ? 0 : 6 * M, 0);
+    for (std::size_t i = 0; i < M; ++i) {
+      if (nudi[i] < 1) continue;
+      const std::size_t j = static_cast<std::size_t>(nudi[i] - 1);
+      for (std::size_t c = 0; c < 3; ++c) cvt[c * M + i] = coor[c * N + j];
+      for (std::size_t k = 0; k < evt.size() / M; ++k) evt[k * M + i] = necu[k * N + j];
+    }
+    doubles("Vort", "COOR", static_cast<int>(M), 3, cvt);
+    if (!evt.empty()) ints("Vort", "NECU", static_cast<int>(M), 6, evt);
+  }
+
   // PROE(s, p) of the model.
   static double proe(int s, int p) { return 10.0 * s + p; }
 
@@ -167,7 +187,8 @@ class ModelTest : public testing::Test {
     for (const auto& [n, j] : std::vector<std::pair<int, int>>{{5, 1}, {2, 2}, {9, 3}, {7, 4}, {13, 5}, {11, 6}})
       nudi[static_cast<std::size_t>(n - 1)] = j;
     ints("Ulvo", "NUDI", 13, 1, nudi);
-    doubles("Ulvo", "COOR", 6, 3, {4, 0, 0, 4, 8, 8, /*Y*/ 0, 0, 3, 3, 3, 0, /*Z*/ 0, 0, 0, 0, 0, 0});
+    const std::vector<double> coor{4, 0, 0, 4, 8, 8, /*Y*/ 0, 0, 3, 3, 3, 0, /*Z*/ 0, 0, 0, 0, 0, 0};
+    doubles("Ulvo", "COOR", 6, 3, coor);
     ints("Ulvo", "IGRU", 4, 3, {1, 2, 0, 2, 2, 2, 0, 2, 3, 1, 1, 4});
     ints("Ulvo", "IE01", 2, 6, {2, 5, 5, 7, 1, 3, 1, 1, 0, 0, 0, 0});
     doubles("Ulvo", "CA01", 2, 3, {0, 1, 4, 3, 0, 0});
@@ -191,9 +212,11 @@ class ModelTest : public testing::Test {
     doubles("####", "PROE", 3, 22, pe);
     doubles("####", "LONG", 5, 1, {4, 3, 4, 5, 12});
     // Equation numbers by internal index (negative: restrained).
-    ints("Ulvo", "NECU", 6, 6,
-         {/*DX*/ -13, -1, -7, 4, 10, 16, /*DY*/ -14, -2, -8, 5, 11, 17, /*DZ*/ 1, -3, -9, 6, 12, 18,
-          /*GX*/ 2, -4, -10, 7, 13, 19, /*GY*/ 3, -5, -11, 8, 14, 20, /*GZ*/ -15, -6, -12, 9, 15, 21});
+    const std::vector<int> necu{/*DX*/ -13, -1, -7,  4, 10, 16, /*DY*/ -14, -2, -8,  5, 11, 17,
+                                /*DZ*/ 1,   -3, -9,  6, 12, 18, /*GX*/ 2,   -4, -10, 7, 13, 19,
+                                /*GY*/ 3,   -5, -11, 8, 14, 20, /*GZ*/ -15, -6, -12, 9, 15, 21};
+    ints("Ulvo", "NECU", 6, 6, necu);
+    program_nodes(nudi, coor, necu);
     // One simple load state: a point load on node 7.
     texts("####", "TIHC", "A", 4, 1, 20, std::vector<std::string>(20, "    "));
     doubles("Ulvo", "VGRA", 1, 3, {0, 0, 0});

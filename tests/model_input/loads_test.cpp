@@ -35,24 +35,26 @@ TEST_F(Loads, BlockWithoutStatesDeletesItsArrays) {
 
 TEST_F(Loads, StatesAreNumberedInOrderWithTheirTitles) {
   const std::string long_title(85, 'x');
-  read({"ESTADO 3 \"Viento lateral\"", "estado \"Nieve\"", "Estado", "ESTA 4 \"" + long_title + "\"", "ESTADO 5"});
+  read({"ESTADO 3 \"Viento lateral\"", "estado \"Nieve\"", "Estado", "ESTA 4 \"" + long_title + "\"", "ESTADO 5",
+        "ESTADO 6 \"a\""});
   ASSERT_EQ(rc_, 0);
-  ASSERT_EQ(states(), 5);
+  ASSERT_EQ(states(), 6);
   EXPECT_EQ(title(1), "Viento lateral");
   EXPECT_EQ(title(2), "Nieve");
   EXPECT_EQ(title(3), "");
   EXPECT_EQ(title(4), long_title.substr(0, 80));
   EXPECT_EQ(title(5), "");
+  EXPECT_EQ(title(6), "a");  // a text of one character is a text
   const auto w = warnings();
   EXPECT_TRUE(has(w, "** ATENCION: La numeracion del estado es incorrecta (  3)"));
   EXPECT_TRUE(has(w, std::string("Se cambia al número correcto (  1)"_l1)));
   EXPECT_FALSE(has_part(w, "incorrecta (  5)")) << "state 5 carries its own number";
   // The arrays keep one row or column per state.
-  EXPECT_EQ(shape("TIHC").nf, 5);
+  EXPECT_EQ(shape("TIHC").nf, 6);
   EXPECT_EQ(shape("TIHC").nc, 20);
-  EXPECT_EQ(shape("TICA").nc, 5);
-  EXPECT_EQ(shape("VGRA").nf, 5);
-  EXPECT_EQ(model_input::EstadosLibres(), 94);
+  EXPECT_EQ(shape("TICA").nc, 6);
+  EXPECT_EQ(shape("VGRA").nf, 6);
+  EXPECT_EQ(model_input::EstadosLibres(), 93);
 }
 
 TEST_F(Loads, TitlesAndGroupTableAreSharedAndGravityBelongsToTheDataSet) {

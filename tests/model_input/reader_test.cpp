@@ -18,14 +18,17 @@ class Driver : public reader_test::ReaderTest {
     ReaderTest::SetUp();
     core::HOOKS.MCI_ULVT = [this] { ++conversions_; };
     core::HOOKS.RefrescarModelo = [this] { ++redraws_; };
-    core::HOOKS.RENUME = [this] { ++renumberings_; };
+    core::HOOKS.RENUME = [this](int report) {
+      ++renumberings_;
+      renumbering_report_ = report;
+    };
   }
   // Loads the file as "Cargar datos" does: the pool under "####", the flag set.
-  void cargar(const std::vector<std::string>& lines, int pending = 1) {
+  void cargar(const std::vector<std::string>& lines, int pending = 1, int report = 0) {
     load(lines);
     core::PONPREF("####", "####");
     core::ORDENES.LecturaPendiente = pending;
-    model_input::LECDAT(0);
+    model_input::LECDAT(report);
   }
   static std::string prefix() {
     std::string h1(4, ' '), h2(4, ' ');
@@ -43,7 +46,7 @@ class Driver : public reader_test::ReaderTest {
     return {w.end() - static_cast<std::ptrdiff_t>(std::min(n, w.size())), w.end()};
   }
 
-  int conversions_ = 0, redraws_ = 0, renumberings_ = 0;
+  int conversions_ = 0, redraws_ = 0, renumberings_ = 0, renumbering_report_ = -1;
 };
 
 const std::vector<std::string> kMissingAfterNodes{
@@ -93,8 +96,17 @@ TEST_F(Driver, WithoutPendingReadOnlyTheStepsAfterTheBlocksRun) {
   EXPECT_EQ(tail(6).front(), "No se han definido Puntos Nodales");
 }
 
+// The reader's report switch reaches the renumbering, which reports the
+// band widths when it is on.
+TEST_F(Driver, TheReportSwitchReachesTheRenumbering) {
+  for (const int report : {1, 0}) {
+    cargar({">COORDENADAS", "1 0 0 0", ">RENUMERACION"}, 1, report);
+    EXPECT_EQ(renumbering_report_, report);
+  }
+}
+
 TEST_F(Driver, FailedRenumberingFailsTheLoad) {
-  core::HOOKS.RENUME = [] { core::STATUS = 1; };
+  core::HOOKS.RENUME = [](int) { core::STATUS = 1; };
   cargar({">COORDENADAS", "1 0 0 0", ">RENUMERACION", ">ESCRITURA RESULTADOS"});
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_EQ(conversions_, 0);

@@ -121,12 +121,14 @@ TEST_F(RigidBars, GenerationInThreeDirectionsThroughGappedNumbers) {
 
 TEST_F(RigidBars, OffsetsOfTheGroup) {
   read(row_of_nodes(30), {"GRUP BNR", "MODI ELEM -4", "MODI CONE 10 20", "MODI MATE 1", "MODI PROP 1", "5 1 2 0 0",
-                          "MODI CONE 5", "6 1 2 0 0", "MODI INFO EJES 7", "MODI INFO DISE 2", "7 1 2 0 0 1 1"});
+                          "MODI CONE 5", "6 1 2 0 0", "MODI INFO EJES 7", "MODI INFO DISE 2", "7 1 2 0 0 1 1",
+                          "MODI CONE 3 4", "8 1 2 0 0"});
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(warnings()) << testing::PrintToString(errors());
   EXPECT_EQ(row("IE01", 1), (std::vector<int>{11, 22, 1, 1, 0, 0}));
-  // "MODI CONE 5": node i shifted by 5, node j by nothing.
-  EXPECT_EQ(row("IE01", 2), (std::vector<int>{6, 2, 1, 1, 0, 0}));
-  EXPECT_EQ(row("IE01", 3), (std::vector<int>{6, 2, 1, 1, 8, 3}));
+  // "MODI CONE 5", one number: node i's offset becomes 0, node j keeps its 20.
+  EXPECT_EQ(row("IE01", 2), (std::vector<int>{1, 22, 1, 1, 0, 0}));
+  EXPECT_EQ(row("IE01", 3), (std::vector<int>{1, 22, 1, 1, 8, 3}));
+  EXPECT_EQ(row("IE01", 4), (std::vector<int>{4, 6, 1, 1, 7, 2}));
 }
 
 TEST_F(RigidBars, NumberingGapsFailTheLoad) {
@@ -216,14 +218,9 @@ TEST_F(RigidBars, AReadGivesTheNodeTypes) {
   core::ORDENES.LecturaPendiente = 1;
   model_input::LECDAT();
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(warnings());
-  const std::pair<int, int> want[] = {{10, 1}, {20, 12}, {30, 2}, {40, 2}};
-  for (const auto& [node, type] : want) {
-    std::vector<int> ires(1, -7);
-    std::vector<double> dres;
-    std::string cres;
-    ASSERT_EQ(model::InfNudos(node, "TIPN", ires, dres, cres), 0) << node;
-    EXPECT_EQ(ires[0], type) << node;
-  }
+  // Nodes 10, 20, 30, 40 have the internal indices 1 to 4.
+  ASSERT_TRUE(model::TABLAS_NUDOS.TipoNudo.has_value());
+  EXPECT_EQ(*model::TABLAS_NUDOS.TipoNudo, (std::vector<std::int32_t>{1, 12, 2, 2}));
   EXPECT_TRUE(has(status_bar_, "Tipos de nudos ..."));
   EXPECT_EQ(status_bar_.back(), "Fin de la entrada de datos");
 }

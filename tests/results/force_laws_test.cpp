@@ -220,8 +220,9 @@ TEST(EnvelopeStep, Criteria) {
 
 namespace {
 
-// A model whose first element is a plane element has no laws and says
-// nothing; a plane element after a bar stops the computation.
+// A model of plane elements has no laws and says nothing; in a model of
+// bars and plane elements, in either order of the groups, the bars have
+// their laws and the plane elements zero laws.
 TEST_F(Laws, PlaneElements) {
   nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   groups({{3, 4, {{1, 2, 3, 4}}, 1}});
@@ -232,18 +233,26 @@ TEST_F(Laws, PlaneElements) {
   EXPECT_TRUE(avs().empty());
   EXPECT_TRUE(status_.empty());
 
-  const std::vector<Group> g{{2, 2, {{1, 2}}}, {3, 4, {{1, 2, 3, 4}}, 1}};
-  groups(g);
-  lengths(g);
-  material(1000, 400);
-  sections({{1}});
-  esf(2, 12, 1, std::vector<double>(24, 0.0));
-  results::CalculoLeyesEsfuerzos("Todos");
-  EXPECT_EQ(core::STATUS, 1);
-  EXPECT_FALSE(results::LEYES.LeyEsfs.existe());
-  EXPECT_EQ(avs_count("En CálculoLeyesEsfuerzos"_l1), 1);
-  EXPECT_EQ(avs_count(" Tipo de elemento: EPTP no válido"_l1), 1);
-  EXPECT_EQ(avs_count("** ERROR ** En Cálculo de las Leyes de Esfuerzos"_l1), 1);
+  for (const bool bar_first : {true, false}) {
+    SCOPED_TRACE(bar_first ? "bar first" : "plane element first");
+    const Group bar{2, 2, {{1, 2}}}, plate{3, 4, {{1, 2, 3, 4}}, 1};
+    const std::vector<Group> g = bar_first ? std::vector<Group>{bar, plate} : std::vector<Group>{plate, bar};
+    groups(g);
+    lengths(g);
+    material(1000, 400);
+    sections({{1}});
+    const int b = bar_first ? 1 : 2, p = 3 - b;
+    // The bar's N at end I is 5: its law is -5 all along.
+    std::vector<double> forces(24, 0.0);
+    forces[static_cast<std::size_t>(b - 1)] = 5.0;
+    esf(2, 12, 1, forces);
+    results::CalculoLeyesEsfuerzos("Todos");
+    EXPECT_EQ(core::STATUS, 0);
+    ASSERT_TRUE(results::LEYES.LeyEsfs.existe());
+    EXPECT_EQ(law(b, 1, N), std::vector<double>(21, -5.0));
+    for (int c = N; c <= Mz; ++c) EXPECT_EQ(law(p, 1, c), std::vector<double>(21, 0.0)) << c;
+    EXPECT_EQ(avs_count(" Tipo de elemento: EPTP no válido"_l1), 0);
+  }
 }
 
 // A second computation of the same model reuses the arrays and gives the

@@ -16,6 +16,7 @@
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
 #include "platform/images.hpp"
+#include "platform/menus.hpp"
 #include "platform/resources.hpp"
 #include "shell_support.hpp"
 
@@ -173,6 +174,22 @@ TEST_F(Dispatcher, CancelledFileDialogSaysNothingAndAFailedOneSaysSo) {
             (std::vector<std::string>{"[Atención] (exclamation) Error al abrir el archivo de datos del modelo"}));
   EXPECT_LT(find_line(r.transcript, "Menu: 30001 instalado"), 0);
   EXPECT_EQ(with_prefix(r.transcript, "Cursor: "), (std::vector<std::string>{"2013", "0", "2013", "0"}));
+}
+
+// "Cargar datos" opens its file dialog in the data folder: Datos/ of the
+// installation, then the folder "Directorio de trabajo" chose.
+TEST_F(Dispatcher, TheFileDialogStartsInTheDataFolder) {
+  fs::create_directories(dir_ / "Proyectos");
+  const Outcome r = run("archivo cancelar\nmenu 40145\ncarpeta \"" + (dir_ / "Proyectos").string() +
+                        "\"\nmenu 20011\narchivo cancelar\nmenu 40145\n");
+  ASSERT_EQ(r.rc, 0);
+  const std::vector<std::string> shown = with_prefix(r.transcript, "Dialogo: Archivo");
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& [line, folder] : {std::pair{shown[0], dir_ / "Datos"}, std::pair{shown[1], dir_ / "Proyectos"}}) {
+    const std::string tail = " desde " + folder.string() + "/";
+    EXPECT_TRUE(line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line << "\n wanted the end " << tail;
+  }
 }
 
 TEST_F(Dispatcher, RecentFileThatIsGoneGivesItsNameAndLoadsNothing) {
@@ -361,6 +378,47 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
       EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0) << line;
     EXPECT_LT(find_line(platform::transcript(), "Elemento: 40120"), 0);
   }
+}
+
+// "Fondo blanco" whitens every background and brings the colours back;
+// "Colores iniciales" rebuilds the colour table and the drawing state;
+// "Visualizar atributos modelo" says it is not there.
+TEST_F(Commands, BackgroundAndColourCommands) {
+  core::Colores& c = core::COLORES;
+  const core::Colores initial = c;
+  c.rojo[core::kFondoM] = 0.25f;  // the user's own model background
+  const core::Colores chosen = c;
+  const auto backgrounds = [](const core::Colores& t) {
+    std::vector<float> v;
+    for (int role : {core::kFondoVM, core::kFondoM, core::kFondoF, core::kFondoT})
+      for (float x : {t.rojo[role], t.verde[role], t.azul[role], static_cast<float>(t.empaquetado[role])}) v.push_back(x);
+    return v;
+  };
+  const float white = static_cast<float>(platform::pack_rgb(255, 255, 255));
+  command(40260);
+  EXPECT_EQ(backgrounds(c), (std::vector<float>{1, 1, 1, white, 1, 1, 1, white, 1, 1, 1, white, 1, 1, 1, white}));
+  EXPECT_EQ(platform::menu_item_text(40260), "Recuperar fondo");
+  command(40260);
+  EXPECT_EQ(backgrounds(c), backgrounds(chosen));
+  EXPECT_EQ(platform::menu_item_text(40260), "Fondo blanco");
+
+  c.rojo[core::kNudos] = 0.5f;
+  view3d::ATRIB_DIBUJO.Cargas = 1;
+  command(40260);
+  command(40305);
+  EXPECT_EQ(c.rojo, initial.rojo);
+  EXPECT_EQ(c.empaquetado, initial.empaquetado);
+  EXPECT_EQ(view3d::ATRIB_DIBUJO.Cargas, view3d::AtribDibujo{}.Cargas);
+  EXPECT_EQ(platform::menu_item_text(40260), "Fondo blanco");
+  // The next "Fondo blanco" whitens again: nothing stale is brought back.
+  command(40260);
+  EXPECT_EQ(backgrounds(c)[0], 1.0f);
+  EXPECT_TRUE(platform::message_boxes().empty());
+
+  command(40335);
+  ASSERT_EQ(platform::message_boxes().size(), 1u);
+  EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
+            std::string("Visualizar atributos modelo: no disponible en esta versión"_l1));
 }
 
 TEST_F(Commands, NumbersWithoutARoutineGoToTheResultMaps) {

@@ -47,6 +47,31 @@ bool has_line(const std::vector<std::string>& lines, const std::string& prefix) 
   return find_line(lines, prefix) >= 0;
 }
 
+// --help names every switch on a line of its own, --version prints the
+// banner's version line; an unknown switch is named with the usage on the
+// standard error and exit code 2.  None of them starts the program.
+TEST_F(Program, SwitchesThatPrintAndEnd) {
+  Outcome r = run("", "--help");
+  EXPECT_EQ(r.rc, 0);
+  for (const char* sw : {"--guion", "--transcripcion", "--eco", "--pool-script", "--revisar-datos", "--help", "--version"})
+    EXPECT_TRUE(has_line(r.out, std::string("  ") + sw + " ")) << sw;
+  EXPECT_TRUE(r.transcript.empty());
+
+  r = run("", "--version");
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out, std::vector<std::string>{std::string(shell::kVersion)});
+
+  r = run("", "--ayuda Datos/modelo.dvt");
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.out.empty());
+  const std::vector<std::string> err = lines_of(file("errores.txt"));
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err[0], "vortane: opción desconocida: --ayuda");
+  EXPECT_TRUE(has_line(err, "uso: vortane "));
+  EXPECT_TRUE(r.transcript.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "Resultados"));
+}
+
 TEST_F(Program, BannerAndDateGoToTheStandardOutput) {
   const Outcome r = run("");
   ASSERT_EQ(r.rc, 0);
