@@ -208,9 +208,25 @@ void gl_release_all() {
     if (g.root_surface != EGL_NO_SURFACE) eglDestroySurface(g.display, g.root_surface);
     if (g.root != EGL_NO_CONTEXT) eglDestroyContext(g.display, g.root);
   }
-  if (g.display != EGL_NO_DISPLAY) eglTerminate(g.display);
-  eglReleaseThread();
-  g = Gl{};
+  // The display stays initialised: the driver keeps its caches for the
+  // process, and a display terminated and opened again in one process
+  // would load it twice.
+  eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  g.root = EGL_NO_CONTEXT;
+  g.root_surface = EGL_NO_SURFACE;
+  g.ok = false;
 }
 
 }  // namespace platform
+
+// Mesa's driver and fontconfig keep caches for the life of the process and
+// never free them; the leak checker of a sanitised build is told so.  Our
+// own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libEGL_mesa.so\n"
+         "leak:libglapi.so\n"
+         "leak:libfontconfig.so\n";
+}
