@@ -219,7 +219,7 @@ int MLCOMB() {
   }
 
   const int necs = t.NumEstadosSimples;
-  const int capacity = CAPACIDADES.MaxEstados;
+  const int capacity = CAPMODELO.MaxEstados;
   const int free_states = capacity - necs;
   if (free_states <= 0) return SinEstadosLibres(OLCOMB, capacity, necs);
 

@@ -7,7 +7,7 @@
 //
 // A combined state is a weighted sum of simple states.  Load states share
 // one numbering: simple states 1..NECS, combined states NECS+1..NECS+NECC,
-// envelopes after them, at most CAPACIDADES.MaxEstados (99) in all.  The
+// envelopes after them, at most CAPMODELO.MaxEstados (99) in all.  The
 // block ends at the first line in header position that is no "ESTADO" line;
 // that line stays current for the next reader.  The result:
 //   ESCO ("D", NECC x NECS, under the prefix in force): ESCO(c, s) = weight

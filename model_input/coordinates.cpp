@@ -244,7 +244,7 @@ void MLCOOR() {
   }
 
   CoordinatesWork work;
-  work.capacity = CAPACIDADES.MaxNudos;
+  work.capacity = CAPMODELO.MaxNudos;
   LCOOR(work);  // a line fault still leaves the nodes read before it
 
   if (t.NumNudos <= 0 || t.MaxNumNudo <= 0) {

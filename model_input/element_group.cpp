@@ -117,7 +117,7 @@ int CreateGroupArray(std::string_view name, std::string_view type, int per_row, 
                      int& rows, int& pos) {
   int count = 0, free_pos = 0;
   if (core::HUECO(type, count, free_pos) != 0) return 1;
-  rows = std::min(CAPACIDADES.MaxElementos, count / per_row);
+  rows = std::min(CAPMODELO.MaxElementos, count / per_row);
   if (at_least_one) rows = std::max(1, rows);
   return core::CREA_C(name, type, rows, columns, 1, pos) != 0 ? 1 : 0;
 }

@@ -145,7 +145,7 @@ int MLENVO() {
   BarraEstado("Envolventes ...");
   core::TamModelo& t = core::TAMMODELO;
   t.NumEnvolventes = 0;
-  const int capacity = CAPACIDADES.MaxEstados;
+  const int capacity = CAPMODELO.MaxEstados;
   const auto fail = [] {
     core::STATUS = 1;
     Show("** ERROR ** En MLENVO");

@@ -8,7 +8,7 @@
 //
 // An envelope keeps, per result component, an extreme value over its member
 // states.  Envelope e is load state NECS + NECC + e; at most
-// CAPACIDADES.MaxEstados (99) states exist in all.  A header that has to be
+// CAPMODELO.MaxEstados (99) states exist in all.  A header that has to be
 // searched for is found only when ">ENV" stands alone on its line.  The
 // block ends at the first line in header position that is no "ESTADO" line,
 // which stays current.  The result:

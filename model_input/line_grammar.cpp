@@ -19,7 +19,7 @@
 
 namespace model_input {
 
-void IniCapacidades() { CAPACIDADES = CapacidadesModelo{}; }
+void IniCapacidades() { CAPMODELO = CapacidadesModelo{}; }
 
 // ---- owner prefix ---------------------------------------------------------------
 

@@ -42,16 +42,27 @@ using model::NodeTable;
 
 // ---- model-size capacities --------------------------------------------------
 
-// The largest model the readers accept.  The capacity block of the model
-// view will set these at start-up and at every load; until it exists they
-// keep the values below (IniCapacidades restores them).
+// CAPMODELO, the largest model the readers and builders accept.  The model
+// view's LimSeleccion derives it from four settings (nodes, pinned bars,
+// rigid-jointed bars, plane elements) at start-up and at every load, before
+// the model is read; until then it keeps the values below (IniCapacidades
+// restores them).
 struct CapacidadesModelo {
-  int MaxNudos = 1'000'000;     // largest node number and most nodes
+  int MaxNudos = 1'000'000;           // largest node number and most nodes
+  int MaxBarrasArticuladas = 1'000'000;  // pinned bars
+  int MaxBarrasRigidas = 1'000'000;      // rigid-jointed bars
+  int MaxElementosPlanos = 1'000'000;    // plane elements
+  // B, the larger bar capacity: bar and thermal loads, and the offset of
+  // the OpenGL names of nodes (B + node number) above the element numbers.
+  int MaxBarras = 1'000'000;
   int MaxElementos = 1'000'000; // most elements one group's arrays are made for
-  int MaxMatProp = 1000;        // most materials and property sets: min(1000, MaxElementos)
+  int MaxMatProp = 1000;        // most materials and property sets: min(1000, B)
   int MaxEstados = 99;          // load states: simple, combined and envelopes together
+  int MaxVariablesDiseno = 1000;  // first dimension of the design arrays
+  int MaxListasDiseno = 5000;     // the design reader's other arrays
+  int UmbralProducto = 60000;     // assembly and load vectors change path above it
 };
-inline CapacidadesModelo CAPACIDADES;
+inline CapacidadesModelo CAPMODELO;
 
 // Restores the built-in capacities.
 void IniCapacidades();

@@ -73,7 +73,7 @@ void read_failure(std::string_view routine) {
 
 int EstadosLibres() {
   const core::TamModelo& t = core::TAMMODELO;
-  return std::max(0, CAPACIDADES.MaxEstados - t.NumEstadosSimples - t.NumEstadosCombinados - t.NumEnvolventes);
+  return std::max(0, CAPMODELO.MaxEstados - t.NumEstadosSimples - t.NumEstadosCombinados - t.NumEnvolventes);
 }
 
 void lPesoPropio(TablasCargas& t, int gravity, int k, bool& pending) {
@@ -199,7 +199,7 @@ int MLCARG() {
     return 1;
   };
 
-  const int cap = std::max(1, CAPACIDADES.MaxEstados);
+  const int cap = std::max(1, CAPMODELO.MaxEstados);
   switch (LocateBlock(">CAR", ">CARGAS", 7, "TEXTO")) {
     case BlockSearch::Failed: return fail();
     case BlockSearch::Absent:

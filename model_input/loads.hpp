@@ -10,7 +10,7 @@
 //
 // States are numbered 1, 2, 3 ... in the order of their headers (a number
 // written on the header that differs is corrected with a notice).  At most
-// CAPACIDADES.MaxEstados (99) load states exist in all, simple, combined and
+// CAPMODELO.MaxEstados (99) load states exist in all, simple, combined and
 // envelopes together; this block may use them all.  The result:
 //   TIHC ("A", n x 20, under "####"): TIHC(k, w), characters 4w-3..4w of the
 //        80-character title of state k (blank without a title); the

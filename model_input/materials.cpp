@@ -268,7 +268,7 @@ void MLPROM() {
     return;
   }
   Store s;
-  s.capacity = std::max(1, std::min(free / kProps, CAPACIDADES.MaxMatProp));
+  s.capacity = std::max(1, std::min(free / kProps, CAPMODELO.MaxMatProp));
   int pmats = 0, pprom = 0;
   {
     PrefixGuard prefix;

@@ -286,7 +286,7 @@ void MLPROE() {
     return;
   }
   Store st;
-  st.capacity = std::max(1, std::min(free / 38 - 30, CAPACIDADES.MaxMatProp));
+  st.capacity = std::max(1, std::min(free / 38 - 30, CAPMODELO.MaxMatProp));
   int pproe = 0, pepre = 0;
   {
     PrefixGuard prefix;

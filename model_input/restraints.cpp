@@ -250,12 +250,12 @@ void MLREST() {
     fail();
     return;
   }
-  const int cap_nudr = std::max(1, std::min(free / 7, CAPACIDADES.MaxNudos));
+  const int cap_nudr = std::max(1, std::min(free / 7, CAPMODELO.MaxNudos));
   if (core::CREA_C("NUDR", "E", 1, cap_nudr, 1, pnudr) != 0 || core::HUECO("E", free, pos) != 0) {
     fail();
     return;
   }
-  const int cap_igdr = std::max(1, std::min(free / kGdl, CAPACIDADES.MaxNudos));
+  const int cap_igdr = std::max(1, std::min(free / kGdl, CAPMODELO.MaxNudos));
   if (core::CREA_C("IGDR", "E", kGdl, cap_igdr, 1, pigdr) != 0) {
     fail();
     return;

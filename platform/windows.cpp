@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
+#include "platform/gl_context.hpp"
 #include "platform/images.hpp"
 #include "platform/menus.hpp"
 #include "platform/toolkit.hpp"
@@ -87,6 +88,7 @@ std::vector<int> descendants(int win) {
 }
 
 void forget_window(int win) {
+  gl_release_window(win);
   state().windows.erase(win);
   open_order().erase(win);
   if (state().current == win) state().current = kMainWindow;
@@ -459,10 +461,12 @@ void open_document(std::string_view path) {
 void init_toolkit() {}
 
 void end_toolkit() {
+  gl_release_all();
   for (auto& [h, w] : state().windows) w.raster = Raster{};
 }
 
 void reset_toolkit() {
+  gl_release_windows();
   state() = detail::ToolkitState{};
   open_order().clear();
   next_order = 0;

@@ -42,6 +42,7 @@
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/toolkit.hpp"
+#include "view3d/colour_range.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "platform/menus.hpp"
@@ -96,7 +97,6 @@ constexpr std::array<ComandoNoDisponible, 43> kNoDisponibles{{
     {40264, "Seleccionar todo"},
     {40287, "Selección precedente"_l1},
     {40295, "Invertir selección"_l1},
-    {40328, "Gama de grises"},
     {40329, "Optimizar con isolíneas"_l1},
     {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
@@ -164,12 +164,7 @@ void show_kind(std::string_view kind) {
   atrib().TipoVista = std::string(kind);
 }
 
-// The results menus with "ActivarTodo" would enable 4002 for pinned-bar
-// models; it has no strain-energy map to show yet, so it stays disabled.
-void menus_resultados_todo() {
-  ActMenusResultados("ActivarTodo");
-  bh(4002, "Inactivo");
-}
+void menus_resultados_todo() { ActMenusResultados("ActivarTodo"); }
 
 // Refresh patterns: R1 result menus and a new drawing model, R2 a new
 // drawing model, R3 the drawing model already prepared, V re-framing first.
@@ -319,6 +314,8 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   model_input::LECDAT(0);
   if (carga && opt_iso() && core::STATUS == 0) AvisoNoDisponible(kParametrosIsolineas);
   if (core::STATUS != 0) return;
+  // A model read without error can be drawn.
+  core::ESTADO_MODELO.ModeloCargado = 1;
 
   numeracion_ecuaciones();
   cabecera_resultados();
@@ -1046,6 +1043,12 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       a.DiagColores = a.DiagSolido = a.DiagLineal = 0;
       ActMenusResultados("Actualizar");
       EstadoModeloDibujo("Actualizar");
+      R2();
+      return;
+    case 40328:
+      flip(a.PaletaGrises);
+      view3d::ColoresModelo();
+      ActMenusVentanas("Actualizar");
       R2();
       return;
     case 40331:

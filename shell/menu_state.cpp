@@ -227,9 +227,7 @@ void ActMenusResultados(std::string_view mode) {
     bh("Activo", {20014, 40333, 40185, 20003, 20004, 40263, 40299, 40297});
     enable(w, {40125, 4005, 4010, 40248, 40314, 40313});
     if (pin_bars() && !rigid_bars()) {
-      // 4002 (strain-energy density) stays disabled until the view has its
-      // map: the command would otherwise show a stress map under that name.
-      enable(w, {4003, 4009, 40252, 40131, 40167, 40219, 40169});
+      enable(w, {4003, 4009, 40252, 40131, 4002, 40167, 40219, 40169});
     } else if (rigid_bars()) {
       enable(w, {4003, 4009, 40252, 40131, 40126, 40133, 40135, 40136, 40132, 40167, 40219, 40169});
     } else if (has_plane()) {

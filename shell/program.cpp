@@ -119,6 +119,16 @@ void InstalaEnganches() {
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
+  view3d::HOOKS.ActMenusVentanas = [](std::string_view mode) { ActMenusVentanas(mode); };
+  view3d::HOOKS.EstadoModeloDibujo = [](std::string_view mode) { EstadoModeloDibujo(mode); };
+  view3d::HOOKS.CancelaSeleccion = [] { CancelaSeleccion(); };
+  view3d::HOOKS.VentanasModelo = [] {
+    std::vector<int> handles;
+    if (CONTROL_GEN.iMFlag != 1) return handles;
+    for (int i = 0; i < std::min(CONTROL_GEN.iMCount, kMaxModelo); ++i)
+      if (VENTANAS.ihModelo[static_cast<std::size_t>(i)] > 0) handles.push_back(VENTANAS.ihModelo[static_cast<std::size_t>(i)]);
+    return handles;
+  };
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {

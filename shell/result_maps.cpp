@@ -28,8 +28,9 @@ struct MapaFijo {
 };
 
 // Bar forces and the stresses of plane elements.
-constexpr std::array<MapaFijo, 16> kMapasFijos{{
+constexpr std::array<MapaFijo, 17> kMapasFijos{{
     {40131, "ESFU", 1},   // "Esfuerzos axiales (N)"
+    {4002, "ESFU", 2},    // "Densidad de energía de deformación": the second entry of a pinned bar's forces
     {40126, "ESFU", 2},   // "Esfuerzos cortantes (Vy)"
     {40133, "ESFU", 3},   // "Esfuerzos cortantes (Vz)"
     {40135, "ESFU", 4},   // "Momentos torsores (T)"
@@ -121,9 +122,6 @@ bool choose(int command) {
       r.CompFuerzaNudo = e.CicloFuerzasNudos;
       return true;
     default:
-      // Command 4002, "Densidad de energía de deformación", lands here too:
-      // its item stays disabled until the model view draws the strain
-      // energy of bars, rather than show another map under that name.
       return false;
   }
 }

@@ -1,5 +1,7 @@
 #include "view3d/view_state.hpp"
 
+#include "view3d/camera.hpp"
+
 namespace view3d {
 
 namespace {
@@ -43,8 +45,8 @@ void IniVistaModelo() {
   IniInteraccion();
   IniEstadoDibujo();
   CAMARA.EjeArriba = "????";
-  // The up vector (0, 0.1, 0), kept with length 1.
-  CAMARA.Arriba = {0.0, 1.0, 0.0};
+  double ux = 0.0, uy = 0.1, uz = 0.0;
+  VTM_UP("PONER", ux, uy, uz);
   VtM_iniInteraccion();
   IniSeleccion();
 }

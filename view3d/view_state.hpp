@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/toolkit.hpp"
 
@@ -48,6 +49,7 @@ struct AtribDibujo {
   int Nudos3D = 0;                 // nodes drawn in 3-D (4027)
   int PicksVisibles = 0;           // hover picks of nodes and elements (40290)
   int ProyeccionOrtogonal = 1;     // orthogonal projection (40160); conical otherwise
+  double FactorZoomProyeccion = 1.5;  // the projection's zoom factor (40058 and 4025 put back 1.5)
   float EscalaPerfiles = 1.0f;     // profile scale (40312, 40315, 40334)
   int EstadoCarga = 0;             // load state shown (40180, 40206, 4024)
   int PropiedadSeccion = 0;        // section property shown (40155)
@@ -70,6 +72,27 @@ struct AtribDibujo {
   int FactorLineas = 1;            // global line-width factor
   int DobleBuffer = 1;             // double buffering
   int MapaMemoria = 0;             // rendering into a memory bitmap
+  int RepTensiones = 3;            // stresses of plane elements: 1 element, 2 integration points,
+                                   // 3 nodal, 4 element values at the nodes
+  int ColoresVertice = 0;          // band polygons take each vertex's own band colour
+  float AnchoContorno = 0.42f;     // outline width of polygons
+  int FuenteContorno = 0;          // characters as filled outlines instead of bitmaps
+  float FactorTamano = 1.0f;       // section size factor
+  int NudosEsfericos = 0;          // "Nudos esféricos"
+  int ModeloSolidoAtributo = 0;    // solid model of the display-attributes dialog
+  // The colour range (colour_range.hpp): levels L1 .. L(n-2), tolerance,
+  // uniform flag, default band order, the last maximum and minimum of each
+  // kind, the band colours C1 .. Cn (colour numbers), the legend's width
+  // fraction, font and the width it reserved in the last frame.
+  std::array<float, 75> Niveles{};
+  float Tolerancia = 1.0e-6f;
+  int Uniforme = 0;
+  int OrdenBandas = 1;
+  std::array<std::array<double, 2>, 11> ExtremosTipo{};  // max, min by kind
+  std::array<int, 76> ColoresBanda{};                    // C1 at [1]
+  float FraccionLeyenda = 0.055f;
+  int FuenteLeyenda = 3;
+  float AnchoLeyenda = 0.0f;
 };
 inline AtribDibujo ATRIB_DIBUJO;
 
@@ -114,12 +137,30 @@ struct VistaInteractiva {
   int Arrastrando = 0;                     // a drag of a dynamic mode is in progress
   // Modifier flags decoded from the key-state word: values 16, 8, 4, 2, 1.
   int Tecla16 = 0, Tecla8 = 0, Tecla4 = 0, Tecla2 = 0, Tecla1 = 0;
+  std::array<double, 3> RefX{}, RefY{};    // pointer position of buttons 1..3 at the press or last move
+  int ZoomPorEscala = 1;                   // a zoom drag scales (1) or moves the camera (0)
+  int MovimientoHabilitado = 0;            // mouse moves were enabled before the press
+  // A copy of the transform: azimuth, tilt, tx, ty, tz, sx, sy, sz.
+  using Copia = std::array<double, 8>;
+  Copia Guardada{0, 0, 0, 0, 0, 1, 1, 1};
+  Copia Inicial{0, 0, 0, 0, 0, 1, 1, 1};
 };
 inline VistaInteractiva VISTA;
 
-// Camera items set by the initial view.
+// The camera of the model view (camera.hpp reads and writes it): eye,
+// viewed point, up vector (length 1), view angle, zoom, framing offsets,
+// the picture rectangle x1, x2, y1, y2 with its derived scales and
+// offsets, the view mode; and the up axis of the automatic view.
 struct Camara {
-  std::array<double, 3> Arriba{0.0, 1.0, 0.0};  // up vector, length 1
+  std::array<double, 3> Ojo{};
+  std::array<double, 3> Motivo{};
+  std::array<double, 3> Arriba{0.0, 1.0, 0.0};
+  double Angulo = 0.0;
+  double Zoom = 0.0;
+  std::array<double, 2> Encuadre{};
+  std::array<float, 4> Cuadro{0.0f, 1.0f, 0.0f, 1.0f};
+  double sx = 0.0, ox = 0.0, sy = 0.0, oy = 0.0;
+  int Modo = 0;
   std::string EjeArriba = "????";               // up axis of the automatic view; "????" none yet
 };
 inline Camara CAMARA;
@@ -133,8 +174,36 @@ struct TipoResul {
   int CompEsfuerzo = 1;           // 1..6 N, Vy, Vz, T, My, Mz; 7..12 the same
   int CompTension = 1;
   int CompRestriccion = 1;
+  float FactorDeformada = 0.0f;   // deformation amplification factor, 0 .. 250 (0 undeformed)
 };
 inline TipoResul TIPO_RESUL;
+
+// The model area of the current model window (pixels, origin at the lower
+// left of the client area): the client size W x H and the area
+// [x0, x1] x [y0, y1] = [g, W - g] x [g, H - g], g = 0.0005 (W + H); and the
+// margins the overlays of the last frame reserved inside it (the legend at
+// the right, the emblem and the text block at the top, a band at the
+// bottom), which the frame keeps the model out of.
+struct AreaModelo {
+  float W = 0, H = 0;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  float MargenInferior = 0, AltoRotulo = 0, AltoTextos = 0;
+};
+inline AreaModelo AREA_MODELO;
+
+// What the projection of the last model window left: TamPixel, the world
+// length of one pixel at the viewed point; the orthographic box or the
+// perspective; the extents of the automatic view and the box it kept last;
+// the alpha of member colours (0.8 while transparency is compiled in).
+struct Proyeccion {
+  double TamPixel = 0.0;
+  double Izquierda = 0, Abajo = 0, Cerca = 0, Lado = 0;
+  double Fovy = 0, Aspecto = 0, Lejos = 0;
+  double E1 = 0, E2 = 0, D = 0;
+  std::array<double, 6> CajaGuardada{};
+  float Alfa = 0.0f;
+};
+inline Proyeccion PROYECCION;
 
 // Scalars of the node and element selection.
 struct Seleccion {
@@ -166,6 +235,15 @@ inline EscalasSimbolos ESCALAS;
 // shell installs them at start-up.  An empty hook does nothing.
 struct Hooks {
   std::function<void(std::string_view mode)> actMenuBH_SelRaton;
+  // The menu items of the window layouts ("Actualizar").
+  std::function<void(std::string_view mode)> ActMenusVentanas;
+  // The drawing-mode items ("Actualizar").
+  std::function<void(std::string_view mode)> EstadoModeloDibujo;
+  // The floating menu's "Cancelar": ends the mouse selection in progress.
+  std::function<void()> CancelaSeleccion;
+  // The handles of the model windows in table order; none while the model
+  // windows are closed.
+  std::function<std::vector<int>()> VentanasModelo;
 };
 inline Hooks HOOKS;
 

@@ -133,7 +133,7 @@ class CoordinateFaults : public Coordinates, public testing::WithParamInterface<
 
 TEST_P(CoordinateFaults, StopAfterTheNodesRead) {
   const LineFault& f = GetParam();
-  model_input::CAPACIDADES.MaxNudos = 20;
+  model_input::CAPMODELO.MaxNudos = 20;
   read(f.lines);
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_EQ(core::TAMMODELO.NumNudos, f.nodes);

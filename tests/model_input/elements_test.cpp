@@ -255,7 +255,7 @@ TEST_F(Elements, MaterialsAndPropertySetsMustBeDefined) {
 }
 
 TEST_F(Elements, CapacityOfAGroup) {
-  model_input::CAPACIDADES.MaxElementos = 3;
+  model_input::CAPMODELO.MaxElementos = 3;
   read(square_nodes(), {"GRUP BNA", "1 1 2 1 1", "4 1 2 1 1"});
   const std::vector<std::string> e = errors();
   EXPECT_TRUE(has(e, "** ERROR ** El lectura de datos")) << testing::PrintToString(e);
@@ -266,7 +266,7 @@ TEST_F(Elements, CapacityOfAGroup) {
 
   TearDown();
   SetUp();
-  model_input::CAPACIDADES.MaxElementos = 3;
+  model_input::CAPMODELO.MaxElementos = 3;
   read(square_nodes(), {"GRUP BNA", "1 1 2 1 1 0 0 L 4 0 0 0"});
   EXPECT_TRUE(has(errors(), "Numero maximo de elementos admisible=           3")) << testing::PrintToString(errors());
   EXPECT_TRUE(has(warnings(), "** ERROR ** En CALNNG"));

@@ -99,7 +99,7 @@ class MaterialFaults : public Materials, public testing::WithParamInterface<Valu
 
 TEST_P(MaterialFaults, AreShownAndStopTheLoad) {
   const ValueFault& f = GetParam();
-  model_input::CAPACIDADES.MaxMatProp = 5;
+  model_input::CAPMODELO.MaxMatProp = 5;
   read({"1 2.1E7", f.line, "2 1.0"});
   EXPECT_EQ(core::STATUS, f.status);
   const auto w = warnings();

@@ -130,7 +130,7 @@ TEST_F(Restraints, NoRestrainedNodeLeavesNoArray) {
 TEST_F(Restraints, MoreNodesThanFitStopTheLoadAfterTheBlock) {
   load({">COORDENADAS", "1 0 0 0", "2 0 0 0", "3 0 0 0", ">RESTRICCIONES", "TODO DX", "1 DY", ">FIN"});
   model_input::MLCOOR();
-  model_input::CAPACIDADES.MaxNudos = 2;  // room for the nodes, not for every restrained one
+  model_input::CAPMODELO.MaxNudos = 2;  // room for the nodes, not for every restrained one
   model_input::MLREST();
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_EQ(freedoms(), (std::map<int, std::string>{{1, "DX DY"}, {2, "DX"}}));

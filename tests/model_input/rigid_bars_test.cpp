@@ -192,7 +192,7 @@ TEST_F(RigidBars, BarsToNodesThatDoNotExistStopTheGroup) {
 }
 
 TEST_F(RigidBars, FullGroupAndMissingCoordinates) {
-  model_input::CAPACIDADES.MaxElementos = 2;
+  model_input::CAPMODELO.MaxElementos = 2;
   read(row_of_nodes(5), {"GRUP BNR", "1 1 2 1 1", "2 2 3 1 1", "3 3 4 1 1"});
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_TRUE(has(errors(), "Memoria insuficiente para almacenar      3 elementos")) << testing::PrintToString(errors());

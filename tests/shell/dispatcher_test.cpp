@@ -475,14 +475,14 @@ TEST_F(Commands, StatusWordCommandsHelpAndAbout) {
   EXPECT_LT(find_line(platform::transcript(), "Menu: 30001"), 0);
 }
 
-TEST_F(Commands, AnalysisKeepsTheStrainEnergyItemOfBarsDisabled) {
+TEST_F(Commands, AnalysisEnablesTheStrainEnergyMapOfPinnedBars) {
   core::TAMMODELO.HayBNAE = 1;
   const int model = shell::VENTANAS.ihModelo[0];
   ASSERT_GT(model, 0);
   for (int item : {40131, 4002}) platform::set_item_enabled(model, item, false);
   command(shell::kComandoAnalizar);  // no model in the pool: the analysis fails
   EXPECT_TRUE(platform::item_enabled(model, 40131));
-  EXPECT_FALSE(platform::item_enabled(model, 4002));
+  EXPECT_TRUE(platform::item_enabled(model, 4002));
   EXPECT_FALSE(platform::item_checked(platform::kMainWindow, shell::kComandoAnalizar));
 }
 

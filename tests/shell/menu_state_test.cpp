@@ -196,8 +196,7 @@ TEST_F(MenuState, ResultItemsFollowTheKindOfElementsBarsFirst) {
   const Items everywhere{20014, 40333, 40185, 20003, 20004, 40263, 40299, 40297};
   const Items common = everywhere + Items{40116, 40123, 40307, 40155, 40168, 40206, 40180,
                                           40125, 4005,  4010,  40248, 40314, 40313};
-  // 4002 (strain-energy density) stays disabled: no map of that name exists yet.
-  const Items pin{4003, 4009, 40252, 40131, 40167, 40219, 40169};
+  const Items pin{4003, 4009, 40252, 40131, 4002, 40167, 40219, 40169};
   const Items rigid{4003,  4009,  40252, 40131, 40126, 40133,
                     40135, 40136, 40132, 40167, 40219, 40169};
   const Items plane{4006,  4011,  40140, 40138, 40142, 40143, 40139,

@@ -94,6 +94,7 @@ TEST_F(ResultMaps, FixedMapsStoreKindAndComponentAndRedraw) {
   for (const Case& c : {Case{40131, "ESFU", &view3d::TipoResul::CompEsfuerzo, 1},
                         Case{40132, "ESFU", &view3d::TipoResul::CompEsfuerzo, 6},
                         Case{40135, "ESFU", &view3d::TipoResul::CompEsfuerzo, 4},
+                        Case{4002, "ESFU", &view3d::TipoResul::CompEsfuerzo, 2},
                         Case{40140, "TENS", &view3d::TipoResul::CompTension, 1},
                         Case{40137, "TENS", &view3d::TipoResul::CompTension, 9},
                         Case{40249, "TENS", &view3d::TipoResul::CompTension, 10},
@@ -161,8 +162,7 @@ TEST_F(ResultMaps, OtherNumbersChangeNothingAndSayNothing) {
   model({true, false, false});
   with_results();
   shell::SeleccionMapaResultados(40313);
-  // 4002 "Densidad de energía de deformación" has no map of its own.
-  for (int command : {40285, 40038, 4002, 40999, 0}) {
+  for (int command : {40285, 40038, 40999, 0}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(shell::SeleccionMapaResultados(command), shell::kNoEsMapa);
     EXPECT_EQ(view3d::TIPO_RESUL.Tipo, "REAC");

@@ -1,0 +1,232 @@
+// OpenGL targets of the headless backend: EGL on Mesa's surfaceless
+// platform, one pbuffer and one context per window, one share group.
+#include "platform/gl_context.hpp"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/toolkit.hpp"
+
+namespace platform {
+
+namespace {
+
+// The fixed display lists of the model view, kept out of glGenLists.
+constexpr GLuint kFirstFixedList = 2302;
+constexpr GLuint kLastFixedList = 2312;
+
+struct Target {
+  EGLContext context = EGL_NO_CONTEXT;
+  EGLSurface surface = EGL_NO_SURFACE;
+  int width = 0, height = 0;
+};
+
+struct Gl {
+  bool tried = false;
+  bool ok = false;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  // The context that holds the share group while windows come and go, with
+  // a surface of one pixel to be current on.
+  EGLContext root = EGL_NO_CONTEXT;
+  EGLSurface root_surface = EGL_NO_SURFACE;
+  std::map<int, Target> targets;
+  int current = -1;
+};
+
+Gl& gl() {
+  static Gl g;
+  return g;
+}
+
+EGLSurface make_surface(int width, int height) {
+  const EGLint attributes[] = {EGL_WIDTH, std::max(1, width), EGL_HEIGHT, std::max(1, height), EGL_NONE};
+  return eglCreatePbufferSurface(gl().display, gl().config, attributes);
+}
+
+EGLDisplay open_display() {
+  auto get_platform_display =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (get_platform_display) {
+    EGLDisplay d = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d != EGL_NO_DISPLAY) return d;
+  }
+  return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+bool start() {
+  Gl& g = gl();
+  if (g.tried) return g.ok;
+  g.tried = true;
+  g.display = open_display();
+  EGLint major = 0, minor = 0;
+  if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) return false;
+  if (!eglBindAPI(EGL_OPENGL_API)) return false;
+  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                           EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
+                           EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+  EGLint count = 0;
+  if (!eglChooseConfig(g.display, wanted, &g.config, 1, &count) || count < 1) return false;
+  g.root = eglCreateContext(g.display, g.config, EGL_NO_CONTEXT, nullptr);
+  g.root_surface = make_surface(1, 1);
+  if (g.root == EGL_NO_CONTEXT || g.root_surface == EGL_NO_SURFACE) return false;
+  if (!eglMakeCurrent(g.display, g.root_surface, g.root_surface, g.root)) return false;
+  // Empty lists hold the fixed numbers, so that no font takes them.
+  for (GLuint list = kFirstFixedList; list <= kLastFixedList; ++list) {
+    glNewList(list, GL_COMPILE);
+    glEndList();
+  }
+  eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  g.ok = true;
+  return true;
+}
+
+bool make_current(int win, const Target& t) {
+  if (!eglMakeCurrent(gl().display, t.surface, t.surface, t.context)) {
+    gl().current = -1;
+    return false;
+  }
+  gl().current = win;
+  return true;
+}
+
+void destroy(Target& t) {
+  Gl& g = gl();
+  if (t.surface != EGL_NO_SURFACE) eglDestroySurface(g.display, t.surface);
+  if (t.context != EGL_NO_CONTEXT) eglDestroyContext(g.display, t.context);
+  t = Target{};
+}
+
+void unbind() {
+  eglMakeCurrent(gl().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  gl().current = -1;
+}
+
+// Copies the current surface of win into its raster, top row first.
+void copy_to_raster(int win) {
+  const auto it = gl().targets.find(win);
+  if (it == gl().targets.end() || gl().current != win) return;
+  glFinish();
+  Raster& r = window_raster(win);
+  const int w = std::min(r.width, it->second.width);
+  const int h = std::min(r.height, it->second.height);
+  if (w <= 0 || h <= 0) return;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, it->second.height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // Rows bottom first in the surface, top first in the raster; a window's
+  // picture is opaque whatever alpha the drawing left.
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = &r.rgba[static_cast<std::size_t>(y) * r.width * 4];
+    std::memcpy(row, &pixels[static_cast<std::size_t>(h - 1 - y) * w * 4], static_cast<std::size_t>(w) * 4);
+    for (int x = 0; x < w; ++x) row[4 * x + 3] = 255;
+  }
+}
+
+}  // namespace
+
+bool gl_available() { return start(); }
+
+int gl_select_window(int win) {
+  if (!window_exists(win) || !start()) return 1;
+  const PixelRect area = client_rect(win);
+  if (area.width <= 0 || area.height <= 0) return 1;
+  Gl& g = gl();
+  Target& t = g.targets[win];
+  if (t.context == EGL_NO_CONTEXT) {
+    t.context = eglCreateContext(g.display, g.config, g.root, nullptr);
+    if (t.context == EGL_NO_CONTEXT) {
+      g.targets.erase(win);
+      return 1;
+    }
+  }
+  const bool fresh = t.surface == EGL_NO_SURFACE;
+  if (!fresh && (t.width != area.width || t.height != area.height)) {
+    if (g.current == win) unbind();
+    eglDestroySurface(g.display, t.surface);
+    t.surface = EGL_NO_SURFACE;
+  }
+  if (t.surface == EGL_NO_SURFACE) {
+    t.surface = make_surface(area.width, area.height);
+    t.width = area.width;
+    t.height = area.height;
+    if (t.surface == EGL_NO_SURFACE) {
+      destroy(t);
+      g.targets.erase(win);
+      return 1;
+    }
+  }
+  if (!make_current(win, t)) return 1;
+  if (fresh) {
+    // A base entry under the view transform's pop and push.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushMatrix();
+    glViewport(0, 0, t.width, t.height);
+  }
+  return 0;
+}
+
+int gl_current_window() { return gl().current; }
+
+int gl_resize_window(int win) { return gl_select_window(win); }
+
+void gl_swap_buffers(int win) { copy_to_raster(win); }
+
+void gl_flush(int win) { copy_to_raster(win); }
+
+void gl_release_window(int win) {
+  Gl& g = gl();
+  const auto it = g.targets.find(win);
+  if (it == g.targets.end()) return;
+  if (g.current == win) unbind();
+  destroy(it->second);
+  g.targets.erase(it);
+}
+
+void gl_release_windows() {
+  Gl& g = gl();
+  if (!g.ok) return;
+  unbind();
+  for (auto& [win, t] : g.targets) destroy(t);
+  g.targets.clear();
+}
+
+void gl_release_all() {
+  Gl& g = gl();
+  if (!g.tried) return;
+  if (g.ok) {
+    unbind();
+    for (auto& [win, t] : g.targets) destroy(t);
+    g.targets.clear();
+    if (g.root_surface != EGL_NO_SURFACE) eglDestroySurface(g.display, g.root_surface);
+    if (g.root != EGL_NO_CONTEXT) eglDestroyContext(g.display, g.root);
+  }
+  // The display stays initialised: the driver keeps its caches for the
+  // process, and a display terminated and opened again in one process
+  // would load it twice.
+  eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  g.root = EGL_NO_CONTEXT;
+  g.root_surface = EGL_NO_SURFACE;
+  g.ok = false;
+}
+
+}  // namespace platform
+
+// Mesa's driver and fontconfig keep caches for the life of the process and
+// never free them; the leak checker of a sanitised build is told so.  Our
+// own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libEGL_mesa.so\n"
+         "leak:libglapi.so\n"
+         "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,145 @@
+// The OpenGL targets of the windows and their fonts: real pixels on Mesa's
+// software renderer, one buffer behind GL_FRONT and GL_BACK, lists shared
+// between windows, Liberation faces in the Windows cell sizes.
+#include <GL/gl.h>
+
+#include "platform/gl_context.hpp"
+#include "platform/gl_fonts.hpp"
+#include "toolkit_test_support.hpp"
+
+namespace {
+
+class Gl : public toolkit_test::Toolkit {
+ protected:
+  void SetUp() override {
+    Toolkit::SetUp();
+    open_main();
+    ASSERT_TRUE(platform::gl_available()) << "no OpenGL on this machine";
+  }
+  // A child window of 80 x 60 pixels inside.
+  static int child() {
+    const int h = platform::open_child_window_pixels(0, 0, 0, 88, 90, "");
+    EXPECT_GT(h, 0);
+    return h;
+  }
+  static const std::uint8_t* pixel(int win, int x, int y_from_top) {
+    const platform::Raster& r = platform::window_raster(win);
+    return &r.rgba[(static_cast<std::size_t>(y_from_top) * r.width + x) * 4];
+  }
+};
+
+TEST_F(Gl, FrontAndBackNameTheOneBufferAndFramesStay) {
+  const int w = child();
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Drawn into the front buffer, read from the back one.
+  glDrawBuffer(GL_FRONT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 10, 10);
+  glClearColor(0, 0, 1, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glDrawBuffer(GL_BACK);
+  platform::gl_swap_buffers(w);
+  const platform::Raster& r = platform::window_raster(w);
+  ASSERT_EQ(r.width, 80);
+  ASSERT_EQ(r.height, 60);
+  // The lower-left corner is blue (opaque in the raster), the rest red.
+  const std::uint8_t* corner = pixel(w, 2, 57);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[2], 255);
+  EXPECT_EQ(corner[3], 255);
+  EXPECT_EQ(pixel(w, 50, 10)[0], 255);
+  // Nothing clears the surface between frames.
+  platform::gl_select_window(w);
+  platform::gl_flush(w);
+  EXPECT_EQ(pixel(w, 2, 57)[2], 255);
+}
+
+TEST_F(Gl, ListsAreSharedAndTheFixedNumbersAreKeptOutOfGenLists) {
+  const int a = child(), b = child();
+  ASSERT_EQ(platform::gl_select_window(a), 0);
+  const GLuint base = glGenLists(224);
+  EXPECT_TRUE(base + 223 < 2302 || base > 2312);
+  glNewList(2302, GL_COMPILE);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEndList();
+  ASSERT_EQ(platform::gl_select_window(b), 0);
+  glCallList(2302);
+  platform::gl_swap_buffers(b);
+  EXPECT_EQ(pixel(b, 40, 30)[1], 255);
+  // The first pop of the model-view stack finds a base matrix.
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glPushMatrix();
+}
+
+TEST_F(Gl, SurfacesTakeTheClientSizeAndGoWithTheirWindow) {
+  const int w = child();
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 80);
+  platform::close_window(w);
+  EXPECT_EQ(platform::gl_current_window(), -1);
+  EXPECT_EQ(platform::gl_select_window(w), 1);
+}
+
+TEST(Fonts, LiberationFacesInTheWindowsCellSize) {
+  EXPECT_EQ(platform::font_family(3, false), "Liberation Sans");
+  EXPECT_EQ(platform::font_family(4, true), "Liberation Serif");
+  EXPECT_EQ(platform::font_family(2, false), "Liberation Mono");
+  EXPECT_TRUE(platform::font_file(5, false).empty());
+  platform::GlFont f;
+  f.face = 3;
+  f.height = 14;
+  const platform::FontMetrics m = platform::font_metrics(f);
+  EXPECT_EQ(m.cell_height, 14);
+  f.width = 6;
+  EXPECT_EQ(platform::font_metrics(f).average_width, 6);
+  EXPECT_EQ(platform::windows1252(0x80), U'\u20AC');
+  EXPECT_EQ(platform::windows1252(0xE1), U'\u00E1');
+}
+
+TEST_F(Gl, AccentedLettersDrawFromTheirOwnLists) {
+  const int w = child();
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  platform::GlFont f;
+  f.face = 3;
+  f.height = 28;
+  const GLuint base = glGenLists(platform::kFontGlyphs);
+  ASSERT_EQ(platform::gl_bitmap_font(f, base), 0);
+  // Each text drawn alone: its ink, as a count of lit pixels and a picture.
+  auto ink = [&](std::string_view text) {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 80, 0, 60, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(0, 0, 0);
+    glRasterPos2f(10, 20);
+    glListBase(base - 32);
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    platform::gl_swap_buffers(w);
+    std::vector<bool> lit;
+    const platform::Raster& r = platform::window_raster(w);
+    for (std::size_t i = 0; i < r.rgba.size(); i += 4) lit.push_back(r.rgba[i] < 128);
+    return lit;
+  };
+  auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+  const auto a = ink("a"), a_acute = ink("\xE1"), n = ink("n"), n_tilde = ink("\xF1"), ordinal = ink("\xBA");
+  for (const auto* g : {&a, &a_acute, &n, &n_tilde, &ordinal}) EXPECT_GT(count(*g), 10);
+  // The accent adds ink above the letter.
+  EXPECT_GT(count(a_acute), count(a));
+  EXPECT_GT(count(n_tilde), count(n));
+  EXPECT_NE(a_acute, a);
+  EXPECT_NE(ordinal, ink("o"));
+  glDeleteLists(base, platform::kFontGlyphs);
+}
+
+}  // namespace

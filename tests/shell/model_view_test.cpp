@@ -1,0 +1,330 @@
+// The model view drawn: the examples loaded and analysed in process, their
+// model windows rendered offscreen, and pixels probed where the window
+// shows model points (3 x 3 neighbourhoods), not whole images.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "core/colors.hpp"
+#include "input/problem_control.hpp"
+#include "platform/dialogs.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/program.hpp"
+#include "shell/startup.hpp"
+#include "shell/windows.hpp"
+#include "shell_support.hpp"
+#include "view3d/colour_range.hpp"
+#include "view3d/drawing_model.hpp"
+#include "view3d/model_view.hpp"
+#include "view3d/view_state.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Rgb = std::array<int, 3>;
+
+Rgb colour_of(int index) {
+  const core::Colores& c = core::COLORES;
+  const auto i = static_cast<std::size_t>(index);
+  auto level = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+  return {level(c.rojo[i]), level(c.verde[i]), level(c.azul[i])};
+}
+
+class ModelView : public shell_test::InstalledFolder {
+ protected:
+  void SetUp() override {
+    InstalledFolder::SetUp();
+    clean();
+    shell::InstalaEnganches();
+    shell::IniVortane();
+    shell::PreparaVentanaPrincipal();
+    shell::AbreVentanas("TODO");
+    fs::create_directories(dir_ / "Datos");
+  }
+  void TearDown() override {
+    clean();
+    InstalledFolder::TearDown();
+  }
+  static void clean() {
+    shell::ESTADO_MENUS = {};
+    analysis::ESTADO_RESULTADOS = {};
+    input::ParamsCP = {};
+    input::ParamsAnalisis = {};
+    platform::clear_dialog_answers();
+  }
+  static void command(int n) {
+    platform::select_window(platform::kMainWindow);
+    platform::REGMENSAJE m;
+    m.value1 = n;
+    shell::ProcesaMensajesMenu(m);
+  }
+  void load_example(const std::string& name) {
+    fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / name, dir_ / "Datos" / name,
+                  fs::copy_options::overwrite_existing);
+    load(name);
+  }
+  void load_text(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "Datos" / name, std::ios::binary) << text;
+    load(name);
+  }
+  void load(const std::string& name) {
+    platform::push_file_answer((dir_ / "Datos" / name).string());
+    command(40145);
+    std::string boxes;
+    for (const auto& b : platform::message_boxes()) boxes += b.text + "\n";
+    ASSERT_EQ(core::STATUS, 0) << boxes;
+    ASSERT_EQ(core::ESTADO.ModeloDibujado, 1) << "the model was not drawn";
+  }
+  static int window() { return shell::VENTANAS.ihModelo[0]; }
+
+  // The raster's pixel at window pixel (x, y), y up from the bottom.
+  static Rgb at(int x, int y) {
+    const platform::Raster& r = platform::window_raster(window());
+    const int row = r.height - 1 - y;
+    if (x < 0 || row < 0 || x >= r.width || row >= r.height) return {-1, -1, -1};
+    const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(row) * r.width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool near(const Rgb& a, const Rgb& b) {
+    return std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
+  }
+  // The window pixel of a model point.
+  static std::array<int, 2> pixel_of(double x, double y, double z) {
+    double px = 0, py = 0;
+    EXPECT_TRUE(view3d::ProyectaPunto(window(), x, y, z, px, py));
+    return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
+  }
+  // Whether the 3 x 3 pixels round a model point show the colour.
+  static bool shows(double x, double y, double z, const Rgb& c) {
+    const auto p = pixel_of(x, y, z);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (near(at(p[0] + dx, p[1] + dy), c)) return true;
+    return false;
+  }
+  static bool all(double x, double y, double z, const Rgb& c) {
+    const auto p = pixel_of(x, y, z);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (!near(at(p[0] + dx, p[1] + dy), c)) return false;
+    return true;
+  }
+  static Rgb background() { return colour_of(core::kFondoM); }
+  static Rgb element() { return colour_of(core::kElemento); }
+  static int value_colour(double v) {
+    int c = 0, b = 0;
+    view3d::ColorValor(v, c, b);
+    return c;
+  }
+  static std::vector<std::string> status_texts() {
+    std::vector<std::string> out;
+    for (const std::string& l : platform::transcript())
+      if (l.rfind("Estado: 6 ", 0) == 0) out.push_back(l.substr(10));
+    return out;
+  }
+};
+
+// The truss of the examples: nodes (0,0), (4,0), (2,3), all restrained in
+// some direction (black points); bars in the element colour.
+constexpr std::array<std::array<double, 3>, 3> kTruss{{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}}};
+
+TEST_F(ModelView, TrussNodesAndBarsInTheirColoursAndTheBackgroundElsewhere) {
+  load_example("celosia.dvt");
+  EXPECT_EQ(core::trimmed(view3d::ATRIB_DIBUJO.NombreVista), "VistaXY");
+  for (const auto& n : kTruss) EXPECT_TRUE(shows(n[0], n[1], n[2], colour_of(0))) << n[0] << " " << n[1];
+  for (int i = 0; i < 3; ++i) {
+    const auto& a = kTruss[static_cast<std::size_t>(i)];
+    const auto& b = kTruss[static_cast<std::size_t>((i + 1) % 3)];
+    EXPECT_TRUE(shows((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0, element())) << i;
+  }
+  EXPECT_TRUE(all(2, 1, 0, background()));
+  EXPECT_TRUE(all(-1, 2.5, 0, background()));
+  // The progress of the redraw, in order.
+  const auto s = status_texts();
+  const std::vector<std::string> road{"\"Preproceso del modelo ...\"", "\"Fin Preproceso del modelo\"",
+                                      "\"Dibujo del modelo ...\"", "\"Fin de Dibujo del modelo\""};
+  ASSERT_GE(s.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(s.end() - 4, s.end()), road);
+  EXPECT_EQ(view3d::MODELO_GRAFICO.NumPuntos, 3);
+  EXPECT_EQ(view3d::MODELO_GRAFICO.NumLineas, 3);
+}
+
+TEST_F(ModelView, AxialForcesOfATrussInTheColoursOfTheirBands) {
+  load_example("celosia.dvt");
+  command(shell::kComandoAnalizar);
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_EQ(view3d::TIPO_RESUL.Tipo, "ESFU");
+  // Statics: the bottom chord in tension 10000/3, the two others in
+  // compression 10000 sqrt(13)/6.
+  const double chord = 10000.0 / 3.0, diagonal = -10000.0 * std::sqrt(13.0) / 6.0;
+  EXPECT_NEAR(view3d::ATRIB_DIBUJO.ExtremosTipo[4][0], chord, 1e-3);
+  EXPECT_NEAR(view3d::ATRIB_DIBUJO.ExtremosTipo[4][1], diagonal, 1e-3);
+  EXPECT_TRUE(shows(2, 0, 0, colour_of(value_colour(chord))));
+  EXPECT_TRUE(shows(1, 1.5, 0, colour_of(value_colour(diagonal))));
+  EXPECT_TRUE(shows(3, 1.5, 0, colour_of(value_colour(diagonal))));
+  EXPECT_NE(value_colour(chord), value_colour(diagonal));
+  // The legend: its first box, at the top, in the lowest band's colour;
+  // the label column holds text.
+  const view3d::GeometriaLeyenda g = view3d::geometria_leyenda();
+  const int xb = static_cast<int>((g.xB0 + g.xB1) / 2), yb = static_cast<int>(g.yT - g.b / 2);
+  EXPECT_TRUE(near(at(xb, yb), colour_of(view3d::ATRIB_DIBUJO.ColoresBanda[2])));
+  const int last = static_cast<int>(g.yT - 71.5 * g.b);
+  EXPECT_TRUE(near(at(xb, last), colour_of(view3d::ATRIB_DIBUJO.ColoresBanda[73])));
+  int ink = 0;
+  for (int x = static_cast<int>(g.xL); x < static_cast<int>(g.xL) + 50; ++x)
+    for (int y = static_cast<int>(g.yT) - 8; y < static_cast<int>(g.yT) + 8; ++y)
+      if (near(at(x, y), colour_of(core::kTextoM))) ++ink;
+  EXPECT_GT(ink, 5);
+}
+
+TEST_F(ModelView, PlateStressMapFillsEachElementWithTheBandsOfItsCorners) {
+  load_example("placa.dvt");
+  command(shell::kComandoAnalizar);
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_EQ(view3d::TIPO_RESUL.Tipo, "TENS");
+  // Each element's centre: a polygon whose corner bands lie far apart is
+  // cut into bands, so its centre shows a palette colour of a band between
+  // them; a nearer one is shaded from its corners' colours.
+  int pv = 0, pc = 0, pp = 0, pi = 0;
+  ASSERT_EQ(core::BUSCA("VAPO", pv), 0);
+  ASSERT_EQ(core::BUSCA("CPUN", pc), 0);
+  ASSERT_EQ(core::BUSCA("IPOL", pp), 0);
+  ASSERT_EQ(core::BUSCA("INPO", pi), 0);
+  const int P = view3d::MODELO_GRAFICO.NumPoligonos, N = view3d::MODELO_GRAFICO.NumPuntos;
+  int banded = 0;
+  for (int q = 0; q < P; ++q) {
+    SCOPED_TRACE(q);
+    const int start = core::IA(pi)[q + P] - 1;
+    double x = 0, y = 0;
+    int bmin = 999, bmax = -1;
+    Rgb lo{255, 255, 255}, hi{0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      const int point = core::IA(pp)[start + k];
+      x += core::RA(pc)[point - 1] / 4.0;
+      y += core::RA(pc)[point - 1 + N] / 4.0;
+      int c = 0, b = 0;
+      view3d::ColorValor(core::RA(pv)[q + k * P], c, b);
+      bmin = std::min(bmin, b);
+      bmax = std::max(bmax, b);
+      const Rgb rgb = colour_of(c);
+      for (int j = 0; j < 3; ++j) {
+        lo[static_cast<std::size_t>(j)] = std::min(lo[static_cast<std::size_t>(j)], rgb[static_cast<std::size_t>(j)]);
+        hi[static_cast<std::size_t>(j)] = std::max(hi[static_cast<std::size_t>(j)], rgb[static_cast<std::size_t>(j)]);
+      }
+    }
+    const auto p = pixel_of(x, y, 0);
+    const Rgb c = at(p[0], p[1]);
+    if (bmax - bmin > 24) {
+      ++banded;
+      int band = -1;
+      for (int j = 2; j <= 73; ++j)
+        if (near(c, colour_of(view3d::ATRIB_DIBUJO.ColoresBanda[static_cast<std::size_t>(j)]))) band = j - 1;
+      EXPECT_GE(band, bmin);
+      EXPECT_LE(band, bmax);
+    } else {
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_GE(c[static_cast<std::size_t>(j)], lo[static_cast<std::size_t>(j)] - 2);
+        EXPECT_LE(c[static_cast<std::size_t>(j)], hi[static_cast<std::size_t>(j)] + 2);
+      }
+    }
+  }
+  EXPECT_GT(banded, 0);
+  EXPECT_EQ(view3d::MODELO_GRAFICO.NumPoligonos, 32);
+}
+
+TEST_F(ModelView, PlaneFrameInXZIsSeenFromNegativeYAndASpaceFrameFromTheFourthOctant) {
+  load_text("xz.dvt",
+            "*CONTROL DEL PROBLEMA\nIDPR = PXZ\nTITU = \"Portico XZ\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+            "TIPEST = EP_NR_XZ\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
+            "TIPAN = LINE\n>COORDENADAS\n1 0 0 0\n2 0 0 3\n3 5 0 3\n4 5 0 0\n>RESTRICCIONES\nTODO DY GX GZ\n"
+            "1 DX DZ GY\n4 DX DZ GY\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.01 0 0 0 8.0E-5 8.0E-5\n"
+            ">ELEMENTOS\nGRUP BNR\n1 1 2 1 1\n2 2 3 1 1\n3 3 4 1 1\n>CARGAS\nESTADO \"H\"\nCARGAS EN NUDOS\n"
+            "2 1000 0 0\n*FIN\n");
+  EXPECT_EQ(core::trimmed(view3d::ATRIB_DIBUJO.NombreVista), "VistaXZN");
+  EXPECT_EQ(core::trimmed(view3d::CAMARA.EjeArriba), "EjeZ");
+  EXPECT_LT(view3d::CAMARA.Ojo[1], view3d::CAMARA.Motivo[1]);
+  for (const auto& m : std::vector<std::array<double, 3>>{{0, 0, 1.5}, {2.5, 0, 3}, {5, 0, 1.5}})
+    EXPECT_TRUE(shows(m[0], m[1], m[2], element())) << m[0] << " " << m[2];
+  EXPECT_TRUE(all(2.5, 0, 1.5, background()));
+  // The beam is above the columns' feet on the screen: Z is up.
+  EXPECT_GT(pixel_of(2.5, 0, 3)[1], pixel_of(0, 0, 0)[1]);
+
+  load_example("estructura_espacial.dvt");
+  EXPECT_EQ(core::trimmed(view3d::ATRIB_DIBUJO.NombreVista), "VistaXYZ4");
+  EXPECT_EQ(view3d::MODELO_GRAFICO.NumPuntos, 27);
+}
+
+TEST_F(ModelView, TenUpKeysInZoomModeScaleByTheSinglePrecisionStep) {
+  load_example("portico.dvt");
+  const double cx = view3d::CAMARA.Motivo[0], cy = view3d::CAMARA.Motivo[1];
+  const auto centre = pixel_of(cx, cy, 0);
+  const auto before = pixel_of(0, 0, 0);
+  view3d::VISTA.ModoTeclado = 3;
+  platform::REGMENSAJE key;
+  key.win = window();
+  key.value1 = 258;
+  for (int i = 0; i < 10; ++i) view3d::VtM_teclado(key);
+  double f = 1.0;
+  for (int i = 0; i < 10; ++i) f *= 1.0199999809265137;  // 1.02 in single precision
+  EXPECT_EQ(view3d::VISTA.sx, f);
+  double bx = 0, by = 0, ax = 0, ay = 0, cxp = 0, cyp = 0;
+  view3d::ProyectaPunto(window(), cx, cy, 0, cxp, cyp);
+  view3d::ProyectaPunto(window(), 0, 0, 0, ax, ay);
+  bx = before[0] + 0.5 - (centre[0] + 0.5);
+  (void)by;
+  EXPECT_NEAR((ax - cxp) / bx, std::pow(1.02, 10), 2e-2);
+  EXPECT_TRUE(shows(0, 0, 0, colour_of(0)));
+  // The wheel and keys redraw only inside the scissor box; the frame stays whole.
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+TEST_F(ModelView, ConicalProjectionStillShowsTheModelWhereItProjects) {
+  load_example("portico.dvt");
+  command(40099);
+  ASSERT_EQ(view3d::ATRIB_DIBUJO.ProyeccionOrtogonal, 0);
+  ASSERT_EQ(core::STATUS, 0);
+  int drawn = 0;
+  for (const auto& n : std::vector<std::array<double, 3>>{{0, 0, 0}, {0, 4, 0}, {6, 4, 0}, {12, 4, 0}}) {
+    const auto p = pixel_of(n[0], n[1], n[2]);
+    bool ink = false;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) ink = ink || !near(at(p[0] + dx, p[1] + dy), background());
+    drawn += ink ? 1 : 0;
+  }
+  EXPECT_GE(drawn, 3);
+  // A pixel is the world length it covers at the viewed point.
+  EXPECT_GT(view3d::PROYECCION.TamPixel, 0.0);
+  EXPECT_LT(view3d::PROYECCION.TamPixel, 1.0);
+}
+
+TEST_F(ModelView, ManyPolygonsRunTheMessagePumpEveryFiveThousand) {
+  std::string text =
+      "*CONTROL DEL PROBLEMA\nIDPR = MALLA\nTITU = \"Malla\"\nIDPU = TOEF\nTIPEJ = AMEF\nTIPEST = EP_EF_XY\n"
+      "PAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
+  // A mesh of 120 x 100 four-node elements, generated row by row.
+  text += "1 0 0 0 L 121 1 1 0 0\nP 101 121 0 1 0\n";
+  text += ">RESTRICCIONES\nTODO DZ GX GY GZ\n1 DX DY\n2 DX DY\n>MATERIALES\n1 2.1E11 0 0.3 78500\n"
+          ">PROPIEDADES\n1 0.01\n>ELEMENTOS\nGRUP EPTP 4\n1 1 2 123 122 1 1 0 0 L 120 1 1 1 1 1\n"
+          "P 100 120 121 121 121 121\n>CARGAS\nESTADO \"P\"\nCARGAS EN NUDOS\n12221 0 -1000 0\n";
+  text += "*FIN\n";
+  platform::clear_transcript();
+  load_text("malla.dvt", text);
+  ASSERT_EQ(view3d::MODELO_GRAFICO.NumPoligonos, 12000);
+  std::vector<std::string> kpol;
+  for (const std::string& s : status_texts())
+    if (s.find("kpol:") != std::string::npos) kpol.push_back(s);
+  ASSERT_EQ(kpol.size(), 2u);
+  EXPECT_EQ(kpol[0], "\"Dibujo polígonos. kpol:    5000/   12000\"");
+  EXPECT_EQ(kpol[1], "\"Dibujo polígonos. kpol:   10000/   12000\"");
+}
+
+TEST_F(ModelView, ADeformationFactorIsKeptWhole) {
+  load_example("portico.dvt");
+  command(shell::kComandoAnalizar);
+  view3d::TIPO_RESUL.FactorDeformada = 0.5f;
+  view3d::RefrescarModelo();
+  EXPECT_EQ(view3d::TIPO_RESUL.FactorDeformada, 0.5f);
+}
+
+}  // namespace

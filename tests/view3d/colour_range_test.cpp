@@ -1,0 +1,137 @@
+// The colour range: levels, tolerance, the colour of a value in either band
+// order, and the legend's boxes and scale.
+#include "view3d/colour_range.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/colors.hpp"
+#include "core/state.hpp"
+#include "platform/message_box.hpp"
+#include "view3d/view_state.hpp"
+
+namespace {
+
+class ColourRange : public testing::Test {
+ protected:
+  void SetUp() override {
+    core::FICHSES = {};
+    core::STATUS = 0;
+    platform::clear_message_boxes();
+    core::IniColores();
+    view3d::IniEstadoDibujo();
+    view3d::ColoresModelo();
+  }
+  void TearDown() override {
+    core::STATUS = 0;
+    view3d::IniEstadoDibujo();
+  }
+  static int colour(double v, int order = 0) {
+    int c = 0, b = 0;
+    view3d::ColorValor(v, c, b, order);
+    return c;
+  }
+  static int band(double v, int order = 0) {
+    int c = 0, b = 0;
+    view3d::ColorValor(v, c, b, order);
+    return b;
+  }
+  static int C(int i) { return view3d::ATRIB_DIBUJO.ColoresBanda[static_cast<std::size_t>(i)]; }
+};
+
+TEST_F(ColourRange, ZeroToSeventyTwoGivesWholeLevelsAndItsTolerance) {
+  EXPECT_EQ(view3d::RangoUniforme(72.0, 0.0, 0.0, "ESFU"), 0);
+  const auto& L = view3d::ATRIB_DIBUJO.Niveles;
+  for (int k = 0; k < 73; ++k) EXPECT_FLOAT_EQ(L[static_cast<std::size_t>(k)], static_cast<float>(k)) << k;
+  EXPECT_FLOAT_EQ(view3d::ATRIB_DIBUJO.Tolerancia, 7.2e-5f);
+  // Band edges: L1 - tol is in band 1, below it band 0 in white.
+  const float tol = view3d::ATRIB_DIBUJO.Tolerancia;
+  EXPECT_EQ(band(-tol), 1);
+  EXPECT_EQ(colour(-tol), C(2));
+  EXPECT_EQ(band(-2 * tol), 0);
+  EXPECT_EQ(colour(-2 * tol), core::kBlanco);
+  // Inside the range C2 .. C(n-2) from the lowest up; at the top C(n-1); black never.
+  EXPECT_EQ(colour(0.5), C(2));
+  EXPECT_EQ(colour(71.5), C(73));
+  EXPECT_EQ(colour(72.0), C(73));
+  EXPECT_EQ(colour(73.0), C(74));
+  for (double v = -1; v < 80; v += 0.25) EXPECT_NE(colour(v), core::kNegro) << v;
+}
+
+TEST_F(ColourRange, DescendingOrderColoursFromTheTop) {
+  view3d::RangoUniforme(72.0, 0.0, 0.0, "REST");
+  view3d::TipoRangoCol("REST");
+  EXPECT_EQ(view3d::ATRIB_DIBUJO.OrdenBandas, 2);
+  EXPECT_EQ(colour(0.5), C(73));  // the lowest band takes C(n-2)
+  EXPECT_EQ(colour(71.5), C(2));  // the highest inside the range C2
+  EXPECT_EQ(colour(80.0), core::kBlanco);
+  // Each legend box shows the band in its place, top (lowest level) first.
+  for (int i = 1; i <= 72; ++i) EXPECT_EQ(view3d::color_caja_leyenda(i), colour(i - 0.5)) << i;
+  view3d::TipoRangoCol("ESFU");
+  for (int i = 1; i <= 72; ++i) EXPECT_EQ(view3d::color_caja_leyenda(i), colour(i - 0.5)) << i;
+}
+
+TEST_F(ColourRange, OneValueIsUniformAndEverythingTakesTheSecondColour) {
+  EXPECT_EQ(view3d::RangoUniforme(5.0, 5.0, 0.0, "DESP"), 1);
+  const auto& L = view3d::ATRIB_DIBUJO.Niveles;
+  EXPECT_FLOAT_EQ(L[0], 5.0f);  // 5 - 1e-12 in single precision
+  EXPECT_FLOAT_EQ(L[40], 5.0f);
+  for (double v : {-100.0, 5.0, 1e9}) {
+    EXPECT_EQ(colour(v), C(2));
+    EXPECT_EQ(band(v), 1);
+  }
+  EXPECT_EQ(view3d::color_caja_leyenda(7), C(2));
+}
+
+TEST_F(ColourRange, KeptRangesComeBackByKindAndUnknownKindsFallBackToGeometry) {
+  view3d::RangoUniforme(10.0, -2.0, 0.0, "TENS");
+  view3d::RangoUniforme(1.0, 0.0, 0.0, "DESP");
+  view3d::RangoUniforme(0.0, 0.0, 0.0, "RecuTENS");
+  EXPECT_FLOAT_EQ(view3d::ATRIB_DIBUJO.Niveles[0], -2.0f);
+  EXPECT_FLOAT_EQ(view3d::ATRIB_DIBUJO.Niveles[72], 10.0f);
+  view3d::RangoUniforme(3.0, 1.0, 0.0, "XXXX");
+  ASSERT_FALSE(platform::message_boxes().empty());
+  EXPECT_NE(platform::message_boxes().back().text.find("Modo (XXXX) no v"), std::string::npos);
+  EXPECT_EQ(view3d::ATRIB_DIBUJO.ExtremosTipo[0][0], 3.0);
+}
+
+TEST_F(ColourRange, BandOrderByKindAndTheDesignViewKind) {
+  view3d::ATRIB_DIBUJO.Cargas = 0;
+  for (const char* k : {"GEOM", "MATE", "PROP", "DESP", "FUNU", "REAC", "ESFU", "TENS"}) {
+    view3d::TipoRangoCol(k);
+    EXPECT_EQ(view3d::ATRIB_DIBUJO.OrdenBandas, 1) << k;
+  }
+  EXPECT_EQ(core::STATUS, 0);
+  view3d::TipoRangoCol("CARG");
+  EXPECT_EQ(core::STATUS, 1);
+  core::STATUS = 0;
+  view3d::ATRIB_DIBUJO.Cargas = 1;
+  view3d::TipoRangoCol("CARG");
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+TEST_F(ColourRange, LegendScaleLabelsAndWidth) {
+  struct Case {
+    double A;
+    double scale;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.05, 1.0e-3, "*1.0E-3 "}, Case{5.0e-6, 1.0e-8, "*1.0E-8 "}, Case{999.0, 1.0, ""},
+                        Case{5.0e4, 1.0e3, "*1.0E+3 "}, Case{2.0e13, 1.0e12, "*1.0E+12"},
+                        Case{1.0e25, 1.0e30, "*1.0E+30"}}) {
+    std::string_view text;
+    EXPECT_EQ(view3d::escala_leyenda(c.A, text), c.scale) << c.A;
+    EXPECT_EQ(text, c.text);
+  }
+  EXPECT_EQ(view3d::decimales_etiqueta(50.0), 2);
+  EXPECT_EQ(view3d::decimales_etiqueta(0.0005), 5);
+  EXPECT_EQ(view3d::decimales_etiqueta(5000.0), 0);
+  // A model area 1000 pixels wide: 55 is below the least legend of 90.
+  view3d::AREA_MODELO = {1000, 800, 0, 1000, 0, 800};
+  const view3d::GeometriaLeyenda g = view3d::geometria_leyenda();
+  EXPECT_EQ(g.wL, 90.0f);
+  EXPECT_EQ(g.m, 8);
+  EXPECT_NEAR(g.xL, 1000 - 56.7, 1e-3);
+  EXPECT_NEAR(g.yT, 800 - 0.15 * 800, 1e-3);
+}
+
+}  // namespace
