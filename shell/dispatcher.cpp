@@ -57,7 +57,7 @@ namespace {
 //
 // Each later part of the program removes its rows when it brings the
 // routine the command calls.
-constexpr std::array<ComandoNoDisponible, 43> kNoDisponibles{{
+constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
     {4008, "Información evolución"_l1},
     {20003, "Tablas de resultados de elementos"},
@@ -100,7 +100,7 @@ constexpr std::array<ComandoNoDisponible, 43> kNoDisponibles{{
     {40329, "Optimizar con isolíneas"_l1},
     {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
-}};
+});
 // Also not built, within commands that run otherwise: the drawing model of
 // the selection only (40294), the iso-line parameters of a load, the design
 // data of a "DISE" problem, and the maximised graph and the dialog of the print options

@@ -106,14 +106,20 @@ TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
     SCOPED_TRACE(bar_first ? "bar first" : "plate first");
     ASSERT_EQ(analyse("mixto.dvt", plate_with_tie(bar_first)), 0);
     const std::vector<std::string> transcript = file("transcripcion.txt");
-    EXPECT_LT(find_line(transcript, "Caja:"), 0) << transcript[static_cast<std::size_t>(find_line(transcript, "Caja:"))];
+    // The only box is the model view's: a map of element forces has nothing
+    // to colour the plate with after "Analizar".
+    for (const std::string& line : transcript)
+      if (line.starts_with("Caja:")) EXPECT_NE(line.find("No hay esfuerzos para Elementos EPTP."), std::string::npos) << line;
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Leyes de tensiones ...\""), 0);
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
-    // The one report of the errors file: the element forces have nothing
-    // for the plate (the analysis of "Analizar" says so).
-    EXPECT_EQ(file("Resultados/MIXTO.err"),
-              (std::vector<std::string>{" ** ERROR ** En Esfuerzos en elementos", "    No hay Esfuerzos para elementos EPTP",
-                                        "    Para el grupo           " + std::string(bar_first ? "2" : "1")}));
+    // The reports of the errors file: the element forces have nothing for
+    // the plate (the analysis of "Analizar" says so); when the first group
+    // is the bar, the model view's map is of element forces and it names the
+    // plate it could not colour.
+    std::vector<std::string> err{" ** ERROR ** En Esfuerzos en elementos", "    No hay Esfuerzos para elementos EPTP",
+                                 "    Para el grupo           " + std::string(bar_first ? "2" : "1")};
+    if (bar_first) err.push_back("  Elemento:            2");
+    EXPECT_EQ(file("Resultados/MIXTO.err"), err);
     const std::vector<std::string> rst = file("Resultados/MIXTO.rst");
     const std::string bar = bar_first ? "1" : "2";
     // The bar's axial force (element forces) and its normal stress (stresses).
