@@ -81,7 +81,13 @@ void tell_changes(int number, DialogState& d) {
   if (!d.resource) return;
   const std::string head = std::to_string(number) + " ";
   for (const FieldResource& f : d.resource->fields) {
-    if (f.kind == FieldKind::List) {
+    if (f.kind == FieldKind::Progress) {
+      const int value = d.values[f.number];
+      const auto seen = d.values_seen.find(f.number);
+      if (seen != d.values_seen.end() && seen->second == value) continue;
+      d.values_seen[f.number] = value;
+      transcript_event("Progreso", head + std::to_string(f.number) + " " + std::to_string(value));
+    } else if (f.kind == FieldKind::List) {
       const auto it = d.texts.find(f.number);
       const std::string shown = it == d.texts.end() ? std::string() : it->second;
       const auto seen = d.lists_seen.find(f.number);
@@ -118,7 +124,7 @@ void tell_changes(int number, DialogState& d) {
 }
 
 std::string caption(const DialogState& d) {
-  return "\"" + (d.resource ? d.resource->caption : std::string()) + "\"";
+  return "\"" + (d.title ? *d.title : d.resource ? d.resource->caption : std::string()) + "\"";
 }
 
 }  // namespace
@@ -133,6 +139,7 @@ bool load_dialog(int dialog) {
   for (const FieldResource& f : res->fields) {
     if (!f.text.empty()) d.texts[f.number] = f.text;
     if (f.bitmap) d.bitmaps[f.number] = f.bitmap;
+    if (f.kind == FieldKind::Progress) d.values[f.number] = f.range_min;
     if (f.kind == FieldKind::Grid) {
       detail::GridState& g = d.grids[f.number];
       g.kinds = f.grid_kinds;
@@ -157,6 +164,16 @@ void set_dialog_size(int dialog, int width, int height) {
   if (!d) return;
   if (width >= 0) d->width = width;
   if (height >= 0) d->height = height;
+}
+
+void set_dialog_title(int dialog, std::string_view title) {
+  if (DialogState* d = loaded(dialog)) d->title = std::string(title);
+}
+
+std::string dialog_title(int dialog) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return {};
+  return d->title ? *d->title : d->resource ? d->resource->caption : std::string();
 }
 
 std::pair<int, int> dialog_size(int dialog) {
@@ -224,6 +241,30 @@ std::string field_text(int dialog, int field) {
   if (!d) return {};
   const auto it = d->texts.find(field);
   return it == d->texts.end() ? std::string() : it->second;
+}
+
+void set_field_value(int dialog, int field, int value) {
+  DialogState* d = loaded(dialog);
+  if (!d || !d->resource) return;
+  const FieldResource* f = find_field(*d->resource, field);
+  if (!f || f->kind != FieldKind::Progress) return;
+  d->values[field] = std::clamp(value, f->range_min, f->range_max);
+}
+
+int field_value(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  const auto it = d->values.find(field);
+  return it == d->values.end() ? 0 : it->second;
+}
+
+void set_field_focus(int dialog, int field) {
+  if (DialogState* d = loaded(dialog)) d->focus = field;
+}
+
+int field_focus(int dialog) {
+  const DialogState* d = loaded(dialog);
+  return d ? d->focus : 0;
 }
 
 void push_dialog_field_answer(int dialog, int field, std::string text) {

@@ -69,4 +69,11 @@ bool is_utf8_with_non_ascii(std::string_view bytes) {
   return non_ascii;
 }
 
+std::string system_path(std::string_view latin1_path) {
+  std::string p = latin1_to_utf8(latin1_path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
 }  // namespace platform

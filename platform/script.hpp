@@ -29,6 +29,16 @@
 //                               to TEXTO (a list: chooses that entry): a
 //                               field-change message (kind 10, value1 F, value3 D)
 //   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
+//   comando W "TEXTO"           the user types TEXTO on the command line of the
+//                               editor of window W and enters it: a "command
+//                               entered" message (kind 14) of window W
+//   caja si|no                  answer of the next yes/no question box
+//   editor W texto "TEXTO"      the user replaces the text of the editor of
+//                               window W by TEXTO ("\n" a line break, "\t" a
+//                               tab, "\\" a backslash)
+//   editor W buscar "TEXTO" ["NUEVO"]  the texts that the find and replace
+//                               commands of the editor of window W look for
+//                               and put in place
 //   durante INSTRUCCION         the message arrives while the program is busy
 //                               (taken by the message pump of a long computation)
 //

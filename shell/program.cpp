@@ -27,7 +27,11 @@
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
 #include "analysis/driver.hpp"
+#include "dialogs/boxes/boxes.hpp"
+#include "dialogs/editors.hpp"
+#include "dialogs/file_selection.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "platform/editor.hpp"
 #include "analysis/renumbering.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
@@ -120,6 +124,14 @@ void InstalaEnganches() {
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
+  core::HOOKS.EditarArchivo = [](std::string_view name, int window) { dialogs::EditarArchivo(name, window); };
+  core::HOOKS.SeleccionDirectorio = [](std::string& folder, std::string_view title) {
+    dialogs::SeleccionDirectorio(folder, title);
+  };
+  core::HOOKS.DiaTexto = [](std::string_view mode, std::string_view title, std::span<const std::string> lines,
+                            int width, int count) { boxes::DiaTexto(mode, title, lines, width, count); };
+  // A page the editors print goes beside the results, numbered with the screens printed.
+  platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {

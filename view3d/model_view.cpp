@@ -40,7 +40,4 @@ void LimSeleccion() {}
 // Will append the text to the messages window, opening it the first time.
 void EscLineaVentanaTexto(std::string_view /*text*/) {}
 
-// Will make every open editor window reload its file.
-void RefrescoVentanasTexto() {}
-
 }  // namespace view3d
