@@ -277,6 +277,16 @@ void push_dialog_button_answer(int dialog, int button) {
   auto& queue = state().answers[dialog];
   if (queue.empty() || queue.back().button) queue.emplace_back();
   queue.back().button = button;
+  // A modeless dialog that is up and has no answer pending takes the press
+  // at once.
+  DialogState* d = loaded(dialog);
+  if (d && d->shown && queue.size() == 1) {
+    const std::optional<int> pressed = take_answer(dialog, *d);
+    REGMENSAJE msg;
+    msg.value1 = *pressed;
+    msg.value3 = dialog;
+    post_message(kPushButton, msg);
+  }
 }
 
 std::vector<std::string> list_items(int dialog, int field) {

@@ -25,6 +25,7 @@
 //   color R G B | color cancelar                    answer of the next colour dialog
 //   dialogo D campo F "TEXTO"   value of field F for the next showing of dialog D
 //   dialogo D boton B           the button that closes the next showing of dialog D
+//                               (a modeless dialog that is up: pressed at once)
 //   dialogo D cambia F "TEXTO"  the user changes field F of dialog D, which is up,
 //                               to TEXTO (a list: chooses that entry): a
 //                               field-change message (kind 10, value1 F, value3 D)

@@ -249,7 +249,9 @@ void show_dialog_modal(int dialog);
 // The button that closed the last modal showing of a loaded dialog.
 int dialog_exit_button(int dialog);
 // Queues field values and the closing button of the next showing of a
-// dialog: field answers gather until a button answer ends the showing.
+// dialog: field answers gather until a button answer ends the showing.  A
+// button answer for a modeless dialog that is up, with nothing queued
+// before it, is pressed at once (a push-button message).
 void push_dialog_field_answer(int dialog, int field, std::string text);
 void push_dialog_button_answer(int dialog, int button);
 // Field values of a loaded dialog.
