@@ -132,7 +132,9 @@ std::optional<std::string> archivo_refresco(int window) {
   return nombre_de(kPorPosicion[static_cast<std::size_t>(p - 1)]);
 }
 
-// The pane of a split layout that shows a file; nothing when none fits.
+// The pane of a split layout that shows a file: the window named when it is
+// a pane, else the file's own pane, else the first; nothing when that pane is
+// not open.
 std::optional<int> panel(std::string_view file, int window) {
   const core::EdicionVentanas& e = edicion();
   const int n = e.NumVentanasEdicion;
@@ -141,8 +143,8 @@ std::optional<int> panel(std::string_view file, int window) {
   int q = 1;
   switch (archivo_de(file)) {
     case kResultados: q = n >= 2 ? 2 : 1; break;
-    case kAvisos: q = n >= 3 ? 3 : 0; break;
-    case kErrores: q = n == 4 ? 4 : 0; break;
+    case kAvisos: q = n >= 3 ? 3 : 1; break;
+    case kErrores: q = n == 4 ? 4 : 1; break;
     default: break;
   }
   if (q < 1 || q > n || !abierta(e.VentanasEdicion[static_cast<std::size_t>(q - 1)])) return std::nullopt;
