@@ -151,23 +151,29 @@ std::optional<int> panel(std::string_view file, int window) {
   return e.VentanasEdicion[static_cast<std::size_t>(q - 1)];
 }
 
-// The free window of a file: the one that shows it already, or a new one at
-// the first free position.  nothing when no window could be opened; opened
-// tells a new window.
-std::optional<int> ventana_libre(const std::string& file, bool& opened) {
+// Whether the window of an entry of the free-window table is open.
+bool entrada_abierta(int k) {
+  const core::EdicionVentanas& e = edicion();
+  const int p = e.VentanaArchivo[static_cast<std::size_t>(k)];
+  return p > 0 && abierta(e.VentanasEdicion[static_cast<std::size_t>(p - 1)]);
+}
+
+// The free window that shows a file already; nothing when none does.
+std::optional<int> ventana_existente(const std::string& file) {
   core::EdicionVentanas& e = edicion();
-  opened = false;
   if (e.NumVentanasEdicion == 0) e.NumArchivosEdicion = 0;
-  auto entry_open = [&](int k) {
-    const int p = e.VentanaArchivo[static_cast<std::size_t>(k)];
-    return p > 0 && abierta(e.VentanasEdicion[static_cast<std::size_t>(p - 1)]);
-  };
   for (int k = 0; k < e.NumArchivosEdicion; ++k) {
-    if (!entry_open(k) || !core::same_text(e.ArchivosEdicion[static_cast<std::size_t>(k)], file)) continue;
-    const int h = e.VentanasEdicion[static_cast<std::size_t>(e.VentanaArchivo[static_cast<std::size_t>(k)] - 1)];
-    platform::select_window(h);
-    return h;
+    if (!entrada_abierta(k) || !core::same_text(e.ArchivosEdicion[static_cast<std::size_t>(k)], file)) continue;
+    return e.VentanasEdicion[static_cast<std::size_t>(e.VentanaArchivo[static_cast<std::size_t>(k)] - 1)];
   }
+  return std::nullopt;
+}
+
+// A new free window for a file at the first free position; nothing when
+// none could be opened.
+std::optional<int> ventana_nueva(const std::string& file) {
+  core::EdicionVentanas& e = edicion();
+  auto entry_open = [](int k) { return entrada_abierta(k); };
 
   // One entry per open window: a closed entry is taken again.
   int entry = 0;
@@ -198,7 +204,6 @@ std::optional<int> ventana_libre(const std::string& file, bool& opened) {
     if (abierta(v[k]))
       for (int item : elementos(static_cast<int>(k))) platform::set_item_enabled(h, item, false);
   platform::select_window(h);
-  opened = true;
   return h;
 }
 
@@ -245,10 +250,6 @@ Lugar LugarVentanaEdicion(int n) {
 void EditarArchivo(std::string_view name, int window) {
   core::EdicionVentanas& e = edicion();
   const bool paneles = e.PanelesEdicion != 0;
-  if (!paneles && e.NumVentanasEdicion >= core::kMaxVentanasEdicion) {
-    core::AVISOS_T("ATENCION_NoA", "Número máximo de ventanas de edición abiertas"_l1);
-    return;
-  }
 
   std::string file;
   if (name.substr(0, 8) == "Refresco" || name.substr(0, 3) == "DEF") {
@@ -260,23 +261,25 @@ void EditarArchivo(std::string_view name, int window) {
     e.UltimoArchivoEdicion = file;
   }
 
-  // A pane of the layout, or else a free window.
+  // A pane of the layout, else the free window that shows the file, else a
+  // new one while there are fewer than eight.
   bool opened = false;
   std::optional<int> target = paneles ? panel(file, window) : std::nullopt;
-  if (target) {
-    platform::select_window(*target);
-  } else {
+  if (!target) target = ventana_existente(file);
+  if (!target) {
     if (e.NumVentanasEdicion >= core::kMaxVentanasEdicion) {
       core::AVISOS_T("ATENCION_NoA", "Número máximo de ventanas de edición abiertas"_l1);
       return;
     }
-    target = ventana_libre(file, opened);
+    target = ventana_nueva(file);
     if (!target) {
       core::STATUS = 1;
       return;
     }
+    opened = true;
   }
   const int current = *target;
+  platform::select_window(current);
 
   EditorVentana(e.NumVentanasEdicion, file, "ABRIR", current);
   if (core::STATUS != 0) {

@@ -49,19 +49,21 @@ void tell_lines(int win, std::string_view text) {
   }
 }
 
-bool read_file(std::string_view file, std::string& text) {
+bool read_file(std::string_view file, std::string& text, bool& utf8) {
   std::ifstream in(system_path(file), std::ios::binary);
   if (!in) return false;
   std::ostringstream s;
   s << in.rdbuf();
   text = s.str();
-  if (is_utf8_with_non_ascii(text)) text = utf8_to_latin1(text);
+  utf8 = is_utf8_with_non_ascii(text);
+  if (utf8) text = utf8_to_latin1(text);
   return true;
 }
 
-bool write_file(std::string_view file, std::string_view text) {
+bool write_file(std::string_view file, std::string_view latin1, bool utf8) {
   std::ofstream out(system_path(file), std::ios::binary | std::ios::trunc);
   if (!out) return false;
+  const std::string text = utf8 ? latin1_to_utf8(latin1) : std::string(latin1);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   return static_cast<bool>(out);
@@ -91,7 +93,7 @@ void tell_command_line(int win, EditorState& e) {
 
 int save_to(int win, EditorState& e, std::string_view to) {
   const std::string file(to);  // to may be the editor's own file name
-  if (!write_file(file, e.text)) {
+  if (!write_file(file, e.text, e.utf8)) {
     event(win, quoted(file) + " no se pudo guardar");
     return 1;
   }
@@ -107,7 +109,7 @@ void print(int win, const EditorState& e, bool selection) {
   const std::string_view text =
       selection ? std::string_view(e.text).substr(e.selection_begin, e.selection_end - e.selection_begin)
                 : std::string_view(e.text);
-  if (name.empty() || !write_file(name, text)) {
+  if (name.empty() || !write_file(name, text, false)) {
     event(win, "no se pudo imprimir");
     return;
   }
@@ -146,7 +148,7 @@ int editor_open(int win, std::string_view file, int options, std::string_view fi
     event(win, "abierto " + quoted(name) + " nuevo");
   } else if (name.empty()) {
     event(win, "abierto vacio");
-  } else if (read_file(name, e.text)) {
+  } else if (read_file(name, e.text, e.utf8)) {
     e.file = name;
     event(win, "abierto " + quoted(name));
   } else {
@@ -218,7 +220,7 @@ int editor_reload(int win) {
   EditorState* e = editor(win);
   if (!e || e->file.empty()) return 1;
   std::string text;
-  if (!read_file(e->file, text)) {
+  if (!read_file(e->file, text, e->utf8)) {
     event(win, quoted(e->file) + " no se puede leer");
     return 1;
   }
@@ -278,6 +280,7 @@ bool editor_run_command(int win, int command) {
     case kEditorClose:
       e->text.clear();
       e->file.clear();
+      e->utf8 = false;
       e->modified = false;
       e->undo.clear();
       e->redo.clear();
@@ -287,7 +290,7 @@ bool editor_run_command(int win, int command) {
       std::string chosen = e->file;
       if (select_file("Abrir", e->filter, chosen) == kDialogChosen) {
         std::string text;
-        if (read_file(chosen, text)) {
+        if (read_file(chosen, text, e->utf8)) {
           e->text = std::move(text);
           e->file = chosen;
           e->modified = false;

@@ -4,7 +4,8 @@
 //
 // One editor per window; it goes when its window closes.  Texts are
 // Latin-1; a file that is valid UTF-8 with non-ASCII characters is read
-// through utf8_to_latin1, and files are written as Latin-1.  Positions are
+// through utf8_to_latin1 and written back in UTF-8, any other file is
+// written as Latin-1.  Positions are
 // 1-based character positions of the text.
 //
 // The editor's commands 32101-32162 arrive as menu selections of the

@@ -1,7 +1,7 @@
 // The script that drives the headless backend (--guion FILE).
 //
 // One instruction per line (UTF-8; '#' starts a comment; texts between
-// double quotes; numbers are decimal):
+// double quotes, \" a double quote inside them; numbers are decimal):
 //   menu N [ventana W]          menu command N (kind 2), on the main window
 //                               unless a window is named
 //   boton N [ventana W]         push button N (kind 3)

@@ -65,6 +65,7 @@ struct EditorState {
   std::string file;        // program path of the file shown; "" none
   std::string filter;      // of its open and save dialogs
   std::string text;        // Latin-1
+  bool utf8 = false;       // the file is UTF-8 on the disk, and is written back so
   int options = 0;
   int font = 0, size = 0;
   bool modified = false;

@@ -59,7 +59,7 @@ TEST_F(Editor, ShowsAFileChangesItAndSavesIt) {
   EXPECT_TRUE(platform::editor_modified(win_));
 
   ASSERT_EQ(platform::editor_save(win_), 0);
-  EXPECT_EQ(read(file), "0\nl\xEDnea 1\nfin!");  // the program's files are Latin-1
+  EXPECT_EQ(read(file), "0\nl\xC3\xADnea 1\nfin!");  // in UTF-8, as it was
   const std::string other = dir_.file("copia.dvt");
   ASSERT_EQ(platform::editor_save_as(win_, other), 0);
   EXPECT_EQ(platform::editor_file(win_), other);
