@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
@@ -50,11 +49,13 @@ void tell_lines(int win, std::string_view text) {
 }
 
 bool read_file(std::string_view file, std::string& text, bool& utf8) {
-  std::ifstream in(system_path(file), std::ios::binary);
+  std::ifstream in(system_path(file), std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  text.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return false;
   utf8 = is_utf8_with_non_ascii(text);
   if (utf8) text = utf8_to_latin1(text);
   return true;
