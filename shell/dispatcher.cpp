@@ -266,8 +266,10 @@ bool reinicia(bool ventanas) {
   input::LecturaConfig();
   view3d::IniVistaModelo();
   if (ventanas) {
-    // The model update keeps the editor windows and the files they show.
+    // The model update keeps the editor windows and the files they show;
+    // a load closes them with the layout.
     view3d::IniTextosModelo();
+    dialogs::reset_editores();
     // The main window stays where it is, with the main menu of the load:
     // only a window never opened is placed (with the start menu).
     const int opened = CONTROL_GEN.VentanaAbierta;
