@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,7 @@ struct Estado {
   std::array<int, 6> PalabrasOptimizacion{};            // words of the optimisation drivers
   std::array<int, 3> DibujoFunciones{1, 0, -1};         // words of the function-window drawing
   int ModeloNuevo = 1;      // the next preprocess of the model view stores the initial view
+  float Pausa = 0.0f;       // seconds an information line stays before the program goes on
   std::array<int, 12> RegMem{};  // pool positions registered by the information services
   int PalabraPerfiles = 0;       // level of the section-profile routine
   int PosicionPerfiles = 0;      // pool position registered by the profile database (0 none)
@@ -192,6 +194,17 @@ struct Hooks {
   // The main message handler for one message already read (LeerMensaje in
   // mode "ProcesarMensaje"): what a modeless dialog does not serve itself.
   std::function<void(int& kind, platform::REGMENSAJE& msg)> LeerMensaje;
+  // The editor windows (dialogs/editors.hpp): a file, or "Refresco", shown
+  // in an editor window (name, window handle or 0).
+  std::function<void(std::string_view name, int window)> EditarArchivo;
+  // The folder dialog (dialogs/file_selection.hpp): the folder in and out,
+  // the title; STATUS 0 chosen, 1 failure, 2 cancelled.
+  std::function<void(std::string& folder, std::string_view title)> SeleccionDirectorio;
+  // The text box 107 (dialogs/boxes/boxes.hpp): mode, title, lines, shown
+  // width, count.
+  std::function<void(std::string_view mode, std::string_view title, std::span<const std::string> lines,
+                     int width, int count)>
+      DiaTexto;
 };
 
 // Calls a hook when it is installed.

@@ -41,9 +41,7 @@ void put_field(char* dest, std::size_t n, std::string_view src) {
 }
 
 std::string host_path(std::string_view program_path) {
-  std::string p(trimmed(program_path));
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return platform::latin1_to_utf8(p);
+  return platform::system_path(trimmed(program_path));
 }
 
 }  // namespace core

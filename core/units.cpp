@@ -311,6 +311,16 @@ int rewind_unit(int unit) {
   return 0;
 }
 
+int wind_unit(int unit) {
+  OpenUnit* u = find(unit);
+  if (!u) return unit == kKeyboardUnit || unit == kScreenUnit ? 0 : kIoNotOpen;
+  std::FILE* f = u->file.get();
+  if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_END) != 0) return errno ? errno : EIO;
+  u->at_eof = false;
+  u->last = LastOp::None;
+  return 0;
+}
+
 int backspace_unit(int unit) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;

@@ -81,6 +81,9 @@ int write_stream(int unit, std::span<const std::byte> bytes);
 int read_stream(int unit, std::span<std::byte> bytes);
 
 int rewind_unit(int unit);
+// Moves the unit past its last record, so that what is written next goes
+// at the end of the file.
+int wind_unit(int unit);
 // Steps back over the last record read or written.
 int backspace_unit(int unit);
 // Writes out what is buffered for the unit.

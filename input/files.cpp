@@ -20,7 +20,6 @@
 #include "core/units.hpp"
 #include "core/work_files.hpp"
 #include "input/logical_units.hpp"
-#include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
 
 namespace input {
@@ -143,11 +142,9 @@ void iniFichsES(std::string_view mode) {
     // Only a confirmed choice changes anything: a cancelled or failed
     // dialog leaves the folders and the open files as they are.
     std::string chosen = data;
-    const int rc = platform::select_folder("Directorio de trabajo", chosen);
-    if (rc != platform::kDialogChosen) {
-      core::STATUS = rc;
-      return;
-    }
+    core::STATUS = 2;  // without the folder dialog nothing is chosen
+    core::call_hook(core::HOOKS.SeleccionDirectorio, chosen, "Directorio de trabajo");
+    if (core::STATUS != 0) return;
     data = std::string(core::trimmed(chosen));
     while (data.size() > 1 && data.back() == '/') data.pop_back();
   }

@@ -18,7 +18,6 @@
 #include "input/options.hpp"
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
-#include "platform/toolkit.hpp"
 
 namespace input {
 
@@ -27,7 +26,6 @@ using namespace core::literals;
 namespace {
 
 constexpr int kCodigo = 4;          // characters of an option text and of an item code
-constexpr int kDialogoTexto = 107;  // the text dialog, loaded while the blocks are read
 constexpr std::string_view kFinales = ".*.>.EOF.";
 
 int falla(std::string_view routine) {
@@ -507,7 +505,8 @@ int LECCONF(std::string_view file) {
   ASIGES("NFENT", source, status);
   if (status != 0) return 0;
 
-  platform::load_dialog(kDialogoTexto);
+  // The text box is loaded while the blocks are read.
+  core::call_hook(core::HOOKS.DiaTexto, "ABRIR", "ESPERE", std::span<const std::string>{}, 0, 0);
   if (core::padded(ParamsCP.IDPU, kCodigo) == "TOEF") LECANA();
   // A reader that fails has reported it; the others still run.
   LECOPT_SR();
@@ -517,7 +516,7 @@ int LECCONF(std::string_view file) {
   LECOPT_SD();
   LECOPT_SO();
   LECCOE();
-  platform::unload_dialog(kDialogoTexto);
+  core::call_hook(core::HOOKS.DiaTexto, "CERRAR", "ESPERE", std::span<const std::string>{}, 0, 0);
 
   ASIGES("NFENT", kept, status);
   return status == 0 ? 1 : 0;

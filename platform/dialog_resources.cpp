@@ -81,7 +81,13 @@ void tell_changes(int number, DialogState& d) {
   if (!d.resource) return;
   const std::string head = std::to_string(number) + " ";
   for (const FieldResource& f : d.resource->fields) {
-    if (f.kind == FieldKind::List) {
+    if (f.kind == FieldKind::Progress) {
+      const int value = d.values[f.number];
+      const auto seen = d.values_seen.find(f.number);
+      if (seen != d.values_seen.end() && seen->second == value) continue;
+      d.values_seen[f.number] = value;
+      transcript_event("Progreso", head + std::to_string(f.number) + " " + std::to_string(value));
+    } else if (f.kind == FieldKind::List) {
       const auto it = d.texts.find(f.number);
       const std::string shown = it == d.texts.end() ? std::string() : it->second;
       const auto seen = d.lists_seen.find(f.number);
@@ -117,7 +123,9 @@ void tell_changes(int number, DialogState& d) {
   }
 }
 
-std::string caption(const DialogState& d) { return "\"" + d.caption + "\""; }
+std::string caption(const DialogState& d) {
+  return "\"" + (d.title ? *d.title : d.resource ? d.resource->caption : std::string()) + "\"";
+}
 
 // The answered button of a showing, unless it is disabled: a greyed-out
 // button cannot be pressed.
@@ -136,13 +144,13 @@ bool load_dialog(int dialog) {
   if (!res) return false;
   DialogState d;
   d.resource = res;
-  d.caption = res->caption;
   d.width = res->width;
   d.height = res->height;
   for (const FieldResource& f : res->fields) {
     if (f.disabled) d.disabled.insert(f.number);
     if (!f.text.empty()) d.texts[f.number] = f.text;
     if (f.bitmap) d.bitmaps[f.number] = f.bitmap;
+    if (f.kind == FieldKind::Progress) d.values[f.number] = f.range_min;
     if (f.kind == FieldKind::Grid) {
       detail::GridState& g = d.grids[f.number];
       g.kinds = f.grid_kinds;
@@ -169,21 +177,20 @@ void set_dialog_size(int dialog, int width, int height) {
   if (height >= 0) d->height = height;
 }
 
-std::pair<int, int> dialog_size(int dialog) {
-  const DialogState* d = loaded(dialog);
-  return d ? std::pair{d->width, d->height} : std::pair{0, 0};
-}
-
 void set_dialog_title(int dialog, std::string_view title) {
-  DialogState* d = loaded(dialog);
-  if (!d) return;
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  d->caption = std::string(title);
+  if (DialogState* d = loaded(dialog)) d->title = std::string(title);
 }
 
 std::string dialog_title(int dialog) {
   const DialogState* d = loaded(dialog);
-  return d ? d->caption : std::string();
+  if (!d) return {};
+  return d->title ? *d->title : d->resource ? d->resource->caption : std::string();
+}
+
+std::pair<int, int> dialog_size(int dialog) {
+  const DialogState* d = loaded(dialog);
+  return d ? std::pair{d->width, d->height} : std::pair{0, 0};
 }
 
 void set_field_enabled(int dialog, int field, bool enabled) {
@@ -262,6 +269,30 @@ std::string field_text(int dialog, int field) {
   return it == d->texts.end() ? std::string() : it->second;
 }
 
+void set_field_value(int dialog, int field, int value) {
+  DialogState* d = loaded(dialog);
+  if (!d || !d->resource) return;
+  const FieldResource* f = find_field(*d->resource, field);
+  if (!f || f->kind != FieldKind::Progress) return;
+  d->values[field] = std::clamp(value, f->range_min, f->range_max);
+}
+
+int field_value(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  const auto it = d->values.find(field);
+  return it == d->values.end() ? 0 : it->second;
+}
+
+void set_field_focus(int dialog, int field) {
+  if (DialogState* d = loaded(dialog)) d->focus = field;
+}
+
+int field_focus(int dialog) {
+  const DialogState* d = loaded(dialog);
+  return d ? d->focus : 0;
+}
+
 void push_dialog_field_answer(int dialog, int field, std::string text) {
   auto& queue = state().answers[dialog];
   if (queue.empty() || queue.back().button) queue.emplace_back();
@@ -272,6 +303,17 @@ void push_dialog_button_answer(int dialog, int button) {
   auto& queue = state().answers[dialog];
   if (queue.empty() || queue.back().button) queue.emplace_back();
   queue.back().button = button;
+  // A modeless dialog that is up and has no answer pending takes the press
+  // at once.
+  DialogState* d = loaded(dialog);
+  if (d && d->shown && queue.size() == 1) {
+    const std::optional<int> pressed = pressable(dialog, *d, take_answer(dialog, *d));
+    if (!pressed) return;
+    REGMENSAJE msg;
+    msg.value1 = *pressed;
+    msg.value3 = dialog;
+    post_message(kPushButton, msg);
+  }
 }
 
 std::vector<std::string> list_items(int dialog, int field) {

@@ -26,13 +26,6 @@ std::deque<std::optional<Rgb>>& colour_answers() {
   return answers;
 }
 
-std::string system_path(const std::string& latin1_path) {
-  std::string p = latin1_to_utf8(latin1_path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
 bool is_folder(const std::string& latin1_path) {
   const std::string p = system_path(latin1_path);
   std::error_code ec;
@@ -87,6 +80,26 @@ int select_file(std::string_view title, std::string_view filter, std::string& pa
   std::optional<std::string> answer = take(file_answers());
   if (!answer) return kDialogCancelled;
   if (!is_file(*answer)) return kDialogError;
+  path = std::move(*answer);
+  return kDialogChosen;
+}
+
+int select_save_file(std::string_view title, std::string_view filter, std::string& path) {
+  std::string event = "Guardar \"";
+  event += title;
+  event += "\" filtro \"";
+  event += filter;
+  event += "\" desde ";
+  event += path;
+  transcript_event("Dialogo", event);
+
+  std::optional<std::string> answer = take(file_answers());
+  if (!answer) return kDialogCancelled;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(system_path(*answer)).parent_path();
+  if (answer->empty() || is_folder(*answer) ||
+      (!folder.empty() && !std::filesystem::is_directory(folder, ec)))
+    return kDialogError;
   path = std::move(*answer);
   return kDialogChosen;
 }

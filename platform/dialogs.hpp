@@ -34,6 +34,12 @@ void push_folder_answer(std::optional<std::string> folder);
 // (an empty queue cancels); an answer that names no existing file is an error.
 int select_file(std::string_view title, std::string_view filter, std::string& path);
 
+// The save-file dialog: as the open-file dialog, but the file chosen need
+// not exist; an answer whose folder does not exist is an error.
+// Headless: a "Dialogo: Guardar ..." transcript event; its answers are those
+// of the open-file dialog.
+int select_save_file(std::string_view title, std::string_view filter, std::string& path);
+
 // Queues the answer of a later file dialog: a file name (Latin-1), or
 // nullopt for cancel.
 void push_file_answer(std::optional<std::string> file);

@@ -1,5 +1,8 @@
 #include "platform/encoding.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 std::string latin1_to_utf8(std::string_view latin1) {
@@ -60,6 +63,14 @@ std::string utf8_to_latin1(std::string_view utf8) {
 bool is_utf8_with_non_ascii(std::string_view bytes) {
   bool non_ascii = false;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, eight bytes at a time (large listings are mostly ASCII).
+    while (i + 8 <= bytes.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= bytes.size()) break;
     char32_t cp = 0;
     const std::size_t n = sequence_length(bytes, i, cp);
     if (n == 0) return false;
@@ -67,6 +78,13 @@ bool is_utf8_with_non_ascii(std::string_view bytes) {
     i += n;
   }
   return non_ascii;
+}
+
+std::string system_path(std::string_view latin1_path) {
+  std::string p = latin1_to_utf8(latin1_path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
 }
 
 }  // namespace platform

@@ -22,4 +22,8 @@ std::string utf8_to_latin1(std::string_view utf8);
 // utf8_to_latin1.
 bool is_utf8_with_non_ascii(std::string_view bytes);
 
+// A program path (Latin-1, '\\' or '/' separators) as a file-system path
+// (UTF-8, '/' separators).
+std::string system_path(std::string_view latin1_path);
+
 }  // namespace platform

@@ -56,8 +56,9 @@ ItemState current_item(int win, int item) {
   if (!w) return {};
   if (const auto it = w->items.find(item); it != w->items.end()) return it->second;
   ItemState s;
-  if (win == kMainWindow && state().menu > 0)
-    if (const MenuResource* menu = find_menu(state().menu))
+  const int installed = win == kMainWindow ? state().menu : w->menu;
+  if (installed > 0)
+    if (const MenuResource* menu = find_menu(installed))
       if (const MenuEntry* e = find_menu_item(*menu, item)) {
         s.enabled = e->enabled;
         s.checked = e->checked;
@@ -93,6 +94,23 @@ void install_menu(int menu) {
 }
 
 int installed_menu() { return state().menu; }
+
+void install_window_menu(int win, int menu) {
+  detail::Window* w = find_window(win);
+  if (!w || win == kMainWindow) return;
+  if (!find_menu(menu)) {
+    transcript_event("Menu", std::to_string(menu) + " no existe");
+    return;
+  }
+  w->menu = menu;
+  w->items.clear();
+  transcript_event("Menu", std::to_string(menu) + " instalado ventana " + std::to_string(win));
+}
+
+int window_menu(int win) {
+  const detail::Window* w = find_window(win);
+  return !w ? 0 : win == kMainWindow ? state().menu : w->menu;
+}
 
 void set_item_enabled(int win, int item, bool enabled) {
   set_item_flag(win, item, &ItemState::enabled, enabled, "activo", "inactivo");

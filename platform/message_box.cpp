@@ -1,11 +1,14 @@
 #include "platform/message_box.hpp"
 
+#include <deque>
+
 #include "platform/transcript.hpp"
 
 namespace platform {
 
 namespace {
 std::vector<MessageBoxRecord> boxes;
+std::deque<bool> answers;
 
 const char* icon_name(BoxIcon icon) {
   switch (icon) {
@@ -15,9 +18,8 @@ const char* icon_name(BoxIcon icon) {
   }
   return "?";
 }
-}  // namespace
 
-void message_box(std::string_view title, std::string_view text, BoxIcon icon) {
+void show_box(std::string_view title, std::string_view text, BoxIcon icon, const char* kind) {
   boxes.push_back({std::string(title), std::string(text), icon});
   std::string shown;
   shown.reserve(title.size() + text.size() + 20);
@@ -25,6 +27,7 @@ void message_box(std::string_view title, std::string_view text, BoxIcon icon) {
   shown += title;
   shown += "] (";
   shown += icon_name(icon);
+  shown += kind;
   shown += ") ";
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
@@ -37,7 +40,27 @@ void message_box(std::string_view title, std::string_view text, BoxIcon icon) {
   transcript_event("Caja", shown);
 }
 
+}  // namespace
+
+void message_box(std::string_view title, std::string_view text, BoxIcon icon) { show_box(title, text, icon, ""); }
+
+bool question_box(std::string_view title, std::string_view text, BoxIcon icon, int default_button) {
+  show_box(title, text, icon, ", si/no");
+  bool yes = default_button != 2;
+  if (!answers.empty()) {
+    yes = answers.front();
+    answers.pop_front();
+  }
+  transcript_event("Caja", yes ? "respuesta si" : "respuesta no");
+  return yes;
+}
+
+void push_box_answer(bool yes) { answers.push_back(yes); }
+
 const std::vector<MessageBoxRecord>& message_boxes() { return boxes; }
-void clear_message_boxes() { boxes.clear(); }
+void clear_message_boxes() {
+  boxes.clear();
+  answers.clear();
+}
 
 }  // namespace platform

@@ -20,21 +20,26 @@ bool take_posted(int& kind, REGMENSAJE& msg) {
 
 }  // namespace
 
+// The editors carry out their own commands on the way: the program does
+// not see them.
 void wait_message(int& kind, REGMENSAJE& msg) {
-  detail::tell_dialog_changes();  // what the user sees before acting
-  msg = REGMENSAJE{};
-  if (take_posted(kind, msg)) return;
-  detail::script_message(true, kind, msg);
+  do {
+    detail::tell_dialog_changes();  // what the user sees before acting
+    msg = REGMENSAJE{};
+    if (!take_posted(kind, msg)) detail::script_message(true, kind, msg);
+  } while (detail::serve_editor_command(kind, msg));
 }
 
 void peek_message(int& kind, REGMENSAJE& msg) {
-  detail::tell_dialog_changes();
-  msg = REGMENSAJE{};
-  if (take_posted(kind, msg)) return;
-  if (!detail::script_message(false, kind, msg)) {
-    kind = kNoMessage;
+  do {
+    detail::tell_dialog_changes();
     msg = REGMENSAJE{};
-  }
+    if (!take_posted(kind, msg) && !detail::script_message(false, kind, msg)) {
+      kind = kNoMessage;
+      msg = REGMENSAJE{};
+      return;
+    }
+  } while (detail::serve_editor_command(kind, msg));
 }
 
 void post_message(int kind, const REGMENSAJE& msg) { state().posted.emplace_back(kind, msg); }

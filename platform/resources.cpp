@@ -170,6 +170,7 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "boton") return FieldKind::Button;
   if (w.text == "lista") return FieldKind::List;
   if (w.text == "rejilla") return FieldKind::Grid;
+  if (w.text == "progreso") return FieldKind::Progress;
   return std::nullopt;
 }
 
@@ -227,6 +228,11 @@ void read_dialogs(Library& lib) {
           field.read_only = true;
         } else if (w[i].text == "inactivo") {
           field.disabled = true;
+        } else if (field.kind == FieldKind::Progress && w[i].text == "rango" && i + 2 < w.size() &&
+                   word_integer(w[i + 1]) && word_integer(w[i + 2]) &&
+                   *word_integer(w[i + 1]) < *word_integer(w[i + 2])) {
+          field.range_min = *word_integer(w[++i]);
+          field.range_max = *word_integer(w[++i]);
         } else if (w[i].text == "mapa" && i + 1 < w.size() && word_integer(w[i + 1])) {
           field.bitmap = *word_integer(w[++i]);
         } else {

@@ -52,7 +52,7 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress };
 
 // A column kind of a grid field: its cells and its first header.
 struct GridKindResource {
@@ -72,6 +72,7 @@ struct FieldResource {
   std::vector<std::string> items;           // list fields: the entries, in order
   std::vector<GridKindResource> grid_kinds; // grid fields: the column kinds
   int grid_rows = 0;                        // grid fields: rows at loading
+  int range_min = 0, range_max = 100;       // progress bars: the range of their value
 };
 
 struct DialogResource {

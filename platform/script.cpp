@@ -12,7 +12,9 @@
 
 #include "platform/clock.hpp"
 #include "platform/dialogs.hpp"
+#include "platform/editor.hpp"
 #include "platform/encoding.hpp"
+#include "platform/message_box.hpp"
 #include "platform/process.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
@@ -33,7 +35,10 @@ constexpr int kMaxCloseRequests = 5;
 constexpr int kUnitsMax = 9999;
 
 struct Instruction {
-  enum class Op { Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change };
+  enum class Op {
+    Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change,
+    Command, Box, EditorText, EditorSearch
+  };
   Op op = Op::Message;
   bool during = false;
   int kind = 0;
@@ -41,6 +46,7 @@ struct Instruction {
   int count = 0;               // wheel steps
   std::int64_t ms = 0;         // time
   std::optional<std::string> text;  // answers, field texts, image names (Latin-1)
+  std::string text2;                // the replacing text of a search
   int a = 0, b = 0, c = 0;     // colour; dialog, field or button; image window; size
 };
 
@@ -347,6 +353,53 @@ class Parser {
       }
       return fail("se esperaba campo o boton o cambia");
     }
+    if (name == "comando") {
+      const auto w = number(1, 1 << 30, "la ventana");
+      if (!w) return std::nullopt;
+      Instruction in;
+      in.op = Instruction::Op::Command;
+      in.a = *w;
+      in.text = quoted("el texto");
+      if (!in.text) return std::nullopt;
+      return in;
+    }
+    if (name == "caja") {
+      Instruction in;
+      in.op = Instruction::Op::Box;
+      if (keyword(i_, "si")) in.a = 1;
+      else if (keyword(i_, "no")) in.a = 0;
+      else return fail("se esperaba si o no");
+      ++i_;
+      return in;
+    }
+    if (name == "editor") {
+      const auto w = number(0, 1 << 30, "la ventana");
+      if (!w) return std::nullopt;
+      Instruction in;
+      in.a = *w;
+      if (keyword(i_, "texto")) {
+        ++i_;
+        in.op = Instruction::Op::EditorText;
+        in.text = quoted("el texto");
+        if (!in.text) return std::nullopt;
+        in.text = escapes(*in.text);
+        return in;
+      }
+      if (keyword(i_, "buscar")) {
+        ++i_;
+        in.op = Instruction::Op::EditorSearch;
+        in.text = quoted("el texto");
+        if (!in.text) return std::nullopt;
+        in.text = escapes(*in.text);
+        if (i_ < w_.size()) {
+          const auto by = quoted("el texto nuevo");
+          if (!by) return std::nullopt;
+          in.text2 = escapes(*by);
+        }
+        return in;
+      }
+      return fail("se esperaba texto o buscar");
+    }
     if (name == "imagen") {
       const auto w = number(0, 1 << 30, "la ventana");
       if (!w) return std::nullopt;
@@ -358,6 +411,20 @@ class Parser {
       return in;
     }
     return fail("instrucci\xC3\xB3n desconocida: " + name);
+  }
+
+  // "\n" a line break, "\t" a tab, "\\" a backslash; any other backslash stays.
+  static std::string escapes(const std::string& t) {
+    std::string out;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (t[k] == '\\' && k + 1 < t.size() && (t[k + 1] == 'n' || t[k + 1] == 't' || t[k + 1] == '\\')) {
+        out += t[k + 1] == 'n' ? '\n' : t[k + 1] == 't' ? '\t' : '\\';
+        ++k;
+      } else {
+        out += t[k];
+      }
+    }
+    return out;
   }
 
   const std::vector<Word>& w_;
@@ -413,6 +480,31 @@ void execute(const Instruction& in) {
       break;
     case Instruction::Op::Image:
       save_window_image(in.a, *in.text);
+      break;
+    case Instruction::Op::Command: {
+      // The user types the line and presses enter: the text now, the
+      // "command entered" message in its turn.
+      if (!detail::user_enters_command(in.a, *in.text)) {
+        transcript_event("Guion", "comando: la ventana " + std::to_string(in.a) + " no tiene editor");
+        break;
+      }
+      REGMENSAJE msg;
+      msg.win = in.a;
+      e.pending.push_back({kCommandEntered, msg, in.during});
+      break;
+    }
+    case Instruction::Op::Box:
+      push_box_answer(in.a == 1);
+      break;
+    case Instruction::Op::EditorText:
+    case Instruction::Op::EditorSearch:
+      if (!editor_exists(in.a)) {
+        transcript_event("Guion", "editor: la ventana " + std::to_string(in.a) + " no tiene editor");
+      } else if (in.op == Instruction::Op::EditorText) {
+        editor_user_text(in.a, *in.text);
+      } else {
+        editor_user_search(in.a, *in.text, in.text2);
+      }
       break;
     case Instruction::Op::Change: {
       // The user changes the field of the dialog that is up: its value now,

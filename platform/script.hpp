@@ -1,7 +1,7 @@
 // The script that drives the headless backend (--guion FILE).
 //
 // One instruction per line (UTF-8; '#' starts a comment; texts between
-// double quotes; numbers are decimal):
+// double quotes, \" a double quote inside them; numbers are decimal):
 //   menu N [ventana W]          menu command N (kind 2), on the main window
 //                               unless a window is named
 //   boton N [ventana W]         push button N (kind 3)
@@ -25,10 +25,21 @@
 //   color R G B | color cancelar                    answer of the next colour dialog
 //   dialogo D campo F "TEXTO"   value of field F for the next showing of dialog D
 //   dialogo D boton B           the button that closes the next showing of dialog D
+//                               (a modeless dialog that is up: pressed at once)
 //   dialogo D cambia F "TEXTO"  the user changes field F of dialog D, which is up,
 //                               to TEXTO (a list: chooses that entry): a
 //                               field-change message (kind 10, value1 F, value3 D)
 //   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
+//   comando W "TEXTO"           the user types TEXTO on the command line of the
+//                               editor of window W and enters it: a "command
+//                               entered" message (kind 14) of window W
+//   caja si|no                  answer of the next yes/no question box
+//   editor W texto "TEXTO"      the user replaces the text of the editor of
+//                               window W by TEXTO ("\n" a line break, "\t" a
+//                               tab, "\\" a backslash)
+//   editor W buscar "TEXTO" ["NUEVO"]  the texts that the find and replace
+//                               commands of the editor of window W look for
+//                               and put in place
 //   durante INSTRUCCION         the message arrives while the program is busy
 //                               (taken by the message pump of a long computation)
 //

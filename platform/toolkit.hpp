@@ -37,6 +37,7 @@
 //   Ventana: H titulo "TITLE"                     (when it changes)
 //   Ventana: H icono N                            (when it changes)
 //   Menu: N instalado | Menu: N no existe
+//   Menu: N instalado ventana W                   (a child window's own menu)
 //   Menu: N flotante ventana W PX PY              (pixels inside the window)
 //   Menu: C texto: TEXT                           (platform/menus.hpp)
 //   Elemento: C ventana W activo|inactivo|marcado|desmarcado   (when it changes)
@@ -50,11 +51,13 @@
 //   Dialogo: D mostrado modal "CAPTION"
 //   Dialogo: D cerrado con el boton B
 //   Dialogo: D descargado
+//   Progreso: D F V                               (the value shown, when it changes)
 //   Lista: D F "TEXT"                             (the entry shown, when it changes)
 //   Rejilla: D F R filas, C columnas              (when the shape changes)
 //   Rejilla: D F cabecera "H1" "H2" ...           (when a header changes)
 //   Rejilla: D F fila R "C1" "C2" ...             (when a cell of the row changes)
 //   Dialogo: Archivo "TITLE" filtro "FILTER" desde PATH   (platform/dialogs.hpp)
+//   Dialogo: Guardar "TITLE" filtro "FILTER" desde PATH
 //   Dialogo: Directorio "TITLE" desde PATH
 //   Dialogo: Color "TITLE" desde R G B
 //   Imagen: ventana W "NAME" WIDTH x HEIGHT | Imagen: ventana W portapapeles WIDTH x HEIGHT
@@ -62,8 +65,8 @@
 //   Documento: "PATH"
 //   Guion: fin, cierre de la ventana 0
 //   Guion: el programa no se cierra; fin del proceso
-// and, from the other services of the layer, "Caja:" (message boxes) and
-// "Pitido:" (beeps).
+// and, from the other services of the layer, "Caja:" (message boxes),
+// "Editor:" (text editors, platform/editor.hpp) and "Pitido:" (beeps).
 #pragma once
 
 #include <cstdint>
@@ -89,6 +92,7 @@ inline constexpr int kResize = 8;
 inline constexpr int kCloseRequest = 9;
 inline constexpr int kFieldChange = 10; // a dialog field changed; value1 the field, value3 the dialog
 inline constexpr int kTimer = 13;
+inline constexpr int kCommandEntered = 14;  // a command entered on an editor's command line
 inline constexpr int kNoMessage = -1;    // peek found the queue empty
 
 // The message record.
@@ -191,6 +195,10 @@ bool item_enabled(int win, int item);
 bool item_checked(int win, int item);
 // Shows a floating menu over a window at a point in units.
 void show_floating_menu(int menu, int win, int x, int y);
+// Installs a menu resource as a child window's own menu bar; its items
+// start in their resource state, kept for that window.
+void install_window_menu(int win, int menu);
+int window_menu(int win);
 // Installs a toolbar resource at position 1..4 of a window.
 void install_toolbar(int win, int position, int toolbar);
 int installed_toolbar(int win, int position);
@@ -248,7 +256,9 @@ void show_dialog_modal(int dialog);
 // The button that closed the last modal showing of a loaded dialog.
 int dialog_exit_button(int dialog);
 // Queues field values and the closing button of the next showing of a
-// dialog: field answers gather until a button answer ends the showing.
+// dialog: field answers gather until a button answer ends the showing.  A
+// button answer for a modeless dialog that is up, with nothing queued
+// before it, is pressed at once (a push-button message).
 void push_dialog_field_answer(int dialog, int field, std::string text);
 void push_dialog_button_answer(int dialog, int button);
 // Field values of a loaded dialog.
@@ -256,6 +266,12 @@ void set_field_bitmap(int dialog, int field, int bitmap);
 int field_bitmap(int dialog, int field);
 void set_field_text(int dialog, int field, std::string_view text);
 std::string field_text(int dialog, int field);
+// The value of a progress bar, kept inside the range of its resource.
+void set_field_value(int dialog, int field, int value);
+int field_value(int dialog, int field);
+// The field that has the input focus of a loaded dialog.
+void set_field_focus(int dialog, int field);
+int field_focus(int dialog);
 
 // List fields (combo boxes) hold the entries of their resource; the entry
 // shown is the field's text (set_field_text chooses it, field_text reads

@@ -56,7 +56,25 @@ struct Window {
   int icon = 0;
   Raster raster;
   std::array<int, 4> toolbars{};
+  int menu = 0;             // child windows: the menu resource of their own menu bar
   std::map<int, ItemState> items;
+};
+
+// The text editor of a window (editor.cpp).
+struct EditorState {
+  std::string file;        // program path of the file shown; "" none
+  std::string filter;      // of its open and save dialogs
+  std::string text;        // Latin-1
+  bool utf8 = false;       // the file is UTF-8 on the disk, and is written back so
+  int options = 0;
+  int font = 0, size = 0;
+  bool modified = false;
+  std::string prompt, command;                // the command line
+  std::string prompt_told, command_told;      // what the transcript told of it last
+  std::size_t selection_begin = 0, selection_end = 0;  // 0-based, [begin, end)
+  std::vector<std::string> undo, redo;         // texts before and after changes
+  std::string find, replace;                   // the texts of the search commands
+  std::set<int> bookmarks;                     // marked lines, 1-based
 };
 
 // A grid field's cells, row by row, and what the transcript told of it last.
@@ -77,13 +95,16 @@ struct GridState {
 
 struct DialogState {
   const DialogResource* resource = nullptr;
-  std::string caption;  // the resource's, or the title the program gave it
   int width = 0, height = 0;
   std::set<int> disabled;  // fields the user cannot use
   std::map<int, std::string> texts;
   std::map<int, int> bitmaps;
   std::map<int, GridState> grids;
   std::map<int, std::string> lists_seen;  // list fields: the entry the transcript told last
+  std::optional<std::string> title;  // set by the program in place of the resource's caption
+  std::map<int, int> values;       // progress bars
+  std::map<int, int> values_seen;  // progress bars: the value the transcript told last
+  int focus = 0;                   // the field that has the input focus
   bool shown = false;
   int exit_button = 0;
 };
@@ -107,6 +128,8 @@ struct ToolkitState {
   std::set<int> disabled_kinds{kMouseUp, kMouseMove, 10, 11};
   int timer_ms = 0;
   std::int64_t timer_phase_ms = 0;  // time since the last expiry
+  std::map<int, EditorState> editors;  // by window
+  std::string clipboard;               // the editors' cut and copied text
 };
 
 ToolkitState& state();
@@ -124,5 +147,12 @@ void tell_dialog_changes();
 // The user changes a field of a loaded dialog to a text (a list: chooses
 // that entry); false when the dialog is not loaded.
 bool user_changes_field(int dialog, int field, const std::string& text);
+
+// Carries out an editor command that arrived as a menu selection of a window
+// with an editor (editor.cpp); false when the message is no such command.
+bool serve_editor_command(int kind, const REGMENSAJE& msg);
+// The user types a line into the command line of a window's editor (the
+// "command entered" message is the caller's): false when it has none.
+bool user_enters_command(int win, const std::string& text);
 
 }  // namespace platform::detail

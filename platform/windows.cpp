@@ -90,6 +90,7 @@ std::vector<int> descendants(int win) {
 void forget_window(int win) {
   gl_release_window(win);
   state().windows.erase(win);
+  state().editors.erase(win);
   open_order().erase(win);
   if (state().current == win) state().current = kMainWindow;
   window_event(win, "cerrada");

@@ -1,6 +1,6 @@
 // Words of a line of the resource files and of the script: blank-separated
-// words, a text between double quotes is one word (without its quotes), and
-// '#' outside quotes starts a comment.
+// words, a text between double quotes is one word (without its quotes; \"
+// inside it is a double quote), and '#' outside quotes starts a comment.
 #pragma once
 
 #include <charconv>
@@ -27,9 +27,15 @@ inline bool split_words(std::string_view line, std::vector<Word>& words) {
     } else if (c == '#') {
       break;
     } else if (c == '"') {
-      const std::size_t end = line.find('"', i + 1);
-      if (end == std::string_view::npos) return false;
-      words.push_back({std::string(line.substr(i + 1, end - i - 1)), true});
+      // Inside a text, \" is a double quote.
+      std::string text;
+      std::size_t end = i + 1;
+      for (; end < line.size() && line[end] != '"'; ++end) {
+        if (line[end] == '\\' && end + 1 < line.size() && line[end + 1] == '"') ++end;
+        text += line[end];
+      }
+      if (end >= line.size()) return false;
+      words.push_back({std::move(text), true});
       i = end + 1;
     } else {
       std::size_t end = i;

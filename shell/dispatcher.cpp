@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "core/colors.hpp"
+#include "core/editor_windows.hpp"
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -26,6 +28,9 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "dialogs/command_editor.hpp"
+#include "dialogs/editors.hpp"
+#include "dialogs/file_selection.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/configuration.hpp"
 #include "input/data_line.hpp"
@@ -41,6 +46,7 @@
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
+#include "platform/editor.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/colour_range.hpp"
 #include "view3d/model_view.hpp"
@@ -59,7 +65,6 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {4008, "Información evolución"_l1},
     {20003, "Tablas de resultados de elementos"},
     {20004, "Tablas de resultados de nudos"},
     {20014, "Diagramas de resultados"},
@@ -68,7 +73,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {20021, "Presupuesto"},
     {40008, "Representación de Modelos AG"_l1},
     {40012, "Imprimir gráfica maximizada"_l1},
-    {40037, "Archivo de avisos"},
     {40039, "Superficies de respuesta"},
     {40040, "Escalado del diseño"_l1},
     {40041, "Redimensionado"},
@@ -76,23 +80,17 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40043, "Opt. Variables discretas"},
     {40052, "Parámetros de Stress Ratio"_l1},
     {40061, "Opciones modelos"},
-    {40073, "Abrir archivo"},
     {40075, "Parámetros generales"_l1},
-    {40081, "Datos Modelo"},
-    {40082, "Datos y Resultados Optimización"_l1},
-    {40092, "Datos y Resultados Análisis"_l1},
     {40093, "Resumen de datos de optimización"_l1},
     {40116, "Diálogo estructura deformada"_l1},
     {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
     {40156, "Stress ratio"},
     {40157, "Resumen de datos de análisis"_l1},
-    {40158, "Archivo de errores"},
     {40185, "Tablas de resultados de análisis"_l1},
     {40191, "Tablas de datos de análisis"_l1},
     {40200, "Calculadora"},
     {40208, "Tipos análisis"_l1},
-    {40243, "Editor Comandos"},
     {40244, "Selección de modelos"_l1},
     {40264, "Seleccionar todo"},
     {40287, "Selección precedente"_l1},
@@ -262,8 +260,11 @@ bool reinicia(bool ventanas) {
   if (core::STATUS != 0) return false;
   input::LecturaConfig();
   view3d::IniVistaModelo();
-  view3d::IniTextosModelo();
   if (ventanas) {
+    // The model update keeps the editor windows and the files they show;
+    // a load closes them with the layout.
+    view3d::IniTextosModelo();
+    dialogs::reset_editores();
     // The main window stays where it is, with the main menu of the load:
     // only a window never opened is placed (with the start menu).
     const int opened = CONTROL_GEN.VentanaAbierta;
@@ -416,23 +417,13 @@ void CargarDatos() {
     name = std::string(core::trimmed(input::CARPETAS.ArchivoInicio));
     core::STATUS = 0;
   } else {
-    constexpr std::string_view kFiltro =
-        "Todos los archivos (*.*)|*.*|Datos Vortane (*.dvt)|*.dvt|Datos Ulvo (*.ulv)|*.ulv||";
-    // The dialog starts in the data folder ("Directorio de trabajo" chooses it).
-    std::string chosen = input::CARPETAS.DirDatos.empty() ? input::CARPETAS.DirTrabajo : input::CARPETAS.DirDatos;
-    const int rc = platform::select_file("Selección de archivos"_l1, kFiltro, chosen);
-    if (rc == platform::kDialogCancelled) {
+    dialogs::SeleccionArchivos("TODO", name);
+    if (core::STATUS == 1) core::AVISOS_T("ATENCION_NoA", "Error al abrir el archivo de datos del modelo");
+    if (core::STATUS != 0) {
       core::STATUS = 0;
       busy.restaura();
       return;
     }
-    if (rc != platform::kDialogChosen) {
-      core::AVISOS_T("ATENCION_NoA", "Error al abrir el archivo de datos del modelo");
-      core::STATUS = 0;
-      busy.restaura();
-      return;
-    }
-    name = std::string(core::trimmed(chosen));
   }
 
   // The model loaded before stays as it is until the new file is accepted.
@@ -445,11 +436,12 @@ void CargarDatos() {
   lee_archivo_datos(name, Lectura::Carga, busy);
 }
 
-// "Actualizar modelo" (40159): the data file is read again in place of the
-// model, the windows staying as they are.  The editor windows, which will
-// save their text into the data file first, are not built yet: the file is
-// read as it stands on disk.
-void ActualizarModelo() {
+// "Actualizar modelo" (40159, from an editor window's menu): the editor's
+// text is saved and the data file is read again in place of the model, the
+// windows staying as they are.  An edited data file other than the model's
+// is copied over the model's data file first; an edited file that is no
+// data file (an output file's snapshot) never is.
+void ActualizarModelo(int window) {
   const std::string name = ESTADO_MENUS.NombreArchivo;
   if (core::same_text(name, "Nuevo")) return;
   const Ocupado busy;
@@ -460,12 +452,61 @@ void ActualizarModelo() {
     fatal();
     return;
   }
+  const bool edited = platform::editor_exists(window) && platform::editor_save(window) == 0;
   if (!is_data_file(name)) {
     notice_with_name("El archivo que se quiere actualizar no es de datos", name, 80);
     busy.restaura();
     return;
   }
+  const std::string copy = edited ? platform::editor_file(window) : std::string();
+  if (!copy.empty() && is_data_file(copy) && !core::same_text(copy, name)) {
+    std::error_code ec;
+    std::filesystem::copy_file(core::host_path(copy), core::host_path(name),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
   lee_archivo_datos(name, Lectura::Actualizacion, busy);
+}
+
+// The commands that open a problem file in its editor window: the notice
+// when the editor could not show it.
+void abre_archivo(std::string_view file, int window, std::string_view error) {
+  const Ocupado busy;
+  dialogs::EditarArchivo(core::trimmed(file), window);
+  if (core::STATUS != 0) {
+    core::AVISOS_T("ATENCION_NoA", error);
+    core::STATUS = 0;
+  }
+  busy.restaura();
+}
+
+// "Datos Modelo" (40081, and "Datos" of the editor menu).
+void abre_datos() {
+  const std::string_view data = core::trimmed(core::FICHSES.NFENT);
+  if (data == input::console_data_name()) {
+    core::AVISOS_T("ATENCION_NoA", "No hay archivo de datos del modelo más reciente"_l1);
+    return;
+  }
+  abre_archivo(data, core::VENTANAS_EDICION.VentanasEdicion[0],
+               "Error al abrir el archivo de datos del modelo más reciente"_l1);
+}
+
+// "Abrir archivo" (40073): any file in an editor window.
+void AbrirArchivo() {
+  const Ocupado busy;
+  std::string name;
+  dialogs::SeleccionArchivos("TODO", name);
+  if (core::STATUS == 1) core::AVISOS_T("ATENCION_NoA", "Error al seleccionar archivo");
+  if (core::STATUS != 0) {
+    core::STATUS = 0;
+    busy.restaura();
+    return;
+  }
+  dialogs::EditarArchivo(name, 0);
+  if (core::STATUS != 0) {
+    core::AVISOS_T("ATENCION_NoA", "Error al editar archivo");
+    core::STATUS = 0;
+  }
+  busy.restaura();
 }
 
 // A recent-files entry (index 0..3).
@@ -514,8 +555,14 @@ void Analizar() {
   results::UlvoEscDatos();
   core::ORDENES.ListarResultados = 1;
   results::ULVORE();
-  // The results file is shown again in its text window once the editor
-  // windows are built.
+  // The results file is shown again in its text pane.
+  if (CONTROL_GEN.iTFlag == 1 && core::VENTANAS_EDICION.NumVentanasEdicion >= 2) {
+    dialogs::EditarArchivo(core::trimmed(core::FICHSES.NFSAL), core::VENTANAS_EDICION.VentanasEdicion[1]);
+    if (core::STATUS != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Error al abrir el archivo de resultados");
+      core::STATUS = 0;
+    }
+  }
 
   // An analysed model is not analysed again until it is loaded again.
   bh(kComandoAnalizar, "NoPulsado");
@@ -751,7 +798,7 @@ void limpia_fondo(int role) {
       each_open(VENTANAS.ihFunciones, [&](int h) { LimpiaVentana(h, role); });
       break;
     default:
-      each_open(VENTANAS.ihTextos, [&](int h) { LimpiaVentana(h, role); });
+      each_open(core::VENTANAS_EDICION.VentanasEdicion, [&](int h) { LimpiaVentana(h, role); });
       break;
   }
 }
@@ -895,7 +942,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       core::STATUS = -1;
       return;
     case kComandoActualizarModelo:
-      ActualizarModelo();
+      ActualizarModelo(msg.win);
+      return;
+    case 40073:
+      AbrirArchivo();
+      return;
+    case 40081:
+    case 20008:
+      abre_datos();
+      return;
+    case 40092:
+      return abre_archivo(core::FICHSES.NFSAL, core::VENTANAS_EDICION.VentanasEdicion[1],
+                          "Error al abrir el archivo de resultados");
+    case 4008:
+      return abre_archivo(core::FICHSES.NFEVD, core::VENTANAS_EDICION.VentanasEdicion[2],
+                          "Error al abrir el archivo de evolución"_l1);
+    case 40082:
+      return abre_archivo(core::FICHSES.NFEVD, 0, "Error al abrir el archivo de evolución"_l1);
+    case 40158:
+      return abre_archivo(core::FICHSES.NFERR, 0, "Error al abrir el archivo de errores");
+    case 40037:
+      return abre_archivo(core::FICHSES.NFAVS, 0, "Error al abrir el archivo de avisos");
+    case 40243:
+      dialogs::EditorComandos();
       return;
     case 4012:
       BarraFlotante("Abrir");
@@ -1305,6 +1374,11 @@ std::string NombreImpresion(int n) {
   const input::Carpetas& c = input::CARPETAS;
   const std::string& folder = c.DatosPorDefecto ? c.DirResultados : c.DirDatos;
   return folder + problem_name() + "_impresion_" + counter_text(n) + ".png";
+}
+
+std::string NombreImpresionTexto(int n) {
+  std::string name = NombreImpresion(n);
+  return name.replace(name.size() - 4, 4, ".txt");
 }
 
 void ProcesaMensajesMenu(const platform::REGMENSAJE& msg) {

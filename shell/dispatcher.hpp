@@ -91,5 +91,7 @@ void AvisoNoDisponible(std::string_view text);
 // File of the n-th saved image and of the n-th printed page (program paths).
 std::string NombreImagen(int n);
 std::string NombreImpresion(int n);
+// The same for a printed text page ("_impresion_NNN.txt").
+std::string NombreImpresionTexto(int n);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/analysis_state.hpp"
+#include "core/editor_windows.hpp"
 #include "core/notices.hpp"
 #include "shell/windows.hpp"
 #include "core/state.hpp"
@@ -22,7 +23,7 @@ namespace {
 // ---- windows that carry items -------------------------------------------------
 
 int model_window() { return VENTANAS.ihModelo[0]; }
-int text_window() { return VENTANAS.ihTextos[0]; }
+int text_window() { return core::VENTANAS_EDICION.VentanasEdicion[0]; }
 
 void enable(int win, std::initializer_list<int> items) {
   if (win < 0) return;

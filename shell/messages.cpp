@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/colors.hpp"
+#include "core/editor_windows.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/state.hpp"
@@ -46,6 +47,13 @@ int position_of(int win, const std::array<int, N>& handles, int count) {
   for (int i = 0; i < n; ++i)
     if (handles[static_cast<std::size_t>(i)] == win) return i + 1;
   return 0;
+}
+
+// Position (1-based) of a window in the editor list, which may have free
+// positions between open windows; 0 if absent.
+int editor_position(int win) {
+  const auto& list = core::VENTANAS_EDICION.VentanasEdicion;
+  return win > 0 ? position_of(win, list, static_cast<int>(list.size())) : 0;
 }
 
 // Makes the message's window current for a handler and gives the previous
@@ -212,8 +220,7 @@ void RepintaVentana(const REGMENSAJE& msg, int kind) {
     MensajeVentanaModelo(kind, msg);
   } else if (c.iFCount > 0 && position_of(win, v.ihFunciones, c.iFCount) > 0) {
     MensajeVentanaFunciones(kind, msg);
-  } else if ((c.iTCount > 0 && position_of(win, v.ihTextos, c.iTCount) > 0) ||
-             (v.ihAvisos >= 0 && win == v.ihAvisos)) {
+  } else if (editor_position(win) > 0 || (v.ihAvisos >= 0 && win == v.ihAvisos)) {
     MensajeVentanaTextos(kind, msg);
   } else {
     MensajeVentanaGraficos(kind, msg);
@@ -316,11 +323,12 @@ void MensajeVentanaTextos(int kind, const REGMENSAJE& msg) {
         CONTROL_GEN.VentMensajesAbierta = 0;
         VENTANAS.ihAvisos = -1;
       } else {
-        dialogs::EditorVentana("CERRAR", msg.win);
-        const int slot = position_of(msg.win, VENTANAS.ihTextos, CONTROL_GEN.iTCount);
+        core::EdicionVentanas& e = core::VENTANAS_EDICION;
+        dialogs::EditorVentana(e.NumVentanasEdicion, "", "CERRAR", msg.win);
+        const int slot = editor_position(msg.win);
         if (slot > 0) {
-          VENTANAS.ihTextos[static_cast<std::size_t>(slot - 1)] = -1;
-          --CONTROL_GEN.iTCount;
+          e.VentanasEdicion[static_cast<std::size_t>(slot - 1)] = -1;
+          --e.NumVentanasEdicion;
         }
       }
       break;

@@ -27,7 +27,11 @@
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
 #include "analysis/driver.hpp"
+#include "dialogs/boxes/boxes.hpp"
+#include "dialogs/editors.hpp"
+#include "dialogs/file_selection.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "platform/editor.hpp"
 #include "analysis/renumbering.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
@@ -129,6 +133,14 @@ void InstalaEnganches() {
       if (VENTANAS.ihModelo[static_cast<std::size_t>(i)] > 0) handles.push_back(VENTANAS.ihModelo[static_cast<std::size_t>(i)]);
     return handles;
   };
+  core::HOOKS.EditarArchivo = [](std::string_view name, int window) { dialogs::EditarArchivo(name, window); };
+  core::HOOKS.SeleccionDirectorio = [](std::string& folder, std::string_view title) {
+    dialogs::SeleccionDirectorio(folder, title);
+  };
+  core::HOOKS.DiaTexto = [](std::string_view mode, std::string_view title, std::span<const std::string> lines,
+                            int width, int count) { boxes::DiaTexto(mode, title, lines, width, count); };
+  // A page the editors print goes beside the results, numbered with the screens printed.
+  platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {

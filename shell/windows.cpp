@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/colors.hpp"
+#include "core/editor_windows.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "shell/menu_state.hpp"
@@ -77,7 +78,7 @@ void model_pane(int handle) {
 }
 
 void text_pane(int slot, int handle, bool toolbar) {
-  VENTANAS.ihTextos[static_cast<std::size_t>(slot)] = handle;
+  core::VENTANAS_EDICION.VentanasEdicion[static_cast<std::size_t>(slot)] = handle;
   if (toolbar) platform::install_toolbar(handle, 1, kBarraTextos);
   LimpiaVentana(handle, core::kFondoT);
 }
@@ -90,10 +91,11 @@ void function_pane(int slot, int handle) {
 void set_counts(int texts, int functions, bool keep_texts) {
   CONTROL_GEN.iMFlag = 1;
   CONTROL_GEN.iMCount = 1;
-  if (!keep_texts) {
-    CONTROL_GEN.iTFlag = texts > 0 ? 1 : 0;
-    CONTROL_GEN.iTCount = texts;
-  }
+  if (!keep_texts) CONTROL_GEN.iTFlag = texts > 0 ? 1 : 0;
+  // The editor windows are the layout's text panes, or none (free windows
+  // open one by one).
+  core::VENTANAS_EDICION.NumVentanasEdicion = texts;
+  core::VENTANAS_EDICION.PanelesEdicion = texts > 0 ? 1 : 0;
   CONTROL_GEN.iFFlag = functions > 0 ? 1 : 0;
   CONTROL_GEN.iFCount = functions;
 }
@@ -214,8 +216,9 @@ void IniControlGeneral() {
   CONTROL_GEN.iFCount = 0;
   CONTROL_GEN.iFFlagAbrir = 0;
   CONTROL_GEN.iTFlag = 0;
-  CONTROL_GEN.iTCount = 0;
   CONTROL_GEN.iTFlagAbrir = 0;
+  core::VENTANAS_EDICION.NumVentanasEdicion = 0;
+  core::VENTANAS_EDICION.PanelesEdicion = 0;
   CONTROL_GEN.VentMensajesAbierta = 0;
   CONTROL_GEN.PrimeraLineaMensajes = 1;
   CONTROL_GEN.NPartesBarra = 6;
@@ -350,7 +353,7 @@ int CierraVentanas(std::string_view kind) {
   if (todo || core::same_text(kind, "FUNC"))
     for (int& h : VENTANAS.ihFunciones) close_handle(h);
   if (todo || core::same_text(kind, "TEXT"))
-    for (int& h : VENTANAS.ihTextos) close_handle(h);
+    for (int& h : core::VENTANAS_EDICION.VentanasEdicion) close_handle(h);
   if (todo || core::same_text(kind, "AVIS")) close_handle(VENTANAS.ihAvisos);
   return 1;
 }
@@ -458,7 +461,11 @@ void TitulosVentanas(std::string_view mode) {
     };
     name(VENTANAS.ihModelo, "Modelo ", kIconoModelo);
     name(VENTANAS.ihFunciones, "Funciones ", kIconoFunciones);
-    name(VENTANAS.ihTextos, "Textos ", kIconoTextos);
+    // The text panes of a layout; free editor windows keep the titles of their files.
+    const core::EdicionVentanas& e = core::VENTANAS_EDICION;
+    if (e.PanelesEdicion != 0)
+      name(std::span<const int>(e.VentanasEdicion).first(static_cast<std::size_t>(e.NumVentanasEdicion)), "Textos ",
+           kIconoTextos);
   }
 }
 

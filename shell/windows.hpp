@@ -25,7 +25,7 @@ struct ControlGen {
   int iMFlag = 1, iMCount = 1;  // model windows in use, and how many
   int iFFlag = 0, iFCount = 0;  // function windows
   int iFFlagAbrir = 0;          // function-window flag to take when they open again
-  int iTFlag = 0, iTCount = 0;  // text windows
+  int iTFlag = 0;               // text windows in use (their list and count: core::VENTANAS_EDICION)
   int iTFlagAbrir = 0;          // text-window flag to take when they open again
   int VentMensajesAbierta = 0;  // the messages text window is open
   int PrimeraLineaMensajes = 1; // the next message line is its first
@@ -48,7 +48,6 @@ struct Rect {
 struct Ventanas {
   std::array<int, kMaxModelo> ihModelo{-1, -1, -1, -1};  // 1: the model window of the layouts
   std::array<int, kMaxFunciones> ihFunciones{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::array<int, kMaxTextos> ihTextos{-1, -1, -1, -1};  // 1: the text window of the layouts
   int ihAvisos = -1;                                     // the warnings window
 
   // Main window, pixels: client size, screen positions of the outer and of
@@ -86,7 +85,8 @@ inline constexpr int kEstiloTexto = 32;       // text panes that carry the text 
 
 // Reset of the window state: measures the screen, split mode on, the main
 // window not yet opened, layout "M", one model window, no function or text
-// windows, 6 status-bar parts, no warnings window.
+// windows (no editor windows counted, no text panes), 6 status-bar parts, no
+// warnings window.
 void IniControlGeneral();
 
 // Opens the main window the first time (10 %, 5 % of the screen, 80 % by
@@ -112,8 +112,9 @@ int ConfVentanas_RZK();
 int AbreVentanas(std::string_view kind);
 
 // Closes the child windows of a kind: "TODO" all, "MODE" model, "FUNC"
-// function, "TEXT" text windows, "AVIS" the warnings window.  Handles
-// become -1, counts stay.  Always returns 1.
+// function, "TEXT" text windows (the text panes and the free editor
+// windows), "AVIS" the warnings window.  Handles become -1, counts stay.
+// Always returns 1.
 int CierraVentanas(std::string_view kind);
 
 // Standard rectangles of the free arrangement over the main window's client

@@ -217,6 +217,5 @@ void ZoomVentana(const platform::REGMENSAJE& /*msg*/) {}
 void SeleccionArea(const platform::REGMENSAJE& /*msg*/) {}
 void SeleccionarRaton(std::string_view /*mode*/, const platform::REGMENSAJE& /*msg*/) {}
 void EscLineaVentanaTexto(std::string_view /*text*/) {}
-void RefrescoVentanasTexto() {}
 
 }  // namespace view3d

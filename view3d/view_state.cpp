@@ -1,6 +1,8 @@
 #include "view3d/view_state.hpp"
 
 #include "view3d/camera.hpp"
+#include "core/editor_windows.hpp"
+#include "core/text.hpp"
 
 namespace view3d {
 
@@ -55,6 +57,13 @@ void IniTextosModelo() {
   TEXTOS_MODELO.Lineas.fill(std::string(200, ' '));
   TEXTOS_MODELO.NombreModelo = std::string(80, ' ');
   TEXTOS_MODELO.Titulo = "Nuevo";
+  // The free editor windows' table starts again; the windows themselves
+  // belong to the window layout.
+  core::EdicionVentanas& e = core::VENTANAS_EDICION;
+  e.ArchivosEdicion.fill(core::padded("Nuevo", 256));
+  e.VentanaArchivo.fill(-1);
+  e.NumArchivosEdicion = 0;
+  e.UltimoArchivoEdicion = "Nuevo";
 }
 
 void IniEscalaCargas() { ESCALAS.Cargas = 1.0f; }

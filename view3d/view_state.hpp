@@ -264,7 +264,8 @@ void IniVistaModelo();
 void VtM_iniInteraccion();
 // Empties the node and element selection.
 void IniSeleccion();
-// Model texts: information lines blank, model name blank, title "Nuevo".
+// Model texts: information lines blank, model name blank, title "Nuevo";
+// the table of the free editor windows empty, its last file "Nuevo".
 void IniTextosModelo();
 // Load-display multiplier back to 1.
 void IniEscalaCargas();

@@ -32,6 +32,11 @@ class Files : public input_test::InstallationTest {
   void reset_more() override {
     input::IDIOMA = 1;
     platform::clear_dialog_answers();
+    // The folder dialog as the dialogs layer gives it to the start-up.
+    core::HOOKS.SeleccionDirectorio = [](std::string& folder, std::string_view title) {
+      const int rc = platform::select_folder(title, folder);
+      core::STATUS = rc == platform::kDialogChosen ? 0 : rc == platform::kDialogCancelled ? 2 : 1;
+    };
   }
 
   // Whole content of a file named by its program path.

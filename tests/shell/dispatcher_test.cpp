@@ -250,12 +250,11 @@ TEST_F(Dispatcher, DesignProblemStopsWithOneNotice) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40073\nmenu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40200\nmenu 1355\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Abrir archivo: no disponible en esta versión",
+                          "[Información] (information) Calculadora: no disponible en esta versión",
                           "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
-  EXPECT_LT(find_line(r.transcript, "Dialogo: Archivo"), 0);
 }
 
 TEST_F(Dispatcher, PrintingWritesThePageBesideTheResults) {
@@ -355,7 +354,7 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
   std::vector<Case> cases;
   for (const shell::ComandoNoDisponible& c : shell::ComandosNoDisponibles())
     cases.push_back({c.command, std::string(c.text), nullptr});
-  ASSERT_GT(cases.size(), 40u);
+  ASSERT_GT(cases.size(), 30u);
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -539,7 +538,7 @@ TEST_F(Commands, LayoutCommandsActOnlyOnAChange) {
   command(4000);
   EXPECT_EQ(core::trimmed(shell::CONTROL_GEN.ConfVent), "MVTM");
   EXPECT_GE(find_line(platform::transcript(), "Ventana: "), 0);
-  EXPECT_GT(shell::VENTANAS.ihTextos[0], 0);
+  EXPECT_GT(core::VENTANAS_EDICION.VentanasEdicion[0], 0);
   platform::clear_transcript();
   command(4000);
   for (const std::string& line : platform::transcript()) EXPECT_EQ(line.rfind("Elemento: ", 0), 0u) << line;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/editor_windows.hpp"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ class MenuState : public ::testing::Test {
     model = platform::open_child_window(18, true, 0, 0, 5000, 5000, "");
     text = platform::open_child_window(18, true, 5000, 0, 4000, 5000, "");
     shell::VENTANAS.ihModelo[0] = model;
-    shell::VENTANAS.ihTextos[0] = text;
+    core::VENTANAS_EDICION.VentanasEdicion[0] = text;
     platform::select_window(main);
   }
   void TearDown() override {
@@ -146,7 +148,7 @@ TEST_F(MenuState, AnUnknownItemModeGivesOneNoticePerWindowAndChangesNothing) {
 
   // Without a text window there are two windows to tell.
   platform::clear_message_boxes();
-  shell::VENTANAS.ihTextos[0] = -1;
+  core::VENTANAS_EDICION.VentanasEdicion[0] = -1;
   shell::ActElementosBH(40163, "InvertirPulsados");
   EXPECT_EQ(platform::message_boxes().size(), 2u);
 }

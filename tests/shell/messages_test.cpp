@@ -195,8 +195,8 @@ TEST_F(Messages, ClosingTextWindowsFreesTheirPlaces) {
   const int editor = platform::open_child_window(151, true, 0, 0, 0, 0, "Textos");
   shell::VENTANAS.ihAvisos = messages;
   shell::CONTROL_GEN.VentMensajesAbierta = 1;
-  shell::VENTANAS.ihTextos[0] = editor;
-  shell::CONTROL_GEN.iTCount = 1;
+  core::VENTANAS_EDICION.VentanasEdicion[0] = editor;
+  core::VENTANAS_EDICION.NumVentanasEdicion = 1;
   shell::CONTROL_GEN.iTFlag = 1;
   platform::set_item_checked(platform::kMainWindow, 40103, true);
 
@@ -208,8 +208,8 @@ TEST_F(Messages, ClosingTextWindowsFreesTheirPlaces) {
 
   shell::RepintaVentana(record(editor, 0), platform::kCloseRequest);
   EXPECT_FALSE(platform::window_exists(editor));
-  EXPECT_EQ(shell::VENTANAS.ihTextos[0], -1);
-  EXPECT_EQ(shell::CONTROL_GEN.iTCount, 0);
+  EXPECT_EQ(core::VENTANAS_EDICION.VentanasEdicion[0], -1);
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, 0);
   EXPECT_EQ(core::STATUS, 0);
 }
 

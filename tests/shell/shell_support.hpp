@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "core/editor_windows.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -118,6 +119,7 @@ inline void reset_window_state() {
   view3d::TIPO_RESUL = {};
   shell::CONTROL_GEN = {};
   shell::VENTANAS = {};
+  core::VENTANAS_EDICION = {};
 }
 
 #ifdef VORTANE_BINARY
@@ -163,6 +165,7 @@ inline void reset_program_state() {
   core::HOOKS.EscBarraEstado = nullptr;
   shell::CONTROL_GEN = {};
   shell::VENTANAS = {};
+  core::VENTANAS_EDICION = {};
   view3d::ATRIB_DIBUJO = {};
   view3d::INTERACCION = {};
   view3d::VISTA = {};

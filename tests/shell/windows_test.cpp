@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/editor_windows.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -96,7 +98,7 @@ TEST_P(Layouts, PanesCountsAndToolbars) {
   EXPECT_EQ(v.BandaU, 99);
   EXPECT_EQ(g.iMFlag, 1);
   EXPECT_EQ(g.iMCount, 1);
-  EXPECT_EQ(g.iTCount, c.texts);
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, c.texts);
   EXPECT_EQ(g.iTFlag, c.texts > 0 ? 1 : 0);
   EXPECT_EQ(g.iFCount, c.functions);
   EXPECT_EQ(g.iFFlag, c.functions > 0 ? 1 : 0);
@@ -104,13 +106,13 @@ TEST_P(Layouts, PanesCountsAndToolbars) {
   expect_rect(v.ihModelo[0], c.model, "model");
   for (std::size_t i = 1; i < v.ihModelo.size(); ++i) EXPECT_EQ(v.ihModelo[i], -1);
 
-  for (std::size_t i = 0; i < v.ihTextos.size(); ++i) {
+  for (std::size_t i = 0; i < core::VENTANAS_EDICION.VentanasEdicion.size(); ++i) {
     if (i < c.text_panes.size()) {
-      expect_rect(v.ihTextos[i], c.text_panes[i], "text " + std::to_string(i + 1));
+      expect_rect(core::VENTANAS_EDICION.VentanasEdicion[i], c.text_panes[i], "text " + std::to_string(i + 1));
       const bool toolbar = std::count(c.text_toolbar.begin(), c.text_toolbar.end(), int(i) + 1) > 0;
-      EXPECT_EQ(platform::installed_toolbar(v.ihTextos[i], 1), toolbar ? 30105 : 0) << "text " << i + 1;
+      EXPECT_EQ(platform::installed_toolbar(core::VENTANAS_EDICION.VentanasEdicion[i], 1), toolbar ? 30105 : 0) << "text " << i + 1;
     } else {
-      EXPECT_EQ(v.ihTextos[i], -1) << "text " << i + 1;
+      EXPECT_EQ(core::VENTANAS_EDICION.VentanasEdicion[i], -1) << "text " << i + 1;
     }
   }
   for (std::size_t i = 0; i < v.ihFunciones.size(); ++i) {
@@ -126,7 +128,7 @@ TEST_P(Layouts, PanesCountsAndToolbars) {
   ASSERT_GE(model_px.size(), 4u);
   EXPECT_GT(model_px[2], model_px[0]);
   for (std::size_t i = 0; i < c.text_panes.size(); ++i) {
-    const auto& px = platform::window_raster(v.ihTextos[i]).rgba;
+    const auto& px = platform::window_raster(core::VENTANAS_EDICION.VentanasEdicion[i]).rgba;
     ASSERT_GE(px.size(), 4u);
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{255, 255, 255}));
   }
@@ -178,7 +180,7 @@ TEST_F(Windows, SingleModelWindowAtTheDefaultPlace) {
   const platform::PixelRect r = platform::client_rect(h);
   EXPECT_EQ(r.width + 8, 9915 * kClient / 9999);
   EXPECT_EQ(r.height + 30, 9640 * kClient / 9999);
-  EXPECT_EQ(shell::CONTROL_GEN.iTCount, 0);
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, 0);
   EXPECT_EQ(shell::CONTROL_GEN.iFCount, 0);
 }
 
@@ -189,18 +191,20 @@ TEST_F(Windows, FrameAllowanceOfASixtyPixelBandOnASevenHundredPixelClient) {
   EXPECT_EQ(shell::VENTANAS.BandaU, 285);
   // The text column is divided at 5000 - 3 * 285 = 4145 units.
   const int split_px = 4145 * 700 / 9999;
-  EXPECT_EQ(platform::client_rect(shell::VENTANAS.ihTextos[0]).height, split_px);
-  EXPECT_EQ(platform::client_rect(shell::VENTANAS.ihTextos[1]).y, split_px);
+  EXPECT_EQ(platform::client_rect(core::VENTANAS_EDICION.VentanasEdicion[0]).height, split_px);
+  EXPECT_EQ(platform::client_rect(core::VENTANAS_EDICION.VentanasEdicion[1]).y, split_px);
 }
 
 TEST_F(Windows, RebuildingReplacesEveryPaneOfTheOldLayout) {
   main_window_with_client(800, 700);
   layout("MVT2M");
   layout("OPT_AG");
-  // The optimisation layouts keep the text count of the layout they replace.
-  EXPECT_EQ(shell::CONTROL_GEN.iTCount, 2);
+  // The optimisation layouts keep the text flag of the layout they replace;
+  // they have no text pane, so no editor window is counted.
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, 0);
+  EXPECT_EQ(core::VENTANAS_EDICION.PanelesEdicion, 0);
   EXPECT_EQ(shell::CONTROL_GEN.iTFlag, 1);
-  EXPECT_EQ(shell::VENTANAS.ihTextos[0], -1);
+  EXPECT_EQ(core::VENTANAS_EDICION.VentanasEdicion[0], -1);
 
   layout("M");
   const int model = shell::VENTANAS.ihModelo[0];
@@ -211,7 +215,7 @@ TEST_F(Windows, RebuildingReplacesEveryPaneOfTheOldLayout) {
     }
   }
   EXPECT_EQ(shell::CONTROL_GEN.iFCount, 0);
-  EXPECT_EQ(shell::CONTROL_GEN.iTCount, 0);
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, 0);
 }
 
 TEST_F(Windows, UnknownLayoutCodeGivesANoticeAndNoPanesButRefreshesTheMenus) {
@@ -223,7 +227,7 @@ TEST_F(Windows, UnknownLayoutCodeGivesANoticeAndNoPanesButRefreshesTheMenus) {
   EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
             "** ERROR ** en ConfVentanas_RZK. Conf MHTM no válida"_l1);
   EXPECT_EQ(shell::VENTANAS.ihModelo[0], -1);
-  EXPECT_EQ(shell::VENTANAS.ihTextos[0], -1);
+  EXPECT_EQ(core::VENTANAS_EDICION.VentanasEdicion[0], -1);
   EXPECT_FALSE(platform::item_checked(platform::kMainWindow, 4004));
   EXPECT_EQ(platform::installed_toolbar(platform::kMainWindow, 1), 30104);
 }
@@ -268,15 +272,15 @@ TEST_F(Windows, ClosingTheWarningsWindowTwiceClosesItOnce) {
 TEST_F(Windows, ClosingByKindKeepsTheCountsAndLeavesNoWindowBehind) {
   main_window_with_client(800, 700);
   layout("MHMT2");
-  const int t1 = shell::VENTANAS.ihTextos[0], t2 = shell::VENTANAS.ihTextos[1];
+  const int t1 = core::VENTANAS_EDICION.VentanasEdicion[0], t2 = core::VENTANAS_EDICION.VentanasEdicion[1];
   const int model = shell::VENTANAS.ihModelo[0];
   // A reset of the counts (as at every load) must not leave the panes open.
-  shell::CONTROL_GEN.iTCount = 0;
+  core::VENTANAS_EDICION.NumVentanasEdicion = 0;
   EXPECT_EQ(shell::CierraVentanas("TEXT"), 1);
   EXPECT_FALSE(platform::window_exists(t1));
   EXPECT_FALSE(platform::window_exists(t2));
   EXPECT_TRUE(platform::window_exists(model));
-  EXPECT_EQ(shell::CONTROL_GEN.iTCount, 0);
+  EXPECT_EQ(core::VENTANAS_EDICION.NumVentanasEdicion, 0);
   shell::CierraVentanas("MODE");
   EXPECT_FALSE(platform::window_exists(model));
   EXPECT_EQ(shell::CONTROL_GEN.iMCount, 1);
@@ -439,8 +443,8 @@ TEST_F(Titles, ChildWindowsAreNumberedByKind) {
   shell::TitulosVentanas("VHIJAS");
   EXPECT_EQ(platform::window_title(shell::VENTANAS.ihModelo[0]), "Modelo (v 1): Portico de dos vanos");
   EXPECT_EQ(platform::window_icon(shell::VENTANAS.ihModelo[0]), 2002);
-  EXPECT_EQ(platform::window_title(shell::VENTANAS.ihTextos[1]), "Textos (v 2): Portico de dos vanos");
-  EXPECT_EQ(platform::window_icon(shell::VENTANAS.ihTextos[1]), 2004);
+  EXPECT_EQ(platform::window_title(core::VENTANAS_EDICION.VentanasEdicion[1]), "Textos (v 2): Portico de dos vanos");
+  EXPECT_EQ(platform::window_icon(core::VENTANAS_EDICION.VentanasEdicion[1]), 2004);
   EXPECT_EQ(platform::window_title(platform::kMainWindow), before);
 
   layout("OPT_ISO");
