@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "checks/concrete_bending.hpp"
@@ -424,11 +425,14 @@ TEST_F(ConcreteMembers, ElementInformationFollowsThePool) {
   EXPECT_NE(word, 0);
   ask(0, "C_IM");
   EXPECT_EQ(word, 0);
-  // A property that is no design profile has none for the section service.
+  // Design profile 3 a circle of 0.6 asked for directly; a property that is
+  // no design profile has none for the section service.
   Modelo m;
   m.perfiles = perfiles();
+  std::swap(m.perfiles[2], m.perfiles[3]);
   m.barras.push_back({1, 4.0, 0.15, {std::array<double, 12>{}}});
   escribe(m);
+  EXPECT_NEAR(ask(-3, "REC"), 0.05, 1e-15);
   ask(1, "H", 1);
   expect_fatal("EDATSEC_H");
 }
