@@ -7,12 +7,16 @@
 //
 //     using namespace core::literals;
 //     std::string_view t = "Atención"_l1;   // 8 Latin-1 bytes
+//
+// A few report lines keep their accented letters in code page 850; their
+// literals take the _cp850 suffix instead ("ó" becomes the byte 0xA2).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace core {
 
@@ -60,6 +64,42 @@ consteval std::array<char, latin1_length(L)> latin1_of() {
 template <Utf8Literal L>
 inline constexpr auto latin1_storage = latin1_of<L>();
 
+// The code-page 850 byte of a Latin-1 character: ASCII as it is, the
+// Spanish letters and signs by the code page's table.
+consteval char cp850_of(char latin1) {
+  const auto c = static_cast<unsigned char>(latin1);
+  if (c < 0x80) return latin1;
+  constexpr std::array<std::pair<unsigned char, unsigned char>, 16> table{{{0xE1, 0xA0},  // á
+                                                                           {0xE9, 0x82},  // é
+                                                                           {0xED, 0xA1},  // í
+                                                                           {0xF3, 0xA2},  // ó
+                                                                           {0xFA, 0xA3},  // ú
+                                                                           {0xF1, 0xA4},  // ñ
+                                                                           {0xD1, 0xA5},  // Ñ
+                                                                           {0xFC, 0x81},  // ü
+                                                                           {0xC1, 0xB5},  // Á
+                                                                           {0xC9, 0x90},  // É
+                                                                           {0xCD, 0xD6},  // Í
+                                                                           {0xD3, 0xE0},  // Ó
+                                                                           {0xDA, 0xE9},  // Ú
+                                                                           {0xA1, 0xAD},  // ¡
+                                                                           {0xBF, 0xA8},  // ¿
+                                                                           {0xBA, 0xA7}}};  // º
+  for (const auto& [from, to] : table)
+    if (from == c) return static_cast<char>(to);
+  throw "character without a code-page 850 byte in a _cp850 literal";
+}
+
+template <Utf8Literal L>
+consteval std::array<char, latin1_length(L)> cp850_of_literal() {
+  std::array<char, latin1_length(L)> out = latin1_of<L>();
+  for (char& c : out) c = cp850_of(c);
+  return out;
+}
+
+template <Utf8Literal L>
+inline constexpr auto cp850_storage = cp850_of_literal<L>();
+
 }  // namespace detail
 
 namespace literals {
@@ -67,6 +107,12 @@ namespace literals {
 template <detail::Utf8Literal L>
 constexpr std::string_view operator""_l1() {
   return {detail::latin1_storage<L>.data(), detail::latin1_storage<L>.size()};
+}
+// "comprobación"_cp850: the same letters in code page 850, for the few
+// report lines that the program writes in that code page.
+template <detail::Utf8Literal L>
+constexpr std::string_view operator""_cp850() {
+  return {detail::cp850_storage<L>.data(), detail::cp850_storage<L>.size()};
 }
 }  // namespace literals
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/analysis_state.hpp"
+#include "checks/concrete_members.hpp"
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
 #include "core/pool.hpp"
@@ -79,6 +80,7 @@ void IniTamModelo() {
   view3d::IniEscalaCargas();
   analysis::LiberaAnalisis();
   model::LiberaTablasNudos();
+  checks::IniComprobacionesHormigon();
 }
 
 void iniOrdenes() {

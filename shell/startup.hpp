@@ -25,8 +25,8 @@ void IniEstadoOptimizacion();
 // Image counter 0; displacement, nodal-force and reaction map cycles -1, 0, 0.
 void IniContadores();
 // Model sizes 0 (3 coordinates and 6 degrees of freedom per node), then the
-// model state (core::IniEstadoModelo), the load-display scale and the
-// analysis module.
+// model state (core::IniEstadoModelo), the load-display scale, the
+// analysis module and the state of the concrete member checks.
 void IniTamModelo();
 
 // Creates the order arrays in the pool: "IMRO", "IMRD", "REPG", "ILLA",
