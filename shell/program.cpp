@@ -27,6 +27,9 @@
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
 #include "analysis/driver.hpp"
+#include "design/definitions.hpp"
+#include "design/design_state.hpp"
+#include "design/links.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "analysis/renumbering.hpp"
 #include "model_input/design_characteristics.hpp"
@@ -120,6 +123,18 @@ void InstalaEnganches() {
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
+  // The design-problem load: the links and the definitions of the design
+  // model.  Applying a design, the built-in problems and the genetic
+  // algorithm's data are not part of this version: each says so.
+  core::HOOKS.MDIOA = [] { design::MDIOA(); };
+  core::HOOKS.MDIAO = [] { design::MDIAO(); };
+  core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
+  design::HOOKS.Datos_PU = [] {
+    AvisoNoDisponible("Lectura de datos de problemas predefinidos");
+    core::STATUS = 1;
+  };
+  design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
+  // LimVarAG (the genetic algorithm's variable limits) comes with it.
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {
