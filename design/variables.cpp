@@ -198,41 +198,42 @@ LecturaVariables edatosg_vt(const ArraysVariables& a) {
   }
 
   Lectura r{a};
+  const auto fail = [&out] {
+    salida_error();
+    return out;
+  };
   auto next = [] {
     if (input::LeeLineaDatos() == 0) return true;
     core::AVISOS_T("SEGUIR", "En lectura de variables de diseño"_l1);
     return false;
   };
-  if (!next()) {
-    salida_error();
-    return out;
-  }
+  if (!next()) return fail();
   for (;;) {
     if (!es_palabra(1)) {
-      if (!r.linea_variables()) return salida_error(), out;
+      if (!r.linea_variables()) return fail();
     } else if (empieza(1, "FAC_MIN")) {
-      if (!r.linea_factores()) return salida_error(), out;
+      if (!r.linea_factores()) return fail();
     } else {
       break;
     }
-    if (!next()) return salida_error(), out;
+    if (!next()) return fail();
   }
 
   if (r.highest < 1) {
     error({" **ERROR** en definicion de variables"});
     error({"           No hay variables definidas"});
-    return salida_error(), out;
+    return fail();
   }
   if (r.count != r.highest) {
     error({" **ERROR** en la definicion de variables."});
     error({"           Introducidas ", r.count, " variables"});
     error({"           Numeradas hasta la variable ", r.highest});
-    return salida_error(), out;
+    return fail();
   }
   if (r.repeated > 0) {
     error({" **ERROR** en la definicion de variables."});
     error({"           Variable ", r.repeated, " repetida"});
-    return salida_error(), out;
+    return fail();
   }
 
   out.NVD = r.highest;

@@ -442,18 +442,17 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   if (carga) view3d::IniSeleccion();
 
   const std::string_view kind = core::trimmed(input::ParamsCP.TIPPROB);
-  if (kind == "ANAL") {
+  // The model update reads the analysis blocks of any problem again.
+  if (kind == "ANAL" || !carga) {
     lectura_analisis(modo, busy);
   } else if (kind == "DISE") {
-    if (carga) {
-      ActMenusBH("CargarArchivoDatos");
-      ActMenusOptimizacion("DesactivarTodo");
-      if (AbreVentanas("TODO") != 0) {
-        core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
-        return;
-      }
-      if (core::STATUS != 0) return;
+    ActMenusBH("CargarArchivoDatos");
+    ActMenusOptimizacion("DesactivarTodo");
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      return;
     }
+    if (core::STATUS != 0) return;
     lectura_diseno(busy);
   }
 }
