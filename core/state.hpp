@@ -56,10 +56,18 @@ struct Estado {
 };
 inline Estado ESTADO;
 
-// Optimisation state (reset by IniEstadoOptimizacion at start-up only).
+// Optimisation state (reset by IniEstadoOptimizacion at start-up only;
+// DisenoCambiado also by the design model's reset at every load).
 struct EstadoOptimizacion {
-  int Iteracion = 0;                          // iteration counter of the optimisation methods
-  std::array<int, 4> Palabras{-1, -1, -1, -1};  // words of the drivers and variable limits
+  int Iteracion = 0;             // ITEROPT: iteration of the running optimisation, shown by the function windows
+  int ITERSUB = -1;              // number of the current approximate sub-problem
+  int ITERSR = -1;               // stress-ratio iteration counter
+  int ITERESC = -1;              // design-scaling counter
+  int PasadaDiscretizacion = -1; // pass counter of the profile discretisation
+  int DisenoCambiado = 1;        // the current design still needs an evaluation
+  int FuncionesPreparadas = 0;   // the optimisation functions have been prepared
+  int ValoresNuevos = 0;         // the function values are newer than their scaled copies
+  int DerivadasNuevas = 0;       // the derivatives are newer than their scaled copies
 };
 inline EstadoOptimizacion ESTADO_OPTIM;
 

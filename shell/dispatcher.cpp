@@ -31,6 +31,8 @@
 #include "dialogs/command_editor.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "design/design_state.hpp"
+#include "design/problem_load.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/configuration.hpp"
 #include "input/data_line.hpp"
@@ -100,12 +102,11 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40335, "Visualizar atributos modelo"},
 });
 // Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), the iso-line parameters of a load, the design
-// data of a "DISE" problem, and the maximised graph and the dialog of the print options
+// the selection only (40294), the iso-line parameters of a load, and the
+// maximised graph and the dialog of the print options
 // when their resources are missing.
 constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
 constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
-constexpr std::string_view kDatosDiseno = "Lectura de datos de diseño"_l1;
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
 
 constexpr bool sorted_commands() {
@@ -250,6 +251,7 @@ bool reinicia(bool ventanas) {
   }
   IniTamModelo();
   IniEstadoGeneral();
+  design::IniEstadoDiseno();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -349,6 +351,54 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   busy.restaura();
 }
 
+// The design data of a "DISE" problem, which read the model too; then the
+// menus, toolbars and drawing of a design problem.
+void lectura_diseno(const Ocupado& busy) {
+  design::datos_vt();
+  if (core::STATUS != 0) return fatal();
+  core::Fichses& f = core::FICHSES;
+  if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) return fatal();
+
+  const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  bh(40081, "Activo");
+  ActMenusVentanas("ActivarTodo");
+  for (int item : {40101, 40118}) bh(item, "Activo");
+  if (core::same_text(input::ParamsCP.TIPEJ, "OPT_AG")) bh(40121, "Activo");
+  if (CONTROL_GEN.iMFlag) bh(40122, "Pulsado");
+  if (CONTROL_GEN.iFFlag) bh(40101, "Pulsado");
+  if (CONTROL_GEN.iTFlag) bh(40103, "Pulsado");
+  if (toef) {
+    ActMenusResultados("ActivarDatos");
+    for (int item : {40072, 40157, 40156, 40040, 40041, 40153, 40125}) bh(item, "Activo");
+    inter().Iluminacion = 0;
+    inter().OcultarPartes = 0;
+    if (bar_model()) {
+      atrib().SolidoBordes = 0;
+      atrib().MallaElementos = 0;
+    } else if (first_group_kind() == 3) {
+      bh(40141, "Activo");
+      bh(40141, "Pulsado");
+    }
+  }
+  for (int item : {40245, 40093}) bh(item, "Activo");
+  show_kind("PROP");
+  inter().ModeloLineal = 1;
+  inter().ModeloSolido = 0;
+  if (toef) {
+    inter().OcultarPartes = 0;
+    inter().Iluminacion = 0;
+    inter().Transparencia = 0;
+    EstadoModeloDibujo("Actualizar");
+  }
+  ActMenusResultados("Actualizar");
+  ActMenusBH("DiseñoOptimo"_l1);
+  view3d::DimVentanaModelo(1);
+  ActMenusVentanas("Actualizar");
+  V();
+  busy.restaura();
+  if (toef) atrib().EstadoCarga = 0;
+}
+
 // Reads the data file `name` in place of the model loaded before (the road
 // of "Cargar datos" from step 5 on, and of "Actualizar modelo").
 void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& busy) {
@@ -390,22 +440,18 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   if (carga) view3d::IniSeleccion();
 
   const std::string_view kind = core::trimmed(input::ParamsCP.TIPPROB);
-  if (kind == "ANAL") {
+  // The model update reads the analysis blocks of any problem again.
+  if (kind == "ANAL" || !carga) {
     lectura_analisis(modo, busy);
   } else if (kind == "DISE") {
-    if (carga) {
-      ActMenusBH("CargarArchivoDatos");
-      ActMenusOptimizacion("DesactivarTodo");
-      if (AbreVentanas("TODO") != 0) {
-        core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
-        return;
-      }
-      if (core::STATUS != 0) return;
+    ActMenusBH("CargarArchivoDatos");
+    ActMenusOptimizacion("DesactivarTodo");
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      return;
     }
-    // The design data (datos_vt) are read by the design model, which is
-    // not built yet: the data file stays assigned and nothing is read.
-    AvisoNoDisponible(kDatosDiseno);
-    busy.restaura();
+    if (core::STATUS != 0) return;
+    lectura_diseno(busy);
   }
 }
 

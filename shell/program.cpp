@@ -30,6 +30,9 @@
 #include "dialogs/boxes/boxes.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "design/definitions.hpp"
+#include "design/design_state.hpp"
+#include "design/links.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "platform/editor.hpp"
 #include "analysis/renumbering.hpp"
@@ -141,6 +144,18 @@ void InstalaEnganches() {
                             int width, int count) { boxes::DiaTexto(mode, title, lines, width, count); };
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
+  // The design-problem load: the links and the definitions of the design
+  // model.  Applying a design, the built-in problems and the genetic
+  // algorithm's data are not part of this version: each says so.
+  core::HOOKS.MDIOA = [] { design::MDIOA(); };
+  core::HOOKS.MDIAO = [] { design::MDIAO(); };
+  core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
+  design::HOOKS.Datos_PU = [] {
+    AvisoNoDisponible("Lectura de datos de problemas predefinidos");
+    core::STATUS = 1;
+  };
+  design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
+  // LimVarAG (the genetic algorithm's variable limits) comes with it.
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {

@@ -11,6 +11,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/work_files.hpp"
+#include "design/design_state.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
@@ -130,6 +131,7 @@ void IniVortane() {
 
   IniEstadoGeneral();
   IniEstadoOptimizacion();
+  design::IniEstadoDiseno();
 
   core::UNIMD();
 

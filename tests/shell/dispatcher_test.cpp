@@ -238,15 +238,36 @@ TEST_F(Dispatcher, ModelUpdateReadsTheFileAgainWithTheGlobalArrays) {
   EXPECT_TRUE(fs::exists(dir_ / "Temporales" / "TOEFTCF1"));
 }
 
-TEST_F(Dispatcher, DesignProblemStopsWithOneNotice) {
+TEST_F(Dispatcher, DesignProblemWithoutVariablesStopsAtTheirNotice) {
   write("Datos/diseno.dvt", truss("OPTIM"));
   const Outcome r = run("menu 40096\n", "Datos/diseno.dvt");
   ASSERT_EQ(r.rc, 0);
-  EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Lectura de datos de diseño: no disponible en esta versión"}));
+  const std::vector<std::string> b = boxes(r);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b.front(), "[Atención] (exclamation) No hay informacion de VARIABLES DE DISEÑO");
+  EXPECT_GE(find_line(r.transcript, "Estado: 6 \"Cargando datos optimización...\""), 0);
   EXPECT_LT(find_line(r.transcript, "Estado: 6 \"Fin de la entrada de datos\""), 0);
   EXPECT_TRUE(fs::exists(dir_ / "Imágenes" / "CELOSIA_001.png"));
-  EXPECT_EQ(file("Resultados/CELOSIA.err"), "");
+  EXPECT_NE(file("Resultados/CELOSIA.err").find(" ** ERROR ** No hay variables definidas"), std::string::npos);
+}
+
+TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
+  std::string data = truss("OPTIM");
+  data.replace(data.find("*FIN"), 4,
+               "*VARIABLES DE DISEÑO\n1 Area 0.0001 0.001 0.01\n>PROPIEDADES DE DISEÑO\n1 1 TUBV AREA 0.0 1\n"
+               "1.0 1 1 1.0\n>FUNCION OBJETIVO\n*FIN");
+  write("Datos/diseno.dvt", data);
+  const Outcome r = run("", "Datos/diseno.dvt");
+  ASSERT_EQ(r.rc, 0);
+  // Applying the initial design comes with the evaluation of designs.
+  EXPECT_EQ(boxes(r), (std::vector<std::string>{"[Información] (information) Aplicación del diseño inicial al "
+                                                "modelo: no disponible en esta versión"}));
+  const int loaded = find_line(r.transcript, "Estado: 6 \"Fin de la entrada de datos\"");
+  EXPECT_GT(loaded, find_line(r.transcript, "Estado: 6 \"Cargando datos optimización...\""));
+  for (const char* line : {"Elemento: 40118 ventana 0 activo", "Elemento: 40156 ventana 0 activo",
+                           "Elemento: 40093 ventana 0 activo", "Elemento: 40122 ventana 0 marcado"})
+    EXPECT_GT(find_line(r.transcript, line, loaded), loaded) << line;
+  EXPECT_NE(file("Resultados/CELOSIA.rst").find(" INTERFASE OPTIMIZACION/ANALISIS"), std::string::npos);
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {

@@ -4,7 +4,9 @@
 // installation folder of its own, must load and analyse without a single
 // notice and write the results file that examples/referencia/ holds for it;
 // the truss's displacements, read from the results listing, must match the
-// hand solution.
+// hand solution.  A design problem is analysed by its load (its initial
+// design); its script only ends the program, so that the results file keeps
+// the listings of the design data.
 //
 // The reference results files were read against the listing's record
 // layouts and the examples' statics (reactions balancing the loads) when
@@ -53,17 +55,20 @@ std::vector<std::string> model_examples() {
 
 // ---- end-to-end ------------------------------------------------------------------
 
-// The lines of the warnings file before line end, without two reports that
+// The lines of the warnings file before line end, without three reports that
 // are no fault: the notices that every model with a compressed bar gives
 // while the buckling service of the member checks (Inf_Pandeo) is not part
 // of the program (the stress laws then take both buckling coefficients as 0
-// and say so, three lines for each plane), and the four lines that end a
-// nonlinear analysis.  Every other line is a notice the example must not give.
+// and say so, three lines for each plane), the four lines that end a
+// nonlinear analysis, and the note of a design problem's load that the initial
+// design is not applied yet (the evaluation of designs brings it).  Every
+// other line is a notice the example must not give.
 std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
   using Report = std::vector<std::string>;
   const std::vector<Report> kReports{
       {" No se pueden calcular los coeficientes de pandeo en el plano ", "    en el elemento: ", "    Iy = "},
-      {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "}};
+      {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "},
+      {" Aplicaci\xF3n del dise\xF1o inicial al modelo: no disponible en esta versi\xF3n"}};
   auto starts = [&](int i, const Report& r) {
     if (i + static_cast<int>(r.size()) > end) return false;
     for (std::size_t k = 0; k < r.size(); ++k)
@@ -272,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, Truss, testing::Values("celosia.dvt"),
                          [](const testing::TestParamInfo<std::string>&) { return std::string("celosia"); });
 
 TEST(Examples, EveryModelIsCovered) {
-  const std::vector<std::string> expected{"celosia.dvt", "columna.dvt", "estructura_espacial.dvt", "placa.dvt",
-                                          "portico.dvt"};
+  const std::vector<std::string> expected{"celosia.dvt",  "columna.dvt", "diez_barras.dvt", "estructura_espacial.dvt",
+                                          "placa.dvt",    "portico.dvt", "torre_25_barras.dvt"};
   const std::vector<std::string> found = model_examples();
   for (const std::string& name : expected)
     EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name;

@@ -80,7 +80,7 @@ TEST_F(StartUp, LeavesAnEmptyModelReadyForALoad) {
   EXPECT_EQ(core::ESTADO.CicloFuerzasNudos, 0);
   EXPECT_EQ(core::ESTADO.CicloReacciones, 0);
   EXPECT_EQ(core::ESTADO_OPTIM.Iteracion, 0);
-  EXPECT_EQ(core::ESTADO_OPTIM.Palabras[3], -1);
+  EXPECT_EQ(core::ESTADO_OPTIM.PasadaDiscretizacion, -1);
   EXPECT_EQ(core::TAMMODELO.NumNudos, 0);
   EXPECT_EQ(core::TAMMODELO.HayBNRE, 0);
   EXPECT_EQ(core::GDLNUDO.GdlNudo, 6);
