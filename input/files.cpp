@@ -190,6 +190,9 @@ void iniFichsES(std::string_view mode) {
       return;
     }
     for (const OutputFile& f : outputs) {
+      // A file that could not be opened (its failure told then) is not
+      // there to close: closing it by name would only report it missing.
+      if (core::unit_of_file(core::trimmed(f.name)) == 0) continue;
       if (CERRARARCH(f.name) == 1) {
         core::ErrorIrrecuperable("iniFichsES");
         return;

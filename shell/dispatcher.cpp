@@ -12,8 +12,10 @@
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
+#include "analysis/nonlinear.hpp"
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "shell/menu_state.hpp"
@@ -325,6 +327,8 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   // The design characteristics write their tables into the results file
   // after the page header.
   if (core::STATUS == 0) model_input::ECARDI();
+  // A load whose listing or notices did not reach their files fails.
+  if (core::STATUS == 0) core::CompruebaArchivosSalida();
   if (core::STATUS != 0) return;
 
   if (!carga) EscBarraEstado(1, "LIMPIA", "", 0);
@@ -349,6 +353,17 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   view3d::RefrescarModelo();
   if (carga) view3d::RefrescoVentanasTexto();
   busy.restaura();
+}
+
+// The menus of a program that holds no model, as at start-up: a load that
+// failed leaves none, since the pool was emptied for it.
+void menus_sin_modelo() {
+  platform::install_menu(kMenuInicio);
+  ActMenusVentanas("DesactivarTodo");
+  ActMenusVentanas("ActivarMin");
+  ActMenusVentanas("Actualizar");
+  ActMenusResultados("DesactivarTodo");
+  ActMenusOptimizacion("DesactivarTodo");
 }
 
 // Reads the data file `name` in place of the model loaded before (the road
@@ -445,6 +460,7 @@ void CargarDatos() {
   }
   CierraVentanas("AVIS");
   lee_archivo_datos(name, Lectura::Carga, busy);
+  if (core::STATUS != 0) menus_sin_modelo();
 }
 
 // "Actualizar modelo" (40159): the data file is read again in place of the
@@ -468,6 +484,7 @@ void ActualizarModelo() {
     return;
   }
   lee_archivo_datos(name, Lectura::Actualizacion, busy);
+  if (core::STATUS != 0) menus_sin_modelo();
 }
 
 // A recent-files entry (index 0..3).
@@ -485,6 +502,24 @@ void ArchivoReciente(std::size_t k) {
 
 // ---- the analysis -----------------------------------------------------------------
 
+// Results that the analysis produced but that did not reach the results
+// file are not offered: the flags cleared and the menus those of a model
+// just loaded, "Analizar" still active.
+void resultados_perdidos() {
+  analysis::resultados_no_validos();
+  ActMenusResultados("DesactivarTodo");
+  ActMenusResultados("ActivarDatos");
+  for (int item : {20014, 40092, 4008}) bh(item, "Inactivo");
+  ActMenusResultados("Actualizar");
+}
+
+// A write of the step that did not reach its file (core/file_errors.hpp):
+// the notice names the file and the reason, STATUS is 1, and the results
+// of the analysis are no longer offered.
+void salida_perdida() {
+  if (core::CompruebaArchivosSalida()) resultados_perdidos();
+}
+
 void Analizar() {
   bh(20014, "Activo");
   ActMenusBH("ResultadosUlvo");
@@ -497,11 +532,12 @@ void Analizar() {
   analysis::OrdenAnalisis("ANALISIS");
   core::ORDENES.AnalisisPedido = 1;
   analysis::ULVOAN(0);
-  if (core::STATUS != 0) {
+  const auto fallido = [&] {
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();
-    return;
-  }
+  };
+  if (core::STATUS == 0) salida_perdida();
+  if (core::STATUS != 0) return fallido();
 
   bh(40329, opt_iso() ? "Activo" : "Inactivo");
   if (const int unit = core::FICHSES.IFSAL; unit > 0) {
@@ -511,8 +547,17 @@ void Analizar() {
   }
   core::ORDENES.ListarDatos = 1;
   results::UlvoEscDatos();
-  core::ORDENES.ListarResultados = 1;
-  results::ULVORE();
+  if (core::STATUS == 0) {
+    core::ORDENES.ListarResultados = 1;
+    results::ULVORE();
+  }
+  if (core::STATUS == 0) salida_perdida();
+  if (core::STATUS != 0) {
+    // The listing did not reach the results file: the results are not
+    // taken as those of the model.
+    resultados_perdidos();
+    return fallido();
+  }
   // The results file is shown again in its text window once the editor
   // windows are built.
 

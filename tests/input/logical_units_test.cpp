@@ -176,14 +176,15 @@ TEST_F(LogicalUnits, FailedOpensGiveTheUnitBack) {
   EXPECT_FALSE(core::unit_is_open(31));
 
   const auto err = records(kErr);
-  ASSERT_GE(err.size(), 8u);
+  ASSERT_GE(err.size(), 9u);
   EXPECT_EQ(err[0], header(1010));
   EXPECT_EQ(err[1], "    Forma incorrecta (X) para el archivo " + path("x.txt"));
   EXPECT_EQ(err[2], header(1130));
   EXPECT_EQ(err[4], header(1000));
   EXPECT_EQ(err[5].rfind("    Fallo en open de" + nowhere + " (", 0), 0u) << err[5];
-  EXPECT_EQ(err[6], header(1100));
-  EXPECT_EQ(err[7], "    El archivo " + long_name.substr(0, 55) + " no existe");
+  EXPECT_EQ(err[6], "    No existe");  // the reason, in words
+  EXPECT_EQ(err[7], header(1100));
+  EXPECT_EQ(err[8], "    El archivo " + long_name + " no existe");  // the name whole
 
   ASSERT_EQ(input::CREARARCH(path("x.txt"), "U", unit), 0);
   EXPECT_EQ(unit, 31);

@@ -1,0 +1,219 @@
+// What the program does when things go wrong under a user's command: a
+// write that does not reach its file (injected into the unit table, and once
+// on a file system that is really full), a data file that cannot be read,
+// a load that fails.  In-process runs of the commands on a started program,
+// and end-to-end runs of the binary where the machine must take part.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/file_errors.hpp"
+#include "shell/dispatcher.hpp"
+#include "shell/menu_state.hpp"
+#include "shell/program.hpp"
+#include "shell/startup.hpp"
+#include "platform/encoding.hpp"
+#include "shell_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::find_line;
+using shell_test::lines_of;
+using shell_test::with_prefix;
+
+// A pinned-bar truss of three nodes and three bars under a nodal load.
+std::string truss(const std::string& load = "0 -10000 0") {
+  return "*CONTROL DEL PROBLEMA\nIDPR = CELOSIA\nTITU = \"Celosia\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+         "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
+         "TIPAN = LINE\n>COORDENADAS\n1 0 0 0\n2 4 0 0\n3 2 3 0\n>RESTRICCIONES\nTODO GX GY GZ\n"
+         "1 DX DY DZ\n2 DY DZ\n3 DZ\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n"
+         "1 0.001 0 0 0 8.0E-7 8.0E-7\n>ELEMENTOS\nGRUP BNA\n1 1 2 1 1\n2 2 3 1 1\n3 3 1 1 1\n"
+         ">CARGAS\nESTADO \"Carga vertical\"\nCARGAS EN NUDOS\n3 " + load + "\n*FIN\n";
+}
+
+// ---- in-process --------------------------------------------------------------------
+
+class Failures : public shell_test::InstalledFolder {
+ protected:
+  void SetUp() override {
+    InstalledFolder::SetUp();
+    shell_test::reset_command_state();
+    shell::InstalaEnganches();
+    shell::IniVortane();
+    shell::PreparaVentanaPrincipal();
+    platform::clear_transcript();
+    platform::clear_message_boxes();
+    fs::create_directories(dir_ / "Datos");
+  }
+  void TearDown() override {
+    core::inject_write_failure("", 0, 0);
+    shell_test::reset_command_state();
+    InstalledFolder::TearDown();
+  }
+  static void command(int n) { shell_test::command(n); }
+  // Loads a data file as the command line does; the STATUS the load leaves.
+  int load(const std::string& relative) {
+    input::CARPETAS.ArchivoInicio = (dir_ / relative).string();
+    core::STATUS = -5;
+    command(shell::kComandoCargarDatos);
+    return std::exchange(core::STATUS, 0);
+  }
+  int analyse() {
+    command(shell::kComandoAnalizar);
+    return std::exchange(core::STATUS, 0);
+  }
+  void write(const std::string& relative, const std::string& text) const {
+    std::ofstream(dir_ / relative, std::ios::binary) << text;
+  }
+  static std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    for (const auto& b : platform::message_boxes()) out.push_back(b.text);
+    return out;
+  }
+  static bool enabled(int item) { return platform::item_enabled(platform::kMainWindow, item); }
+  std::string results_name() const { return (dir_ / "Resultados" / "CELOSIA.rst").string(); }
+};
+
+// The notice of a failed write, as the box shows it: the file whole, then
+// the reason in words.
+std::string write_failure_box(const std::string& name, std::string_view reason) {
+  std::vector<std::string> lines{"** ERROR ** en la escritura del archivo:"};
+  for (const std::string& l : core::LineasNombre(name, 79)) lines.push_back(l);
+  lines.push_back("   " + std::string(reason));
+  std::size_t nc = 0;
+  for (const std::string& l : lines) nc = std::max(nc, l.size());
+  std::string text;
+  for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + core::padded(l, nc);
+  return text;
+}
+
+TEST_F(Failures, AFullDiskEndsTheListingOfTheAnalysisAndTheResultsAreNotOffered) {
+  write("Datos/celosia.dvt", truss());
+  ASSERT_EQ(load("Datos/celosia.dvt"), 0);
+  ASSERT_TRUE(enabled(shell::kComandoAnalizar));
+  const std::string start_evd = shell_test::read_file(dir_ / "Resultados" / "VORTANE.evd");
+  ASSERT_FALSE(start_evd.empty());
+  platform::clear_message_boxes();
+
+  // The results file takes 40 more records; the 41st meets a full disk.
+  core::inject_write_failure("CELOSIA.rst", 40, ENOSPC);
+  EXPECT_EQ(analyse(), 1);
+  EXPECT_EQ(boxes(), std::vector<std::string>{write_failure_box(results_name(), "No queda espacio en el disco")});
+  const std::vector<std::string> status = with_prefix(platform::transcript(), "Estado: 6 ");
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), "\"Fallo en la escritura de " + platform::latin1_to_utf8(results_name()) + "\"");
+  // The results are not taken as those of the model; it can be analysed again.
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 0);
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayEsfuerzos, 0);
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayTensiones, 0);
+  EXPECT_TRUE(enabled(shell::kComandoAnalizar));
+  EXPECT_FALSE(enabled(40092));
+  // The results file holds its first 40 records and nothing after them; the
+  // files of the start, closed before, are whole.
+  core::inject_write_failure("", 0, 0);
+  EXPECT_EQ(lines_of(file("Resultados/CELOSIA.rst")).size(), 40u);
+  EXPECT_EQ(shell_test::read_file(dir_ / "Resultados" / "VORTANE.evd"), start_evd);
+
+  // With room on the disk again the same command writes the whole listing.
+  platform::clear_message_boxes();
+  EXPECT_EQ(analyse(), 0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_GT(lines_of(file("Resultados/CELOSIA.rst")).size(), 100u);
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 1);
+}
+
+TEST_F(Failures, AFailedWriteOfTheOtherFilesEndsTheStepToo) {
+  write("Datos/celosia.dvt", truss());
+  // The evolution file of the problem fails from its first record: the load
+  // itself fails, with the file named, and leaves the menus of no model.
+  core::inject_write_failure("CELOSIA.evd", 0, EIO);
+  EXPECT_EQ(load("Datos/celosia.dvt"), 1);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0], write_failure_box((dir_ / "Resultados" / "CELOSIA.evd").string(),
+                                          "Error de lectura o escritura en el dispositivo"));
+  EXPECT_EQ(platform::installed_menu(), shell::kMenuInicio);
+  EXPECT_FALSE(enabled(shell::kComandoAnalizar));
+}
+
+TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
+  // A data file that is a folder is named as such, not as a missing file.
+  fs::create_directories(dir_ / "Datos" / "carpeta.dvt");
+  write("Datos/celosia.dvt", truss());
+  ASSERT_EQ(load("Datos/celosia.dvt"), 0);
+  ASSERT_TRUE(enabled(shell::kComandoAnalizar));
+  EXPECT_NE(load("Datos/carpeta.dvt"), 0);
+  EXPECT_EQ(platform::installed_menu(), shell::kMenuInicio);
+  EXPECT_FALSE(enabled(shell::kComandoAnalizar));
+  const std::string err = file("Resultados/CELOSIA.err");  // the errors file of the model before
+  EXPECT_NE(err.find(" ** ERROR ** En unidades l\xF3gicas (1120)"), std::string::npos) << err;
+  EXPECT_NE(err.find("Fallo en open de" + (dir_ / "Datos" / "carpeta.dvt").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("    Es una carpeta, no un archivo"), std::string::npos) << err;
+  EXPECT_EQ(err.find("no existe"), std::string::npos) << err;
+
+  // "Analizar" is not there to choose; the next load works as ever.
+  ASSERT_EQ(load("Datos/celosia.dvt"), 0);
+  EXPECT_TRUE(enabled(shell::kComandoAnalizar));
+  EXPECT_EQ(analyse(), 0);
+}
+
+// ---- end-to-end on a file system that is really full ------------------------------
+
+// A small file system mounted on a folder for as long as the object lives
+// (tmpfs; it needs root, and a machine that lets it mount).
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& at, const std::string& size) : at_(at) {
+    fs::create_directories(at);
+    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount(at_.c_str());
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST(FullDisk, AnAnalysisWhoseResultsFileFillsTheDiskSaysSo) {
+  const fs::path dir = shell_test::new_installation("full_disk");
+  fs::create_directories(dir / "Datos");
+  fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "portico.dvt", dir / "Datos" / "portico.dvt");
+  const std::string script = "menu 40120\nmenu 40124\n";
+  // The run with room: the start's evolution file as it is written whole.
+  ASSERT_EQ(shell_test::run_installed(dir, script, "Datos/portico.dvt"), 0);
+  const std::vector<std::string> whole = lines_of(shell_test::read_file(dir / "Resultados" / "VORTANE.evd"));
+  ASSERT_GT(whole.size(), 10u);
+  {
+    // The results file of the frame takes some 46 kB: 40 kB do not hold it
+    // beside the other files.
+    const SmallFileSystem small(dir / "Resultados", "40k");
+    if (!small.mounted()) {
+      fs::remove_all(dir);
+      GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    EXPECT_EQ(shell_test::run_installed(dir, script, "Datos/portico.dvt"), 0);
+    const std::vector<std::string> t = lines_of(shell_test::read_file(dir / "transcripcion.txt"));
+    const std::string rst = (dir / "Resultados" / "PORTICO.rst").string();
+    const int box = find_line(t, "Caja: [Error] (stop) ** ERROR ** en la escritura del archivo:");
+    ASSERT_GE(box, 0);
+    EXPECT_NE(t[static_cast<std::size_t>(box)].find(rst), std::string::npos) << t[static_cast<std::size_t>(box)];
+    EXPECT_NE(t[static_cast<std::size_t>(box)].find("No queda espacio en el disco"), std::string::npos);
+    // The status bar does not end on the analysis' success.
+    const std::vector<std::string> status = with_prefix(t, "Estado: 6 ");
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "\"Fallo en la escritura de " + rst + "\"");
+    // The start's files, closed when the data file named the problem, are whole.
+    const std::vector<std::string> start = lines_of(shell_test::read_file(dir / "Resultados" / "VORTANE.evd"));
+    ASSERT_EQ(start.size(), whole.size());
+    EXPECT_EQ(start.back(), whole.back());
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
