@@ -99,10 +99,11 @@ std::vector<std::string> LineasNombre(std::string_view name, int nc) {
   return out;
 }
 
-void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name, int ios) {
+void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name,
+                  std::string_view reason) {
   std::vector<std::string> lines{std::string(heading)};
   for (std::string& l : LineasNombre(name, kAncho)) lines.push_back(std::move(l));
-  lines.push_back("   " + MotivoFallo(ios));
+  lines.push_back("   " + std::string(reason));
   std::size_t nc = 0;
   for (const std::string& l : lines) nc = std::max(nc, l.size());
   nc = std::min<std::size_t>(nc, kAncho);
@@ -118,7 +119,7 @@ int CompruebaEscritura(int unit) {
   clear_unit_write_error(unit);
   const std::string name = unit_file_name(unit);
   call_hook(HOOKS.EscBarraEstado, 6, "TEXTO", "Fallo en la escritura de " + name, 0);
-  AvisoArchivo("ERROR", kEscritura, name, ios);
+  AvisoArchivo("ERROR", kEscritura, name, MotivoFallo(ios));
   STATUS = 1;
   return ios;
 }

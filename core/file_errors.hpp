@@ -24,8 +24,10 @@ std::vector<std::string> LineasPartidas(std::string_view text, int nc);
 std::vector<std::string> LineasNombre(std::string_view name, int nc);
 
 // A notice of mode `mode`: the heading, the file name whole and the
-// reason, each line blank-padded to the widest (at most 79 characters).
-void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name, int ios);
+// reason (three blanks before it), each line blank-padded to the widest (at
+// most 79 characters).
+void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name,
+                  std::string_view reason);
 
 // Writes out what the unit holds and asks whether a write on it failed.
 // A failure ends the step in progress: the notice "** ERROR ** en la

@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "platform/message_box.hpp"
 #include "standard_files.hpp"
 
 namespace {
@@ -188,6 +189,21 @@ TEST_F(LogicalUnits, FailedOpensGiveTheUnitBack) {
 
   ASSERT_EQ(input::CREARARCH(path("x.txt"), "U", unit), 0);
   EXPECT_EQ(unit, 31);
+}
+
+// The errors file may be the very file that cannot be opened: the lines of
+// the failure then reach the user in a box, file and reason included.
+TEST_F(LogicalUnits, BeforeTheErrorsFileIsOpenAFailureIsABoxThatNamesTheFile) {
+  core::FICHSES.IFERR = -1;
+  platform::clear_message_boxes();
+  const std::string nowhere = path("no_existe/VORTANE.err");
+  int unit = 0;
+  EXPECT_EQ(input::CREARARCH(nowhere, "F", unit), 1);
+  ASSERT_EQ(platform::message_boxes().size(), 1u);
+  const std::string box = platform::message_boxes()[0].text;
+  EXPECT_EQ(box.rfind(header(1000), 0), 0u) << box;
+  EXPECT_NE(box.find("    Fallo en open de" + nowhere + " ("), std::string::npos) << box;
+  EXPECT_NE(box.find("    No existe"), std::string::npos) << box;
 }
 
 TEST_F(LogicalUnits, UnitsConnectedByNumberAreNotHandedOut) {

@@ -164,9 +164,9 @@ TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
 // (tmpfs; it needs root, and a machine that lets it mount).
 class SmallFileSystem {
  public:
-  SmallFileSystem(const fs::path& at, const std::string& size) : at_(at) {
+  SmallFileSystem(const fs::path& at, const std::string& size, unsigned long flags = 0) : at_(at) {
     fs::create_directories(at);
-    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) ::umount(at_.c_str());
@@ -212,6 +212,29 @@ TEST(FullDisk, AnAnalysisWhoseResultsFileFillsTheDiskSaysSo) {
     const std::vector<std::string> start = lines_of(shell_test::read_file(dir / "Resultados" / "VORTANE.evd"));
     ASSERT_EQ(start.size(), whole.size());
     EXPECT_EQ(start.back(), whole.back());
+  }
+  fs::remove_all(dir);
+}
+
+TEST(FullDisk, AReadOnlyResultsFolderIsNamedWithItsFiles) {
+  const fs::path dir = shell_test::new_installation("read_only");
+  {
+    const SmallFileSystem read_only(dir / "Resultados", "1m", MS_RDONLY);
+    if (!read_only.mounted()) {
+      fs::remove_all(dir);
+      GTEST_SKIP() << "no read-only file system can be mounted here";
+    }
+    EXPECT_EQ(shell_test::run_installed(dir, "", ""), 0);
+    const std::vector<std::string> boxes = with_prefix(lines_of(shell_test::read_file(dir / "transcripcion.txt")), "Caja: ");
+    ASSERT_FALSE(boxes.empty());
+    // The first file the start cannot open, by its whole name and the reason.
+    const std::string& first = boxes[0];
+    EXPECT_NE(first.find("En unidades l\xC3\xB3gicas (1000)"), std::string::npos) << first;
+    EXPECT_NE(first.find("Fallo en open de" + (dir / "Resultados" / "VORTANE.rst").string()), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("El disco es de s\xC3\xB3lo lectura"), std::string::npos) << first;
+    // No box names a file that is missing only because it could not be made.
+    for (const std::string& b : boxes) EXPECT_EQ(b.find("(1200)"), std::string::npos) << b;
   }
   fs::remove_all(dir);
 }
