@@ -158,6 +158,24 @@ TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
   EXPECT_EQ(analyse(), 0);
 }
 
+TEST_F(Failures, ALoadBeyondAnyRangeIsAFailedAnalysisNotResults) {
+  // The forces and stresses of -1E39 overflow single precision.
+  write("Datos/celosia.dvt", truss("0 -1E39 0"));
+  ASSERT_EQ(load("Datos/celosia.dvt"), 0);
+  platform::clear_message_boxes();
+  EXPECT_EQ(analyse(), 1);
+  bool told = false;
+  for (const std::string& b : boxes())
+    told = told || (b.find("resultados que no son n\xFAmeros finitos") != std::string::npos &&
+                    b.find("en los elementos del estado de carga   1") != std::string::npos);
+  EXPECT_TRUE(told) << testing::PrintToString(boxes());
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayTensiones, 0);
+  EXPECT_EQ(with_prefix(platform::transcript(), "Estado: 6 \"Fin del an").size(), 0u);
+  const std::string rst = file("Resultados/CELOSIA.rst");
+  EXPECT_EQ(rst.find("Infinity"), std::string::npos);
+  EXPECT_EQ(rst.find("NaN"), std::string::npos);
+}
+
 // ---- end-to-end on a file system that is really full ------------------------------
 
 // A small file system mounted on a folder for as long as the object lives
