@@ -176,6 +176,56 @@ TEST_F(Failures, ALoadBeyondAnyRangeIsAFailedAnalysisNotResults) {
   EXPECT_EQ(rst.find("NaN"), std::string::npos);
 }
 
+// ---- the user's stop in the long steps of an analysis ---------------------------------
+
+// A bar of 5000 pinned elements along X, pulled at its end: 5000 equations,
+// so that the assembly, the triangularisation and the solution each serve
+// the messages (every 5000 elements or equations).
+std::string long_bar() {
+  constexpr int kBars = 5000;
+  std::string t = "*CONTROL DEL PROBLEMA\nIDPR = BARRA\nTITU = \"Barra larga\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+                  "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
+                  "TIPAN = LINE\n>COORDENADAS\n";
+  for (int i = 0; i <= kBars; ++i) t += std::to_string(i + 1) + " " + std::to_string(i) + " 0 0\n";
+  t += ">RESTRICCIONES\nTODO DY DZ GX GY GZ\n1 DX\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.001\n"
+       ">ELEMENTOS\nGRUP BNA\n";
+  for (int i = 1; i <= kBars; ++i) t += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 1\n";
+  return t + ">CARGAS\nESTADO \"Tiro\"\nCARGAS EN NUDOS\n" + std::to_string(kBars + 1) + " 1000 0 0\n*FIN\n";
+}
+
+// "Finalizar proceso actual" delivered by the script in the assembly, the
+// triangularisation and the solution (after the status text of each, or at
+// the n-th message pump): the analysis stops there and says so, without
+// results and without a fatal error.
+TEST(Stops, TheUserStopsTheAssemblyTheTriangularisationOrTheSolution) {
+  const fs::path dir = shell_test::new_installation("stops");
+  fs::create_directories(dir / "Datos");
+  std::ofstream(dir / "Datos" / "barra.dvt", std::ios::binary) << long_bar();
+  struct Case {
+    std::string when, last;
+  };
+  for (const Case& c : {Case{"durante tras \"Ensam\"", "Ensam., bq:  1/  1, kE:  5000"},
+                        Case{"durante tras \"FacAA\"", "FacAA, bq:   1/   1, Ec:  5000/  5000"},
+                        Case{"durante tras \"RedVecC\"", "RedVecC. bq: 1/  1, Ec:  5000/  5000"},
+                        Case{"durante 4", "FacAA, bq:   1/   1, Ec:  5000/  5000"}}) {
+    SCOPED_TRACE(c.when);
+    ASSERT_EQ(shell_test::run_installed(dir, "menu 40120\n" + c.when + " menu 4001\nmenu 40124\n", "Datos/barra.dvt"), 0);
+    const std::vector<std::string> t = lines_of(shell_test::read_file(dir / "transcripcion.txt"));
+    const int stop = find_line(t, "Caja: [Atenci\xC3\xB3n] (exclamation) Proceso interrumpido");
+    ASSERT_GT(stop, 0);
+    // The last step shown before the stop is the step it stopped.
+    int last = stop;
+    while (--last > 0 && t[static_cast<std::size_t>(last)].rfind("Estado: 6 ", 0) != 0) {
+    }
+    EXPECT_EQ(t[static_cast<std::size_t>(last)], "Estado: 6 \"" + c.last + "\"");
+    EXPECT_LT(find_line(t, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
+    for (const std::string& b : with_prefix(t, "Caja: ")) EXPECT_EQ(b.find("irrecuperable"), std::string::npos) << b;
+    EXPECT_EQ(shell_test::read_file(dir / "Resultados" / "BARRA.rst").find("D E S P L A Z A M I E N T O S"),
+              std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
 // ---- end-to-end on a file system that is really full ------------------------------
 
 // A small file system mounted on a folder for as long as the object lives
