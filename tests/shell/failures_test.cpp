@@ -124,17 +124,28 @@ TEST_F(Failures, AFullDiskEndsTheListingOfTheAnalysisAndTheResultsAreNotOffered)
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 1);
 }
 
-TEST_F(Failures, AFailedWriteOfTheOtherFilesEndsTheStepToo) {
+TEST_F(Failures, AFailedWriteDuringALoadFailsTheLoad) {
   write("Datos/celosia.dvt", truss());
-  // The evolution file of the problem fails from its first record: the load
-  // itself fails, with the file named, and leaves the menus of no model.
-  core::inject_write_failure("CELOSIA.evd", 0, EIO);
-  EXPECT_EQ(load("Datos/celosia.dvt"), 1);
-  ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0], write_failure_box((dir_ / "Resultados" / "CELOSIA.evd").string(),
-                                          "Error de lectura o escritura en el dispositivo"));
-  EXPECT_EQ(platform::installed_menu(), shell::kMenuInicio);
-  EXPECT_FALSE(enabled(shell::kComandoAnalizar));
+  // The evolution file, or the results file with the page header and the
+  // data listing of the load, fails from its first record: the load itself
+  // fails, with the file named, and leaves the menus of no model.
+  struct Case {
+    std::string file;
+    int error;
+    std::string_view reason;
+  };
+  for (const Case& c : {Case{"CELOSIA.evd", EIO, "Error de lectura o escritura en el dispositivo"},
+                        Case{"CELOSIA.rst", ENOSPC, "No queda espacio en el disco"}}) {
+    SCOPED_TRACE(c.file);
+    platform::clear_message_boxes();
+    core::inject_write_failure(c.file, 0, c.error);
+    EXPECT_EQ(load("Datos/celosia.dvt"), 1);
+    core::inject_write_failure("", 0, 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], write_failure_box((dir_ / "Resultados" / c.file).string(), c.reason));
+    EXPECT_EQ(platform::installed_menu(), shell::kMenuInicio);
+    EXPECT_FALSE(enabled(shell::kComandoAnalizar));
+  }
 }
 
 TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
@@ -272,10 +283,11 @@ TEST(FullDisk, AnAnalysisWhoseResultsFileFillsTheDiskSaysSo) {
     ASSERT_GE(box, 0);
     EXPECT_NE(t[static_cast<std::size_t>(box)].find(rst), std::string::npos) << t[static_cast<std::size_t>(box)];
     EXPECT_NE(t[static_cast<std::size_t>(box)].find("No queda espacio en el disco"), std::string::npos);
-    // The status bar does not end on the analysis' success.
-    const std::vector<std::string> status = with_prefix(t, "Estado: 6 ");
-    ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.back(), "\"Fallo en la escritura de " + rst + "\"");
+    // The status bar does not stay on the analysis' success.
+    const int end = find_line(t, "Estado: 6 \"Fin del an\xC3\xA1lisis\"");
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(find_line(t, "Estado: 6 ", end + 1), find_line(t, "Estado: 6 \"Fallo en la escritura de " + rst + "\""));
+    EXPECT_GT(find_line(t, "Estado: 6 ", end + 1), end);
     // The start's files, closed when the data file named the problem, are whole.
     const std::vector<std::string> start = lines_of(shell_test::read_file(dir / "Resultados" / "VORTANE.evd"));
     ASSERT_EQ(start.size(), whole.size());
