@@ -513,11 +513,16 @@ void resultados_perdidos() {
   ActMenusResultados("Actualizar");
 }
 
-// A write of the step that did not reach its file (core/file_errors.hpp):
-// the notice names the file and the reason, STATUS is 1, and the results
-// of the analysis are no longer offered.
-void salida_perdida() {
-  if (core::CompruebaArchivosSalida()) resultados_perdidos();
+// A step of "Analizar" that failed after the analysis (a write that did
+// not reach its file, core/file_errors.hpp, or a listing that failed): the
+// results are no longer offered and the command ends as a failed analysis.
+// true when it had failed.
+bool analisis_perdido(const Ocupado& busy) {
+  if (core::STATUS == 0 && !core::CompruebaArchivosSalida()) return false;
+  resultados_perdidos();
+  bh(kComandoAnalizar, "NoPulsado");
+  busy.restaura();
+  return true;
 }
 
 void Analizar() {
@@ -532,12 +537,12 @@ void Analizar() {
   analysis::OrdenAnalisis("ANALISIS");
   core::ORDENES.AnalisisPedido = 1;
   analysis::ULVOAN(0);
-  const auto fallido = [&] {
+  if (core::STATUS != 0) {
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();
-  };
-  if (core::STATUS == 0) salida_perdida();
-  if (core::STATUS != 0) return fallido();
+    return;
+  }
+  if (analisis_perdido(busy)) return;
 
   bh(40329, opt_iso() ? "Activo" : "Inactivo");
   if (const int unit = core::FICHSES.IFSAL; unit > 0) {
@@ -551,13 +556,7 @@ void Analizar() {
     core::ORDENES.ListarResultados = 1;
     results::ULVORE();
   }
-  if (core::STATUS == 0) salida_perdida();
-  if (core::STATUS != 0) {
-    // The listing did not reach the results file: the results are not
-    // taken as those of the model.
-    resultados_perdidos();
-    return fallido();
-  }
+  if (analisis_perdido(busy)) return;
   // The results file is shown again in its text window once the editor
   // windows are built.
 
