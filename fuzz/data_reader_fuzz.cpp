@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = "/tmp/vortane_fuzz_datos_XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
   data_file() = folder + "/entrada.dvt";
+  std::atexit([] { std::filesystem::remove_all(std::filesystem::path(data_file()).parent_path()); });
   return 0;
 }
 

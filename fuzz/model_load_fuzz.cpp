@@ -52,6 +52,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = "/tmp/vortane_fuzz_carga_XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
   installation() = folder;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(installation(), ec);
+  });
   // The installation: its parameter file and databases, from the repository.
   const fs::path source(VORTANE_SOURCE_DIR);
   for (const char* sub : {"Parámetros", "Perfiles", "Materiales"})
