@@ -7,6 +7,9 @@
 // interrupted computation is never taken for results.
 #include "analysis/driver.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,33 @@ std::vector<std::string> lines80(std::initializer_list<std::string> texts) {
 }
 
 }  // namespace
+
+bool ResultadosFinitos() {
+  struct Familia {
+    std::string_view stem, what;
+  };
+  static constexpr Familia kFamilias[] = {
+      {"DE", "Desplazamientos"},       {"ES", "Esfuerzos en los elementos"}, {"TE", "Tensiones en los elementos"},
+      {"TN", "Tensiones en los nudos"}, {"FU", "Fuerzas en los nudos"},       {"RE", "Reacciones"}};
+  const core::TamModelo& t = core::TAMMODELO;
+  const int states = t.NumEstadosSimples + t.NumEstadosCombinados + t.NumEnvolventes;
+  for (int s = 1; s <= states; ++s) {
+    for (const Familia& f : kFamilias) {
+      TablaD a;
+      if (busca_tabla(nombre_familia(f.stem, s), a) != Busqueda::Encontrada) continue;
+      const std::span<const double> v = a.span();
+      if (std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); })) continue;
+      const std::vector<std::string> lines = lines80({
+          std::string("** ERROR ** en el análisis: resultados que no son números finitos"_l1),
+          std::string("   ") + std::string(f.what) + core::fmt("(' del estado de carga ',I3)", {s}),
+          std::string("   Revise las cargas y las propiedades de ese estado; no se dan resultados"),
+      });
+      core::AVISOS("ERROR_NoA", lines, 80, 3);
+      return false;
+    }
+  }
+  return true;
+}
 
 void AnalisisLineal(int report) {
   EstadoResultados& res = ESTADO_RESULTADOS;
@@ -244,6 +274,13 @@ void AnalisisLineal(int report) {
       if (stopped(14)) return;
       res.NuevosResultados = 1;
       res.TensionesLineales = 1;  // the bar-stress views need not ask again
+    }
+    // A result that is no finite number (a load beyond any range) is no
+    // result: the analysis has failed, whatever the steps said.
+    if ((step(7) || step(8) || step(9) || step(14)) && !ResultadosFinitos()) {
+      core::STATUS = 1;
+      clear_results_from(1);
+      return;
     }
   }
   // 17.

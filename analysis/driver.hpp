@@ -19,7 +19,13 @@ namespace analysis {
 // the steps report them at once.
 void ULVOAN(int report);
 
-// The linear sequence.
+// The linear sequence.  Results that are not finite numbers (a load beyond
+// any range) fail it: a notice names the quantity and the load state.
 void AnalisisLineal(int report);
+
+// Every displacement, element force and stress, nodal stress, nodal force
+// and reaction of every load state in the pool is a finite number; false
+// after the notice of the first one that is not.
+bool ResultadosFinitos();
 
 }  // namespace analysis

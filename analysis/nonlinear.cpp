@@ -201,9 +201,18 @@ void UlvoNL(int report) {
     return;
   }
   const auto step = [](int s) { return PasosAnalisis[static_cast<std::size_t>(s)] != 0; };
+  // A stop the user asked for at a message pump ("Finalizar proceso
+  // actual", the dialog's "Acabar" or "Cancelar") ends the analysis without
+  // results, but it is no failure of the program, whatever the report flag.
+  const VigilanciaBomba pump;
+  const auto stopped_by_user = [&pump] {
+    const int s = core::STATUS;
+    return pump.interrumpido() || s == 3 || s == 10;
+  };
   // 6. A failure is never left as success.
-  const auto failed = [report] {
+  const auto failed = [&] {
     resultados_no_validos();
+    if (stopped_by_user()) return;
     if (core::STATUS == 0) core::STATUS = 1;
     if (report == 0) core::ErrorIrrecuperable("UlvoNL");
   };
@@ -233,7 +242,12 @@ void UlvoNL(int report) {
     resultados_no_validos();
     return;
   }
-  if (r != 0) failed();
+  if (r != 0) {
+    failed();
+  } else if (core::STATUS == 0 && !ResultadosFinitos()) {
+    resultados_no_validos();
+    core::STATUS = 1;
+  }
   if (prefix.restore() != 0) core::ErrorIrrecuperable("UlvoNL");
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/format.hpp"
@@ -115,11 +116,11 @@ std::string numbers_text(const std::vector<std::int32_t>& numbers) {
   return out;
 }
 
-// The message boxes not printed yet, in the order they appeared.
+// The message boxes not printed yet, in the order they appeared; a check
+// starts with none.
 void print_new_boxes() {
-  static std::size_t printed = 0;
   const auto& boxes = platform::message_boxes();
-  for (; printed < boxes.size(); ++printed) {
+  for (std::size_t printed = 0; printed < boxes.size(); ++printed) {
     const platform::MessageBoxRecord& b = boxes[printed];
     std::string text;
     std::string_view rest = b.text;
@@ -132,6 +133,7 @@ void print_new_boxes() {
     }
     say("Aviso: [" + b.title + "] " + text);
   }
+  platform::clear_message_boxes();
 }
 
 // ---- the command line --------------------------------------------------------
@@ -251,13 +253,15 @@ class CheckFiles {
            open_one("VORTANE.evd", f.NFEVD, f.IFEVD);
   }
 
-  // No notice is written after this: the files are closed and the notice
-  // service falls back to boxes.
+  // No notice is written after this: the files are closed, their units
+  // given back, and the notice service falls back to boxes.
   void close() {
     core::Fichses& f = core::FICHSES;
-    for (int* unit : {&f.IFERR, &f.IFAVS, &f.IFEVD}) {
-      if (*unit > 0) core::close_unit(*unit);
+    for (auto [name, unit] : {std::pair{&f.NFERR, &f.IFERR}, std::pair{&f.NFAVS, &f.IFAVS},
+                              std::pair{&f.NFEVD, &f.IFEVD}}) {
+      const int u = *unit;
       *unit = -1;
+      if (u > 0 && input::CERRARARCH(*name) != 0) core::close_unit(u);
     }
   }
 
@@ -673,6 +677,22 @@ bool evaluate(std::string_view expression) {
 int run_data_check(std::span<char* const> arguments) {
   Request rq;
   if (!read_request(arguments, rq)) return 2;
+
+  // Every check starts afresh, as the program does: no file on a logical
+  // unit, the status word and the notice counter at zero, no box shown.
+  // One process may so run check after check.
+  struct Fresh {
+    Fresh() { reset(); }
+    ~Fresh() { reset(); }
+    static void reset() {
+      input::reset_logical_units();
+      core::close_all_units();
+      core::FICHSES = {};
+      core::STATUS = 0;
+      core::ESTADO = {};
+      platform::clear_message_boxes();
+    }
+  } fresh;
 
   const std::string name = latin1(rq.file);
   if (!core::file_exists(name)) {

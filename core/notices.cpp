@@ -106,10 +106,17 @@ void end_after_too_many() {
 }  // namespace
 
 void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL) {
-  // Before the standard files are open there is nowhere to write: only a box.
+  // Before the standard files are open there is nowhere to write: only a
+  // box, with every line, since none of it is kept anywhere else (the
+  // file a failure names is often on the second line).
   if (FICHSES.IFERR <= 0) {
-    platform::message_box("Error", lines.empty() ? std::string_view{} : lines[0],
-                          platform::BoxIcon::Stop);
+    const int n = std::clamp(NL, 1, std::min(kMaxLines, static_cast<int>(lines.size())));
+    std::string text;
+    for (int i = 0; i < n && !lines.empty(); ++i) {
+      if (i > 0) text += "\r\n";
+      text += lines[static_cast<std::size_t>(i)];
+    }
+    platform::message_box("Error", text, platform::BoxIcon::Stop);
     return;
   }
 

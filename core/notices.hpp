@@ -19,7 +19,8 @@
 namespace core {
 
 // Shows and records nl lines of nc characters (at most 24 of 79).  Every
-// line has the same declared length, its size().
+// line has the same declared length, its size().  Before the errors file is
+// open there is only a box, of the nl lines as they are.
 void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL);
 
 // One text of any length, cut into lines of 80 characters (at most 25).

@@ -38,7 +38,45 @@ struct OpenUnit {
   bool utf8_input = false;  // formatted records are UTF-8 on disk
   bool at_eof = false;      // the last read met the end of the file
   LastOp last = LastOp::None;
+  int write_error = 0;        // status of the first failed write, 0 none
+  std::uint64_t failed_at = 0;  // order of that failure among all units
 };
+
+// The failures of all units in the order they happened.
+std::uint64_t failure_count = 0;
+
+// The injected failure of the tests.
+struct InjectedFailure {
+  std::string path_end;  // empty: none
+  long remaining = 0;    // records still written before the failure
+  int error = 0;
+};
+InjectedFailure injected;
+
+bool injected_on(const OpenUnit& u) {
+  const std::string& e = injected.path_end;
+  return !e.empty() && u.path.size() >= e.size() && u.path.compare(u.path.size() - e.size(), e.size(), e) == 0;
+}
+
+// The status a write of one record on the unit meets before it is tried:
+// the unit's earlier failure, or the injected one.
+int write_gate(OpenUnit& u) {
+  if (u.write_error != 0) return u.write_error;
+  if (injected_on(u)) {
+    if (injected.remaining <= 0) return injected.error;
+    --injected.remaining;
+  }
+  return 0;
+}
+
+// Remembers the first failed write of the unit; gives the status back.
+int remember(OpenUnit& u, int rc) {
+  if (rc > 0 && u.write_error == 0) {
+    u.write_error = rc;
+    u.failed_at = ++failure_count;
+  }
+  return rc;
+}
 
 std::map<int, OpenUnit>& table() {
   static std::map<int, OpenUnit> units;
@@ -93,6 +131,7 @@ bool scan_utf8(std::FILE* f) {
 
 int write_all(std::FILE* f, const void* data, std::size_t n) {
   if (n == 0) return 0;
+  errno = 0;
   return std::fwrite(data, 1, n, f) == n ? 0 : (errno ? errno : EIO);
 }
 
@@ -194,6 +233,11 @@ bool file_exists(std::string_view name) {
   return fs::is_regular_file(host_path(name), ec);
 }
 
+bool path_exists(std::string_view name) {
+  std::error_code ec;
+  return fs::exists(host_path(name), ec);
+}
+
 int delete_file(std::string_view name) {
   std::error_code ec;
   fs::remove(host_path(name), ec);
@@ -210,9 +254,12 @@ int write_record(int unit, std::string_view record) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
   if (u->form != Form::Formatted) return kIoWrongForm;
-  if (int rc = prepare_write(*u)) return rc;
-  if (int rc = write_all(u->file.get(), record.data(), record.size())) return rc;
-  return std::fputc('\n', u->file.get()) == EOF ? EIO : 0;
+  if (int rc = write_gate(*u)) return remember(*u, rc);
+  if (int rc = prepare_write(*u)) return remember(*u, rc);
+  if (int rc = write_all(u->file.get(), record.data(), record.size())) return remember(*u, rc);
+  errno = 0;
+  if (std::fputc('\n', u->file.get()) == EOF) return remember(*u, errno ? errno : EIO);
+  return 0;
 }
 
 int read_record(int unit, std::string& record) {
@@ -249,12 +296,13 @@ int write_binary(int unit, std::span<const std::byte> record) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
   if (u->form != Form::Unformatted) return kIoWrongForm;
-  if (int rc = prepare_write(*u)) return rc;
+  if (int rc = write_gate(*u)) return remember(*u, rc);
+  if (int rc = prepare_write(*u)) return remember(*u, rc);
   const auto n = static_cast<std::uint32_t>(record.size());
   std::FILE* f = u->file.get();
-  if (int rc = write_all(f, &n, 4)) return rc;
-  if (int rc = write_all(f, record.data(), record.size())) return rc;
-  return write_all(f, &n, 4);
+  if (int rc = write_all(f, &n, 4)) return remember(*u, rc);
+  if (int rc = write_all(f, record.data(), record.size())) return remember(*u, rc);
+  return remember(*u, write_all(f, &n, 4));
 }
 
 int read_binary(int unit, std::vector<std::byte>& record) {
@@ -286,8 +334,9 @@ int write_stream(int unit, std::span<const std::byte> bytes) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
   if (u->form != Form::Unformatted) return kIoWrongForm;
-  if (int rc = prepare_write(*u)) return rc;
-  return write_all(u->file.get(), bytes.data(), bytes.size());
+  if (int rc = write_gate(*u)) return remember(*u, rc);
+  if (int rc = prepare_write(*u)) return remember(*u, rc);
+  return remember(*u, write_all(u->file.get(), bytes.data(), bytes.size()));
 }
 
 int read_stream(int unit, std::span<std::byte> bytes) {
@@ -305,6 +354,9 @@ int rewind_unit(int unit) {
   OpenUnit* u = find(unit);
   if (!u) return unit == kKeyboardUnit || unit == kScreenUnit ? 0 : kIoNotOpen;
   std::FILE* f = u->file.get();
+  // The file is read or written again from its start: an earlier failed
+  // write no longer stands in the way.
+  u->write_error = 0;
   if (std::fflush(f) != 0 || fseeko(f, 0, SEEK_SET) != 0) return errno ? errno : EIO;
   u->at_eof = false;
   u->last = LastOp::None;
@@ -356,7 +408,38 @@ int flush_unit(int unit) {
   if (unit == kScreenUnit) return std::fflush(stdout) == 0 ? 0 : EIO;
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
-  return std::fflush(u->file.get()) == 0 ? 0 : (errno ? errno : EIO);
+  // What the unit took before a failed write still goes out.
+  errno = 0;
+  const int rc = std::fflush(u->file.get()) == 0 ? 0 : (errno ? errno : EIO);
+  if (u->write_error != 0) return u->write_error;
+  if (injected_on(*u) && injected.remaining <= 0) return remember(*u, injected.error);
+  return remember(*u, rc);
+}
+
+int unit_write_error(int unit) {
+  const OpenUnit* u = find(unit);
+  return u ? u->write_error : 0;
+}
+
+void clear_unit_write_error(int unit) {
+  if (OpenUnit* u = find(unit)) u->write_error = 0;
+}
+
+int first_failed_unit(std::span<const int> units) {
+  int first = 0;
+  std::uint64_t at = 0;
+  for (int n : units) {
+    const OpenUnit* u = find(n);
+    if (u && u->write_error != 0 && (first == 0 || u->failed_at < at)) {
+      first = n;
+      at = u->failed_at;
+    }
+  }
+  return first;
+}
+
+void inject_write_failure(std::string_view path_end, long records, int error) {
+  injected = InjectedFailure{std::string(path_end), records, error};
 }
 
 }  // namespace core

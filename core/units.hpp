@@ -13,6 +13,12 @@
 //
 // Status codes follow Fortran's IOSTAT: 0 success, -1 end of file, a
 // positive number for an error (the system's errno where there is one).
+//
+// A failed write is remembered by its unit: every later write and flush of
+// the unit gives the same status without writing, so that no record lands
+// after one that was lost, until the unit is rewound or closed.  The
+// routines that end a step ask the unit for it (unit_write_error) and
+// report it once.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +69,10 @@ int unit_of_file(std::string_view name);
 std::string unit_file_name(int unit);
 bool unit_is_formatted(int unit);
 
+// A regular file of that name exists.
 bool file_exists(std::string_view name);
+// Anything of that name exists (a file, a folder ...).
+bool path_exists(std::string_view name);
 // Deletes a file that is not open; 0, or the errno of the failure.
 int delete_file(std::string_view name);
 
@@ -88,5 +97,20 @@ int wind_unit(int unit);
 int backspace_unit(int unit);
 // Writes out what is buffered for the unit.
 int flush_unit(int unit);
+
+// The status of the first failed write (or flush) on the unit since it was
+// opened or rewound; 0 when every write went through.
+int unit_write_error(int unit);
+// Forgets the unit's failed write (after it has been reported): the next
+// write tries the file again.
+void clear_unit_write_error(int unit);
+// Of the units whose writes failed, the one that failed first (0 none).
+int first_failed_unit(std::span<const int> units);
+
+// Fault injection for the tests: once `records` more records have been
+// written to files whose path ends with path_end, every further write and
+// flush of such files fails with `error`, as on a full disk.  An empty
+// path_end ends the injection.
+void inject_write_failure(std::string_view path_end, long records, int error);
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_errors.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
@@ -239,7 +240,14 @@ void work_file_trace(std::string_view operation, std::string_view key) {
 }
 
 void FALLOF(std::string_view code, int iostat) {
-  AVISOS_T("SEGUIR", list_text({kHeader, code, trimmed(st().current_name), " ", iostat}));
+  // The failure with the whole file name, broken between words into lines
+  // of 80 characters, then its reason in words.
+  constexpr int kLinea = 80;
+  std::vector<std::string> lines =
+      LineasPartidas(list_text({kHeader, code, trimmed(st().current_name), " ", iostat}), kLinea);
+  lines.push_back("   " + MotivoFallo(iostat));
+  for (std::string& l : lines) l = padded(l, kLinea);
+  AVISOS("SEGUIR", lines, kLinea, static_cast<int>(lines.size()));
 }
 
 bool read_integer_field(std::string_view field, std::int32_t& value) {
@@ -627,7 +635,8 @@ int ESCRIU(int unit, int error_unit, std::string_view table_name, int count, int
     write_list(error_unit, {"Operacion ESCRIU"});
     return 1;
   }
-  auto write_failed = [](int ios) {
+  auto write_failed = [unit](int ios) {
+    st().current_name = unit_file_name(unit);
     FALLOF("3003 ", ios);
     return 1;
   };
@@ -658,6 +667,8 @@ int ESCRIU(int unit, int error_unit, std::string_view table_name, int count, int
 
 int TABLAF() {
   work_file_trace("TABLAF");
+  // Without an evolution file there is nowhere to list the table.
+  if (!unit_is_open(st().listing_unit)) return 0;
   return ESCRIU(st().listing_unit, st().error_unit, kTable, st().count, kWorkFileRows, st().owner,
                 kHeader);
 }

@@ -481,9 +481,14 @@ int CopiaBloque(std::string_view file, std::string_view target, std::string_view
   return 0;
 }
 
-int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
-              double& double_value, std::span<char> text, char& type, int message, int& status) {
-  type = ' ';
+namespace {
+
+// The search of the block services' lookups: the row of "BLOQUE" that holds
+// the identifier, analysed into LINEA_DATOS, and the item of its value (0
+// when the identifier is there without a value).  1 after an error of the
+// search itself; status 1 with its notice when the identifier is missing.
+int find_identifier(std::string_view identifier, int message, int& status, int& v) {
+  v = 0;
   const std::string id(core::trimmed(identifier));
   if (id.empty()) {
     error_heading(1700);
@@ -522,48 +527,15 @@ int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
     for (int k = 1; k <= n; ++k) {
       const LineItem& it = LINEA_DATOS.item(k);
       if (!it.kind_is(kinds::ALFA) || (it.text8() != key1 && it.text8() != key2)) continue;
-
-      int v = k + 1;
-      if (v <= n && core::trimmed(LINEA_DATOS.item(v).text80()) == "=") ++v;
-      if (v > n) {
+      int w = k + 1;
+      if (w <= n && core::trimmed(LINEA_DATOS.item(w).text80()) == "=") ++w;
+      if (w > n) {
         status = 1;
         if (message != 0) notice({"* ATENCION * No hay variable asociada al identificador " + id});
         return 0;
       }
-
-      const LineItem& value = LINEA_DATOS.item(v);
-      if (value.kind_is(kinds::ENTE)) {
-        type = 'E';
-        integer = value.ival;
-      } else if (value.kind_is(kinds::REAL)) {
-        type = 'R';
-        real = value.rval;
-        double_value = static_cast<double>(value.rval);
-      } else if (value.kind_is(kinds::DOBL)) {
-        type = 'D';
-        double_value = value.dval;
-        real = value.rval;
-      } else if (value.kind_is(kinds::ALFA)) {
-        if (text.empty() || text.size() > kWordValue) {
-          error_line({"**ERROR**. Longitud de AVATO mal:", static_cast<int>(text.size())});
-          return 1;
-        }
-        type = 'A';
-        fill_field(text, value.text12());
-      } else if (value.kind_is(kinds::TIRA)) {
-        // The stored text is the opening quote and what follows it up to
-        // the closing quote.
-        type = 'A';
-        fill_field(text, core::trimmed(value.text80().substr(1)));
-      } else {
-        status = 1;
-        if (message != 0)
-          notice({"* ATENCION * Variable asociada al identificador " + id + " de tipo desconocido"});
-        return 0;
-      }
-
+      v = w;
       status = 0;
-      if (INTERRUPTORES.CHEDAT != 0) echo_value(id, type, integer, real, double_value, text);
       return 0;
     }
   }
@@ -572,6 +544,83 @@ int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
   if (message != 0)
     notice({"* ATENCION * Identificador de variable " + id +
             " no encontrado en el bloque alfanumerico" + std::string(kBloque)});
+  return 0;
+}
+
+// The text of a quoted item: what follows its opening quote up to the
+// closing one.
+std::string_view quoted_item_text(const LineItem& value) { return core::trimmed(value.text80().substr(1)); }
+
+}  // namespace
+
+int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
+              double& double_value, std::span<char> text, char& type, int message, int& status) {
+  type = ' ';
+  const std::string id(core::trimmed(identifier));
+  int v = 0;
+  if (find_identifier(identifier, message, status, v) != 0) return 1;
+  if (v == 0) return 0;
+  const LineItem& value = LINEA_DATOS.item(v);
+  if (value.kind_is(kinds::ENTE)) {
+    type = 'E';
+    integer = value.ival;
+  } else if (value.kind_is(kinds::REAL)) {
+    type = 'R';
+    real = value.rval;
+    double_value = static_cast<double>(value.rval);
+  } else if (value.kind_is(kinds::DOBL)) {
+    type = 'D';
+    double_value = value.dval;
+    real = value.rval;
+  } else if (value.kind_is(kinds::ALFA)) {
+    if (text.empty() || text.size() > kWordValue) {
+      error_line({"**ERROR**. Longitud de AVATO mal:", static_cast<int>(text.size())});
+      return 1;
+    }
+    type = 'A';
+    fill_field(text, value.text12());
+  } else if (value.kind_is(kinds::TIRA)) {
+    type = 'A';
+    fill_field(text, quoted_item_text(value));
+  } else {
+    status = 1;
+    if (message != 0)
+      notice({"* ATENCION * Variable asociada al identificador " + id + " de tipo desconocido"});
+    return 0;
+  }
+
+  status = 0;
+  if (INTERRUPTORES.CHEDAT != 0) echo_value(id, type, integer, real, double_value, text);
+  return 0;
+}
+
+int VarBloqueTexto(std::string_view identifier, std::string& value, int message, int& status) {
+  value.clear();
+  int v = 0;
+  if (find_identifier(identifier, message, status, v) != 0) return 1;
+  if (v == 0) return 0;
+  const LineaDatos& L = LINEA_DATOS;
+  if (L.item(v).kind_is(kinds::TIRA)) {
+    value = std::string(quoted_item_text(L.item(v)));
+    return 0;
+  }
+  // Written without "=", identifiers and values alternate on the row: the
+  // value is one word.  With "=", the words up to the next identifier with
+  // its "=" (another assignment on the row) or the end of the row.
+  const bool with_equals = v >= 2 && (core::trimmed(L.item(v - 1).text80()) == "=" ||
+                                      core::trimmed(L.item(v - 1).text80()).ends_with('='));
+  if (!with_equals) {
+    value = std::string(core::trimmed(L.item(v).text80()));
+    return 0;
+  }
+  for (int k = v; k <= L.nitems; ++k) {
+    const std::string_view word = core::trimmed(L.item(k).text80());
+    const bool next_assignment = k > v && (word.ends_with('=') ||
+                                           (k < L.nitems && core::trimmed(L.item(k + 1).text80()) == "="));
+    if (next_assignment) break;
+    if (!value.empty()) value += ' ';
+    value += word;
+  }
   return 0;
 }
 

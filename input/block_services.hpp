@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace input {
@@ -74,6 +75,15 @@ int CopiaBloque(std::string_view file, std::string_view target, std::string_view
 // echoed to the evolution file.  status 0 found, 1 not found or unusable.
 int VarBloque(std::string_view identifier, std::int32_t& integer, float& real,
               double& double_value, std::span<char> text, char& type, int message, int& status);
+
+// The whole text of an identifier's value, as written: a quoted text
+// between its quotes; a word after an identifier written without "=" (the
+// row then alternates identifiers and values); after "=", the words up to
+// the next identifier with its "=" or the end of the row, joined by one
+// blank.  What a typed lookup cuts to its field (a 12-character word,
+// an 8-character identifier) or leaves on the row is all there.  Status as
+// VarBloque.
+int VarBloqueTexto(std::string_view identifier, std::string& value, int message, int& status);
 
 // Typed lookups: VarBloque accepting the type letters "E"; "R" or "D"; "D"
 // or "R"; "A".  Another letter gives status 1 (and the wrong-type notice

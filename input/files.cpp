@@ -187,6 +187,9 @@ void iniFichsES(std::string_view mode) {
       return;
     }
     for (const OutputFile& f : outputs) {
+      // A file that could not be opened (its failure told then) is not
+      // there to close: closing it by name would only report it missing.
+      if (core::unit_of_file(core::trimmed(f.name)) == 0) continue;
       if (CERRARARCH(f.name) == 1) {
         core::ErrorIrrecuperable("iniFichsES");
         return;
@@ -306,11 +309,12 @@ int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
   return 1;
 }
 
-int CompruebaIdentificador(std::string_view label, std::string_view identifier) {
+int CompruebaIdentificador(std::string_view label, std::string_view identifier, std::size_t longest) {
   const std::string_view id = core::trimmed(identifier);
   bool ok = !id.empty();
   for (char c : id) ok = ok && is_identifier_char(static_cast<unsigned char>(c));
-  if (ok) return 0;
+  const bool too_long = longest > 0 && id.size() > longest;
+  if (ok && !too_long) return 0;
 
   std::string shown(id);
   for (char& c : shown)
@@ -320,8 +324,10 @@ int CompruebaIdentificador(std::string_view label, std::string_view identifier) 
   first += " (";
   first += shown;
   first += ") no válido como nombre de archivo"_l1;
-  const std::array<std::string, 2> lines{
-      core::padded(first, 79), core::padded("   Solo se admiten letras, cifras, \"_\" y \"-\"", 79)};
+  // Cut to its field it would name another problem's files.
+  const std::string second = ok ? "   Tiene m\xE1s de " + std::to_string(longest) + " caracteres"
+                                : std::string("   Solo se admiten letras, cifras, \"_\" y \"-\"");
+  const std::array<std::string, 2> lines{core::padded(first, 79), core::padded(second, 79)};
   core::AVISOS("ERROR", lines, 79, 2);
   core::STATUS = 1;
   return 1;

@@ -65,9 +65,9 @@ int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
                            std::string_view answer, int& code);
 
 // 0 when the identifier (IDPR, IDPU) is safe as part of a file name: not
-// blank, only letters, digits, "_" and "-".  Otherwise a notice naming
-// label, STATUS 1 and result 1.
-int CompruebaIdentificador(std::string_view label, std::string_view identifier);
+// blank, only letters, digits, "_" and "-", and (longest above 0) no longer
+// than its field.  Otherwise a notice naming label, STATUS 1 and result 1.
+int CompruebaIdentificador(std::string_view label, std::string_view identifier, std::size_t longest = 0);
 
 // The console data-file name of the message language ("teclado", "keyboard").
 std::string_view console_data_name();

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
+#include <vector>
 
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/state.hpp"
@@ -46,14 +49,32 @@ constexpr std::array<ConsoleWord, 12> kConsoleWords{{
     {"Screen", core::kScreenUnit},
 }};
 
-void error_header(int code) {
-  if (core::FICHSES.IFERR <= 0) return;
-  core::write_list(core::FICHSES.IFERR,
-                   {core::fmt("(A,I4,')')", {"** ERROR ** En unidades lógicas ("_l1, code})});
+std::string header_text(int code) { return core::fmt("(A,I4,')')", {"** ERROR ** En unidades lógicas ("_l1, code}); }
+
+// An error of the logical units: the header with its code and the detail
+// lines, list-directed on the errors file.  Before the errors file is open
+// (it may be the very file that failed) they go to a box instead, so that
+// the user still learns which file failed and why.
+void error_lines(int code, std::initializer_list<std::initializer_list<core::FmtArg>> details) {
+  std::vector<std::string> lines{core::list_directed({header_text(code)})};
+  for (const auto& d : details) lines.push_back(core::list_directed(d));
+  if (core::FICHSES.IFERR > 0) {
+    for (const std::string& l : lines) core::write_record(core::FICHSES.IFERR, l);
+    return;
+  }
+  std::size_t nc = 0;
+  for (const std::string& l : lines) nc = std::max(nc, l.size());
+  core::AVISOS("ERROR", lines, static_cast<int>(nc), static_cast<int>(lines.size()));
 }
 
 void error_detail(std::initializer_list<core::FmtArg> items) {
   if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, items);
+}
+
+// The two lines of a failed open or close: the operation with the file and
+// its status, then the reason in the program's words.
+void io_failure(int code, std::string_view operation, std::string_view file, int rc) {
+  error_lines(code, {{operation, file, " (", rc, ")"}, {"   ", core::MotivoFallo(rc)}});
 }
 
 void unit_failure_line(std::string_view name) {
@@ -73,9 +94,7 @@ bool form_of(std::string_view letter, core::Form& form) {
 }
 
 void wrong_form(int code, std::string_view letter, std::string_view name) {
-  error_header(code);
-  error_detail({"   Forma incorrecta (", letter.substr(0, 1), ") para el archivo ",
-                core::trimmed(name)});
+  error_lines(code, {{"   Forma incorrecta (", letter.substr(0, 1), ") para el archivo ", core::trimmed(name)}});
 }
 
 void give_back(int unit) {
@@ -96,21 +115,18 @@ int UNILOG(std::string_view order, int& unit) {
       unit = u;
       return 0;
     }
-    error_header(2000);
-    error_detail({"   No hay unidades libres"});
+    error_lines(2000, {{"   No hay unidades libres"}});
     return 1;
   }
   if (o == "CERRAR") {
     if (unit < kFirstLogicalUnit || unit > kLastLogicalUnit) {
-      error_header(2010);
-      error_detail({"   Unidad ", unit, " inexistente"});
+      error_lines(2010, {{"   Unidad ", unit, " inexistente"}});
       return 1;
     }
     in_use[unit - kFirstLogicalUnit] = false;
     return 0;
   }
-  error_header(2020);
-  error_detail({"   Operacion incorrecta para UNILOG: ", order});
+  error_lines(2020, {{"   Operacion incorrecta para UNILOG: ", order}});
   return 1;
 }
 
@@ -147,8 +163,7 @@ int open_on_free_unit(std::string_view name, std::string_view form, core::OpenSt
   const std::string_view file = core::trimmed(name);
   const int rc = core::open_unit(u, file, how, f);
   if (rc != 0) {
-    error_header(open_code);
-    error_detail({"   Fallo en open de", file, " (", rc, ")"});
+    io_failure(open_code, "   Fallo en open de", file, rc);
     give_back(u);
     return 1;
   }
@@ -169,8 +184,12 @@ int ABRIRARCH(std::string_view name, std::string_view form, int& unit) {
 
   const std::string_view n = core::trimmed(name);
   if (!core::file_exists(n)) {
-    error_header(1100);
-    error_detail({"   El archivo ", n.substr(0, 55), " no existe"});
+    // Something that is there but no file (a folder) is no missing file.
+    if (core::path_exists(n)) {
+      io_failure(1120, "   Fallo en open de", n, EISDIR);
+      return 1;
+    }
+    error_lines(1100, {{"   El archivo ", n, " no existe"}});
     return 1;
   }
   if (const int open_on = core::unit_of_file(n); open_on > 0) {
@@ -202,8 +221,7 @@ int CERRARARCH(std::string_view name) {
   }
 
   if (const int rc = core::close_unit(u); rc != 0) {
-    error_header(1220);
-    error_detail({"   Fallo en close de", n, " (", rc, ")"});
+    io_failure(1220, "   Fallo en close de", n, rc);
     int back = u;
     UNILOG("CERRAR", back);  // the unit is disconnected all the same
     return 1;

@@ -72,15 +72,22 @@ void lee_valores_control() {
   RegistroControl& cp = ParamsCP;
 
   // The identifiers name output and work files: an unsafe one is refused
-  // before anything can use it, and the previous value stays.
+  // before anything can use it, and the previous value stays.  So is one
+  // longer than its field or with a blank inside, which cut to the field
+  // would name the files of another problem.
+  const auto identificador = [](std::string_view id, std::string& field, std::size_t width) {
+    lee_texto(id, field, width);
+    std::string whole;
+    int status = 0;
+    if (VarBloqueTexto(id, whole, 0, status) != 0 || status != 0) whole = field;
+    return CompruebaIdentificador(id, whole, width) == 0;
+  };
   std::string idpr = NOMPROG;
-  lee_texto("IDPR", idpr, 8);
-  if (CompruebaIdentificador("IDPR", idpr) == 0) NOMPROG = idpr;
+  if (identificador("IDPR", idpr, 8)) NOMPROG = idpr;
   lee_texto("TITU", cp.TITU, 80);
   core::CABECERA.TITU = cp.TITU;
   std::string idpu = cp.IDPU;
-  lee_texto("IDPU", idpu, 4);
-  if (CompruebaIdentificador("IDPU", idpu) == 0) cp.IDPU = idpu;
+  if (identificador("IDPU", idpu, 4)) cp.IDPU = idpu;
   lee_texto("TIPP_OPT", cp.TIPP_OPT, 4);
   lee_texto("ID_MOD", cp.ID_MOD, 8);
   lee_texto("TIPEJ", cp.TIPEJ, 8);

@@ -16,8 +16,10 @@
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -145,7 +147,11 @@ class FileReader {
     for (;;) {
       std::string rec;
       const int ios = core::read_record(kFileUnit, rec);
-      if (ios != 0) return ios;
+      if (ios != 0) {
+        ended_ = ios < 0;
+        return ios;
+      }
+      ++line_;
       L().set_line(core::padded(rec, kLineChars));
       input::AnalizaLinea();
       if (!item(1).kind_is(input::kinds::COMN)) return 0;
@@ -241,8 +247,16 @@ class FileReader {
     if (error_number != 0) core::ESTADO.NERROR = error_number;
     core::STATUS = 1;
     status_ = 1;
-    core::AVISOS_T("SEGUIR", "** ERROR ** En Carga de propiedades geométricas"_l1);
+    core::AvisoArchivo("SEGUIR", "** ERROR ** En Carga de propiedades geométricas"_l1, path_, where());
     return false;
+  }
+
+  // Where the file went wrong, in words.
+  std::string where() const {
+    if (line_ == 0 && ended_) return std::string("El archivo está vacío"_l1);
+    const std::string n = std::to_string(line_);
+    return ended_ ? std::string("El archivo se acaba antes de tiempo, tras la línea "_l1) + n
+                  : std::string("Formato no válido en la línea "_l1) + n;
   }
 
   bool read_error(int ios) {
@@ -311,6 +325,8 @@ class FileReader {
   int& status_;
   int nprop_ = 0, nunits_ = 0, nrel_ = 0;
   int label_pos_ = -1;  // values of a row before its label; -1 until PERF/CALI is seen
+  int line_ = 0;        // records read so far (the line in hand)
+  bool ended_ = false;  // the end of the file was met
 };
 
 // ---- working arrays --------------------------------------------------------------
@@ -404,12 +420,23 @@ DatabaseBuffers::DatabaseBuffers(int maxPer, int maxProp, int maxRel)
 void LEEPER(std::string_view path, DatabaseArrays& t, int& loaded, int& status, std::string_view notice) {
   loaded = 0;
   const std::string_view p = core::trimmed(path);
-  if (core::open_unit(kFileUnit, p, core::OpenStatus::Old, core::Form::Formatted) != 0) {
+  if (const int rc = core::open_unit(kFileUnit, p, core::OpenStatus::Old, core::Form::Formatted); rc != 0) {
     status = 1;
     if (core::same_text(notice, "SI")) {
-      const std::string lines[2] = {"* ATENCION * No existe el archivo de perfiles o materiales",
-                                    core::padded("  para la gama o material: " + std::string(p), 80)};
-      core::AVISOS("SEGUIR", lines, 80, 2);
+      // Something of that name that cannot be read is not a missing file:
+      // the file whole and the reason.
+      if (core::path_exists(p)) {
+        core::AvisoArchivo("SEGUIR", "* ATENCION * No se puede leer el archivo de perfiles o materiales", p,
+                           core::MotivoFallo(rc));
+      } else {
+        std::vector<std::string> lines{"* ATENCION * No existe el archivo de perfiles o materiales",
+                                       "  para la gama o material: " + std::string(p)};
+        if (lines[1].size() > 79) {  // a long path on lines of its own, whole
+          lines[1] = "  para la gama o material:";
+          for (std::string& l : core::LineasNombre(p, 79)) lines.push_back(std::move(l));
+        }
+        core::AVISOS("SEGUIR", lines, 80, static_cast<int>(lines.size()));
+      }
     }
     return;
   }
@@ -419,7 +446,7 @@ void LEEPER(std::string_view path, DatabaseArrays& t, int& loaded, int& status, 
   if (reader.read()) loaded = 1;
 }
 
-std::string database_path(std::string_view name, std::string_view extension, int& status) {
+std::string database_path(std::string_view name, std::string_view extension, int& status, bool notice) {
   const std::string ext = core::padded(extension, 4);
   const std::string* folder = nullptr;
   if (ext == ".PER")
@@ -436,6 +463,8 @@ std::string database_path(std::string_view name, std::string_view extension, int
   const auto blanks = std::count(name8.begin() + 1, name8.end(), ' ');
   const std::string piece = name8.substr(0, kSeriesChars - static_cast<std::size_t>(blanks));
   if (piece.find_first_of("/\\") != std::string::npos || piece.find("..") != std::string::npos) {
+    status = 1;
+    if (!notice) return {};
     const std::string lines[2] = {std::string("* ATENCION * Nombre no válido de archivo de perfiles o materiales"_l1),
                                   "  para la gama o material: " + std::string(core::trimmed(piece))};
     core::AVISOS("SEGUIR", lines, 80, 2);

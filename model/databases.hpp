@@ -98,8 +98,9 @@ void LEEPER(std::string_view path, DatabaseArrays& t, int& loaded, int& status,
 // extension.  A name holding "/", "\" or ".." is refused with a notice and
 // gives status 1 and an empty path; so does another extension.  When the
 // file is not there under that exact name, a file of the folder whose name
-// differs only in the case of a..z is taken instead.
-std::string database_path(std::string_view name, std::string_view extension, int& status);
+// differs only in the case of a..z is taken instead.  Without notice the
+// refusal gives no notice.
+std::string database_path(std::string_view name, std::string_view extension, int& status, bool notice = true);
 
 // ---- the working arrays of the lookups (pool, "####"+"####") ------------------
 

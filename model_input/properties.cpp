@@ -11,6 +11,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "core/units.hpp"
 #include "input/data_line.hpp"
 #include "input/line_items.hpp"
 #include "input/problem_control.hpp"
@@ -93,7 +94,14 @@ int from_profile(Store& st, const std::vector<std::int32_t>& set) {
     if (status == 0) {
       for (std::int32_t s : set) st.P(s, p) = value;
     } else if (status == 1) {
-      Show("* ATENCION * No existe el archivo de la gama de perfiles: " + core::padded(series, 8));
+      // A file that is there but cannot be read (not a file, malformed) was
+      // told by the reader with its reason: it is no missing file.
+      int refused = 0;
+      const std::string path = model::database_path(series, ".PER", refused, false);
+      const bool there = refused == 0 && core::path_exists(path);
+      Show((there ? "* ATENCION * No se puede usar el archivo de la gama de perfiles: "
+                  : "* ATENCION * No existe el archivo de la gama de perfiles: ") +
+           core::padded(series, 8));
       st.lookup_failed = true;
       break;
     } else if (status == 2) {

@@ -48,6 +48,11 @@ struct Instruction {
   std::optional<std::string> text;  // answers, field texts, image names (Latin-1)
   std::string text2;                // the replacing text of a search
   int a = 0, b = 0, c = 0;     // colour; dialog, field or button; image window; size
+  // A "durante" line waits for its moment: the n-th message pump since the
+  // line before it ran, or the first pump after a status text beginning
+  // with `after` (Latin-1).
+  int at_pump = 1;
+  std::optional<std::string> after;
 };
 
 struct Pending {
@@ -64,6 +69,10 @@ struct Engine {
   bool pending_ms_during = false;
   int last_x = 5000, last_y = 5000;  // pointer, for the wheel
   int closes = 0;
+  // The moment of the "durante" line lines[next]: the pumps it has seen
+  // and whether its status text has been shown since the line before it ran.
+  int pumps_seen = 0;
+  bool text_seen = false;
 };
 
 Engine& engine() {
@@ -82,17 +91,35 @@ class Parser {
     if (w_.empty()) return fail("l\xC3\xADnea vac\xC3\xAD" "a");
     std::size_t first = 0;
     bool during = false;
+    int at_pump = 1;
+    std::optional<std::string> after;
     if (keyword(0, "durante")) {
       during = true;
       first = 1;
-      if (w_.size() < 2) return fail("falta la instrucci\xC3\xB3n tras durante");
-      if (keyword(1, "durante")) return fail("durante repetido");
+      // "durante N ..." at the n-th pump; "durante tras "TEXTO" ..." after a status text.
+      if (w_.size() > 1 && !w_[1].quoted && word_integer(w_[1])) {
+        i_ = 1;
+        const auto n = number(1, 1000000, "el n\xC3\xBAmero de bombeo");
+        if (!n) return std::nullopt;
+        at_pump = *n;
+        first = 2;
+      } else if (keyword(1, "tras")) {
+        i_ = 2;
+        after = quoted("el texto de la barra de estado");
+        if (!after) return std::nullopt;
+        if (after->empty()) return fail("texto de la barra de estado vac\xC3\xAD" "o");
+        first = 3;
+      }
+      if (w_.size() <= first) return fail("falta la instrucci\xC3\xB3n tras durante");
+      if (keyword(first, "durante")) return fail("durante repetido");
     }
     i_ = first + 1;
     std::optional<Instruction> in = instruction(first);
     if (in) {
       if (i_ != w_.size()) return fail("sobran datos");
       in->during = during;
+      in->at_pump = at_pump;
+      in->after = std::move(after);
     }
     return in;
   }
@@ -576,7 +603,17 @@ bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
       continue;
     }
     if (e.next < e.lines.size()) {
-      if (!waiting && !e.lines[e.next].during) return false;
+      const Instruction& in = e.lines[e.next];
+      if (!waiting) {
+        if (!in.during) return false;
+        // A pump that finds the line still waiting for its moment.
+        ++e.pumps_seen;
+        const bool due = in.after ? e.text_seen : e.pumps_seen >= in.at_pump;
+        if (!due) return false;
+      }
+      // A wait runs the line whatever its moment: the computation is over.
+      e.pumps_seen = 0;
+      e.text_seen = false;
       execute(e.lines[e.next++]);
       continue;
     }
@@ -599,6 +636,13 @@ bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
 }
 
 void reset_script() { engine() = Engine{}; }
+
+void script_status_text(std::string_view text) {
+  Engine& e = engine();
+  if (e.next >= e.lines.size()) return;
+  const std::optional<std::string>& after = e.lines[e.next].after;
+  if (after && text.substr(0, after->size()) == *after) e.text_seen = true;
+}
 
 }  // namespace detail
 

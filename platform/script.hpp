@@ -42,12 +42,19 @@
 //                               and put in place
 //   durante INSTRUCCION         the message arrives while the program is busy
 //                               (taken by the message pump of a long computation)
+//   durante N INSTRUCCION       the same at the n-th message pump since the line
+//                               before it ran (the pumps before it find nothing)
+//   durante tras "TEXTO" INSTRUCCION   the same at the first pump after a
+//                               status-bar text beginning with TEXTO has been
+//                               shown, since the line before it ran
 //
 // Lines run in order as the program asks for messages: wait_message runs
 // every line up to the next message and delivers it; peek_message runs
 // only "durante" lines at the head of the script (an ordinary line stops
 // it), so that a message the program is meant to see while it computes
-// does not arrive earlier.  Answers, images and time are carried out when
+// does not arrive earlier, and of those only one whose moment has come: a
+// line held for its pump or its status text holds the lines after it.  A
+// wait runs a held line at once (the computation ended before its moment).  Answers, images and time are carried out when
 // their line is reached.  Messages of kinds the program has not enabled
 // are dropped, as the toolkit would not send them, and so is the command
 // of a menu item that is disabled in its window ("Guion: menu N inactivo, no

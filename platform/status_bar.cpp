@@ -52,6 +52,7 @@ void set_status_text(int part, std::string_view text) {
   const bool seen_change = shown(slot) != shown(text);
   slot = std::string(text);
   if (seen_change) text_event(part, shown(text));
+  detail::script_status_text(text);
 }
 
 std::string status_text(int part) {

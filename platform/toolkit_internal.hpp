@@ -140,6 +140,8 @@ Window* find_window(int win);
 // marked "durante").  True when a message was produced.
 bool script_message(bool waiting, int& kind, REGMENSAJE& msg);
 void reset_script();
+// A status text the program shows (Latin-1): the moment of a "durante tras" line.
+void script_status_text(std::string_view text);
 
 // Writes to the transcript what changed in the lists and grids of the
 // dialogs that are up (dialog_resources.cpp).

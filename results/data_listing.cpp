@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/pool.hpp"
 #include "core/saved_arrays.hpp"
 #include "core/state.hpp"
@@ -168,6 +169,7 @@ void ENNOD(const Nudos& nd, const Arreglo& ie, int g, int F, int count, int plan
 
   constexpr int kNodosLinea = 8;
   for (int k = 1; k <= count; ++k) {
+    if (salida_fallida()) return;
     const int e = F + k - 1;
     if (nd.hay_nudi) {
       for (int c = 1; c <= nodes; ++c) {
@@ -232,6 +234,7 @@ void EBNRE(const Nudos& nd, const Arreglo& ie, const Arreglo& ca, const Arreglo&
   }
 
   for (int k = 1; k <= count; ++k) {
+    if (salida_fallida()) return;
     const int e = F + k - 1;
     const std::int32_t n1 = ie.E(k, 1), n2 = ie.E(k, 2), ejes = ie.E(k, 5);
     int i1 = 0, i2 = 0;
@@ -293,6 +296,7 @@ void EELEM(const Nudos& nd, const Arreglo& igru) {
   const int NGE = std::min(core::TAMMODELO.NumGrupos, igru.nc);
   int F = 1;
   for (int g = 1; g <= NGE; ++g) {
+    if (salida_fallida()) return;
     const int kind = igru.E(1, g), count = std::max(igru.E(2, g), 0), plane = igru.E(3, g),
               nodes = std::max(igru.E(4, g), 0);
     if (kind == 1 || kind == 3) {
@@ -338,6 +342,7 @@ void MECARP(const TitulosEstados& t, int st) {
   core::write_fmt(s, "(1X,A)", {r78});
   const std::int64_t n = std::min<std::int64_t>(nc.size(), fn.nc);
   for (int i = 1; i <= n; ++i) {
+    if (salida_fallida()) return;
     std::array<double, 6> c{};
     for (int k = 1; k <= 6; ++k) c[static_cast<std::size_t>(k - 1)] = fn.D(k, i);
     if (std::all_of(c.begin(), c.end(), [](double v) { return v == 0.0; })) continue;
@@ -388,6 +393,7 @@ void MECARB(const TitulosEstados& t, int st) {
   core::write_fmt(s, "(1X,A)", {r77});
   const int n = std::min(nb.nc, fb.nc);
   for (int i = 1; i <= n; ++i) {
+    if (salida_fallida()) return;
     const int type = nb.E(2, i);
     core::write_fmt(s, "(1X,I5,2X,A4,1P6E11.3)",
                     {nb.E(1, i), etiqueta_carga_barra(type), fb.D(1, i), fb.D(2, i), fb.D(3, i), fb.D(4, i),
@@ -476,6 +482,7 @@ void MENUME() {
   core::write_fmt(s, "(1X,A,11X,A)", {r26, r26});
   const int NUMNUD = core::TAMMODELO.MaxNumNudo;
   for (int i = 1; i <= NUMNUD; i += 2) {
+    if (salida_fallida()) return;
     if (i + 1 <= NUMNUD)
       core::write_fmt(s, "(7X,I5,10X,I5,17X,I5,10X,I5)", {i, nudi.E_lineal(i), i + 1, nudi.E_lineal(i + 1)});
     else
@@ -511,6 +518,7 @@ void MECOOR() {
   core::write_fmt(s, "(1X,A)", {raya(52)});
   const int NUMNUD = core::TAMMODELO.MaxNumNudo;
   for (int i = 1; i <= NUMNUD; ++i) {
+    if (salida_fallida()) return;
     const int j = nd.indice(i);
     if (j == 0) continue;
     std::vector<core::FmtArg> row{i};
@@ -537,6 +545,7 @@ void MEREST() {
   constexpr std::array<std::string_view, 6> kGdl{"DX", "DY", "DZ", "GX", "GY", "GZ"};
   const std::int64_t n = std::min<std::int64_t>({core::TAMMODELO.NumNudosRest, nudr.size(), igdr.nc});
   for (int r = 1; r <= n; ++r) {
+    if (salida_fallida()) return;
     std::array<std::string_view, 6> c{};
     for (int g = 1; g <= 6; ++g)
       c[static_cast<std::size_t>(g - 1)] = igdr.E(g, r) != 0 ? kGdl[static_cast<std::size_t>(g - 1)] : "  ";
@@ -566,6 +575,7 @@ void MEPROM() {
   core::write_fmt(s, "(1X,A)", {r78});
   const int n = std::min(core::TAMMODELO.NumMateriales, prom.nf);
   for (int m = 1; m <= n; ++m) {
+    if (salida_fallida()) return;
     std::vector<core::FmtArg> row{m};
     for (int v = 1; v <= std::min(6, prom.nc); ++v) row.emplace_back(prom.D(m, v));
     escribe(s, "(2X,I5,1P6E12.4)", row);
@@ -598,6 +608,7 @@ void MEPROE() {
   const int n = std::min(core::TAMMODELO.NumPropiedades, proe.nf);
   constexpr std::array<int, 6> kValores{1, 11, 12, 4, 5, 6};
   for (int p = 1; p <= n; ++p) {
+    if (salida_fallida()) return;
     core::write_fmt(s, "(1X,A8)", {epre.A(p, 1)});
     std::vector<core::FmtArg> row;
     const std::string perfil = epre.A(p, 2);
@@ -645,6 +656,7 @@ void MECARG() {
   const int NDIM = ndim("MECARG");
   if (NDIM < 0) return;
   for (int st = 1; st <= core::TAMMODELO.NumEstadosSimples; ++st) {
+    if (salida_fallida()) return;
     const int puntuales = tica.E(1, st), peso = tica.E(2, st), barras = tica.E(3, st), termicas = tica.E(4, st);
     if (puntuales <= 0 && peso <= 0 && barras <= 0 && termicas <= 0)
       core::write_fmt(err(), "(' * ATENCION * El estado',I4,' no tiene ningun tipo de cargas')", {st});
@@ -673,6 +685,7 @@ void MECOMB() {
   const int s = sal();
   const std::string r36 = raya(36);
   for (int c = 1; c <= tm.NumEstadosCombinados; ++c) {
+    if (salida_fallida()) return;
     pagina();
     titulo_estado(t, tm.NumEstadosSimples + c);
     core::write_record(s, " E S T A D O   C O M B I N A D O");
@@ -708,6 +721,7 @@ void MEENVO() {
   constexpr int kPorLinea = 10;
   const std::string margen(18, ' ');  // the width of " Estados incluidos"
   for (int e = 1; e <= tm.NumEnvolventes; ++e) {
+    if (salida_fallida()) return;
     const int st = tm.NumEstadosSimples + tm.NumEstadosCombinados + e;
     const std::string name = nombre_estado("LE", st);
     if (name.empty()) {
@@ -757,17 +771,14 @@ void UlvoEscDatos() {
     return;
   }
   if (listado_pedido()) {
-    input::ListaParamsG();
-    TablaControl();
-    MENUME();
-    MECOOR();
-    MEREST();
-    MEPROM();
-    MEPROE();
-    MEELEM();
-    MECARG();
-    MECOMB();
-    MEENVO();
+    // The sections in order, up to the first lost record: that write's
+    // failure ends the listing, told with the file and its reason.
+    for (void (*section)() : {input::ListaParamsG, TablaControl, MENUME, MECOOR, MEREST, MEPROM, MEPROE,
+                              MEELEM, MECARG, MECOMB, MEENVO}) {
+      section();
+      if (salida_fallida()) break;
+    }
+    core::CompruebaEscritura(sal());
   }
   apaga_listado();
   if (guarda.restaurar() != 0) core::ErrorIrrecuperable("UlvoEscDatos");

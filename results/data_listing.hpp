@@ -11,7 +11,9 @@
 // envelopes to the evolution file; a table whose arrays are missing is left
 // out and the listing goes on.  A failure of the pool ends the routine that
 // met it with the fatal-error report under its name (STATUS 1), and the
-// listing goes on with the next table.
+// listing goes on with the next table.  A write that fails (a full disk)
+// ends the listing: the notice names the results file and the reason, and
+// STATUS is 1 (core/file_errors.hpp).
 #pragma once
 
 namespace results {

@@ -124,4 +124,6 @@ int escribe(int unit, std::string_view format, std::span<const core::FmtArg> ite
   return 0;
 }
 
+bool salida_fallida() { return core::unit_write_error(core::FICHSES.IFSAL) != 0; }
+
 }  // namespace results

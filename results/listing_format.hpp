@@ -116,6 +116,12 @@ class Paginacion {
   bool empezada_ = false;
 };
 
+// ---- a failed write -----------------------------------------------------------------------
+
+// A write of the results file has failed: the listing stops there (the
+// unit writes nothing more after a lost record) and its caller reports it.
+bool salida_fallida();
+
 // ---- records with a variable number of values ---------------------------------------------
 
 // Writes the records of the format with the items on the unit; 0, or the

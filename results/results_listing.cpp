@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -108,6 +109,7 @@ void tabla_por_nudos(const TitulosEstados& t, const Arreglo& nudi, int s, Cabece
   Paginacion pg(u, kConstanteNudos);
   const int NUMNUD = core::TAMMODELO.MaxNumNudo;
   for (int i = 1; i <= NUMNUD; ++i) {
+    if (salida_fallida()) return;
     const int j = nudi.E_lineal(i);
     if (j < 1) continue;
     if (pg.primera() || pg.lineas() >= kLineasPagina) {
@@ -148,6 +150,7 @@ void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const A
 
 void MESDEH(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi) {
   for (int s = 1; s <= total_estados(); ++s) {
+    if (salida_fallida()) return;
     Arreglo de;
     const Busqueda b = del_estado("DE", s, "D", de, "MESDEH");
     if (b == Busqueda::FalloPool) return;
@@ -204,6 +207,7 @@ void esfuerzos_articuladas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
   for (int k = 1; k <= G.count; ++k) {
+    if (salida_fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina) {
       pg.nueva_pagina();
       titulo_grupo(G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
@@ -232,6 +236,7 @@ void esfuerzos_rigidas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
   for (int k = 1; k <= G.count; ++k) {
+    if (salida_fallida()) return;
     if (pagina_llena_rigidas(pg)) {
       pg.nueva_pagina();
       titulo_grupo(G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
@@ -263,6 +268,7 @@ void tensiones_barras(const GrupoListado& G, bool rigidas) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
   for (int k = 1; k <= G.count; ++k) {
+    if (salida_fallida()) return;
     if (rigidas ? pagina_llena_rigidas(pg) : pg.primera() || pg.lineas() > kLineasPagina) {
       pg.nueva_pagina();
       if (rigidas)
@@ -292,6 +298,7 @@ void tensiones_planos(const GrupoListado& G) {
   constexpr std::string_view fila_nudo = "(2X,I6,1P5E11.3,0PF6.1,1PE11.3)";
   constexpr std::array<std::string_view, 4> kGauss{"G1", "G2", "G3", "G4"};
   for (int k = 1; k <= G.count; ++k) {
+    if (salida_fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina || pg.lineas() + 9 > kLineasPagina) {
       pg.nueva_pagina();
       titulo_grupo(G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
@@ -344,6 +351,7 @@ void MEEKH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi, 
   const int NGE = std::min(core::TAMMODELO.NumGrupos, igru.nc);
   int F = 1;
   for (int g = 1; g <= NGE; ++g) {
+    if (salida_fallida()) return;
     const int tipo = igru.E(1, g), count = std::max(igru.E(2, g), 0);
     Arreglo ie;
     const Busqueda bi = del_estado("IE", g, "E", ie, "MEEKH");
@@ -387,6 +395,7 @@ void MEEKH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi, 
 
 void MESEEH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi, const Arreglo& igru) {
   for (int s = 1; s <= total_estados(); ++s) {
+    if (salida_fallida()) return;
     Arreglo tn;
     if (del_estado("TN", s, "D", tn, "MESEEH") == Busqueda::FalloPool) return;
     MEEKH(kind, t, nudi, igru, tn, s);
@@ -436,6 +445,7 @@ void tabla_nudos(bool reacciones, const TitulosEstados& t, const Arreglo& necu, 
 
 void MESFUH(bool reacciones, const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi) {
   for (int s = 1; s <= total_estados(); ++s) {
+    if (salida_fallida()) return;
     Arreglo a;
     const Busqueda b = del_estado(reacciones ? "RE" : "FU", s, "D", a, "MESFUH");
     if (b == Busqueda::FalloPool) return;
@@ -502,11 +512,14 @@ void ULVORE() {
     return;
   }
   if (listado_pedido()) {
+    // The tables in order, up to the first lost record (told with the file
+    // and its reason).
     MESDE();
-    MEESTE("ESFU");
-    MEESTE("TENS");
-    MESFU("REAC");
-    MESFU("FUER");
+    if (!salida_fallida()) MEESTE("ESFU");
+    if (!salida_fallida()) MEESTE("TENS");
+    if (!salida_fallida()) MESFU("REAC");
+    if (!salida_fallida()) MESFU("FUER");
+    core::CompruebaEscritura(sal());
   }
   apaga_listado();
   // The caller's prefix comes back on every way out, also after a section

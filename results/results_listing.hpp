@@ -12,7 +12,8 @@
 // Notes of missing arrays go to the errors file and the listing goes on; a
 // failure of the pool ends the routine that met it with the fatal-error
 // report under its name (STATUS 1).  A section that sets STATUS does not
-// stop the sections after it.
+// stop the sections after it; a write that fails (a full disk) does: the
+// notice names the results file and the reason, and STATUS is 1.
 #pragma once
 
 #include <string_view>

@@ -13,9 +13,11 @@
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
+#include "analysis/nonlinear.hpp"
 #include "core/colors.hpp"
 #include "core/editor_windows.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "shell/menu_state.hpp"
@@ -325,6 +327,8 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   // The design characteristics write their tables into the results file
   // after the page header.
   if (core::STATUS == 0) model_input::ECARDI();
+  // A load whose listing or notices did not reach their files fails.
+  if (core::STATUS == 0) core::CompruebaArchivosSalida();
   if (core::STATUS != 0) return;
 
   if (!carga) EscBarraEstado(1, "LIMPIA", "", 0);
@@ -397,6 +401,17 @@ void lectura_diseno(const Ocupado& busy) {
   V();
   busy.restaura();
   if (toef) atrib().EstadoCarga = 0;
+}
+
+// The menus of a program that holds no model, as at start-up: a load that
+// failed leaves none, since the pool was emptied for it.
+void menus_sin_modelo() {
+  platform::install_menu(kMenuInicio);
+  ActMenusVentanas("DesactivarTodo");
+  ActMenusVentanas("ActivarMin");
+  ActMenusVentanas("Actualizar");
+  ActMenusResultados("DesactivarTodo");
+  ActMenusOptimizacion("DesactivarTodo");
 }
 
 // Reads the data file `name` in place of the model loaded before (the road
@@ -480,6 +495,7 @@ void CargarDatos() {
   }
   CierraVentanas("AVIS");
   lee_archivo_datos(name, Lectura::Carga, busy);
+  if (core::STATUS != 0) menus_sin_modelo();
 }
 
 // "Actualizar modelo" (40159, from an editor window's menu): the editor's
@@ -511,6 +527,7 @@ void ActualizarModelo(int window) {
                                std::filesystem::copy_options::overwrite_existing, ec);
   }
   lee_archivo_datos(name, Lectura::Actualizacion, busy);
+  if (core::STATUS != 0) menus_sin_modelo();
 }
 
 // The commands that open a problem file in its editor window: the notice
@@ -570,6 +587,29 @@ void ArchivoReciente(std::size_t k) {
 
 // ---- the analysis -----------------------------------------------------------------
 
+// Results that the analysis produced but that did not reach the results
+// file are not offered: the flags cleared and the menus those of a model
+// just loaded, "Analizar" still active.
+void resultados_perdidos() {
+  analysis::resultados_no_validos();
+  ActMenusResultados("DesactivarTodo");
+  ActMenusResultados("ActivarDatos");
+  for (int item : {20014, 40092, 4008}) bh(item, "Inactivo");
+  ActMenusResultados("Actualizar");
+}
+
+// A step of "Analizar" that failed after the analysis (a write that did
+// not reach its file, core/file_errors.hpp, or a listing that failed): the
+// results are no longer offered and the command ends as a failed analysis.
+// true when it had failed.
+bool analisis_perdido(const Ocupado& busy) {
+  if (core::STATUS == 0 && !core::CompruebaArchivosSalida()) return false;
+  resultados_perdidos();
+  bh(kComandoAnalizar, "NoPulsado");
+  busy.restaura();
+  return true;
+}
+
 void Analizar() {
   bh(20014, "Activo");
   ActMenusBH("ResultadosUlvo");
@@ -590,6 +630,7 @@ void Analizar() {
     busy.restaura();
     return;
   }
+  if (analisis_perdido(busy)) return;
 
   bh(40329, opt_iso() ? "Activo" : "Inactivo");
   if (const int unit = core::FICHSES.IFSAL; unit > 0) {
@@ -599,8 +640,11 @@ void Analizar() {
   }
   core::ORDENES.ListarDatos = 1;
   results::UlvoEscDatos();
-  core::ORDENES.ListarResultados = 1;
-  results::ULVORE();
+  if (core::STATUS == 0) {
+    core::ORDENES.ListarResultados = 1;
+    results::ULVORE();
+  }
+  if (analisis_perdido(busy)) return;
   // The results file is shown again in its text pane.
   if (CONTROL_GEN.iTFlag == 1 && core::VENTANAS_EDICION.NumVentanasEdicion >= 2) {
     dialogs::EditarArchivo(core::trimmed(core::FICHSES.NFSAL), core::VENTANAS_EDICION.VentanasEdicion[1]);

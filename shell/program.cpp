@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
@@ -283,7 +284,10 @@ void CierrePrograma() {
   core::ACABAF();
   core::LIMPIA("TODO");
 
+  // What the run wrote last (the tables above) must have reached its files
+  // too: a failure is told before they close.
   const int status = core::STATUS;
+  core::CompruebaArchivosSalida();
   CierraArchivosES();
   core::STATUS = status;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,41 @@ TEST_F(WholeModel, NodalForcesAreFlaggedOnlyWhenComputed) {
   const std::vector<std::string> e = err();
   ASSERT_GE(e.size(), 2u);
   EXPECT_EQ(e[e.size() - 2], "    Carga en nudo fuera de rango (          9)");
+}
+
+// A result that is no finite number is a failed analysis, never a result:
+// the notice names the quantity and the load state.
+TEST_F(WholeModel, ResultsThatAreNotFiniteFailTheAnalysis) {
+  struct Case {
+    double load, area;
+    std::string what;
+  };
+  for (const Case& c : {Case{1e300, 1e-10, "    Esfuerzos en los elementos del estado de carga   1"},
+                        Case{std::numeric_limits<double>::infinity(), 0.01, "    Desplazamientos del estado de carga   1"}}) {
+    SCOPED_TRACE(c.what);
+    nodes({{-3, -4, 0}, {3, -4, 0}, {0, 0, 0}});
+    restraints({{1, {1, 1, 1, 1, 1, 1}}, {2, {1, 1, 1, 1, 1, 1}}, {3, {0, 0, 1, 1, 1, 1}}});
+    model({{1, 2, {{1, 3}, {2, 3}}}}, 1.25e4, 5e3, c.area);
+    load_cases(1);
+    point_loads(1, {{3, {0, -c.load, 0, 0, 0, 0}}});
+    platform::clear_message_boxes();
+    status_.clear();
+    core::STATUS = 0;
+    analysis::OrdenAnalisis("ANALISIS");
+    analysis::ULVOAN(1);
+    EXPECT_EQ(core::STATUS, 1);
+    EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 0);
+    EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayTensiones, 0);
+    EXPECT_NE(status_.back(), S("Fin del análisis"_l1));
+    const std::vector<std::string> w = err();
+    EXPECT_NE(std::find(w.begin(), w.end(), S(" ** ERROR ** en el análisis: resultados que no son números finitos"_l1)),
+              w.end());
+    EXPECT_NE(std::find(w.begin(), w.end(), c.what), w.end()) << testing::PrintToString(w);
+    ASSERT_FALSE(platform::message_boxes().empty());
+    core::STATUS = 0;
+    ASSERT_NO_FATAL_FAILURE(TearDown());
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+  }
 }
 
 TEST_F(WholeModel, CantileverFrameMatchesTheBeamFormulas) {

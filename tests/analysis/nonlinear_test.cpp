@@ -300,6 +300,78 @@ TEST_F(Nonlinear, TheUsersStopInTheLinearAnalysisEndsIt) {
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 0);
 }
 
+// "Finalizar proceso actual" at any message pump of a nonlinear analysis,
+// whichever the method and the report flag: the analysis ends without
+// results and gives the model back, and the user's stop is never reported as
+// a failure of the program.  The long bar has 5000 elements and equations,
+// so that the assembly, the triangularisation and the solution of every
+// increment serve the messages too.
+TEST_F(Nonlinear, AUsersStopAtAnyPumpIsNeverAFatalError) {
+  const auto long_bar = [this] {
+    constexpr int kBars = 5000;
+    std::vector<std::array<double, 3>> xyz;
+    std::vector<std::pair<int, std::array<int, 6>>> fixed;
+    Group g{1, 2, {}};
+    for (int i = 0; i <= kBars; ++i) {
+      xyz.push_back({static_cast<double>(i), 0, 0});
+      fixed.push_back({i + 1, {i == 0 ? 1 : 0, 1, 1, 1, 1, 1}});
+      if (i > 0) g.elements.push_back({i, i + 1});
+    }
+    nodes(xyz);
+    restraints(fixed);
+    groups({g});
+    lengths({g});
+    section(1.0e4, 5e3, 0.01);
+    load_cases(1);
+    point_loads(1, {{kBars + 1, {10, 0, 0, 0, 0, 0}}});
+  };
+  for (const bool big : {false, true}) {
+    for (const char* method : {"INCR", "INC2"}) {
+      if (big && method[3] == '2') continue;  // the long steps are those of "INCR"
+      for (int report : {1, 0}) {
+        const std::string what = std::string(big ? "long bar " : "truss ") + method + " report " + std::to_string(report);
+        const auto start = [&] {
+          TearDown();
+          SetUp();
+          big ? long_bar() : two_bar_truss();
+          platform::clear_message_boxes();
+          pumps_ = 0;
+        };
+        const auto analyse = [&] {
+          input::RegistroAnalisis& p = input::ParamsAnalisis;
+          p.METAN = method;
+          p.NINC = 2;
+          p.FACM = 2.0;
+          p.GD = core::padded(big ? "NO" : "SI", 4);
+          p.GFA = core::padded("FEST", 4);
+          analysis::OrdenAnalisis("ANALISIS");
+          analysis::ULVOAN(report);
+        };
+        start();
+        const std::vector<double> coor = doubles("COOR");
+        analyse();
+        ASSERT_EQ(core::STATUS, 0) << what;
+        const int pumps = pumps_;
+        ASSERT_GE(pumps, big ? 8 : 1) << what;
+        for (int k = 1; k <= pumps; ++k) {
+          SCOPED_TRACE(what + " pump " + std::to_string(k));
+          start();
+          on_pump_ = [k](int n) {
+            if (n == k) core::STATUS = 10;
+          };
+          analyse();
+          EXPECT_NE(core::STATUS, 0);  // the command ends (a step turns the stop into 1)
+          for (const std::string& b : boxes()) EXPECT_EQ(b.find("irrecuperable"), std::string::npos) << b;
+          EXPECT_EQ(core::ESTADO.NERROR, -1);
+          EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 0);
+          EXPECT_EQ(doubles("COOR"), coor);
+          EXPECT_EQ(pumps_, k);  // nothing ran on after the stop
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Nonlinear, CriticalLoadOfColumnsIsEuler) {
   for (bool pinned : {true, false}) {
     SCOPED_TRACE(pinned ? "pinned" : "cantilever");

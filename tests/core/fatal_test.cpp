@@ -104,14 +104,14 @@ TEST_F(FatalAndTimers, FatalReportOfALongNameAndAnErrorNumber) {
   EXPECT_EQ(err[2], " " + core::padded("   Detectado en: DatosTOEF_LecturaDeBloques", 79));
   EXPECT_EQ(core::ESTADO.NERROR, -1);
 
-  // Before the errors file is open only the box of the first line remains.
+  // Before the errors file is open only the box remains, of the whole report.
   core::FICHSES.IFERR = -1;
   platform::clear_message_boxes();
   core::ErrorIrrecuperable(name);
   EXPECT_EQ(records(kErr).size(), 5u);
   ASSERT_EQ(platform::message_boxes().size(), 1u);
-  EXPECT_EQ(platform::message_boxes()[0].text,
-            core::padded("** ERROR ** irrecuperable. nError =   -1", 80));
+  EXPECT_EQ(platform::message_boxes()[0].text.rfind(core::padded("** ERROR ** irrecuperable. nError =   -1", 80) + "\r\n", 0), 0u);
+  EXPECT_NE(platform::message_boxes()[0].text.find("   Detectado en: DatosTOEF_LecturaDeBloques"), std::string::npos);
   EXPECT_EQ(core::STATUS, 1);
 }
 

@@ -78,13 +78,17 @@ std::string lines_crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST_F(Notices, BeforeTheErrorsFileIsOpenOnlyABoxWithTheFirstLine) {
+TEST_F(Notices, BeforeTheErrorsFileIsOpenOnlyABoxWithEveryLine) {
   core::FICHSES.IFERR = -1;
   core::AVISOS_T("SEGUIR", "Archivo no encontrado");
-  ASSERT_EQ(boxes().size(), 1u);
+  // The file a notice names is on its second line: it must reach the box too.
+  const std::vector<std::string> two{"** ERROR ** En unidades", "   El archivo: /datos/a.dvt no existe"};
+  core::AVISOS("SEGUIR_NoA", two, 20, 2);
+  ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].title, "Error");
   EXPECT_EQ(boxes()[0].icon, BoxIcon::Stop);
   EXPECT_EQ(boxes()[0].text, core::padded("Archivo no encontrado", 80));  // the whole 80-character line
+  EXPECT_EQ(boxes()[1].text, lines_crlf(two));
   EXPECT_TRUE(records(kAvs).empty());
   EXPECT_TRUE(records(kErr).empty());
   EXPECT_TRUE(window_.empty());

@@ -320,7 +320,7 @@ TEST_F(SavedArrays, UnreadableFilesFailAndLeaveNothingBehind) {
   EXPECT_FALSE(exists("JUNK"));
   EXPECT_EQ(work_file_state().count, 0);
   EXPECT_FALSE(unit_is_open(1));
-  EXPECT_NE(notices().find(" 3002 /"), std::string::npos) << notices();
+  EXPECT_NE(notices().find(" 3002"), std::string::npos) << notices();
   EXPECT_NE(notices().find("VORTJUNK "), std::string::npos) << notices();
   EXPECT_NE(text_of("p.err").find(" Operacion COPIAM (iostat="), std::string::npos);
 

@@ -357,8 +357,10 @@ TEST_F(WorkFiles, CorruptTableFileFailsAndLeavesUnitOneClosed) {
   EXPECT_EQ(INICIF("VORT", folder), 1);
   EXPECT_EQ(count(), 0);
   EXPECT_FALSE(unit_is_open(1));
-  EXPECT_NE(notices().find(" 3002 /"), std::string::npos) << notices();
-  EXPECT_NE(notices().find("VORTTCF1 "), std::string::npos) << notices();
+  EXPECT_NE(notices().find(" 3002"), std::string::npos) << notices();
+  // The file by its whole name and the reason in words.
+  EXPECT_NE(notices().find(" " + file("VORTTCF1") + " "), std::string::npos) << notices();
+  EXPECT_NE(notices().find("Un registro est\xE1 da\xF1" "ado o cortado"), std::string::npos) << notices();
   EXPECT_NE(errors().find(" 999 Operacion INICIF"), std::string::npos);
 }
 

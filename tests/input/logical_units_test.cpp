@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "platform/message_box.hpp"
 #include "standard_files.hpp"
 
 namespace {
@@ -176,17 +177,33 @@ TEST_F(LogicalUnits, FailedOpensGiveTheUnitBack) {
   EXPECT_FALSE(core::unit_is_open(31));
 
   const auto err = records(kErr);
-  ASSERT_GE(err.size(), 8u);
+  ASSERT_GE(err.size(), 9u);
   EXPECT_EQ(err[0], header(1010));
   EXPECT_EQ(err[1], "    Forma incorrecta (X) para el archivo " + path("x.txt"));
   EXPECT_EQ(err[2], header(1130));
   EXPECT_EQ(err[4], header(1000));
   EXPECT_EQ(err[5].rfind("    Fallo en open de" + nowhere + " (", 0), 0u) << err[5];
-  EXPECT_EQ(err[6], header(1100));
-  EXPECT_EQ(err[7], "    El archivo " + long_name.substr(0, 55) + " no existe");
+  EXPECT_EQ(err[6], "    No existe");  // the reason, in words
+  EXPECT_EQ(err[7], header(1100));
+  EXPECT_EQ(err[8], "    El archivo " + long_name + " no existe");  // the name whole
 
   ASSERT_EQ(input::CREARARCH(path("x.txt"), "U", unit), 0);
   EXPECT_EQ(unit, 31);
+}
+
+// The errors file may be the very file that cannot be opened: the lines of
+// the failure then reach the user in a box, file and reason included.
+TEST_F(LogicalUnits, BeforeTheErrorsFileIsOpenAFailureIsABoxThatNamesTheFile) {
+  core::FICHSES.IFERR = -1;
+  platform::clear_message_boxes();
+  const std::string nowhere = path("no_existe/VORTANE.err");
+  int unit = 0;
+  EXPECT_EQ(input::CREARARCH(nowhere, "F", unit), 1);
+  ASSERT_EQ(platform::message_boxes().size(), 1u);
+  const std::string box = platform::message_boxes()[0].text;
+  EXPECT_EQ(box.rfind(header(1000), 0), 0u) << box;
+  EXPECT_NE(box.find("    Fallo en open de" + nowhere + " ("), std::string::npos) << box;
+  EXPECT_NE(box.find("    No existe"), std::string::npos) << box;
 }
 
 TEST_F(LogicalUnits, UnitsConnectedByNumberAreNotHandedOut) {

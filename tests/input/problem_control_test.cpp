@@ -88,11 +88,11 @@ class ControlBlock : public testing::Test {
 };
 
 TEST_F(ControlBlock, AValidBlockIsTakenWhole) {
-  load(control({"  IDPR PORTICO123  TITU \"Portico de dos vanos\"", "  IDPU CIM1  TIPP_OPT DOFX  ID_MOD m2ab",
+  load(control({"  IDPR PORTICO1  TITU \"Portico de dos vanos\"", "  IDPU CIM1  TIPP_OPT DOFX  ID_MOD m2ab",
                 "  TIPEJ VDISC_RU", "  TIPEST EP_NR_XY  PAEF ULVO  SISUNI mkN"}));
   LecParamsCP();
   EXPECT_EQ(core::STATUS, 0);
-  EXPECT_EQ(NOMPROG, "PORTICO1");  // cut to 8
+  EXPECT_EQ(NOMPROG, "PORTICO1");
   EXPECT_EQ(ParamsCP.TITU, core::padded("Portico de dos vanos", 80));
   EXPECT_EQ(core::CABECERA.TITU, ParamsCP.TITU);
   EXPECT_EQ(ParamsCP.IDPU, "CIM1");
@@ -208,10 +208,47 @@ TEST_F(ControlBlock, UnsafeIdentifiersAreRefusedAndNotStored) {
   EXPECT_NE(err.find("Identificador IDPR"), std::string::npos);
   EXPECT_NE(err.find("Identificador IDPU"), std::string::npos);
 
-  load(control({"  IDPR Portico_2-b", "  IDPU CIM1"}));
+  load(control({"  IDPR Port_2-b", "  IDPU CIM1"}));
   LecParamsCP();
   EXPECT_EQ(core::STATUS, 0);
-  EXPECT_EQ(NOMPROG, "Portico_");
+  EXPECT_EQ(NOMPROG, "Port_2-b");
+}
+
+// An identifier longer than its field, or with a blank inside, cut to its
+// field would name the files of another problem: it is refused with the
+// identifier's notice, and the value before it stays.
+TEST_F(ControlBlock, IdentifiersLongerThanTheirFieldOrWithABlankAreRefused) {
+  struct Case {
+    std::string line, label, shown, reason;
+  };
+  const std::string only = "   Solo se admiten letras, cifras, \"_\" y \"-\"";
+  for (const Case& c : {Case{"IDPR = PORTICO123", "IDPR", "PORTICO123", "   Tiene m\xE1s de 8 caracteres"},
+                        Case{"IDPR PORTICO_LARGO", "IDPR", "PORTICO_LARGO", "   Tiene m\xE1s de 8 caracteres"},
+                        Case{"IDPR = MI PORTICO", "IDPR", "MI PORTICO", only},
+                        Case{"IDPR = MI PORTICO  TITU = \"Nave\"", "IDPR", "MI PORTICO", only},
+                        Case{"IDPR = \"MI PORTI\"", "IDPR", "MI PORTI", only},
+                        Case{"IDPU = TOEF2", "IDPU", "TOEF2", "   Tiene m\xE1s de 4 caracteres"}}) {
+    SCOPED_TRACE(c.line);
+    core::STATUS = 0;
+    NOMPROG = "VORTANE ";
+    ParamsCP.IDPU = "TOEF";
+    load(control({"  " + c.line, "  TIPEJ AMEF"}));
+    LecParamsCP();
+    EXPECT_EQ(core::STATUS, 1);
+    EXPECT_EQ(NOMPROG, "VORTANE ");
+    EXPECT_EQ(ParamsCP.IDPU, "TOEF");
+    const std::string err = text(kErr);
+    EXPECT_NE(err.find("** ERROR ** Identificador " + c.label + " (" + c.shown + ") no v\xE1lido como nombre de archivo"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+  }
+  // With "=" and another assignment after it, a one-word identifier is taken.
+  core::STATUS = 0;
+  load(control({"  IDPR = PORTICO  TITU = \"Nave\"", "  TIPEJ AMEF"}));
+  LecParamsCP();
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(NOMPROG, "PORTICO ");
 }
 
 TEST_F(ControlBlock, UnitLabelsOfEachSystem) {

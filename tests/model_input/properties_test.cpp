@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "reader_test_support.hpp"
 
 namespace {
@@ -142,6 +146,42 @@ TEST_F(Properties, MissingSeriesFailsAfterTheBlock) {
   EXPECT_EQ(core::TAMMODELO.NumPropiedades, 2);
   EXPECT_EQ(proe(2, 1), 0.02);  // the lines after it were read
   EXPECT_TRUE(has(warnings(), "* ATENCION * No existe el archivo de la gama de perfiles: NOEXISTE"));
+}
+
+// A series file that is there but cannot be used is told by its whole
+// name and what is wrong with it, never as a missing file.
+TEST_F(Properties, AnUnusableSeriesFileSaysWhatIsWrong) {
+  struct Case {
+    std::string series;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+  };
+  const std::vector<Case> cases{
+      {"VACIA", [](const std::filesystem::path& p) { std::ofstream{p}; }, std::string("El archivo está vacío"_l1)},
+      {"CORTA",
+       [](const std::filesystem::path& p) { std::ofstream(p) << "PERF  A    Ay\n"; },
+       std::string("El archivo se acaba antes de tiempo, tras la línea 1"_l1)},
+      {"MALA",
+       [](const std::filesystem::path& p) { std::ofstream(p) << "PERF  A\n      cm2  m2  m3\n"; },
+       std::string("Formato no válido en la línea 2"_l1)},
+      {"CARPETA", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+       "Es una carpeta, no un archivo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.series);
+    TearDown();
+    SetUp();
+    const std::filesystem::path file = dir_ / "Perfiles" / (c.series + ".PER");
+    c.make(file);
+    read({"1 " + c.series + " 100"});
+    EXPECT_EQ(core::STATUS, 1);
+    const auto w = warnings();
+    EXPECT_TRUE(has(w, "* ATENCION * No se puede usar el archivo de la gama de perfiles: " + c.series))
+        << testing::PrintToString(w);
+    EXPECT_FALSE(has_part(w, "No existe")) << testing::PrintToString(w);
+    EXPECT_TRUE(has(w, file.string())) << testing::PrintToString(w);
+    EXPECT_TRUE(has(w, c.reason)) << testing::PrintToString(w);
+  }
 }
 
 TEST_F(Properties, MissingBlockIsNoFault) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -195,6 +196,45 @@ TEST_F(Script, DuringLinesReachTheMessagePump) {
   EXPECT_EQ(wait().value1, 40124);
   // A busy message the program never peeks for still arrives when it waits.
   EXPECT_EQ(wait().value1, 4001);
+}
+
+// A busy message can wait for its moment: the n-th pump, or the first
+// pump after a status text.  While it waits it holds the lines after it.
+TEST_F(Script, DuringLinesCanWaitForTheirPumpOrAStatusText) {
+  const std::array<int, 6> widths{999, 1636, 1636, 1454, 2454, 1820};
+  platform::define_status_bar(widths);
+  load("menu 40120\n"
+       "durante 3 menu 4001\n"
+       "durante tras \"Triangulaci\xC3\xB3n\" menu 4002\n"
+       "durante menu 4003\n"
+       "menu 40124\n"
+       "durante 5 menu 4004\n");
+  EXPECT_EQ(wait().value1, 40120);
+  REGMENSAJE m;
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  EXPECT_EQ(peek_kind(&m), platform::kMenu);  // the third pump
+  EXPECT_EQ(m.value1, 4001);
+  // A text shown before the line's turn does not count; one after it does,
+  // at the next pump.
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  platform::set_status_text(6, "Ensamblaje ...");
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  platform::set_status_text(6, "Triangulaci\xF3n ...");
+  EXPECT_EQ(peek_kind(&m), platform::kMenu);
+  EXPECT_EQ(m.value1, 4002);
+  EXPECT_EQ(peek_kind(&m), platform::kMenu);  // a plain "durante": the same pump
+  EXPECT_EQ(m.value1, 4003);
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  EXPECT_EQ(wait().value1, 40124);
+  // The computation ends before the fifth pump: the program's wait takes it.
+  EXPECT_EQ(peek_kind(), platform::kNoMessage);
+  EXPECT_EQ(wait().value1, 4004);
+
+  std::string error;
+  for (const char* bad : {"durante 0 menu 1\n", "durante tras menu 1\n", "durante tras \"\" menu 1\n",
+                          "durante 3\n", "durante 2 durante menu 1\n"})
+    EXPECT_FALSE(platform::load_script_text(bad, error)) << bad;
 }
 
 TEST_F(Script, ThePumpTakesTheWheelStepsAndTimeOfADuringLine) {

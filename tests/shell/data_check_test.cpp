@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/data_check.hpp"
 #include "shell_support.hpp"
 
 namespace {
@@ -212,6 +213,34 @@ TEST_F(DataCheck, UsageErrorsAndMissingFilesGiveExitCodeTwo) {
     EXPECT_EQ(r.rc, 2);
     EXPECT_NE(r.err.find("uso: vortane --revisar-datos ARCHIVO"), std::string::npos);
     EXPECT_TRUE(r.out.empty());
+  }
+}
+
+// One process runs check after check (as a fuzzing run does): each starts
+// from the same state, so each gives the same output and exit code, though
+// more checks run than there are logical units and more boxes show than the
+// notice counter lets one run show.
+TEST_F(DataCheck, ChecksRunOneAfterAnotherInOneProcess) {
+  write("larga.dvt", "b = 1\n" + std::string(101, 'x') + "\n");
+  write("malo.dvt", "DO k 1 3 0\n k 1\nENDDO\n");
+  const auto check = [&](const std::string& name) {
+    const std::string path = (dir_ / name).string();
+    std::vector<std::string> args{path};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    const int rc = app::run_data_check(argv);
+    return std::pair{rc, testing::internal::GetCapturedStdout()};
+  };
+  const auto first_long = check("larga.dvt");
+  const auto first_bad = check("malo.dvt");
+  EXPECT_EQ(first_long.first, 0);
+  EXPECT_NE(first_long.second.find("Aviso: [Atenci\xC3\xB3n] Linea de m\xC3\xA1s de 100 caracteres"), std::string::npos);
+  EXPECT_EQ(first_bad.first, 1);
+  for (int k = 0; k < 20; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(check("larga.dvt"), first_long);
+    EXPECT_EQ(check("malo.dvt"), first_bad);
   }
 }
 

@@ -315,20 +315,8 @@ class Commands : public shell_test::InstalledFolder {
     clean();
     InstalledFolder::TearDown();
   }
-  static void clean() {
-    shell::ESTADO_MENUS = {};
-    analysis::ESTADO_RESULTADOS = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    platform::clear_dialog_answers();
-  }
-
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
-  }
+  static void clean() { shell_test::reset_command_state(); }
+  static void command(int n) { shell_test::command(n); }
 
   // What a command must leave alone when it says it is not available.
   static std::string snapshot() {

@@ -21,6 +21,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
+#include "shell/dispatcher.hpp"
 #include "shell/messages.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
@@ -28,6 +29,8 @@
 #include "input/files.hpp"
 #include "input/logical_units.hpp"
 #include "input/options.hpp"
+#include "input/problem_control.hpp"
+#include "platform/dialogs.hpp"
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/transcript.hpp"
@@ -177,6 +180,24 @@ inline void reset_program_state() {
   platform::clear_transcript();
   platform::clear_message_boxes();
   shell::reset_elapsed_clock();
+}
+
+// Runs menu command n from the main window, as its menu item would.
+inline void command(int n) {
+  platform::select_window(platform::kMainWindow);
+  platform::REGMENSAJE m;
+  m.value1 = n;
+  shell::ProcesaMensajesMenu(m);
+}
+
+// What the commands keep between them (the dispatcher's state, the results
+// flags, the control and analysis blocks, the dialog answers) at its start.
+inline void reset_command_state() {
+  shell::ESTADO_MENUS = {};
+  analysis::ESTADO_RESULTADOS = {};
+  input::ParamsCP = {};
+  input::ParamsAnalisis = {};
+  platform::clear_dialog_answers();
 }
 
 // A fresh installation (with its parameter file) as the working folder.
