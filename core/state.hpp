@@ -56,7 +56,12 @@ inline Estado ESTADO;
 
 // Optimisation state (reset by IniEstadoOptimizacion at start-up only).
 struct EstadoOptimizacion {
-  int Iteracion = 0;                          // iteration counter of the optimisation methods
+  // ITEROPT: iteration counter of the optimisation methods and of their
+  // solvers (0 before a run; NLPQL counts iterations, VF13 calls).
+  int Iteracion = 0;
+  // EVPRUEBA: 1 while NLPQL asks for a trial point beyond the first step of
+  // a line search (not a new iterate); the driver records iterations only at 0.
+  int EVPRUEBA = 0;
   std::array<int, 4> Palabras{-1, -1, -1, -1};  // words of the drivers and variable limits
 };
 inline EstadoOptimizacion ESTADO_OPTIM;
