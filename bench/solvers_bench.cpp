@@ -1,7 +1,7 @@
 // The mathematical-programming solvers on the Hock-Schittkowski set of the
 // solver tests (tests/solvers/hs_problems.hpp), from the standard starting
-// points, against NLopt's SLSQP at the same accuracy; and NLPQL's quadratic
-// sub-problem alone.
+// points, against NLopt's SLSQP at the same accuracy (VF13 on the problems
+// without equalities); and the solvers' quadratic programs alone.
 //
 // Every solver runs under the solvers' common convention: one callback for
 // the values, one for the gradients.  SLSQP (NLopt's public C interface,
@@ -18,7 +18,8 @@
 // is marked "**".
 //
 // SUBPQL(N, M): a random sub-problem with N variables and M inequality rows
-// (about N/2 of them active at the solution), bounds ±1.
+// (about N/2 of them active at the solution), bounds ±1; QPVF(n, m) on the
+// same programs, and a last table of their times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +35,8 @@
 #include "hs_problems.hpp"
 #include "solvers/nlpql/least_distance.hpp"
 #include "solvers/nlpql/solve.hpp"
+#include "solvers/vf13/quadratic.hpp"
+#include "solvers/vf13/solve.hpp"
 
 #if defined(VORTANE_NLOPT)
 #include <nlopt.h>
@@ -56,6 +59,13 @@ bool exacto(const hs::ProblemaHS& p, double f) { return std::abs(f - p.fopt) <= 
 Medida nlpql(const hs::ProblemaHS& p) {
   solvers::Opciones o;
   const solvers::Solucion s = solvers::nlpql::resuelve_nlpql(p.problema(), p.x0, o);
+  return {s.evaluaciones, s.gradientes, s.f, s.resultado == solvers::Resultado::Optimo && exacto(p, s.f)};
+}
+
+Medida vf13(const hs::ProblemaHS& p) {
+  solvers::Opciones o;
+  o.max_iteraciones = 300;
+  const solvers::Solucion s = solvers::vf13::resuelve_vf13(p.problema(), p.x0, o);
   return {s.evaluaciones, s.gradientes, s.f, s.resultado == solvers::Resultado::Optimo && exacto(p, s.f)};
 }
 
@@ -136,6 +146,7 @@ struct Entrada {
 const std::vector<Entrada>& resolutores() {
   static const std::vector<Entrada> r = {
       {"NLPQL", nlpql, true},
+      {"VF13", vf13, false},  // the inequality problems (its entries pass no equality)
 #if defined(VORTANE_NLOPT)
       {"SLSQP", slsqp, true},
 #endif
@@ -170,11 +181,12 @@ double tiempo(const Resolutor& r, const hs::ProblemaHS& p) {
 
 void tabla_de_razones() {
   const std::vector<Entrada>& rs = resolutores();
-  std::printf("\nEvaluations (f, gradients), time of one solve and ratios to %s\n",
-              rs.size() > 1 ? rs.back().nombre : "-");
+  const char* referencia = rs.size() > 2 ? rs.back().nombre : nullptr;
+  std::printf("\nEvaluations (f, gradients), time of one solve and ratios to %s\n", referencia ? referencia : "-");
   std::printf("%-7s", "problem");
   for (const Entrada& e : rs) std::printf(" | %-6s   nf   ng   t(us) ok", e.nombre);
-  if (rs.size() > 1) std::printf(" | nf ratio  t ratio");
+  if (referencia)
+    for (std::size_t k = 0; k + 1 < rs.size(); ++k) std::printf(" | %-5s nf/ t/ ", rs[k].nombre);
   std::printf("\n");
   for (const hs::ProblemaHS& p : hs::conjunto()) {
     std::printf("%-7s", p.nombre.c_str());
@@ -192,10 +204,15 @@ void tabla_de_razones() {
       std::printf(" | %-6s %4d %4d %7.1f %2s", "", ms.back().evaluaciones, ms.back().gradientes, 1e6 * ts.back(),
                   ms.back().ok ? "si" : "NO");
     }
-    if (rs.size() > 1 && ms.back().evaluaciones > 0) {
-      const double rnf = double(ms.front().evaluaciones) / ms.back().evaluaciones;
-      std::printf(" | %8.2f %8.2f%s", rnf, ts.front() / ts.back(), rnf >= 2.0 ? " **" : "");
-    }
+    if (referencia)
+      for (std::size_t k = 0; k + 1 < rs.size(); ++k) {
+        if (ms[k].evaluaciones == 0) {
+          std::printf(" | %5s %5s  ", "-", "-");
+          continue;
+        }
+        const double rnf = double(ms[k].evaluaciones) / ms.back().evaluaciones;
+        std::printf(" | %5.2f %5.2f%s", rnf, ts[k] / ts.back(), rnf >= 2.0 ? "**" : "  ");
+      }
     std::printf("\n");
   }
 }
@@ -248,6 +265,82 @@ void BM_SUBPQL(benchmark::State& state) {
   }
   state.counters["MODE"] = mode;
 }
+// The same program in QPVF's form: G = R'R, grad = R'v, a_k = A(k, ·), b = −c.
+struct ProgramaQPVF {
+  std::vector<double> G, grad, a, b, xl, xu, x, w;
+  std::vector<std::int32_t> iact;
+};
+
+ProgramaQPVF programa_qpvf(const Subproblema& s) {
+  const int N = s.N, M = s.M;
+  ProgramaQPVF q;
+  q.G.assign(static_cast<std::size_t>(N) * N, 0.0);
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      double v = 0.0;
+      for (int k = 0; k <= std::min(i, j); ++k) v += s.R[k + static_cast<std::size_t>(i) * N] * s.R[k + static_cast<std::size_t>(j) * N];
+      q.G[i + static_cast<std::size_t>(j) * N] = v;
+    }
+  q.grad.assign(N, 0.0);
+  for (int j = 0; j < N; ++j)
+    for (int k = 0; k <= j; ++k) q.grad[j] += s.R[k + static_cast<std::size_t>(j) * N] * s.v[k];
+  q.a.resize(static_cast<std::size_t>(N) * M);
+  for (int k = 0; k < M; ++k)
+    for (int i = 0; i < N; ++i) q.a[i + static_cast<std::size_t>(k) * N] = s.A[k + static_cast<std::size_t>(i) * M];
+  q.b.resize(M);
+  for (int k = 0; k < M; ++k) q.b[k] = -s.c[k];
+  q.xl = s.l, q.xu = s.u;
+  q.x.resize(N);
+  q.w.resize(solvers::vf13::longitud_trabajo_qpvf(N, M));
+  q.iact.resize(N + 1);
+  return q;
+}
+
+void resuelve_qpvf(const Subproblema& s, ProgramaQPVF& q) {
+  int nact = 0, info = 0;
+  double diag = 0.0;
+  solvers::vf13::QPVF(s.N, s.M, 0, q.xl, q.xu, q.a, s.N, q.b, q.grad, q.G, s.N, q.x, nact, q.iact, info, diag, q.w);
+}
+
+void BM_QPVF(benchmark::State& state) {
+  const Subproblema s = subproblema(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  ProgramaQPVF q = programa_qpvf(s);
+  for (auto _ : state) {
+    resuelve_qpvf(s, q);
+    benchmark::DoNotOptimize(q.x.data());
+  }
+}
+BENCHMARK(BM_QPVF)->ArgsProduct({{10, 50, 100, 200}, {100, 500, 2000}})->Unit(benchmark::kMillisecond);
+
+// QPVF against SUBPQL on the same programs, timed here.
+void tabla_qp() {
+  using reloj = std::chrono::steady_clock;
+  const auto mide = [](const std::function<void()>& f) {
+    int veces = 0;
+    const auto t0 = reloj::now();
+    double s = 0.0;
+    do {
+      f();
+      ++veces;
+      s = std::chrono::duration<double>(reloj::now() - t0).count();
+    } while (s < 0.05);
+    return s / veces;
+  };
+  std::printf("\nQPVF against SUBPQL on the same programs (ms per solve)\n%5s %5s %10s %10s %8s\n", "n", "m", "QPVF",
+              "SUBPQL", "ratio");
+  for (int n : {10, 50, 100, 200})
+    for (int m : {100, 500, 2000}) {
+      Subproblema s = subproblema(n, m);
+      ProgramaQPVF q = programa_qpvf(s);
+      int mode = 0;
+      const double tq = mide([&] { resuelve_qpvf(s, q); });
+      const double ts = mide([&] {
+        solvers::nlpql::SUBPQL(s.M, 0, s.M, s.N, s.N, s.R, s.v, s.A, s.c, s.l, s.u, s.d, s.U, mode, s.W, s.JW, -1);
+      });
+      std::printf("%5d %5d %10.3f %10.3f %8.2f\n", n, m, 1e3 * tq, 1e3 * ts, tq / ts);
+    }
+}
+
 BENCHMARK(BM_SUBPQL)
     ->ArgsProduct({{10, 50, 100, 200}, {10, 100, 1000, 5000}})
     ->Unit(benchmark::kMillisecond);
@@ -264,6 +357,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tabla_de_razones();
+  tabla_qp();
   core::ESTADO_OPTIM = {};
   return 0;
 }

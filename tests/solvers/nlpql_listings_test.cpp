@@ -4,10 +4,6 @@
 // page headers' dates apart.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,44 +66,13 @@ class Listado : public solvers_test::SolverTest {
     o.listado = {palabras(p), kSal, kEvd, kErr};
     return solvers::nlpql::resuelve_nlpql(hs14.problema(), hs14.x0, o);
   }
-  // The file of a unit with each page header's two lines replaced.
-  std::string texto(int unit) {
-    std::string out;
-    bool fecha = false;
-    for (const std::string& r : records(unit)) {
-      if (fecha) {
-        out += "#FECHA\n";
-        fecha = false;
-      } else if (r.find("P\xE1gina") != std::string::npos && r.size() > 70) {
-        out += "#PAGINA\n";
-        fecha = true;
-      } else {
-        out += r + "\n";
-      }
-    }
-    return out;
-  }
-  static std::string dorado(const std::string& hoja) {
-    return std::string(VORTANE_SOURCE_DIR) + "/tests/solvers/golden/" + hoja;
-  }
-  static std::string lee(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 };
 
 TEST_F(Listado, TodasLasPalabrasContraSuListadoDorado) {
   const solvers::Solucion s = corre("VARSFOBJRESTMULTDFOBDRESPARPINFARESFIEVO");
   ASSERT_EQ(s.codigo, 0);
-  const std::string rst = texto(kSal), evd = texto(kEvd);
-  if (std::getenv("VORTANE_DORADOS")) {  // rewrites the golden files
-    std::ofstream(dorado("nlpql_hs14.rst"), std::ios::binary) << rst;
-    std::ofstream(dorado("nlpql_hs14.evd"), std::ios::binary) << evd;
-  }
-  EXPECT_EQ(rst, lee(dorado("nlpql_hs14.rst")));
-  EXPECT_EQ(evd, lee(dorado("nlpql_hs14.evd")));
+  compara_con_dorado(texto_sin_cabeceras(kSal), "nlpql_hs14.rst");
+  compara_con_dorado(texto_sin_cabeceras(kEvd), "nlpql_hs14.evd");
 }
 
 TEST_F(Listado, ItniSilenciaTodo) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,36 @@ class SolverTest : public core_test::OutputTest {
 
   // The records of a standard file, as written (Latin-1).
   std::vector<std::string> lineas(int unit) { return records(unit); }
+
+  // The records of a unit joined by '\n', each page header's two lines
+  // replaced by "#PAGINA" and "#FECHA" (their date and time vary).
+  std::string texto_sin_cabeceras(int unit) {
+    std::string out;
+    bool fecha = false;
+    for (const std::string& r : records(unit)) {
+      if (fecha) {
+        out += "#FECHA\n";
+        fecha = false;
+      } else if (r.find("P\xE1gina") != std::string::npos) {
+        out += "#PAGINA\n";
+        fecha = true;
+      } else {
+        out += r + "\n";
+      }
+    }
+    return out;
+  }
+
+  // A text against its golden file in tests/solvers/golden/ (rewritten
+  // first when VORTANE_DORADOS is set).
+  static void compara_con_dorado(const std::string& texto, const std::string& hoja) {
+    const std::string ruta = std::string(VORTANE_SOURCE_DIR) + "/tests/solvers/golden/" + hoja;
+    if (std::getenv("VORTANE_DORADOS")) std::ofstream(ruta, std::ios::binary) << texto;
+    std::ifstream in(ruta, std::ios::binary);
+    std::ostringstream dorado;
+    dorado << in.rdbuf();
+    EXPECT_EQ(texto, dorado.str()) << hoja;
+  }
 };
 
 }  // namespace solvers_test
