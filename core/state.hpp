@@ -68,6 +68,9 @@ struct EstadoOptimizacion {
   int FuncionesPreparadas = 0;   // the optimisation functions have been prepared
   int ValoresNuevos = 0;         // the function values are newer than their scaled copies
   int DerivadasNuevas = 0;       // the derivatives are newer than their scaled copies
+  // EVPRUEBA: 1 while NLPQL asks for a trial point beyond the first step of
+  // a line search (not a new iterate); the driver records iterations only at 0.
+  int EVPRUEBA = 0;
 };
 inline EstadoOptimizacion ESTADO_OPTIM;
 
