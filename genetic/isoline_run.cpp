@@ -39,6 +39,7 @@ namespace {
 constexpr double kPoolEnteros = 40'000'000.0;  // words of the pool, for the free share
 constexpr int kHuecoMinimo = 20'000'000;        // below it the pool is compacted
 constexpr double kResolucion = 0.1;             // finest cell of the quadrant share
+constexpr int kElementoPlano = 3;               // kind code of a plane element
 
 void barra(int part, std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, part, "TEXTO", text, 0); }
 
@@ -113,10 +114,10 @@ class Ejecucion {
   VistaGuardada view_;
 
   int ne_ = 0, node_ = 1;
-  std::vector<int> infd_;
+  std::vector<int> kind_, infd_;
   std::vector<double> area_, thickness_;
-  std::vector<double> s1_, s2_;  // principal stresses of the iteration, NE x 4
-  std::vector<bool> have_sig_;   // elements whose principal stresses were read
+  Campo s1_, s2_;          // principal stresses of the iteration
+  bool have_sig_ = false;  // read in this iteration
   Campo tvmn_, reference_, representation_, process_;
   double m_ = 0.0;                // active mean of the reference field
   double dy_ = 0.0;
@@ -174,25 +175,27 @@ bool Ejecucion::vect(std::string_view order, Campo& out) {
 }
 
 // The weighted stress with threshold t at the design elements, or at every
-// element; the other corners keep the von Mises stress.
+// element; the other corners keep the von Mises stress.  The principal
+// stresses of every element come at once; an element without them (one
+// that is not a plane element) is asked alone, and its refusal fails the
+// run.
 bool Ejecucion::weighted_field(Campo& out, double t, bool every) {
+  if (!have_sig_) {
+    if (!vect("SIG1", s1_) || !vect("SIG2", s2_)) return false;
+    have_sig_ = true;
+  }
   out = tvmn_;
   std::array<double, 4> a{}, b{};
   for (int e = 1; e <= ne_; ++e) {
     if (!every && !design(e)) continue;
-    const auto at = static_cast<std::size_t>(e - 1);
-    if (!have_sig_[at]) {
+    if (kind_[static_cast<std::size_t>(e - 1)] != kElementoPlano) {
       if (s_.tensiones_elemento(e, "SIG1", a) != 0 || s_.tensiones_elemento(e, "SIG2", b) != 0) return false;
       for (int j = 1; j <= 4; ++j) {
-        s1_[static_cast<std::size_t>((j - 1) * ne_ + e - 1)] = a[static_cast<std::size_t>(j - 1)];
-        s2_[static_cast<std::size_t>((j - 1) * ne_ + e - 1)] = b[static_cast<std::size_t>(j - 1)];
+        s1_.at(e, j) = a[static_cast<std::size_t>(j - 1)];
+        s2_.at(e, j) = b[static_cast<std::size_t>(j - 1)];
       }
-      have_sig_[at] = true;
     }
-    for (int j = 1; j <= 4; ++j) {
-      const auto k = static_cast<std::size_t>((j - 1) * ne_ + e - 1);
-      out.at(e, j) = weighted(s1_[k], s2_[k], tvmn_.at(e, j), t);
-    }
+    for (int j = 1; j <= 4; ++j) out.at(e, j) = weighted(s1_.at(e, j), s2_.at(e, j), tvmn_.at(e, j), t);
   }
   return true;
 }
@@ -264,12 +267,11 @@ bool Ejecucion::start() {
     platform::make_folder(folder);
   }
   // 5. The elements.
-  if (s_.elementos(infd_, area_, thickness_) != 0) return false;
+  if (s_.elementos(kind_, infd_, area_, thickness_) != 0) return false;
   ne_ = static_cast<int>(infd_.size());
+  kind_.resize(infd_.size(), 0);
   area_.resize(infd_.size(), 0.0);
   thickness_.resize(infd_.size(), 0.0);
-  s1_.assign(static_cast<std::size_t>(4 * ne_), 0.0);
-  s2_.assign(s1_.size(), 0.0);
   // 6. Factors and history afresh.
   iso_.F.assign(static_cast<std::size_t>(4 * ne_), 1.0);
   iso_.NumFactores = ne_;
@@ -295,7 +297,7 @@ bool Ejecucion::start() {
 }
 
 bool Ejecucion::fields() {
-  have_sig_.assign(static_cast<std::size_t>(ne_), false);
+  have_sig_ = false;
   // 5. The reference field and its histogram.
   barra(6, "Valores de referencia e Histogramas");
   if (!vect("TVMN", tvmn_)) return false;

@@ -165,16 +165,19 @@ void LiberaFactorE() {
 
 ServiciosIso servicios_programa() {
   ServiciosIso s;
-  s.elementos = [](std::vector<int>& infd, std::vector<double>& area, std::vector<double>& espesor) {
+  s.elementos = [](std::vector<int>& tipo, std::vector<int>& infd, std::vector<double>& area,
+                   std::vector<double>& espesor) {
     std::array<std::int32_t, 1> n{};
     std::array<double, 1> d{};
     std::string word;
     if (model::Inf_elems(1, "NE  ", n, d, word) != 0) return 1;
     const int ne = n[0];
     std::vector<std::int32_t> flags(static_cast<std::size_t>(std::max(ne, 1)));
-    word = "VECT";
-    if (ne > 0 && model::Inf_elems(1, "INFD", flags, d, word) != 0) return 1;
-    infd.assign(flags.begin(), flags.begin() + ne);
+    for (const auto& [order, out] : {std::pair{"TIPA", &tipo}, std::pair{"INFD", &infd}}) {
+      word = "VECT";
+      if (ne > 0 && model::Inf_elems(1, order, flags, d, word) != 0) return 1;
+      out->assign(flags.begin(), flags.begin() + ne);
+    }
     area.assign(static_cast<std::size_t>(ne), 0.0);
     espesor.assign(static_cast<std::size_t>(ne), 0.0);
     for (int e = 1; e <= ne; ++e) {

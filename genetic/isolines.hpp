@@ -104,16 +104,22 @@ void LiberaFactorE();
 // What a run asks of the analysis, the model and the view; the program's
 // services unless a caller hands others (a scripted analysis).
 struct ServiciosIso {
-  // Design flags ("INFD"), areas ("AREA") and thicknesses ("ESPB") of every
-  // element; 0, or 1 after the service's notice.
-  std::function<int(std::vector<int>& infd, std::vector<double>& area, std::vector<double>& espesor)> elementos;
+  // Kind codes ("TIPA": 3 for a plane element), design flags ("INFD"),
+  // areas ("AREA") and thicknesses ("ESPB") of every element; 0, or 1 after
+  // the service's notice.
+  std::function<int(std::vector<int>& tipo, std::vector<int>& infd, std::vector<double>& area,
+                    std::vector<double>& espesor)>
+      elementos;
   // One analysis of the current design ("OPT_ISO"); STATUS tells.
   std::function<void()> analiza;
   // Displacement of a node along global Y in load state 1; 0 or 1.
   std::function<int(int node, double& dy)> desplazamiento_y;
-  // A nodal quantity ("TVMN", "EDN ") of every element, NE x 4; 0 or 1.
+  // A nodal quantity ("TVMN", "EDN ", "SIG1", "SIG2") of every element,
+  // NE x 4 (0 for an element that is not a plane element); 0 or 1.
   std::function<int(std::string_view order, std::span<double> values)> tensiones;
-  // A nodal quantity ("SIG1", "SIG2") at the four nodes of one element; 0 or 1.
+  // A nodal quantity at the four nodes of one element; 0, or 1 after the
+  // service's notice for an element that has none (the principal stresses
+  // of an element that is not a plane element).
   std::function<int(int element, std::string_view order, std::span<double> values)> tensiones_elemento;
   // The view shows the stresses of a component with the uniform colour
   // range [vmin, vmax] and is drawn.

@@ -120,15 +120,17 @@ class IsoTest : public ::testing::Test {
 };
 
 // The scripted analysis of a plate of ne elements (area 1, thickness 1,
-// design elements unless the test says otherwise): each analysis makes
+// plane design elements unless the test says otherwise): each analysis makes
 // the next iteration's field, tvmn(iteration, element, node); the principal
 // stresses are 0, so the weighted stress is the von Mises one, and the
 // energy density is the same field.
 struct Guion {
-  explicit Guion(int elements) : ne(elements), infd(static_cast<std::size_t>(elements), 1) {}
+  explicit Guion(int elements)
+      : ne(elements), infd(static_cast<std::size_t>(elements), 1), kinds(static_cast<std::size_t>(elements), 3) {}
 
   int ne;
   std::vector<int> infd;
+  std::vector<int> kinds;  // 3 plane elements; another kind has no principal stresses
   std::function<double(int iteration, int e, int j)> tvmn = [](int, int, int) { return 1.0; };
   std::function<void(int analysis)> on_analysis;  // before the field is made
   int analyses = 0;
@@ -137,7 +139,9 @@ struct Guion {
 
   genetic::ServiciosIso servicios() {
     genetic::ServiciosIso s;
-    s.elementos = [this](std::vector<int>& flags, std::vector<double>& area, std::vector<double>& thickness) {
+    s.elementos = [this](std::vector<int>& kind, std::vector<int>& flags, std::vector<double>& area,
+                         std::vector<double>& thickness) {
+      kind = kinds;
       flags = infd;
       area.assign(static_cast<std::size_t>(ne), 1.0);
       thickness.assign(static_cast<std::size_t>(ne), 1.0);
@@ -151,14 +155,18 @@ struct Guion {
       dy = -0.5;
       return 0;
     };
-    s.tensiones = [this](std::string_view, std::span<double> v) {
+    s.tensiones = [this](std::string_view order, std::span<double> v) {
+      const bool principal = order.starts_with("SIG");
       for (int e = 1; e <= ne; ++e)
-        for (int j = 1; j <= 4; ++j) v[static_cast<std::size_t>((j - 1) * ne + e - 1)] = tvmn(analyses, e, j);
+        for (int j = 1; j <= 4; ++j)
+          v[static_cast<std::size_t>((j - 1) * ne + e - 1)] = principal ? 0.0 : tvmn(analyses, e, j);
       return 0;
     };
-    s.tensiones_elemento = [](int, std::string_view, std::span<double> v) {
+    s.tensiones_elemento = [this](int e, std::string_view, std::span<double> v) {
       std::fill(v.begin(), v.end(), 0.0);
-      return 0;
+      if (kinds[static_cast<std::size_t>(e - 1)] == 3) return 0;
+      core::STATUS = 1;
+      return 1;
     };
     s.vista_tensiones = [this](int, double, double) { ++views; };
     s.refresca = [this] { ++refreshes; };

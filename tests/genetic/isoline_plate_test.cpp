@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kTip = 85;  // the loaded node, at the middle of the free edge
+constexpr int kTip = 69;  // the loaded node, at the middle of the free edge
 
 class Plate : public reader_test::ResultsReaderTest {
  protected:

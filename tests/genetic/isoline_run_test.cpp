@@ -198,7 +198,7 @@ TEST_F(IsoRun, AStopAtAMessagePumpEndsTheRunWithoutTheFinalAnalysis) {
   core::STATUS = 0;
 }
 
-TEST_F(IsoRun, AnInvalidReferenceRuleFailsTheRunAndReleasesItsState) {
+TEST_F(IsoRun, FailuresEndTheRunAndReleaseItsState) {
   quiet(5);
   genetic::OPTIMISO.FUNREF = "maximo  ";
   Guion g(2);
@@ -221,6 +221,24 @@ TEST_F(IsoRun, AnInvalidReferenceRuleFailsTheRunAndReleasesItsState) {
   EXPECT_EQ(core::STATUS, 1);
   expect_released();
   core::STATUS = 0;
+  // An element without principal stresses where the weighted stress is
+  // asked: its refusal ends the run; not asked (not a design element, an
+  // energy-density representation and process), the run goes on.
+  g.kinds[1] = 1;
+  g.analyses = 0;
+  genetic::OptIsolineas(g.servicios());
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_EQ(g.analyses, 1);
+  expect_released();
+  core::STATUS = 0;
+  quiet(2);
+  g.infd[1] = 0;
+  genetic::OPTIMISO.NUTEER = 10;
+  genetic::OPTIMISO.REFISO = "EDN-VMN ";
+  g.analyses = 0;
+  genetic::OptIsolineas(g.servicios());
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(g.analyses, 3);
 }
 
 TEST_F(IsoRun, PicturesOfTheFieldEveryIterationAndOfTheMaterialAtConvergedMultiples) {

@@ -104,4 +104,25 @@ TEST_F(IsoLineExample, RunsWithItsTextsGraphsPicturesAndLeavesTheFullPlate) {
   EXPECT_EQ(after, displacements());
 }
 
+// "Finalizar proceso actual" (4001) while the run analyses: the run ends
+// there, with nothing of it left active, and the later analysis is again
+// the full plate's.
+TEST_F(IsoLineExample, FinishingTheProcessDuringTheRunLeavesTheFullPlate) {
+  ASSERT_EQ(run("menu 40120\nmenu 40329\ndurante menu 4001\nmenu 40120\nmenu 40124\n"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const int shown = find_line(t, "Dialogo: 148 mostrado no modal");
+  ASSERT_GE(shown, 0);
+  const int stopped = find_line(t, "Caja: [Atención] (exclamation) Proceso interrumpido", shown);
+  EXPECT_GT(stopped, shown);
+  EXPECT_EQ(find_line(t, "Estado: 3 \"Iter:", shown), -1);  // stopped inside the first analysis
+  EXPECT_EQ(find_line(t, "Dialogo: 148 descargado", shown), -1);  // the strip is left as it is
+  EXPECT_TRUE(fs::is_empty(dir_ / "Imágenes" / "PLACAISO"));
+  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", stopped), stopped);
+  const std::vector<std::string> after = displacements();
+  ASSERT_GT(after.size(), 10u);
+  ASSERT_EQ(run("menu 40120\nmenu 40124\n"), 0);
+  EXPECT_EQ(after, displacements());
+}
+
 }  // namespace
