@@ -312,6 +312,17 @@ struct Raster {
 };
 Raster& window_raster(int win);
 
+// ---- folders ------------------------------------------------------------------------
+
+// Folders of the program, by their program paths (Latin-1, '/' or '\\').
+bool folder_exists(std::string_view path);
+// Makes a folder and the folders above it that are missing; 0, or 1 on failure.
+int make_folder(std::string_view path);
+// Removes a folder with everything in it, only when it lies strictly inside
+// the folder `within` (a folder reached through a link does not count as
+// inside).  0 removed or absent, 1 refused or failed.
+int remove_folder(std::string_view path, std::string_view within);
+
 // ---- documents ----------------------------------------------------------------------
 
 // Opens a document with the desktop's viewer; headless it is only recorded.

@@ -35,6 +35,7 @@
 #include "dialogs/file_selection.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
+#include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/configuration.hpp"
 #include "input/data_line.hpp"
@@ -99,16 +100,13 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40264, "Seleccionar todo"},
     {40287, "Selección precedente"_l1},
     {40295, "Invertir selección"_l1},
-    {40329, "Optimizar con isolíneas"_l1},
     {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
 });
 // Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), the iso-line parameters of a load, and the
-// maximised graph and the dialog of the print options
-// when their resources are missing.
+// the selection only (40294), and the maximised graph and the dialog of the
+// print options when their resources are missing.
 constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
-constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
 
 constexpr bool sorted_commands() {
@@ -317,7 +315,7 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
 
   core::ORDENES.LecturaPendiente = 1;
   model_input::LECDAT(0);
-  if (carga && opt_iso() && core::STATUS == 0) AvisoNoDisponible(kParametrosIsolineas);
+  if (carga && opt_iso() && core::STATUS == 0) genetic::LecDatosOptimIso("SI");
   if (core::STATUS != 0) return;
   // A model read without error can be drawn.
   core::ESTADO_MODELO.ModeloCargado = 1;
@@ -685,6 +683,28 @@ void Analizar() {
   atrib().TipoVista = r.Tipo;
   view3d::RefrescarModelo();
   busy.restaura();
+}
+
+// "Optimizar con isolíneas" (40329): the iso-line method in the layout of
+// its eleven function windows beside the model.  Afterwards the model can
+// be analysed as it stands again (the run leaves the results of its last,
+// optimised design).
+void OptimizarIsolineas() {
+  const int first = VENTANAS.ihFunciones[0];
+  if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_ISO")) {
+    CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      return;
+    }
+  }
+  ActMenusResultados("Actualizar");
+  view3d::RefrescarModelo();
+  const Ocupado busy;
+  genetic::OptIsolineas();
+  busy.restaura();
+  bh(kComandoAnalizar, "Activo");
+  ActMenusResultados("Actualizar");
 }
 
 // ---- images and printing --------------------------------------------------------------
@@ -1203,6 +1223,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       ActMenusResultados("Actualizar");
       EstadoModeloDibujo("Actualizar");
       R2();
+      return;
+    case 40329:
+      OptimizarIsolineas();
       return;
     case 40328:
       flip(a.PaletaGrises);

@@ -35,6 +35,8 @@
 #include "design/design_state.hpp"
 #include "design/links.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/isolines.hpp"
+#include "graphs/function_windows.hpp"
 #include "platform/editor.hpp"
 #include "analysis/renumbering.hpp"
 #include "model_input/design_characteristics.hpp"
@@ -108,6 +110,7 @@ void InstalaEnganches() {
   core::HOOKS.EscBarraEstado = [](int part, std::string_view mode, std::string_view text, int number) {
     EscBarraEstado(part, mode, text, number);
   };
+  core::HOOKS.DefBarraEstado = [](int layout) { DefBarraEstado(layout); };
   core::HOOKS.ProcesarMensaje = [] { ProcesarMensaje(); };
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
   core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
@@ -121,6 +124,11 @@ void InstalaEnganches() {
   core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
   core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
   core::HOOKS.LiberaLeyes = [] { results::LiberaLeyes(); };
+  core::HOOKS.LiberaFactorE = [] { genetic::LiberaFactorE(); };
+  graphs::HOOKS.VentanaFunciones = [](int k) {
+    if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
+    return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
+  };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
