@@ -7,6 +7,9 @@
 //
 //     using namespace core::literals;
 //     std::string_view t = "Atención"_l1;   // 8 Latin-1 bytes
+//
+// The few report lines that store their accented letters in code page 850
+// take the _cp850 suffix instead.
 #pragma once
 
 #include <array>
@@ -60,6 +63,33 @@ consteval std::array<char, latin1_length(L)> latin1_of() {
 template <Utf8Literal L>
 inline constexpr auto latin1_storage = latin1_of<L>();
 
+// The code-page-850 byte of a Latin-1 character, 0 for one the code page
+// places elsewhere than this table knows (the letters of Spanish texts).
+consteval unsigned char cp850_of(unsigned char c) {
+  if (c < 0x80) return c;
+  constexpr unsigned char kFrom[] = {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xFC, 0xA1, 0xBF,
+                                     0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xBA, 0xAA, 0xDC};
+  constexpr unsigned char kTo[] = {0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x81, 0xAD, 0xA8,
+                                   0xB5, 0x90, 0xD6, 0xE0, 0xE9, 0xA7, 0xA6, 0x9A};
+  for (std::size_t i = 0; i < sizeof(kFrom); ++i)
+    if (kFrom[i] == c) return kTo[i];
+  return 0;
+}
+
+template <Utf8Literal L>
+consteval std::array<char, latin1_length(L)> cp850_of_literal() {
+  std::array<char, latin1_length(L)> out = latin1_of<L>();
+  for (char& c : out) {
+    const unsigned char b = cp850_of(static_cast<unsigned char>(c));
+    if (b == 0) throw "character without a code-page-850 byte in a _cp850 literal";
+    c = static_cast<char>(b);
+  }
+  return out;
+}
+
+template <Utf8Literal L>
+inline constexpr auto cp850_storage = cp850_of_literal<L>();
+
 }  // namespace detail
 
 namespace literals {
@@ -67,6 +97,12 @@ namespace literals {
 template <detail::Utf8Literal L>
 constexpr std::string_view operator""_l1() {
   return {detail::latin1_storage<L>.data(), detail::latin1_storage<L>.size()};
+}
+// "cálculo"_cp850: the same text in code page 850 (á 0xA0, é 0x82, í 0xA1,
+// ó 0xA2, ú 0xA3, ñ 0xA4, ¡ 0xAD ...), for the report lines stored so.
+template <detail::Utf8Literal L>
+constexpr std::string_view operator""_cp850() {
+  return {detail::cp850_storage<L>.data(), detail::cp850_storage<L>.size()};
 }
 }  // namespace literals
 

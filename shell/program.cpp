@@ -29,6 +29,7 @@
 #include "analysis/driver.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "analysis/renumbering.hpp"
+#include "checks/buckling.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
@@ -119,6 +120,11 @@ void InstalaEnganches() {
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
+  // The buckling coefficients of the stress laws come from the member checks.
+  results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
+                                           std::string& text) {
+    if (checks::Inf_Pandeo(element, order, IERR, value, text) != 0) IERR = 1;
+  };
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {
