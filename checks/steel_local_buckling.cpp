@@ -93,6 +93,22 @@ bool bordes_libres(const Placa& p, int i, std::string_view routine) {
 
 }  // namespace
 
+bool CoeficientesAbolladura(double psi, double alpha, double& ks, double& kt) {
+  const double k0 = alpha >= 1.0 ? kK0 : 2.63 * (alpha + 1.0 / alpha) * (alpha + 1.0 / alpha) / kUnoUno;
+  const double k1 = alpha >= kDosTercios ? 29.9 : 10.75 * alpha * alpha + 2.34 / (alpha * alpha) + 19.82;
+  kt = alpha >= 1.0 ? 5.0 / (alpha * alpha) + 6.66 : 6.66 / (alpha * alpha) + 5.0;
+  if (psi >= -kEps && psi <= 1.0 + kEps) {
+    ks = alpha >= 1.0 ? 10.5 / (psi + 1.1) : 2.63 * (alpha + 1.0 / alpha) * (alpha + 1.0 / alpha) / (psi + 1.1);
+  } else if (psi > kEps - 1.0 && psi < -kEps) {
+    ks = (1.0 + psi) * k0 - psi * k1 + 15.0 * psi * (1.0 + psi);
+  } else if (psi <= kEps - 1.0) {
+    ks = k1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool TensionReferenciaPlacas(double& sigma_ref) {
   const std::string& sys = input::ParamsCP.SISUNI;
   const auto begins = [&](std::string_view w) { return sys.compare(0, w.size(), w) == 0; };
@@ -109,7 +125,7 @@ bool TensionReferenciaPlacas(double& sigma_ref) {
   } else {
     // 2400 kp/cm2 in the system's force and length units.
     double fkp = 1.0, fcm = 1.0;
-    if (input::FACSIS("KP      ", sys, fkp) != 0 || input::FACSIS("CM      ", sys, fcm) != 0) return false;
+    if (input::FACSIS("kp      ", sys, fkp) != 0 || input::FACSIS("cm      ", sys, fcm) != 0) return false;
     sigma_ref = 2400.0 * fkp / (fcm * fcm);
   }
   return true;
@@ -235,21 +251,12 @@ int PLFLEXP(int s, int p, int m, const DatosMacroelementos& d, const model::Secc
       const double s2 = std::fabs(sb) > std::fabs(sa) ? sa : sb;
       const double psi = s2 / s1;
       const double tau = std::max(std::fabs(tau_a), std::fabs(tau_b));
-      const double k0 = alpha >= 1.0 ? kK0 : 2.63 * (alpha + 1.0 / alpha) * (alpha + 1.0 / alpha) / kUnoUno;
-      const double k1 = alpha >= kDosTercios ? 29.9 : 10.75 * alpha * alpha + 2.34 / (alpha * alpha) + 19.82;
-      double ks = 0.0;
-      if (psi >= -kEps && psi <= 1.0 + kEps) {
-        ks = alpha >= 1.0 ? 10.5 / (psi + 1.1) : 2.63 * (alpha + 1.0 / alpha) * (alpha + 1.0 / alpha) / (psi + 1.1);
-      } else if (psi > kEps - 1.0 && psi < -kEps) {
-        ks = (1.0 + psi) * k0 - psi * k1 + 15.0 * psi * (1.0 + psi);
-      } else if (psi <= kEps - 1.0) {
-        ks = k1;
-      } else {
+      double ks = 0.0, kt = 0.0;
+      if (!CoeficientesAbolladura(psi, alpha, ks, kt)) {
         linea_errores(" **ERROR** Valor incorrecto de PHI");
         linea_errores("           PHI= ", psi);
         return fatal();
       }
-      const double kt = alpha >= 1.0 ? 5.0 / (alpha * alpha) + 6.66 : 6.66 / (alpha * alpha) + 5.0;
       const double sE = sE0 * (t / pl.b) * (t / pl.b);
       const double scr = ks * sE, tcr = kt * sE;
       const double sv = std::sqrt(s1 * s1 + 3.0 * tau * tau);

@@ -38,6 +38,12 @@ namespace checks {
 // the units service.
 bool TensionReferenciaPlacas(double& sigma_ref);
 
+// The buckling coefficients of an internal plate of aspect ratio alpha
+// (length over width) whose edge stresses are sigma1 (the larger) and psi
+// sigma1: ks for the normal stresses (5 for psi = 1 and alpha >= 1), kt for
+// the shear.  False for psi above 1.
+bool CoeficientesAbolladura(double psi, double alpha, double& ks, double& kt);
+
 // The compression check of the plates of sec for a member of length L,
 // slenderness lambda and stress S1: the smallest value and the first plate
 // slot that gives it.  0; or 1 after the lines of a plate too narrow or with

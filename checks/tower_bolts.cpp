@@ -136,7 +136,7 @@ int ETORNIL(std::span<std::int32_t> NTOR, int ne, std::span<const char> GAMAD, s
   tiptor = core::padded(tiptor, 8);
   double fkp = 1.0, fcm = 1.0;
   const std::string& system = input::ParamsCP.SISUNI;
-  if (input::FACSIS("KP      ", system, fkp) != 0 || input::FACSIS("CM      ", system, fcm) != 0) {
+  if (input::FACSIS("kp      ", system, fkp) != 0 || input::FACSIS("cm      ", system, fcm) != 0) {
     q.fallo();
     return 1;
   }
