@@ -89,15 +89,24 @@ int DatosPandeoMacro(std::string_view routine, std::string_view rows_name, Datos
   if (d.IMEP.size() < static_cast<std::size_t>(d.NE) || d.LONG.size() < static_cast<std::size_t>(d.NE) ||
       d.ncINFE < 4)
     return fatal();
+  IndexaMacroelementos(d);
   return 0;
+}
+
+void IndexaMacroelementos(DatosMacroelementos& d) {
+  d.barras.assign(static_cast<std::size_t>(std::max(d.NMEP, 0)), {});
+  const std::size_t n = std::min(d.IMEP.size(), static_cast<std::size_t>(std::max(d.NE, 0)));
+  for (std::size_t k = 0; k < n; ++k) {
+    const int m = d.IMEP[k];
+    if (m >= 1 && m <= d.NMEP) d.barras[static_cast<std::size_t>(m - 1)].push_back(static_cast<int>(k) + 1);
+  }
 }
 
 int ExtremosMacroelemento(int m, const DatosMacroelementos& d, std::string_view routine, int& first, int& end_a,
                           int& end_b) {
   first = end_a = end_b = 0;
   int a = 0, b = 0;
-  for (int k = 1; k <= d.NE; ++k) {
-    if (d.IMEP[static_cast<std::size_t>(k - 1)] != m) continue;
+  for (const int k : d.de(m)) {
     const int n1 = d.infe(k, 1), n2 = d.infe(k, 2);
     if (first == 0) {
       first = end_a = end_b = k;
@@ -125,8 +134,7 @@ int ESFMEP(int s, int m, const DatosMacroelementos& d, double& N, double& zero, 
   Consultas q("ESFMEP");
   N = zero = Mz = My = 0.0;
   int n = 0;
-  for (int k = 1; k <= d.NE; ++k) {
-    if (d.IMEP[static_cast<std::size_t>(k - 1)] != m) continue;
+  for (const int k : d.de(m)) {
     std::string type;
     if (!q.texto(k, "TIPA", type)) return 1;
     std::array<double, 12> F{};
@@ -233,8 +241,7 @@ int ERESPG(int s, std::span<double> REST, std::span<std::int32_t> I_REST, int NR
     std::array<double, 4> W{};  // columns 9 to 12
     double i2 = 0.0, i1 = 0.0;
     int first = 0;
-    for (int k = 1; k <= d.NE; ++k) {
-      if (d.IMEP[static_cast<std::size_t>(k - 1)] != m) continue;
+    for (const int k : d.de(m)) {
       if (first == 0) first = k;
       const double wk = d.LONG[static_cast<std::size_t>(k - 1)] / L;
       const int p = d.infe(k, 4), km = d.infe(k, 3);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "model/thin_walled.hpp"
 
@@ -43,11 +44,22 @@ struct DatosMacroelementos {
   std::span<const double> LMEP, LONG;
   model::Tabla<const float> BETA, SIGM;
   model::Tabla<const double> PROPEP, PROM;
+  // The bars of each macro-element 1..NMEP in element order (IndexaMacroelementos).
+  std::vector<std::vector<int>> barras;
   // INFE(e, c)
   int infe(int e, int c) const {
     return INFE[static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(NE)];
   }
+  // The bars of macro-element m (none outside 1..NMEP).
+  const std::vector<int>& de(int m) const {
+    static const std::vector<int> none;
+    return m >= 1 && static_cast<std::size_t>(m) <= barras.size() ? barras[static_cast<std::size_t>(m - 1)] : none;
+  }
 };
+
+// Lists the bars of every macro-element from IMEP (the first NE entries),
+// so that a constraint visits the bars of its own macro-element only.
+void IndexaMacroelementos(DatosMacroelementos& d);
 
 // Looks the arrays up (routine names the fatal report of a missing one);
 // recomputes the macro-element lengths when NCD > 0 or LMEP(1) = 0.

@@ -289,10 +289,7 @@ int ERESPL(int s, std::span<double> REST, std::span<std::int32_t> I_REST, int NR
   for (int row = 1; row <= NRPL; ++row) {
     if (I_RPL(row, 2) != s) continue;
     const int m = I_RPL(row, 1);
-    int k = 0;
-    if (m >= 1 && m <= d.NMEP)
-      for (int e = 1; e <= d.NE && k == 0; ++e)
-        if (d.IMEP[static_cast<std::size_t>(e - 1)] == m) k = e;
+    const int k = d.de(m).empty() ? 0 : d.de(m).front();
     if (k == 0 || m > d.BETA.n1 || static_cast<std::size_t>(m) > d.LMEP.size()) {
       linea_errores(" **ERROR** Macroelemento de pandeo no valido: ", m);
       linea_errores("   restriccion de pandeo local ", row, ", estado de carga ", s);

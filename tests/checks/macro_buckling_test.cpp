@@ -60,6 +60,8 @@ TEST_F(Buckling, TheChainOfAMacroElement) {
   d.INFE = infe;
   d.ncINFE = 4;
   d.IMEP = imep;
+  d.NMEP = 2;
+  checks::IndexaMacroelementos(d);
   int first = 0, a = 0, b = 0;
   EXPECT_EQ(checks::ExtremosMacroelemento(1, d, "ESFMEP", first, a, b), 0);
   EXPECT_EQ(first, 1);
@@ -72,6 +74,7 @@ TEST_F(Buckling, TheChainOfAMacroElement) {
   d.IMEP = imep;
   d.NE = 5;
   d.ncINFE = 2;
+  checks::IndexaMacroelementos(d);
   EXPECT_EQ(checks::ExtremosMacroelemento(1, d, "ESFMEP", first, a, b), 1);
   EXPECT_TRUE(in_order(errors(), {"**ERROR** en detecci\xA2n de los", "extremos del macroelemento            1"}))
       << testing::PrintToString(errors());
