@@ -39,6 +39,7 @@
 #include "graphs/function_windows.hpp"
 #include "platform/editor.hpp"
 #include "analysis/renumbering.hpp"
+#include "checks/buckling.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
@@ -165,6 +166,11 @@ void InstalaEnganches() {
   };
   design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
   // LimVarAG (the genetic algorithm's variable limits) comes with it.
+  // The buckling coefficients of the stress laws come from the member checks.
+  results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
+                                           std::string& text) {
+    if (checks::Inf_Pandeo(element, order, IERR, value, text) != 0) IERR = 1;
+  };
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {
