@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -335,6 +336,20 @@ TEST_F(ResultsTables, OpensOnTheInitialRanges) {
     EXPECT_EQ(platform::field_range(D, dialogs::kCampoPuntosLey), (std::pair<int, int>{1, 21}));
     platform::unload_dialog(D);
   }
+}
+
+TEST_F(ResultsTables, AModelWithoutElementsOpensWithoutDividingByZero) {
+  std::string text = kCercha;
+  text.erase(text.find(">ELEMENTOS"), text.find(">CARGAS") - text.find(">ELEMENTOS"));
+  std::ofstream(dir_ / "Datos" / "sin.dvt", std::ios::binary) << text;
+  platform::push_file_answer((dir_ / "Datos" / "sin.dvt").string());
+  command(40145);  // the numbering finds no element: the load says so
+  core::STATUS = 0;
+  ASSERT_EQ(core::TAMMODELO.NumElementos, 0);
+  ASSERT_EQ(dialogs::AbreTablasResultados(), 0);
+  const dialogs::EstadoTablasResultados& t = TABLAS_RESULTADOS;
+  EXPECT_EQ((std::vector<int>{t.ec2, t.nudo2, t.elem2}), (std::vector<int>{4, 3, 0}));
+  platform::unload_dialog(D);
 }
 
 // ---- the tables -------------------------------------------------------------------------
