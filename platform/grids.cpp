@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -104,19 +103,36 @@ void sort_grid(int dialog, int field, int column, int code) {
   const bool ascending = code == kSortAscending;
   const std::size_t cols = g->columns.size();
   const std::size_t c = static_cast<std::size_t>(column - 1);
-  std::vector<std::size_t> order(static_cast<std::size_t>(g->rows));
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // Empty cells go last in both directions; the rest by value or text.
-  std::vector<bool> empty(order.size());
-  for (std::size_t r = 0; r < order.size(); ++r) empty[r] = trim(g->cells[r * cols + c].text).empty();
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (empty[a] || empty[b]) return !empty[a] && empty[b];
-    const GridState::Cell& x = g->cells[a * cols + c];
-    const GridState::Cell& y = g->cells[b * cols + c];
-    if (numbers) return ascending ? x.value < y.value : y.value < x.value;
-    const std::string_view tx = trim(x.text), ty = trim(y.text);
-    return ascending ? tx < ty : ty < tx;
-  });
+  // The keys of the column, the empty cells apart: they go last in both
+  // directions, the rest by value or by text.
+  const std::size_t rows = static_cast<std::size_t>(g->rows);
+  std::vector<std::size_t> order, rows_of, empties;  // keys in order, the row of each key
+  std::vector<double> values;
+  std::vector<std::string_view> texts;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const GridState::Cell& cell = g->cells[r * cols + c];
+    const std::string_view text = trim(cell.text);
+    if (text.empty()) {
+      empties.push_back(r);
+      continue;
+    }
+    order.push_back(rows_of.size());
+    rows_of.push_back(r);
+    if (numbers)
+      values.push_back(cell.value);
+    else
+      texts.push_back(text);
+  }
+  if (numbers)
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return ascending ? values[a] < values[b] : values[b] < values[a];
+    });
+  else
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return ascending ? texts[a] < texts[b] : texts[b] < texts[a];
+    });
+  for (std::size_t& k : order) k = rows_of[k];
+  order.insert(order.end(), empties.begin(), empties.end());
   std::vector<GridState::Cell> cells(g->cells.size());
   std::vector<std::string> headings(g->row_headers.size());
   for (std::size_t r = 0; r < order.size(); ++r) {

@@ -356,7 +356,10 @@ TEST_F(ResultsTables, AModelWithoutElementsOpensWithoutDividingByZero) {
 
 TEST_F(ResultsTables, APinnedTrussShowsFiveColumnsTwoLawPointsAndRedSums) {
   ASSERT_NO_FATAL_FAILURE(load("cercha.dvt", kCercha));
+  // Stress laws not computed since the last analysis: the fill computes them first.
+  analysis::ESTADO_RESULTADOS.TensionesLineales = 0;
   ASSERT_NO_FATAL_FAILURE(abre());
+  EXPECT_EQ(analysis::ESTADO_RESULTADOS.TensionesLineales, 1);
   const Reglas r = reglas();
   EXPECT_EQ(r.P, 2);
   ASSERT_NO_FATAL_FAILURE(todas(r));
