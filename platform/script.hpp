@@ -29,6 +29,14 @@
 //   dialogo D cambia F "TEXTO"  the user changes field F of dialog D, which is up,
 //                               to TEXTO (a list: chooses that entry): a
 //                               field-change message (kind 10, value1 F, value3 D)
+//   pestana D P                 the user enters page P of a tab control of dialog D,
+//                               which is up: a tab-change message (kind 11)
+//   rejilla D F cabecera C      the user clicks the heading of column C of grid F of
+//                               dialog D (a page holds its grid): column C selected
+//                               over all the rows, then a grid-selection message
+//                               (kind 12, value1 F, value3 D)
+//   rejilla D F todo            the top-left corner: the whole grid selected
+//   rejilla D F selecciona C1 C2 F1 F2   columns C1..C2 of rows F1..F2 selected
 //   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
 //   comando W "TEXTO"           the user types TEXTO on the command line of the
 //                               editor of window W and enters it: a "command

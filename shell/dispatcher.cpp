@@ -33,6 +33,10 @@
 #include "dialogs/command_editor.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "dialogs/matrices_dialog.hpp"
+#include "dialogs/model_tables.hpp"
+#include "dialogs/result_viewers.hpp"
+#include "dialogs/results_tables.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
 #include "genetic/isolines.hpp"
@@ -54,6 +58,7 @@
 #include "platform/editor.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/layers.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "platform/menus.hpp"
@@ -70,8 +75,6 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {20003, "Tablas de resultados de elementos"},
-    {20004, "Tablas de resultados de nudos"},
     {20014, "Diagramas de resultados"},
     {20018, "Diagramas de datos"},
     {20020, "Base de datos de materiales"},
@@ -85,22 +88,18 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40043, "Opt. Variables discretas"},
     {40052, "Parámetros de Stress Ratio"_l1},
     {40061, "Opciones modelos"},
-    {40075, "Parámetros generales"_l1},
     {40093, "Resumen de datos de optimización"_l1},
     {40116, "Diálogo estructura deformada"_l1},
     {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
     {40156, "Stress ratio"},
     {40157, "Resumen de datos de análisis"_l1},
-    {40185, "Tablas de resultados de análisis"_l1},
-    {40191, "Tablas de datos de análisis"_l1},
     {40200, "Calculadora"},
     {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
     {40264, "Seleccionar todo"},
     {40287, "Selección precedente"_l1},
     {40295, "Invertir selección"_l1},
-    {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
 });
 // Also not built, within commands that run otherwise: the drawing model of
@@ -999,6 +998,15 @@ void abre_cierra(int item, std::string_view kind, int& flag) {
   R2();
 }
 
+// ---- tables ------------------------------------------------------------------------------
+
+// The first of count nodes or elements that the selection holds; 1 when it holds none.
+int primero_seleccionado(int count, bool (*selected)(int, std::string_view)) {
+  for (int i = 1; i <= count; ++i)
+    if (selected(i, "Seleccion")) return i;
+  return 1;
+}
+
 // ---- help -------------------------------------------------------------------------------
 
 void ayuda(std::string_view document) { platform::open_document(input::CARPETAS.DirAyuda + std::string(document)); }
@@ -1083,6 +1091,28 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     // -- analysis
     case kComandoAnalizar:
       Analizar();
+      return;
+
+    // -- tables of data and results
+    case 40185:
+      dialogs::dia_TablasResultados();
+      return;
+    case 20004:
+      if (dialogs::dia_ResultadosNudos(primero_seleccionado(core::TAMMODELO.MaxNumNudo, view3d::NudoSeleccionado)) != 0)
+        core::STATUS = 1;
+      return;
+    case 20003:
+      if (dialogs::dia_ResultadosElementos(primero_seleccionado(core::TAMMODELO.NumElementos, view3d::ElemSeleccionado)) != 0)
+        core::STATUS = 1;
+      return;
+    case 40191:
+      dialogs::dia_DatosModelo();
+      return;
+    case 40075:
+      dialogs::dia_ParametrosGenerales();
+      return;
+    case 40333:
+      dialogs::dia_Matrices();
       return;
 
     // -- views

@@ -363,7 +363,7 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
   std::vector<Case> cases;
   for (const shell::ComandoNoDisponible& c : shell::ComandosNoDisponibles())
     cases.push_back({c.command, std::string(c.text), nullptr});
-  ASSERT_GT(cases.size(), 30u);
+  ASSERT_FALSE(cases.empty());
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
