@@ -51,6 +51,7 @@
 #include "platform/editor.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/layers.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "platform/menus.hpp"
@@ -94,18 +95,13 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40200, "Calculadora"},
     {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
-    {40264, "Seleccionar todo"},
-    {40287, "Selección precedente"_l1},
-    {40295, "Invertir selección"_l1},
     {40329, "Optimizar con isolíneas"_l1},
     {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
 });
-// Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), the iso-line parameters of a load, and the
-// maximised graph and the dialog of the print options
-// when their resources are missing.
-constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
+// Also not built, within commands that run otherwise: the iso-line
+// parameters of a load, and the maximised graph and the dialog of the print
+// options when their resources are missing.
 constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
 
@@ -867,6 +863,7 @@ constexpr int kComandoFondoBlanco = 40260;
 // the model and the function windows drawn again.
 void redibuja_colores() {
   const int current = platform::current_window();
+  view3d::IniAtributosDibujo();
   for (int role : kFondos) limpia_fondo(role);
   platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
   R2();
@@ -1300,11 +1297,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       view3d::IniSeleccion();
       R3();
       return;
+    case 40264:
+      view3d::actSelecNudos("SelT");
+      view3d::actSelecElems("SelT");
+      R3();
+      return;
+    case 40295:
+    case 40287: {
+      const std::string_view mode = n == 40295 ? "InvertirSeleccion" : "SeleccionPrecedente";
+      view3d::actSelecElems(mode);
+      view3d::actSelecNudos(mode);
+      R3();
+      return;
+    }
     case 40294:
-      if (view3d::SELECCION.HaySelElems == 0)
+      if (view3d::SELECCION.HaySelElems == 0) {
         core::AVISOS_T("ATENCION_NoA", "No hay elementos seleccionados");
-      else
-        AvisoNoDisponible(kMostrarSeleccionado);
+        return;
+      }
+      // The selected elements with their nodes, and only they, are drawn.
+      view3d::SelecNudosDependientes();
+      view3d::actSelecNudos("SeleccionADibujo");
+      view3d::actSelecElems("SeleccionADibujo");
+      R2();
       return;
     case 40281:
       CancelaSeleccion();

@@ -57,7 +57,10 @@ struct CajaTexto {
   float x = 0, y = 0, ancho = 0, alto = 0;
 };
 CajaTexto VtM_cajaTexto(float x, float y, int length);
-// Text at an overlay position (justified by its box) and at a 3-D point.
+// Text at an overlay position (justified by its box) and at a 3-D point
+// (with bitmap fonts justified by its box round the point's pixel, turned
+// by the font's angle).  A text compiled into a display list keeps its
+// glyphs there: the list draws with the font it was compiled with.
 void VtM_texto2D(float x, float y, std::string_view text);
 void VtM_texto(float x, float y, float z, std::string_view text);
 // The value written in 12 characters, trimmed, at a 3-D point.
