@@ -119,16 +119,24 @@ std::string sin_blancos(std::string_view t) {
 }
 
 // The world length of one pixel at the viewed point before the view's
-// scales, from the projection and the viewport of the current window.
-double largo_pixel() {
+// scales, from the projection and the viewport of the current window, and
+// the viewport's centre (pixels), about which the scales act.
+struct Escala {
+  double pixel = 0, cx = 0, cy = 0;
+};
+Escala escala_vista() {
   GLfloat P[16];
   GLint viewport[4];
   glGetFloatv(GL_PROJECTION_MATRIX, P);
   glGetIntegerv(GL_VIEWPORT, viewport);
-  if (P[0] == 0.0f || viewport[2] <= 0) return 0.0;
+  Escala e;
+  e.cx = viewport[0] + viewport[2] / 2.0;
+  e.cy = viewport[1] + viewport[3] / 2.0;
+  if (P[0] == 0.0f || viewport[2] <= 0) return e;
   const bool orthographic = P[11] == 0.0f;
   const double distance = orthographic ? 1.0 : std::max(-VISTA.tz, 0.0);
-  return 2.0 * distance / P[0] / viewport[2];
+  e.pixel = 2.0 * distance / P[0] / viewport[2];
+  return e;
 }
 
 }  // namespace
@@ -228,6 +236,9 @@ void SeleccionarRaton(std::string_view mode, const platform::REGMENSAJE& msg, in
     if (!s.ElemsPicados.empty() && s.ElemMostrado != 0) actSelecElems(word, std::array<int, 1>{s.ElemMostrado});
     DibujoModelo();
     s.NudoMostrado = s.ElemMostrado = s.NudoPrevio = s.ElemPrevio = 0;
+    // The next move shows again what is under the pointer, also the item
+    // just selected.
+    s.NombresPrevios.fill(0);
     return;
   }
 
@@ -343,11 +354,11 @@ void ZoomVentana(int type, const platform::REGMENSAJE& msg) {
   VistaInteractiva& v = VISTA;
   // The translation comes before the scales in the view transform: it is
   // scaled with them, so that the centre of the window dragged comes to
-  // the centre of the window also after a pan.
-  const double unit = largo_pixel();
+  // the centre of the picture also after a pan.
+  const Escala e = escala_vista();
   const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
-  v.tx = s * (v.tx + (W / 2 - cx) * unit);
-  v.ty = s * (v.ty + (H / 2 - cy) * unit);
+  v.tx = s * (v.tx + (e.cx - cx) * e.pixel);
+  v.ty = s * (v.ty + (e.cy - cy) * e.pixel);
   v.sx *= s;
   v.sy *= s;
   v.sz *= s;

@@ -295,7 +295,10 @@ void justifica(int length) {
   dy += h / 3;
   const double a = p.Escape / 10.0 / kGrados;
   const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-  glBitmap(0, 0, 0.0f, 0.0f, dx * c - dy * s, dx * s + dy * c, nullptr);
+  // An empty bitmap of one pixel: a display list keeps its move (one of
+  // no size and no bits may be dropped when compiled).
+  static constexpr GLubyte kNada[4] = {0, 0, 0, 0};
+  glBitmap(1, 1, 0.0f, 0.0f, dx * c - dy * s, dx * s + dy * c, kNada);
 }
 
 }  // namespace
