@@ -224,6 +224,35 @@ void columnas(const Arreglo& a, int column, std::string_view mode) {
   core::AVISOS_C(mode, lines, 80, 1);
 }
 
+// The texts of the sets on the lines: their arrays checked (a missing one
+// is told in the warnings file and leaves the list empty), the label
+// columns counted, every set into the family's list.
+void MNUMLI(bool numbers, const std::vector<Conjunto>& sets, const FamiliaTextos& f) {
+  Arreglo NULI, COPC, LINS, ELIN;
+  bool all = true;
+  for (const auto& [name, a] : std::array<std::pair<std::string_view, Arreglo*>, 4>{
+           {{"NULI", &NULI}, {"COPC", &COPC}, {"LINS", &LINS}, {"ELIN", &ELIN}}}) {
+    if (arreglo(name, *a)) continue;
+    core::AVISOS_T("IFAVS", "* ATENCION * No existe " + std::string(name));
+    all = false;
+  }
+  const Lista open(numbers ? kListaNumerosLineas : kListaEtiquetasLineas);
+  if (!all) return;
+  columnas(ELIN, numbers ? 1 : 3, "ATENCION");
+  for (const Conjunto& s : sets) TextosLineas(s, f, numbers, COPC, LINS, ELIN);
+}
+
+// The same on the polygons; their missing arrays are no notice.
+void MNUMPO(bool numbers, const std::vector<Conjunto>& sets, const FamiliaTextos& f, int column) {
+  Arreglo NUPO, COPC, INPO, IPOL, EPOL;
+  const bool all = arreglo("NUPO", NUPO) && arreglo("COPC", COPC) && arreglo("INPO", INPO) &&
+                   arreglo("IPOL", IPOL) && arreglo("EPOL", EPOL);
+  const Lista open(numbers ? kListaNumerosPoligonos : kListaEtiquetasPoligonos);
+  if (!all) return;
+  columnas(EPOL, column, "ATENCION_NoA");
+  for (const Conjunto& s : sets) TextosPoligonos(s, f, column, COPC, INPO, IPOL, EPOL);
+}
+
 }  // namespace
 
 CodigosAlineacion codigos_alineacion(int code) {
@@ -282,35 +311,8 @@ void MNUMEL(std::string_view sets, std::string_view what) {
   std::vector<Conjunto> list;
   if (!conjuntos(r, sets, numbers ? "LILINU" : "LILIET", family, list)) return;
   const FamiliaTextos& f = ATRIB_DIBUJO.Textos[static_cast<std::size_t>(family)];
-  const int column = numbers ? 1 : 2;
-
-  // The lines.
-  {
-    Arreglo NULI, COPC, LINS, ELIN;
-    bool all = true;
-    for (const auto& [name, a] : std::array<std::pair<std::string_view, Arreglo*>, 4>{
-             {{"NULI", &NULI}, {"COPC", &COPC}, {"LINS", &LINS}, {"ELIN", &ELIN}}}) {
-      if (arreglo(name, *a)) continue;
-      core::AVISOS_T("IFAVS", "* ATENCION * No existe " + std::string(name));
-      all = false;
-    }
-    const Lista open(numbers ? kListaNumerosLineas : kListaEtiquetasLineas);
-    if (all) {
-      columnas(ELIN, numbers ? 1 : 3, "ATENCION");
-      for (const Conjunto& s : list) TextosLineas(s, f, numbers, COPC, LINS, ELIN);
-    }
-  }
-  // The polygons.
-  {
-    Arreglo NUPO, COPC, INPO, IPOL, EPOL;
-    const bool all = arreglo("NUPO", NUPO) && arreglo("COPC", COPC) && arreglo("INPO", INPO) &&
-                     arreglo("IPOL", IPOL) && arreglo("EPOL", EPOL);
-    const Lista open(numbers ? kListaNumerosPoligonos : kListaEtiquetasPoligonos);
-    if (all) {
-      columnas(EPOL, column, "ATENCION_NoA");
-      for (const Conjunto& s : list) TextosPoligonos(s, f, column, COPC, INPO, IPOL, EPOL);
-    }
-  }
+  MNUMLI(numbers, list, f);
+  MNUMPO(numbers, list, f, numbers ? 1 : 2);
 }
 
 void IniAtributosDibujo() {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/colors.hpp"
@@ -142,25 +144,19 @@ void VtM_ortho(float xmin, float xmax, float ymin, float ymax) {
 
 namespace {
 
-// The font last asked for, and the one the glyph lists at the base hold.
+// The font last asked for; the bitmap font the glyph lists at the base
+// hold; and the lists of the outline fonts, one set for each face and
+// weight (outline glyphs do not depend on size or angle), made once.
 struct Fuentes {
   platform::GlFont pedida, construida;
-  bool contorno = false, construida_contorno = false, valida = false;
+  bool contorno = false, valida = false;
+  std::map<std::pair<int, bool>, unsigned> contornos;
 };
 Fuentes fuente;
 
 bool misma(const platform::GlFont& a, const platform::GlFont& b) {
   return a.face == b.face && a.bold == b.bold && a.height == b.height && a.width == b.width &&
          a.escapement == b.escapement;
-}
-
-// The glyph lists hold the font asked for (outline glyphs do not depend on
-// size or angle).
-bool listas_listas(bool outline) {
-  const platform::GlFont& a = fuente.construida;
-  const platform::GlFont& b = fuente.pedida;
-  if (!fuente.valida || fuente.construida_contorno != outline) return false;
-  return outline ? a.face == b.face && a.bold == b.bold : misma(a, b);
 }
 
 // A display list is being compiled.
@@ -170,25 +166,46 @@ bool compilando() {
   return list != 0;
 }
 
+void fallo_listas(bool outline, unsigned base, int rc) {
+  // The device context has no meaning here: 0 stands in its place.
+  const std::string line = core::fmt(outline ? "('Fallo en fwglUseFontOutLines. hdc,base,ios:',I15,I10,I4)"
+                                             : "('Fallo en fwglUseFontBitMaps. hdc,base,ios:',I15,I10,I4)",
+                                     {0, static_cast<int>(base), rc});
+  core::AVISOS_T("IFAVS", line);
+}
+
+// The first list of the outline glyphs of a face and weight; with make,
+// made when they are not yet (never inside the compile of a list).  0 when
+// there are none.
+unsigned base_contorno(const platform::GlFont& font, bool make) {
+  const auto key = std::make_pair(font.face, font.bold);
+  if (const auto it = fuente.contornos.find(key); it != fuente.contornos.end()) return it->second;
+  if (!make) return 0;
+  const unsigned base = glGenLists(platform::kFontGlyphs);
+  if (base == 0) return 0;
+  const int rc = platform::gl_outline_font(font, base, kExtrusion);
+  if (rc != 0) {
+    fallo_listas(true, base, rc);
+    glDeleteLists(base, platform::kFontGlyphs);
+    return 0;
+  }
+  fuente.contornos[key] = base;
+  return base;
+}
+
 // The glyph lists of the font asked for, unless they hold it already.
 void construye_listas() {
   const EstadoPrimitivas& p = PRIMITIVAS;
   if (p.Base == 0) return;
-  const bool outline = fuente.contorno;
-  if (listas_listas(outline)) return;
-  const int rc = outline ? platform::gl_outline_font(fuente.pedida, p.Base, kExtrusion)
-                         : platform::gl_bitmap_font(fuente.pedida, p.Base);
-  fuente.construida = fuente.pedida;
-  fuente.construida_contorno = outline;
-  fuente.valida = rc == 0;
-  if (rc != 0) {
-    // The device context has no meaning here: 0 stands in its place.
-    const std::string line =
-        core::fmt(outline ? "('Fallo en fwglUseFontOutLines. hdc,base,ios:',I15,I10,I4)"
-                          : "('Fallo en fwglUseFontBitMaps. hdc,base,ios:',I15,I10,I4)",
-                  {0, static_cast<int>(p.Base), rc});
-    core::AVISOS_T("IFAVS", line);
+  if (fuente.contorno) {
+    base_contorno(fuente.pedida, true);
+    return;
   }
+  if (fuente.valida && misma(fuente.construida, fuente.pedida)) return;
+  const int rc = platform::gl_bitmap_font(fuente.pedida, p.Base);
+  fuente.construida = fuente.pedida;
+  fuente.valida = rc == 0;
+  if (rc != 0) fallo_listas(false, p.Base, rc);
 }
 
 }  // namespace
@@ -262,17 +279,23 @@ namespace {
 void call_text(std::string_view text) {
   const EstadoPrimitivas& p = PRIMITIVAS;
   if (p.Base == 0 || text.empty()) return;
-  if (compilando()) {
-    // Outline glyphs not yet made for this face are drawn as bitmaps.
-    if (!fuente.contorno || !listas_listas(true)) {
+  const bool compiling = compilando();
+  if (!compiling) construye_listas();
+  unsigned base = p.Base;
+  if (fuente.contorno) {
+    base = base_contorno(fuente.pedida, false);
+    if (base == 0) {
+      // Outline glyphs not made yet inside a compile: bitmaps at the point.
+      glRasterPos3f(0.0f, 0.0f, 0.0f);
       platform::gl_bitmap_text(fuente.pedida, text);
       return;
     }
-  } else {
-    construye_listas();
+  } else if (compiling) {
+    platform::gl_bitmap_text(fuente.pedida, text);
+    return;
   }
   glPushAttrib(GL_LIST_BIT);
-  glListBase(p.Base - 32);
+  glListBase(base - 32);
   glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
   glPopAttrib();
 }

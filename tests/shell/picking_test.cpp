@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "model_view_support.hpp"
+#include "model_input/line_grammar.hpp"
 #include "platform/script.hpp"
 #include "shell/messages.hpp"
 #include "view3d/selection.hpp"
@@ -91,9 +92,13 @@ TEST_F(Picking, TheHoverDescribesTheNodeUnderThePointerAndRedrawsOnce) {
   run({"raton mueve " + at_point(3, 2)});
   EXPECT_EQ(view3d::SELECCION.ElemMostrado, 0);
   EXPECT_EQ(redraws(), before + 1);
-  // The pick drew into a list of its own: the model list still holds the
-  // whole model, its bars with the nodes.
-  EXPECT_TRUE(shows(6, 2, 0, element()));
+  // A pick of nodes alone draws no bars; it draws into a list of its own,
+  // so that the model list keeps the bars for the next frame.
+  const auto p = pixel_of(0, 0, 0);
+  std::array<int, 10> names{};
+  int hits = 0;
+  view3d::SeleccionGL(16, 16, p[0], p[1], "NUDO", names, hits);
+  EXPECT_EQ(names[0], model_input::CAPMODELO.MaxBarras + 1);
   view3d::VtM_pintar(1, -1, 1);
   EXPECT_TRUE(shows(6, 2, 0, element()));
   EXPECT_TRUE(shows(0, 0, 0, view_test::colour_of(0)));
