@@ -8,7 +8,8 @@
 //   tecla K [ventana W]         key K (kind 1): a code, one character, or
 //                               escape, intro, espacio, tabulador, retroceso
 //   raton pulsa|suelta B X Y [mods M] [ventana W]   mouse button B (1..5) at
-//                               X,Y (units 0..9999), key-state bits M (0..31)
+//                               X,Y (units 0..9999, y from the top), key-state
+//                               bits M (0..31: 1 Shift, 2 Control, 4 Alt)
 //   raton mueve X Y [mods M] [ventana W]            mouse move
 //   rueda arriba|abajo [N] [ventana W]              N wheel steps (presses of
 //                               buttons 4 / 5 at the last pointer position)

@@ -106,7 +106,8 @@ inline constexpr int kNoMessage = -1;    // peek found the queue empty
 struct REGMENSAJE {
   int win = 0;     // the window the message concerns (0 the main window)
   int value1 = 0;  // command, key or button number
-  int value2 = 0;  // key-state bits of mouse messages (16, 8, 4, 2, 1)
+  int value2 = 0;  // key-state bits of mouse messages: 1 Shift, 2 Control, 4 Alt,
+                   // 8 and 16 the other mouse buttons held
   int value3 = 0;  // the dialog of a dialog's push button
   int value4 = 0;
   int x = 0;       // pointer position, units 0..9999 of the window
@@ -124,11 +125,37 @@ void peek_message(int& kind, REGMENSAJE& msg);
 void post_message(int kind, const REGMENSAJE& msg);
 // Allows a message kind to be delivered (kinds 5, 6, 10, 11 start disabled).
 void enable_message_kind(int kind);
+// Stops a message kind from being delivered (the timer's, while a rubber
+// band is tracked) until it is enabled again.
+void disable_message_kind(int kind);
 bool message_kind_enabled(int kind);
 // Starts the repeating timer; each expiry is a kTimer message (headless:
 // only as script time passes).  A period of 0 or less stops it.
 void start_timer(int period_ms);
 int timer_period_ms();
+
+// The pointer position of a mouse message (units of window win) in integer
+// pixels of the window's client area: x from the left, y from the top, each
+// units x size / 9999 truncated.  OpenGL counts rows from the bottom: the
+// same pixel there is row height - 1 - y.
+struct PixelPoint {
+  int x = 0, y = 0;
+};
+PixelPoint pointer_pixels(int win, int x, int y);
+
+// The rubber band of an interactive selection: from a start point (units of
+// window win, the button just pressed) the band follows the pointer while
+// the user drags, and the release ends it.  Returns kBandCompleted with the
+// end point (units) in x1, y1 when the drag was completed; 0 when it was
+// cancelled (Escape, or any message other than a move or a release, which
+// is kept for the program to read next), x1 and y1 then left.  Moves and the
+// release reach the band whether or not their kinds are enabled.
+// Headless: the script's moves and release are the drag; the transcript
+// tells "Banda: ventana W rectangulo|elipse PX0 PY0 PX1 PY1" (pixels, y from
+// the top) or "Banda: ventana W cancelada".
+enum class BandShape { Rectangle, Ellipse };
+inline constexpr int kBandCompleted = 5;
+int rubber_band(int win, BandShape shape, int x0, int y0, int& x1, int& y1);
 
 // ---- windows ------------------------------------------------------------------
 

@@ -97,15 +97,10 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40200, "Calculadora"},
     {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
-    {40264, "Seleccionar todo"},
-    {40287, "Selección precedente"_l1},
-    {40295, "Invertir selección"_l1},
     {40335, "Visualizar atributos modelo"},
 });
-// Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), and the maximised graph and the dialog of the
-// print options when their resources are missing.
-constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
+// Also not built, within commands that run otherwise: the maximised graph
+// and the dialog of the print options when their resources are missing.
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
 
 constexpr bool sorted_commands() {
@@ -930,6 +925,7 @@ constexpr int kComandoFondoBlanco = 40260;
 // the model and the function windows drawn again.
 void redibuja_colores() {
   const int current = platform::current_window();
+  view3d::IniAtributosDibujo();
   for (int role : kFondos) limpia_fondo(role);
   platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
   R2();
@@ -1397,11 +1393,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       view3d::IniSeleccion();
       R3();
       return;
+    case 40264:
+      view3d::actSelecNudos("SelT");
+      view3d::actSelecElems("SelT");
+      R3();
+      return;
+    case 40295:
+    case 40287: {
+      const std::string_view mode = n == 40295 ? "InvertirSeleccion" : "SeleccionPrecedente";
+      view3d::actSelecElems(mode);
+      view3d::actSelecNudos(mode);
+      R3();
+      return;
+    }
     case 40294:
-      if (view3d::SELECCION.HaySelElems == 0)
+      if (view3d::SELECCION.HaySelElems == 0) {
         core::AVISOS_T("ATENCION_NoA", "No hay elementos seleccionados");
-      else
-        AvisoNoDisponible(kMostrarSeleccionado);
+        return;
+      }
+      // The selected elements with their nodes, and only they, are drawn.
+      view3d::SelecNudosDependientes();
+      view3d::actSelecNudos("SeleccionADibujo");
+      view3d::actSelecElems("SeleccionADibujo");
+      R2();
       return;
     case 40281:
       CancelaSeleccion();

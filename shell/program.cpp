@@ -34,6 +34,7 @@
 #include "design/definitions.hpp"
 #include "design/design_state.hpp"
 #include "design/links.hpp"
+#include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
@@ -146,6 +147,13 @@ void InstalaEnganches() {
       if (VENTANAS.ihModelo[static_cast<std::size_t>(i)] > 0) handles.push_back(VENTANAS.ihModelo[static_cast<std::size_t>(i)]);
     return handles;
   };
+  view3d::HOOKS.VentanaAvisos = [] {
+    VentanaAvisos();
+    if (VENTANAS.ihAvisos < 0) return -1;
+    CONTROL_GEN.VentMensajesAbierta = 1;
+    return VENTANAS.ihAvisos;
+  };
+  view3d::HOOKS.DibFunciones = [] { graphs::DibFunciones(); };
   core::HOOKS.EditarArchivo = [](std::string_view name, int window) { dialogs::EditarArchivo(name, window); };
   core::HOOKS.SeleccionDirectorio = [](std::string& folder, std::string_view title) {
     dialogs::SeleccionDirectorio(folder, title);

@@ -31,21 +31,7 @@ bool diagram_kind(std::string_view kind) {
 
 }  // namespace
 
-void RotuloModelo() {}
-
 void RepCargas() { empty_lists({kListaCargas}); }
-
-void MNUMPU(std::string_view, std::string_view) { empty_lists({kListaNumerosNudos, kListaEtiquetasNudos}); }
-
-void MNUMEL(std::string_view, std::string_view) {
-  empty_lists({kListaNumerosLineas, kListaNumerosPoligonos, kListaEtiquetasLineas, kListaEtiquetasPoligonos});
-}
-
-void MallaPuntos() { empty_lists({kListaMalla}); }
-
-void TextoVentanaModelo() {}
-
-void IniAtributosDibujo() {}
 
 void RepDiagramas(std::string_view) {
   glNewList(kListaDiagramas, GL_COMPILE);
@@ -92,13 +78,5 @@ void EjesElementos(int) {}
 void EjesGlifo(std::string_view) { empty_lists({kListaEjes}); }
 
 void RepCarasPoligonos(int, int, int, std::span<const float>, std::span<const int>, std::span<const int>) {}
-
-bool NudoSeleccionado(int, std::string_view mode) { return core::same_text(mode, "Dibujo"); }
-
-bool ElemSeleccionado(int, std::string_view mode) { return core::same_text(mode, "Dibujo"); }
-
-void actSelecNudos(std::string_view) {}
-
-void actSelecElems(std::string_view) {}
 
 }  // namespace view3d

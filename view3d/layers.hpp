@@ -1,12 +1,12 @@
-// The layers and glyphs of the model view that its further parts draw in
-// full (the emblem and information texts, node and element numbers and
-// labels, the point grid, loads, result diagrams, member solids, point and
-// support glyphs, axes and faces) and the node and element selection.
+// The layers and glyphs of the model view: the overlays and the lists of
+// the numbers and labels (overlays.cpp, labels.cpp), and those that its
+// further parts draw in full (loads, result diagrams, member solids, point
+// and support glyphs, axes and faces); the node and element selection
+// (selection.hpp) comes with them.
 //
 // What stands here is the least the frame needs: points are points of two
 // pixels in their colour, bars are segments (the graduated-colour diagram
-// colours each by its end values), and the selection holds every node and
-// element as drawn and none as selected or shown.
+// colours each by its end values).
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "view3d/primitives.hpp"
+#include "view3d/selection.hpp"
 
 namespace view3d {
 
@@ -25,6 +26,9 @@ void MNUMEL(std::string_view sets, std::string_view what);
 void RepDiagramas(std::string_view mode);
 void MallaPuntos();
 void TextoVentanaModelo();
+// The information lines of the model window for the kind shown; STATUS 1
+// when the constraint service fails.
+void TextoInfoModel(std::string_view tipo);
 // Text styles of the labels (the attributes' initial state).
 void IniAtributosDibujo();
 
@@ -40,13 +44,5 @@ void EjesGlifo(std::string_view what);
 // Face groups of the built-in drawings.
 void RepCarasPoligonos(int points, int faces, int vertices, std::span<const float> CPUN,
                        std::span<const int> table, std::span<const int> colours);
-
-// Node n / element e against the selection: "Dibujo" drawn, "Seleccion"
-// selected, "Mostrado" the one under the pointer.
-bool NudoSeleccionado(int n, std::string_view mode);
-bool ElemSeleccionado(int e, std::string_view mode);
-// Selection updates; "Sel0" empties it.
-void actSelecNudos(std::string_view mode);
-void actSelecElems(std::string_view mode);
 
 }  // namespace view3d

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,38 @@ int vertex_point(const Arrays& a, int i, int k) { return a.IPOL.v[a.INPO(i, 2) -
 
 Vertice point_xyz(const Arrays& a, int p) { return {a.CPUN(p, 1), a.CPUN(p, 2), a.CPUN(p, 3)}; }
 
+// The element number of polygon i, from its text in EPOL.
+int polygon_element(int i) {
+  int nf = 0, nc = 0, np = 0, len = 0, pos = 0;
+  std::string type;
+  if (core::TAMANO("EPOL", nf, nc, np, type, len) != 0 || i > nf || core::BUSCA("EPOL", pos) != 0) return 0;
+  return std::atoi(std::string(core::CHA8(pos + i - 1), 8).c_str());
+}
+
 void draw_polygons(Arrays& a, bool geometry) {
   const AtribDibujo& at = ATRIB_DIBUJO;
   const Interaccion& in = INTERACCION;
   const int np = a.INPO.nf;
+  // Each polygon is picked by its element's number, and anywhere inside
+  // it: a pick fills the polygons whatever the drawing mode.
+  const bool named = in.NombresElementos != 0 && core::same_text(input::ParamsCP.IDPU, "TOEF");
+  struct Relleno {
+    Interaccion& m = INTERACCION;
+    std::array<int, 4> saved{m.ModeloSolido, m.ModeloAlambrico, m.ModeloPuntos, m.ModeloLineal};
+    bool on = m.RenderSeleccion != 0;
+    Relleno() {
+      if (!on) return;
+      m.ModeloSolido = 1;
+      m.ModeloAlambrico = m.ModeloPuntos = m.ModeloLineal = 0;
+    }
+    ~Relleno() {
+      if (!on) return;
+      m.ModeloSolido = saved[0];
+      m.ModeloAlambrico = saved[1];
+      m.ModeloPuntos = saved[2];
+      m.ModeloLineal = saved[3];
+    }
+  } fill;
   const bool values = a.vapo && !geometry;
   if (at.SolidoBordes != 0) {
     color_gl(at.ColoresCapas[3]);
@@ -108,6 +137,7 @@ void draw_polygons(Arrays& a, bool geometry) {
       for (Vertice& q : v)
         for (int j = 0; j < 3; ++j) q[static_cast<std::size_t>(j)] += kImplosion * (c[static_cast<std::size_t>(j)] - q[static_cast<std::size_t>(j)]);
     }
+    if (named) glLoadName(static_cast<GLuint>(polygon_element(i)));
     if (values && !core::same_text(MODELO_GRAFICO.TipoEfectivo, "DESP"))
       VtM_poligonoBandas(vals, v, false, "");
     else

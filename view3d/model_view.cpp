@@ -57,6 +57,15 @@ void run_deferred() {
 
 }  // namespace
 
+PasadaDibujo::PasadaDibujo() { ++drawing.depth; }
+
+PasadaDibujo::~PasadaDibujo() {
+  --drawing.depth;
+  run_deferred();
+}
+
+bool DibujoEnCurso() { return drawing.depth != 0; }
+
 void IniDibujoModelo() {
   if (general_model()) {
     actSelecNudos("Sel0");
@@ -210,12 +219,5 @@ bool ProyectaPunto(int handle, double x, double y, double z, double& px, double&
   GLdouble wz = 0;
   return gluProject(x, y, z, model, projection, viewport, &px, &py, &wz) == GL_TRUE;
 }
-
-// Picking, area selection, the zoom window and the text windows come with
-// the selection and the text windows of the view.
-void ZoomVentana(const platform::REGMENSAJE& /*msg*/) {}
-void SeleccionArea(const platform::REGMENSAJE& /*msg*/) {}
-void SeleccionarRaton(std::string_view /*mode*/, const platform::REGMENSAJE& /*msg*/) {}
-void EscLineaVentanaTexto(std::string_view /*text*/) {}
 
 }  // namespace view3d

@@ -381,9 +381,13 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
     EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
               c.text + std::string(": no disponible en esta versión"_l1));
     EXPECT_EQ(snapshot(), state);
-    // Besides the preamble and the notice's own file item, nothing moved.
+    // Besides the preamble, the notice's own file item and its line in the
+    // messages window, nothing moved.
+    const std::string messages = std::to_string(shell::VENTANAS.ihAvisos) + " ";
     for (const std::string& line : platform::transcript())
-      EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0) << line;
+      EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0 ||
+                  line.rfind("Ventana: " + messages, 0) == 0 || line.rfind("Editor: " + messages, 0) == 0)
+          << line;
     EXPECT_LT(find_line(platform::transcript(), "Elemento: 40120"), 0);
   }
 }
