@@ -244,6 +244,9 @@ struct Hooks {
   // The handles of the model windows in table order; none while the model
   // windows are closed.
   std::function<std::vector<int>()> VentanasModelo;
+  // Builds the drawing model of a built-in design problem (IDPU other than
+  // "TOEF") from its current design; STATUS 1 on failure.
+  std::function<void()> mg_PU;
 };
 inline Hooks HOOKS;
 
