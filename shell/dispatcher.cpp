@@ -356,6 +356,9 @@ void lectura_diseno(const Ocupado& busy) {
   if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) return fatal();
 
   const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  // A built-in problem read without error can be drawn: its model is the
+  // program's own.
+  if (!toef) core::ESTADO_MODELO.ModeloCargado = 1;
   bh(40081, "Activo");
   ActMenusVentanas("ActivarTodo");
   for (int item : {40101, 40118}) bh(item, "Activo");

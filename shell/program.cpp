@@ -39,6 +39,8 @@
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "platform/editor.hpp"
+#include "problems/drawings.hpp"
+#include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"
 #include "checks/buckling.hpp"
 #include "model_input/design_characteristics.hpp"
@@ -163,15 +165,14 @@ void InstalaEnganches() {
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
-  // model.  Applying a design, the built-in problems and the genetic
-  // algorithm's data are not part of this version: each says so.
+  // model, the data and the drawing of the built-in problems.  Applying a
+  // design and the genetic algorithm's data are not part of this version:
+  // each says so.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
   core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
-  design::HOOKS.Datos_PU = [] {
-    AvisoNoDisponible("Lectura de datos de problemas predefinidos");
-    core::STATUS = 1;
-  };
+  design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
+  view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
   design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
   // LimVarAG (the genetic algorithm's variable limits) comes with it.
   // The buckling coefficients of the stress laws come from the member checks.

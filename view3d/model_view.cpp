@@ -98,9 +98,9 @@ void PreprocesoModelo() {
     IniDibujoModelo();
   }
   if (!general_model()) {
-    // The built-in design problems bring their own drawings; until they
-    // are there such a problem has no drawing model.
+    // A built-in design problem draws itself in its current design.
     if (in.Regenerar != 0) in.Reencuadrar = 1;
+    core::call_hook(HOOKS.mg_PU);
   } else if (in.Regenerar != 0) {
     if (!core::same_text(input::ParamsAnalisis.TIPAN, "NOLI")) {
       in.Reencuadrar = 1;

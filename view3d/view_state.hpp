@@ -302,6 +302,9 @@ struct Hooks {
   std::function<int()> VentanaAvisos;
   // Redraws the function windows.
   std::function<void()> DibFunciones;
+  // Builds the drawing model of a built-in design problem (IDPU other than
+  // "TOEF") from its current design; STATUS 1 on failure.
+  std::function<void()> mg_PU;
 };
 inline Hooks HOOKS;
 

@@ -211,4 +211,41 @@ TEST_F(ModelView, ADeformationFactorIsKeptWhole) {
   EXPECT_EQ(view3d::TIPO_RESUL.FactorDeformada, 0.5f);
 }
 
+// The built-in design problems draw themselves in their current design:
+// pixels are probed on the legs of the footing above the pedestal and on
+// the load arrows above the girder, where nothing else of the drawing
+// stands.  The drawing model's points are read back from CPUN.
+std::array<double, 3> drawn_point(int p) {
+  int nf = 0, nc = 0, np = 0, words = 0, pos = 0;
+  std::string type;
+  EXPECT_EQ(core::TAMANO("CPUN", nf, nc, np, type, words), 0);
+  EXPECT_EQ(core::BUSCA("CPUN", pos), 0);
+  const float* c = core::RA(pos);
+  return {c[p - 1], c[p - 1 + nf], c[p - 1 + 2 * nf]};
+}
+
+TEST_F(ModelView, TheBuiltInProblemsAreDrawnInTheirDesign) {
+  struct Case {
+    std::string example;
+    std::array<int, 2> segment;  // two points of the drawing joined by a line
+  };
+  // The upper part of a footing's leg; the second point load's arrow, after
+  // the girder's 34 points, its 5 braced points and 11 pairs of stiffeners.
+  const Case cases[] = {{"zapata_cim2.dvt", {42, 46}}, {"viga_va10.dvt", {218, 219}}};
+  for (const Case& c : cases) {
+    load_example(c.example);
+    const auto a = drawn_point(c.segment[0]), b = drawn_point(c.segment[1]);
+    int ink = 0;
+    for (double t : {0.3, 0.5, 0.7}) {
+      const auto p = pixel_of(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
+      bool any = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) any = any || !near(at(p[0] + dx, p[1] + dy), background());
+      ink += any ? 1 : 0;
+    }
+    EXPECT_EQ(ink, 3) << c.example;
+  }
+  EXPECT_EQ(core::trimmed(view3d::CAMARA.EjeArriba), "EjeY") << "the girder stands in the view's y";
+}
+
 }  // namespace
