@@ -31,6 +31,7 @@
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
 #include "design/definitions.hpp"
+#include "design/design_application.hpp"
 #include "design/design_state.hpp"
 #include "design/links.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
@@ -145,11 +146,12 @@ void InstalaEnganches() {
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
-  // model.  Applying a design, the built-in problems and the genetic
-  // algorithm's data are not part of this version: each says so.
+  // model, and the initial design applied to the model.  The built-in
+  // problems and the genetic algorithm's data are not part of this version:
+  // each says so.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
-  core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
+  core::HOOKS.IntOA = [] { design::IntOA(); };
   design::HOOKS.Datos_PU = [] {
     AvisoNoDisponible("Lectura de datos de problemas predefinidos");
     core::STATUS = 1;

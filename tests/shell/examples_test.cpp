@@ -55,20 +55,18 @@ std::vector<std::string> model_examples() {
 
 // ---- end-to-end ------------------------------------------------------------------
 
-// The lines of the warnings file before line end, without three reports that
+// The lines of the warnings file before line end, without two reports that
 // are no fault: the notices that every model with a compressed bar gives
 // while the buckling service of the member checks (Inf_Pandeo) is not part
 // of the program (the stress laws then take both buckling coefficients as 0
-// and say so, three lines for each plane), the four lines that end a
-// nonlinear analysis, and the note of a design problem's load that the initial
-// design is not applied yet (the evaluation of designs brings it).  Every
-// other line is a notice the example must not give.
+// and say so, three lines for each plane), and the four lines that end a
+// nonlinear analysis.  Every other line is a notice the example must not
+// give.
 std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
   using Report = std::vector<std::string>;
   const std::vector<Report> kReports{
       {" No se pueden calcular los coeficientes de pandeo en el plano ", "    en el elemento: ", "    Iy = "},
-      {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "},
-      {" Aplicaci\xF3n del dise\xF1o inicial al modelo: no disponible en esta versi\xF3n"}};
+      {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "}};
   auto starts = [&](int i, const Report& r) {
     if (i + static_cast<int>(r.size()) > end) return false;
     for (std::size_t k = 0; k < r.size(); ++k)
