@@ -1,0 +1,408 @@
+// The constraint vector: MRESTS, ERESTS and the families of stress,
+// slenderness, displacement and global-stability constraints.
+#include "optimisation/constraints.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "checks/concrete_members.hpp"
+#include "core/fatal.hpp"
+#include "core/format.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "design/reader_support.hpp"
+#include "input/problem_control.hpp"
+#include "model/element_info.hpp"
+#include "model_input/macro_elements.hpp"
+#include "optimisation/bar_checks.hpp"
+#include "optimisation/element_queries.hpp"
+#include "optimisation/steel_checks.hpp"
+#include "results/constraint_info.hpp"
+#include "results/displacement_info.hpp"
+#include "results/force_info.hpp"
+#include "results/nodal_force_info.hpp"
+
+namespace optimisation {
+
+using design::Arreglo;
+using design::busca_arreglo;
+using namespace core::literals;
+
+namespace {
+
+constexpr int kCodigoDesplazamiento = 4, kCodigoEstabilidad = 9;
+constexpr int kEsbeltezNormal = 31, kEsbeltezASCE = 32;
+constexpr double kAxilNulo = 1.0e-6;
+
+template <class... T>
+void registro(T&&... items) {
+  if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, {core::FmtArg(items)...});
+}
+
+int fatal(std::string_view routine) {
+  core::ErrorIrrecuperable(routine);
+  return 1;
+}
+
+// An integer table of the pool, column after column.
+struct TablaE {
+  std::int32_t* v = nullptr;
+  int nf = 0, nc = 0;
+  std::int32_t& at(int i, int j) const { return v[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * nf]; }
+};
+bool tabla(std::string_view name, TablaE& t) {
+  Arreglo a;
+  if (!busca_arreglo(name, a)) return false;
+  t = TablaE{core::IA(a.pos), a.nf, a.nc * a.np};
+  return true;
+}
+bool entero(std::string_view name, int& v) {
+  std::int32_t x = 0;
+  if (core::LECMDE_1(name, x) != 0) return false;
+  v = x;
+  return true;
+}
+bool logico(std::string_view name, bool& v) { return core::LECMDL_1(name, v) == 0; }
+// A logical scalar that may be absent (false then).
+bool logico_opcional(std::string_view name) {
+  bool v = false;
+  return design::existe(name) && core::LECMDL_1(name, v) == 0 && v;
+}
+
+// The load states in which a family is evaluated (ESTC_ arrays).
+bool estados(std::string_view name, int nhc, std::vector<int>& out) {
+  TablaE t;
+  if (!tabla(name, t) || t.nf * t.nc < nhc) return false;
+  out.clear();
+  for (int h = 1; h <= nhc; ++h)
+    if (t.v[h - 1] == 1) out.push_back(h);
+  return true;
+}
+
+}  // namespace
+
+// ---- stress and member buckling ------------------------------------------------------------
+
+int TENSIO(int element, int state, std::string_view kind, std::string_view method, std::string_view type,
+           double length, double& value, bool erector, bool LASCE, std::string_view NORMA) {
+  if (NORMA.substr(0, 6) == "NBE-MV") return REST_PM_TP(element, state, kind, value, length);
+  if (type == "BNAE" || type == "BNAP" || LASCE) return TENART(element, state, kind, method, value, LASCE, erector);
+  if (type == "BNRP") return TENRIP(element, state, kind, method, value);
+  if (type == "BNRE") return TENRIE(element, state, kind, method, value);
+  registro(" **ERROR**");
+  registro(" Tipo de Elemento ", type, " no implementado");
+  return fatal("TENSIO");
+}
+
+namespace {
+
+// What one stress row needs in every state, asked once per evaluation.
+struct FilaTension {
+  int element = 0, state = 0, code = 0, property = 0;
+  std::string kind, method, type;
+  double length = 0.0;
+};
+
+}  // namespace
+
+int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::string_view NORMA) {
+  int npg = 0, nhc = 0;
+  TablaE infe, i_rt, ired, estc_pm;
+  bool lred = false;
+  const bool lpesom = logico_opcional("LPESOM");
+  std::vector<int> active;
+  if (!tamano_modelo("NPG ", npg) || !tamano_modelo("NHC ", nhc) || !tabla("INFE", infe) || !tabla("I_RT", i_rt) ||
+      i_rt.nf < NRT || i_rt.nc < 3 || !logico("LRED", lred) || (lred && !tabla("IRED", ired)) ||
+      !estados("ESTC_RTP", nhc, active) || (lpesom && !tabla("ESTC_PM", estc_pm)))
+    return fatal("MRESTT");
+
+  // The rows, checked and described once; then grouped by load state.
+  std::vector<FilaTension> rows(static_cast<std::size_t>(NRT));
+  std::vector<std::vector<int>> by_state(static_cast<std::size_t>(nhc) + 1);
+  for (int j = 1; j <= NRT; ++j) {
+    FilaTension& r = rows[static_cast<std::size_t>(j - 1)];
+    r.element = i_rt.at(j, 1), r.state = i_rt.at(j, 2), r.code = i_rt.at(j, 3);
+    if (r.element < 1 || r.element > infe.nf || infe.nc <= 3) {
+      registro(" **ERROR**");
+      registro("   Numero de Elemento ", r.element, " no valido");
+      registro("   Restriccion de tension ", j, NRT, infe.nc);
+      return fatal("ERESTT");
+    }
+    if (r.state < 1 || r.state > nhc) continue;  // a state the family never evaluates
+    int iv = 0;
+    double dv = 0.0;
+    if (results::inf_rests(j, 0, "T_TP", iv, dv, r.kind) != 0 || !entero_elemento(r.element, "KPG ", r.property))
+      return fatal("ERESTT");
+    r.kind = core::padded(r.kind, 4);
+    if (r.kind == "TENS" || r.kind == "PAND" || r.kind == "PANO") {
+      if (results::inf_rests(j, 0, "T_RP", iv, dv, r.method) != 0 || !texto_elemento(r.element, "TIPA", r.type) ||
+          !dato_elemento(r.element, "LONG", r.length))
+        return fatal("TENSIO");
+      r.method = core::padded(r.method, 4);
+    }
+    by_state[static_cast<std::size_t>(r.state)].push_back(j);
+  }
+
+  for (int h : active) {
+    const bool erector = lpesom && estc_pm.v[h - 1] > 0;
+    const int k0 = k;
+    for (int j : by_state[static_cast<std::size_t>(h)]) {
+      const FilaTension& r = rows[static_cast<std::size_t>(j - 1)];
+      const int slot = lred ? k0 + r.property : k + 1;
+      if (!lred) k = slot;
+      if (!v.cabe(slot)) {
+        registro(" ** ERROR **");
+        registro("    Restriccion de tension ", j, " fuera del vector (", slot, " > ", v.nrest, ")");
+        return fatal("ERESTT");
+      }
+      double g = 0.0;
+      int rc = 0;
+      if (r.kind == "TENS" || r.kind == "PAND" || r.kind == "PANO") {
+        rc = TENSIO(r.element, h, r.kind, r.method, r.type, r.length, g, erector, LASCE, NORMA);
+      } else if (r.kind == "TN_H") {
+        rc = checks::DTENN_H(r.element, h, g);
+      } else if (r.kind == "TT_H") {
+        rc = checks::DTENT_H(r.element, h, g);
+      } else if (r.kind == "TO_H") {
+        rc = checks::DTENTO_H(r.element, h, g);
+      } else if (r.kind == "TEVM") {
+        rc = dten_eb(r.element, h, g);
+      } else {
+        registro(" ** ERROR ** 5");
+        registro("    Tipo de restriccion *", r.kind, "* no valida");
+        return fatal("ERESTT");
+      }
+      if (rc != 0 || core::STATUS != 0) return core::STATUS != 0 ? 1 : fatal("ERESTT");
+      if (!lred) {
+        v.pon(slot, g);
+        v.irest(slot, 1) = r.code, v.irest(slot, 2) = j, v.irest(slot, 3) = h;
+        continue;
+      }
+      v.irest(slot, 1) = r.code, v.irest(slot, 2) = r.property;
+      if (!v.valorada(slot) || g < v.valor(slot)) {
+        v.pon(slot, g);
+        v.irest(slot, 3) = h;
+        if (r.property <= ired.nf && h <= ired.nc) ired.at(r.property, h) = r.element;
+      }
+    }
+    // A reduced family takes the NPG slots of every state it is evaluated in.
+    if (lred) k = k0 + npg;
+  }
+  return 0;
+}
+
+// ---- slenderness ------------------------------------------------------------------------------
+
+int MRESTE(const VectorRestricciones& v, int NRE, int& k) {
+  int npg = 0;
+  TablaE i_re, irede;
+  Arreglo esf;
+  bool lrede = false;
+  if (!tamano_modelo("NPG ", npg) || !tabla("I_RE", i_re) || i_re.nf < NRE || i_re.nc < 3 ||
+      !busca_arreglo("ESF", esf) || !logico("LREDE", lrede) || (lrede && !tabla("IREDE", irede)))
+    return fatal("MRESTE");
+  const int nstates = esf.np;
+  std::vector<int> active;
+  if (!estados("ESTC_RE", nstates, active)) return fatal("MRESTE");
+  const double* ESF = core::DA(esf.pos);
+
+  // The property of each row's element, asked once.
+  std::vector<int> property(static_cast<std::size_t>(NRE));
+  for (int j = 1; j <= NRE; ++j)
+    if (!entero_elemento(i_re.at(j, 1), "KPG ", property[static_cast<std::size_t>(j - 1)])) return fatal("ERESTE");
+
+  const int k0 = k;
+  for (int h : active) {
+    k = k0;
+    for (int j = 1; j <= NRE; ++j) {
+      const int e = i_re.at(j, 1), p = property[static_cast<std::size_t>(j - 1)], code = i_re.at(j, 3);
+      k = lrede ? k0 + p : k + 1;
+      if (!v.cabe(k)) {
+        registro(" ** ERROR **");
+        registro("    Restriccion de esbeltez ", j, " fuera del vector (", k, " > ", v.nrest, ")");
+        return fatal("ERESTE");
+      }
+      if (!v.pedida(k)) continue;
+      double lim_t = 0.0, lim_c = 0.0, g = 0.0;
+      if (!dato_pandeo(e, "ESBT", lim_t) || !dato_pandeo(e, "ESBC", lim_c)) return fatal("ERESTE");
+      if (code == kEsbeltezNormal) {
+        double l1 = 0.0, l2 = 0.0;
+        if (!dato_pandeo(e, "ESB1", l1) || !dato_pandeo(e, "ESB2", l2)) return fatal("ERESTE");
+        if (e < 1 || e > esf.nf) return fatal("ERESTE");
+        // The axial force, tension positive, from the first stored force.
+        const double N = -ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
+        g = 1.0 - std::max(l1, l2) / (N < -kAxilNulo ? lim_c : lim_t);
+      } else if (code == kEsbeltezASCE) {
+        if (RESTE_ASCE(e, h, static_cast<float>(lim_t), static_cast<float>(lim_c), g) != 0) return fatal("ERESTE");
+      } else {
+        registro(" **ERROR");
+        registro(" Indice de restriccion esbeltez mal");
+        registro(" Elemento ", e, ". Indice ", code);
+        return fatal("ERESTE");
+      }
+      if (!lrede) {
+        if (!v.valorada(k)) {
+          v.pon(k, g);
+          v.irest(k, 1) = code, v.irest(k, 2) = j, v.irest(k, 3) = h;
+          i_re.at(j, 2) = h;
+        } else if (g < v.valor(k)) {
+          v.pon(k, g);
+          v.irest(k, 3) = h;
+          i_re.at(j, 2) = h;
+        }
+        continue;
+      }
+      v.irest(k, 1) = code, v.irest(k, 2) = p;
+      if (!v.valorada(k) || g < v.valor(k)) {
+        v.pon(k, g);
+        if (p <= irede.nf && h <= irede.nc) irede.at(p, h) = e;
+        i_re.at(j, 2) = h;
+        v.irest(k, 3) = h;
+      }
+    }
+    if (lrede) k = k0 + npg;
+  }
+  return 0;
+}
+
+// ---- displacements ----------------------------------------------------------------------------
+
+int MRESTD(const VectorRestricciones& v, int NRD, int& k) {
+  int nhc = 0;
+  TablaE i_rd;
+  Arreglo dadm;
+  std::vector<int> active;
+  if (!tamano_modelo("NHC ", nhc) || !tabla("I_RD", i_rd) || i_rd.nf < NRD || i_rd.nc < 3 ||
+      !busca_arreglo("DADM", dadm) || dadm.nf < NRD || dadm.nc < 2 || !estados("ESTC_RD", nhc, active))
+    return fatal("MRESTD");
+  const float* DADM = core::RA(dadm.pos);
+  for (int h : active)
+    for (int j = 1; j <= NRD; ++j) {
+      if (i_rd.at(j, 3) != h) continue;
+      ++k;
+      if (!v.cabe(k)) return fatal("ERESTD");
+      if (!v.pedida(k)) continue;
+      std::array<double, 6> d{};
+      int flag = 0;
+      const int component = i_rd.at(j, 2);
+      if (component < 1 || component > 6 || results::inf_desp(i_rd.at(j, 1), h, "DESN", flag, d) != 0)
+        return fatal("ERESTD");
+      const double u = d[static_cast<std::size_t>(component - 1)];
+      const double allowable = static_cast<double>(DADM[(j - 1) + (u >= 0.0 ? 0 : dadm.nf)]);
+      v.pon(k, 1.0 - std::fabs(u / allowable));
+      v.irest(k, 1) = kCodigoDesplazamiento, v.irest(k, 2) = j, v.irest(k, 3) = h;
+    }
+  return 0;
+}
+
+// ---- global stability -------------------------------------------------------------------------
+
+int MREST_EG(const VectorRestricciones& v, int NREG, int& k) {
+  int nhc = 0;
+  std::vector<int> active;
+  if (!tamano_modelo("NHC ", nhc) || !estados("ESTC_REG", nhc, active)) return fatal("MREST_EG");
+  for (int h : active) {
+    if (NREG >= 2) return fatal("EREST_EG");
+    // The critical load factor is that of an incremental analysis: a
+    // linear one leaves none, and an old one is not this design's.
+    const std::string tipan = core::padded(input::ParamsAnalisis.TIPAN, 4);
+    if (tipan != "NOLI") {
+      registro(" ** ERROR **");
+      registro("    La restricción de estabilidad global necesita el factor de carga crítico"_l1);
+      registro("    de un análisis no lineal (TIPAN = NOLI); el del problema es "_l1, tipan);
+      return fatal("MREST_EG");
+    }
+    ++k;
+    if (!v.cabe(k)) return fatal("MREST_EG");
+    double factor = 0.0;
+    results::inf_fccrit(h, factor);
+    v.pon(k, factor - 1.0);
+    v.irest(k, 1) = kCodigoEstabilidad, v.irest(k, 2) = 1, v.irest(k, 3) = h;
+  }
+  return 0;
+}
+
+// ---- the vector -------------------------------------------------------------------------------
+
+int ERESTS(int NRT, int NRE, int NRPG, int NRPL, int NRD, int NREG, const VectorRestricciones& v, bool LASCE,
+           std::string_view NORMA, int iferr) {
+  std::fill(v.REST.begin(), v.REST.end(), 0.0);
+  std::fill(v.IRESV.begin(), v.IRESV.end(), 0);
+  int k = 0;
+  const auto ok = [] { return core::STATUS == 0; };
+  if (NRT > 0 && (MRESTT(v, NRT, k, LASCE, NORMA) != 0 || !ok())) return 1;
+  if (NRPG > 0 && (MRESTPG_V(v.REST, v.I_REST, v.nrest, NRPG, k) != 0 || !ok())) return 1;
+  if (NRPL > 0 && (mrestpl_v(v.REST, v.I_REST, v.nrest, NRPL, k) != 0 || !ok())) return 1;
+  if (NRE > 0 && (MRESTE(v, NRE, k) != 0 || !ok())) return 1;
+  if (NRD > 0 && (MRESTD(v, NRD, k) != 0 || !ok())) return 1;
+  if (NREG > 0 && (MREST_EG(v, NREG, k) != 0 || !ok())) return 1;
+  if (k != v.nrest) {
+    if (iferr > 0) {
+      core::write_list(iferr, {" ** ERROR **"});
+      core::write_list(iferr, {"    Numero de restricciones calculadas (", k, ") distinto del numero", " definido (",
+                               v.nrest, ")"});
+    }
+    return fatal("ERESTS");
+  }
+  return 0;
+}
+
+void MRESTS() {
+  core::TIEMPOS("MRESTS");
+  const auto memoria = [](std::string_view order) {
+    int iv = 0;
+    double dv = 0.0;
+    std::string text;
+    std::array<std::int32_t, 1> ires{};
+    std::array<double, 6> dres{};
+    return Inf_Pandeo(0, order, iv, dv, text) == 0 && model::Inf_elems(0, order, ires, dres, text) == 0 &&
+           results::inf_esfs(0, 0, order, iv, dres) == 0 && results::inf_desp(0, 0, order, iv, dres) == 0 &&
+           results::inf_rests(0, 0, order, iv, dv, text) == 0;
+  };
+  if (!memoria("A_IM")) return void(fatal("MRESTS"));
+
+  int nrest = 0, nrt = 0, nre = 0, nrd = 0, nrpg = 0, nrpl = 0, nreg = 0;
+  Arreglo rest, i_rest, ires, iresv;
+  if (!entero("NREST", nrest) || !busca_arreglo("REST", rest) || !busca_arreglo("I_REST", i_rest) ||
+      !busca_arreglo("IRES", ires) || !busca_arreglo("IRESV", iresv) || !entero("NRT", nrt) || !entero("NRE", nre) ||
+      !entero("NRD", nrd) || !entero("NRPG", nrpg) || !entero("NRPL", nrpl) || !entero("NREG", nreg) ||
+      static_cast<int>(rest.size()) < nrest || i_rest.nf < nrest || i_rest.nc < 4 ||
+      static_cast<int>(ires.size()) < nrest || static_cast<int>(iresv.size()) < nrest)
+    return void(fatal("MRESTS"));
+  const auto n = static_cast<std::size_t>(nrest);
+  const VectorRestricciones v{{core::DA(rest.pos), n},
+                              {core::IA(i_rest.pos), static_cast<std::size_t>(i_rest.nf) * 4},
+                              {core::IA(iresv.pos), n},
+                              {core::IA(ires.pos), n},
+                              nrest};
+
+  // The buckling lengths follow the coordinates; without design coordinates
+  // they are computed once.
+  int nmep = 0;
+  if (design::existe("NMEP") && entero("NMEP", nmep) && nmep >= 1) {
+    int ncd = 0;
+    Arreglo lmep;
+    if (!entero("NCD", ncd) || !busca_arreglo("LMEP", lmep)) return void(fatal("MRESTS"));
+    if (ncd >= 1 || core::DA(lmep.pos)[0] == 0.0) model_input::mLongsMacroElementosPandeo();
+    if (core::STATUS != 0) return;
+  }
+  if (logico_opcional("LTOR")) {
+    if (MTORNIL() != 0 || core::STATUS != 0) return;
+    if (core::ESCMDL_1("LTOR", false) != 0) return void(fatal("MRESTS"));
+  }
+  const bool lasce = logico_opcional("LASCE");
+  std::string norma(8, ' ');
+  if (core::LECMDA_1("NORMA", norma, 8) != 0) return void(fatal("MRESTS"));
+
+  ERESTS(nrt, nre, nrpg, nrpl, nrd, nreg, v, lasce, norma, core::FICHSES.IFERR);
+
+  const int status = core::STATUS;
+  if (!memoria("C_IM") && status == 0) return void(fatal("MRESTS"));
+  core::TIEMPOS("MRESTS");
+}
+
+}  // namespace optimisation
