@@ -106,8 +106,10 @@ class InitialDesigns : public EvaluationTest {};
 
 TEST_F(InitialDesigns, TenBarTruss) {
   prepara(example("diez_barras.dvt"));
+  status_bar_.clear();
   evalua({"FOBD", "RESD", "BORR"});
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_TRUE(in_order(status_bar_, {"IntAO ...", "Fin de IntAO"}));
 
   Celosia t;
   t.nodes = {{720, 360, 0}, {720, 0, 0}, {360, 360, 0}, {360, 0, 0}, {0, 360, 0}, {0, 0, 0}};
