@@ -32,17 +32,29 @@ double axil(double fx1) { return -fx1; }
 
 }  // namespace
 
+bool datos_TENART(int element, BarraTENART& bar) {
+  bool ok = dato_elemento(element, "A   ", bar.A);
+  if (ok && !(bar.A > 0.0)) {
+    core::AVISOS_T("SEGUIR", "Area elemento: " + std::to_string(element) + " cero");
+    ok = false;
+  }
+  ok = ok && dato_elemento(element, "SIGT", bar.SIGT) && dato_elemento(element, "SIGC", bar.SIGC);
+  if (!ok) falla_tenart();
+  return ok;
+}
+
 int TENART(int element, int state, std::string_view kind, std::string_view method, double& value, bool LASCE,
            bool erector) {
-  double A = 0.0, fx1 = 0.0, sigt = 0.0, sigc = 0.0;
-  if (!dato_elemento(element, "A   ", A)) return falla_tenart();
-  if (!(A > 0.0)) {
-    core::AVISOS_T("SEGUIR", "Area elemento: " + std::to_string(element) + " cero");
-    return falla_tenart();
-  }
-  if (!esfuerzo_elemento(element, state, "FX1 ", fx1) || !dato_elemento(element, "SIGT", sigt) ||
-      !dato_elemento(element, "SIGC", sigc))
-    return falla_tenart();
+  BarraTENART bar;
+  double fx1 = 0.0;
+  if (!datos_TENART(element, bar)) return 1;
+  if (!esfuerzo_elemento(element, state, "FX1 ", fx1)) return falla_tenart();
+  return TENART(element, state, kind, method, value, LASCE, erector, bar, fx1);
+}
+
+int TENART(int element, int state, std::string_view kind, std::string_view method, double& value, bool LASCE,
+           bool erector, const BarraTENART& bar, double fx1) {
+  const double A = bar.A, sigt = bar.SIGT, sigc = bar.SIGC;
   const double N = axil(fx1), sigma = N / A;
   const std::string_view k = kind.substr(0, 4), m = method.substr(0, 4);
 

@@ -31,6 +31,17 @@ namespace optimisation {
 int TENART(int element, int state, std::string_view kind, std::string_view method, double& value, bool LASCE,
            bool erector);
 
+// What TENART reads of a bar that does not change with the load state.
+struct BarraTENART {
+  double A = 0.0, SIGT = 0.0, SIGC = 0.0;
+};
+// The bar's data through the element service; false after "En TENART".
+bool datos_TENART(int element, BarraTENART& bar);
+// TENART on data already read and the bar's first stored force fx1 (the
+// constraint evaluation reads both once, not once per constraint).
+int TENART(int element, int state, std::string_view kind, std::string_view method, double& value, bool LASCE,
+           bool erector, const BarraTENART& bar, double fx1);
+
 // 0, or 1 after the records and the fatal-error report "TENRIP" / "TENRIE":
 // a failed query, buckling by a method other than "PANW", an area or a
 // modulus of 0, and (TENRIE) a section kind it has no rule for (STATUS 10

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,59 +101,107 @@ int TENSIO(int element, int state, std::string_view kind, std::string_view metho
 
 namespace {
 
-// What one stress row needs in every state, asked once per evaluation.
-struct FilaTension {
-  int element = 0, state = 0, code = 0, property = 0;
-  std::string kind, method, type;
+// What a stress row reads of its element, asked once per evaluation for
+// every element that has rows (the rows of one element in every state share
+// it).
+struct ElementoTension {
+  bool read = false;
+  int property = 0;
+  std::string type;
   double length = 0.0;
+  BarraTENART bar;   // pinned bars checked by TENART
+  bool tenart = false;
 };
+
+// The check kind and buckling method of a constraint code, asked once per code.
+struct TipoTension {
+  std::string kind, method;
+};
+
+bool tipo_restriccion(int j, int code, std::vector<std::pair<int, TipoTension>>& known, TipoTension& out) {
+  for (const auto& [c, t] : known)
+    if (c == code) {
+      out = t;
+      return true;
+    }
+  int iv = 0;
+  double dv = 0.0;
+  if (results::inf_rests(j, 0, "T_TP", iv, dv, out.kind) != 0) return false;
+  out.kind = core::padded(out.kind, 4);
+  if (out.kind == "TENS" || out.kind == "PAND" || out.kind == "PANO") {
+    if (results::inf_rests(j, 0, "T_RP", iv, dv, out.method) != 0) return false;
+    out.method = core::padded(out.method, 4);
+  }
+  known.emplace_back(code, out);
+  return true;
+}
 
 }  // namespace
 
 int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::string_view NORMA) {
   int npg = 0, nhc = 0;
   TablaE infe, i_rt, ired, estc_pm;
+  Arreglo esf;
   bool lred = false;
   const bool lpesom = logico_opcional("LPESOM");
   std::vector<int> active;
   if (!tamano_modelo("NPG ", npg) || !tamano_modelo("NHC ", nhc) || !tabla("INFE", infe) || !tabla("I_RT", i_rt) ||
       i_rt.nf < NRT || i_rt.nc < 3 || !logico("LRED", lred) || (lred && !tabla("IRED", ired)) ||
-      !estados("ESTC_RTP", nhc, active) || (lpesom && !tabla("ESTC_PM", estc_pm)))
+      !estados("ESTC_RTP", nhc, active) || (lpesom && !tabla("ESTC_PM", estc_pm)) || !busca_arreglo("ESF", esf))
     return fatal("MRESTT");
+  const bool nbe = NORMA.substr(0, 6) == "NBE-MV";
 
-  // The rows, checked and described once; then grouped by load state.
-  std::vector<FilaTension> rows(static_cast<std::size_t>(NRT));
+  // The rows checked, their elements and kinds read, the rows grouped by
+  // load state: each state then visits its own rows only.
+  ElementosModelo model;
+  if (!elementos_modelo(model)) return fatal("ERESTT");
+  std::vector<ElementoTension> elements(static_cast<std::size_t>(infe.nf) + 1);
+  std::vector<std::pair<int, TipoTension>> kinds;
+  std::map<std::pair<int, int>, std::pair<double, double>> allowable;  // (property, material): SIGT, SIGC
+  std::vector<TipoTension> row_kind(static_cast<std::size_t>(NRT));
   std::vector<std::vector<int>> by_state(static_cast<std::size_t>(nhc) + 1);
   for (int j = 1; j <= NRT; ++j) {
-    FilaTension& r = rows[static_cast<std::size_t>(j - 1)];
-    r.element = i_rt.at(j, 1), r.state = i_rt.at(j, 2), r.code = i_rt.at(j, 3);
-    if (r.element < 1 || r.element > infe.nf || infe.nc <= 3) {
+    const int e = i_rt.at(j, 1), h = i_rt.at(j, 2);
+    if (e < 1 || e > infe.nf || e > model.ne || infe.nc <= 3) {
       registro(" **ERROR**");
-      registro("   Numero de Elemento ", r.element, " no valido");
+      registro("   Numero de Elemento ", e, " no valido");
       registro("   Restriccion de tension ", j, NRT, infe.nc);
       return fatal("ERESTT");
     }
-    if (r.state < 1 || r.state > nhc) continue;  // a state the family never evaluates
-    int iv = 0;
-    double dv = 0.0;
-    if (results::inf_rests(j, 0, "T_TP", iv, dv, r.kind) != 0 || !entero_elemento(r.element, "KPG ", r.property))
-      return fatal("ERESTT");
-    r.kind = core::padded(r.kind, 4);
-    if (r.kind == "TENS" || r.kind == "PAND" || r.kind == "PANO") {
-      if (results::inf_rests(j, 0, "T_RP", iv, dv, r.method) != 0 || !texto_elemento(r.element, "TIPA", r.type) ||
-          !dato_elemento(r.element, "LONG", r.length))
-        return fatal("TENSIO");
-      r.method = core::padded(r.method, 4);
+    if (h < 1 || h > nhc) continue;  // a state the family never evaluates
+    TipoTension& t = row_kind[static_cast<std::size_t>(j - 1)];
+    if (!tipo_restriccion(j, i_rt.at(j, 3), kinds, t)) return fatal("ERESTT");
+    ElementoTension& el = elements[static_cast<std::size_t>(e)];
+    if (!el.read) {
+      el.property = model.propiedad[static_cast<std::size_t>(e - 1)];
+      el.type = model.tipo[static_cast<std::size_t>(e - 1)];
+      el.length = model.longitud(e);
+      el.tenart = !nbe && (el.type == "BNAE" || el.type == "BNAP" || LASCE);
+      if (el.tenart) {
+        el.bar.A = model.seccion(e);
+        const std::pair<int, int> key{el.property, model.material[static_cast<std::size_t>(e - 1)]};
+        const auto known = allowable.find(key);
+        if (!(el.bar.A > 0.0) || known == allowable.end()) {
+          if (!datos_TENART(e, el.bar)) return 1;
+          allowable[key] = {el.bar.SIGT, el.bar.SIGC};
+        } else {
+          el.bar.SIGT = known->second.first, el.bar.SIGC = known->second.second;
+        }
+      }
+      el.read = true;
     }
-    by_state[static_cast<std::size_t>(r.state)].push_back(j);
+    by_state[static_cast<std::size_t>(h)].push_back(j);
   }
+  const double* ESF = core::DA(esf.pos);
 
   for (int h : active) {
     const bool erector = lpesom && estc_pm.v[h - 1] > 0;
     const int k0 = k;
     for (int j : by_state[static_cast<std::size_t>(h)]) {
-      const FilaTension& r = rows[static_cast<std::size_t>(j - 1)];
-      const int slot = lred ? k0 + r.property : k + 1;
+      const int e = i_rt.at(j, 1), code = i_rt.at(j, 3);
+      const ElementoTension& el = elements[static_cast<std::size_t>(e)];
+      const TipoTension& t = row_kind[static_cast<std::size_t>(j - 1)];
+      const int slot = lred ? k0 + el.property : k + 1;
       if (!lred) k = slot;
       if (!v.cabe(slot)) {
         registro(" ** ERROR **");
@@ -161,32 +210,38 @@ int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::strin
       }
       double g = 0.0;
       int rc = 0;
-      if (r.kind == "TENS" || r.kind == "PAND" || r.kind == "PANO") {
-        rc = TENSIO(r.element, h, r.kind, r.method, r.type, r.length, g, erector, LASCE, NORMA);
-      } else if (r.kind == "TN_H") {
-        rc = checks::DTENN_H(r.element, h, g);
-      } else if (r.kind == "TT_H") {
-        rc = checks::DTENT_H(r.element, h, g);
-      } else if (r.kind == "TO_H") {
-        rc = checks::DTENTO_H(r.element, h, g);
-      } else if (r.kind == "TEVM") {
-        rc = dten_eb(r.element, h, g);
+      if (t.kind == "TENS" || t.kind == "PAND" || t.kind == "PANO") {
+        if (el.tenart && e <= esf.nf && esf.nc >= 1 && h <= esf.np) {
+          // The first stored force of a pinned bar, from the program's copy.
+          const double fx1 = ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
+          rc = TENART(e, h, t.kind, t.method, g, LASCE, erector, el.bar, fx1);
+        } else {
+          rc = TENSIO(e, h, t.kind, t.method, el.type, el.length, g, erector, LASCE, NORMA);
+        }
+      } else if (t.kind == "TN_H") {
+        rc = checks::DTENN_H(e, h, g);
+      } else if (t.kind == "TT_H") {
+        rc = checks::DTENT_H(e, h, g);
+      } else if (t.kind == "TO_H") {
+        rc = checks::DTENTO_H(e, h, g);
+      } else if (t.kind == "TEVM") {
+        rc = dten_eb(e, h, g);
       } else {
         registro(" ** ERROR ** 5");
-        registro("    Tipo de restriccion *", r.kind, "* no valida");
+        registro("    Tipo de restriccion *", t.kind, "* no valida");
         return fatal("ERESTT");
       }
       if (rc != 0 || core::STATUS != 0) return core::STATUS != 0 ? 1 : fatal("ERESTT");
       if (!lred) {
         v.pon(slot, g);
-        v.irest(slot, 1) = r.code, v.irest(slot, 2) = j, v.irest(slot, 3) = h;
+        v.irest(slot, 1) = code, v.irest(slot, 2) = j, v.irest(slot, 3) = h;
         continue;
       }
-      v.irest(slot, 1) = r.code, v.irest(slot, 2) = r.property;
+      v.irest(slot, 1) = code, v.irest(slot, 2) = el.property;
       if (!v.valorada(slot) || g < v.valor(slot)) {
         v.pon(slot, g);
         v.irest(slot, 3) = h;
-        if (r.property <= ired.nf && h <= ired.nc) ired.at(r.property, h) = r.element;
+        if (el.property <= ired.nf && h <= ired.nc) ired.at(el.property, h) = e;
       }
     }
     // A reduced family takes the NPG slots of every state it is evaluated in.

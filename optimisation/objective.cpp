@@ -1,7 +1,9 @@
 // The objective: IntAO, OintAO, MFOBJ and FOBVPC.
 #include "optimisation/objective.hpp"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "checks/concrete_cost.hpp"
 #include "core/fatal.hpp"
@@ -73,24 +75,23 @@ int FOBVPC(std::span<const char> TCOS, std::span<const float> COST, std::string_
     record({" Funcion Objetivo ", k, " no valida"});
     return fatal();
   }
-  int ne = 0;
-  if (!tamano_modelo("NE  ", ne)) return fatal();
+  ElementosModelo t;
+  if (!elementos_modelo(t)) return fatal();
   double sum = 0.0;
-  for (int e = 1; e <= ne; ++e) {
-    std::string type;
-    double a = 0.0, b = 0.0, rho = 0.0;
-    int p = 0;
-    if (!texto_elemento(e, "TIPA", type)) return fatal();
+  for (int e = 1; e <= t.ne; ++e) {
+    const std::string& type = t.tipo[static_cast<std::size_t>(e - 1)];
+    double a = 0.0, b = 0.0;
     if (type == "BNAE" || type == "BNRE") {
-      if (!dato_elemento(e, "LONG", a) || !dato_elemento(e, "A   ", b)) return fatal();
+      a = t.longitud(e), b = t.seccion(e);
     } else if (type == "EPTP" || type == "EPDP") {
-      if (!dato_elemento(e, "ESPB", a) || !dato_elemento(e, "LONG", b)) return fatal();
+      a = t.seccion(e), b = t.longitud(e);
     } else {
       record({"**ERROR**"});
       record({"  Tipo de elemento *", type, "* no válido"_l1});
       return fatal();
     }
-    if (!entero_elemento(e, "KPG ", p) || !dato_elemento(e, "Rho ", rho)) return fatal();
+    const int p = t.propiedad[static_cast<std::size_t>(e - 1)];
+    const double rho = t.densidad(e);
     if (k == "PESO") {
       sum += a * b * rho;
     } else if (cost) {
