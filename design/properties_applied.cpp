@@ -189,6 +189,8 @@ void MAPROE() {
     core::STATUS = 1;
     core::AVISOS_T("ATENCION_NoA", "En MAPROE");
   };
+  model::GuardaPrefijo data_set;
+  if (!data_set.ok() || data_set.poner(model::ConjuntoVortane) != 0) return falla();
   int nvd = 0, pvdis = 0, ptipp = 0, ptipv = 0, pinpd = 0, pproe = 0, pdiscp = 0, ppropd = 0;
   {
     int nc = 0, np = 0, words = 0;

@@ -17,7 +17,6 @@
 #include "core/text.hpp"
 #include "design/reader_support.hpp"
 #include "input/problem_control.hpp"
-#include "model/element_info.hpp"
 #include "model_input/macro_elements.hpp"
 #include "optimisation/bar_checks.hpp"
 #include "optimisation/element_queries.hpp"
@@ -89,8 +88,8 @@ bool estados(std::string_view name, int nhc, std::vector<int>& out) {
 // ---- stress and member buckling ------------------------------------------------------------
 
 int TENSIO(int element, int state, std::string_view kind, std::string_view method, std::string_view type,
-           double length, double& value, bool erector, bool LASCE, std::string_view NORMA) {
-  if (NORMA.substr(0, 6) == "NBE-MV") return REST_PM_TP(element, state, kind, value, length);
+           double& value, bool erector, bool LASCE, std::string_view NORMA) {
+  if (NORMA.substr(0, 6) == "NBE-MV") return REST_PM_TP(element, state, kind, value);
   if (type == "BNAE" || type == "BNAP" || LASCE) return TENART(element, state, kind, method, value, LASCE, erector);
   if (type == "BNRP") return TENRIP(element, state, kind, method, value);
   if (type == "BNRE") return TENRIE(element, state, kind, method, value);
@@ -108,7 +107,6 @@ struct ElementoTension {
   bool read = false;
   int property = 0;
   std::string type;
-  double length = 0.0;
   BarraTENART bar;   // pinned bars checked by TENART
   bool tenart = false;
 };
@@ -175,7 +173,6 @@ int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::strin
     if (!el.read) {
       el.property = model.propiedad[static_cast<std::size_t>(e - 1)];
       el.type = model.tipo[static_cast<std::size_t>(e - 1)];
-      el.length = model.longitud(e);
       el.tenart = !nbe && (el.type == "BNAE" || el.type == "BNAP" || LASCE);
       if (el.tenart) {
         el.bar.A = model.seccion(e);
@@ -216,7 +213,7 @@ int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::strin
           const double fx1 = ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
           rc = TENART(e, h, t.kind, t.method, g, LASCE, erector, el.bar, fx1);
         } else {
-          rc = TENSIO(e, h, t.kind, t.method, el.type, el.length, g, erector, LASCE, NORMA);
+          rc = TENSIO(e, h, t.kind, t.method, el.type, g, erector, LASCE, NORMA);
         }
       } else if (t.kind == "TN_H") {
         rc = checks::DTENN_H(e, h, g);
@@ -251,6 +248,11 @@ int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::strin
 }
 
 // ---- slenderness ------------------------------------------------------------------------------
+
+double limite_esbeltez(double fx1, double tension_limit, double compression_limit) {
+  const double N = -fx1;  // the axial force, tension positive
+  return N < -kAxilNulo ? compression_limit : tension_limit;
+}
 
 int MRESTE(const VectorRestricciones& v, int NRE, int& k) {
   int npg = 0;
@@ -288,9 +290,8 @@ int MRESTE(const VectorRestricciones& v, int NRE, int& k) {
         double l1 = 0.0, l2 = 0.0;
         if (!dato_pandeo(e, "ESB1", l1) || !dato_pandeo(e, "ESB2", l2)) return fatal("ERESTE");
         if (e < 1 || e > esf.nf) return fatal("ERESTE");
-        // The axial force, tension positive, from the first stored force.
-        const double N = -ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
-        g = 1.0 - std::max(l1, l2) / (N < -kAxilNulo ? lim_c : lim_t);
+        const double fx1 = ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
+        g = 1.0 - std::max(l1, l2) / limite_esbeltez(fx1, lim_t, lim_c);
       } else if (code == kEsbeltezASCE) {
         if (RESTE_ASCE(e, h, static_cast<float>(lim_t), static_cast<float>(lim_c), g) != 0) return fatal("ERESTE");
       } else {
@@ -390,8 +391,20 @@ int ERESTS(int NRT, int NRE, int NRPG, int NRPL, int NRD, int NREG, const Vector
   int k = 0;
   const auto ok = [] { return core::STATUS == 0; };
   if (NRT > 0 && (MRESTT(v, NRT, k, LASCE, NORMA) != 0 || !ok())) return 1;
-  if (NRPG > 0 && (MRESTPG_V(v.REST, v.I_REST, v.nrest, NRPG, k) != 0 || !ok())) return 1;
-  if (NRPL > 0 && (mrestpl_v(v.REST, v.I_REST, v.nrest, NRPL, k) != 0 || !ok())) return 1;
+  // The buckling families of the member checks give a value to every slot they take.
+  const auto valued_from = [&](int first) {
+    for (int i = first + 1; i <= k && v.cabe(i); ++i) v.IRESV[static_cast<std::size_t>(i - 1)] = 1;
+  };
+  if (NRPG > 0) {
+    const int first = k;
+    if (MRESTPG_V(v.REST, v.I_REST, v.nrest, NRPG, k) != 0 || !ok()) return 1;
+    valued_from(first);
+  }
+  if (NRPL > 0) {
+    const int first = k;
+    if (mrestpl_v(v.REST, v.I_REST, v.nrest, NRPL, k) != 0 || !ok()) return 1;
+    valued_from(first);
+  }
   if (NRE > 0 && (MRESTE(v, NRE, k) != 0 || !ok())) return 1;
   if (NRD > 0 && (MRESTD(v, NRD, k) != 0 || !ok())) return 1;
   if (NREG > 0 && (MREST_EG(v, NREG, k) != 0 || !ok())) return 1;
@@ -412,9 +425,8 @@ void MRESTS() {
     int iv = 0;
     double dv = 0.0;
     std::string text;
-    std::array<std::int32_t, 1> ires{};
     std::array<double, 6> dres{};
-    return Inf_Pandeo(0, order, iv, dv, text) == 0 && model::Inf_elems(0, order, ires, dres, text) == 0 &&
+    return Inf_Pandeo(0, order, iv, dv, text) == 0 && memoria_elementos(order) &&
            results::inf_esfs(0, 0, order, iv, dres) == 0 && results::inf_desp(0, 0, order, iv, dres) == 0 &&
            results::inf_rests(0, 0, order, iv, dv, text) == 0;
   };

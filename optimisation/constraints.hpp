@@ -69,8 +69,13 @@ int MREST_EG(const VectorRestricciones& v, int NREG, int& k);
 // "PANO": by the NBE-MV member check when the norm is "NBE-MV", else by the
 // bar checks of the element's type (pinned bars and the ASCE rules TENART,
 // plane rigid-jointed bars TENRIP, space ones TENRIE).  type is the
-// element's "TIPA", method its buckling method, length its length.
+// element's "TIPA", method its buckling method.
 int TENSIO(int element, int state, std::string_view kind, std::string_view method, std::string_view type,
-           double length, double& value, bool erector, bool LASCE, std::string_view NORMA);
+           double& value, bool erector, bool LASCE, std::string_view NORMA);
+
+// The slenderness limit of a bar from its first stored force fx1 (-N for a
+// bar in tension, N tension positive): the compression limit when N is
+// below -1e-6, the tension limit otherwise.
+double limite_esbeltez(double fx1, double tension_limit, double compression_limit);
 
 }  // namespace optimisation

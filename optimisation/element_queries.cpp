@@ -70,6 +70,11 @@ bool tamano_modelo(std::string_view order, int& value) {
   return model::inf_pc_a(0, order, value, d, c) == 0;
 }
 
+bool memoria_elementos(std::string_view order) {
+  Respuesta r;
+  return r.pide(0, order);
+}
+
 bool elementos_modelo(ElementosModelo& t) {
   if (!tamano_modelo("NE  ", t.ne)) return false;
   const auto n = static_cast<std::size_t>(std::max(0, t.ne));

@@ -19,6 +19,8 @@ bool texto_elemento(int element, std::string_view order, std::string& word);
 bool esfuerzo_elemento(int element, int state, std::string_view order, double& value);
 bool dato_pandeo(int element, std::string_view order, double& value);
 bool tamano_modelo(std::string_view order, int& value);
+// A memory order ("A_IM", "C_IM") to the element service.
+bool memoria_elementos(std::string_view order);
 
 // The elements as one evaluation reads them, found once: every element's
 // type (the element service's "TIPA" of all of them), property set and

@@ -21,7 +21,7 @@ int Inf_Pandeo(int, std::string_view order, int&, double&, std::string&) {
   return no_disponible("Inf_Pandeo");
 }
 
-int REST_PM_TP(int, int, std::string_view, double&, double) { return no_disponible("REST_PM_TP"); }
+int REST_PM_TP(int, int, std::string_view, double&) { return no_disponible("REST_PM_TP"); }
 int RESTT_ASCE(int, int, double&) { return no_disponible("RESTT_ASCE"); }
 int RESTE_ASCE(int, int, float, float, double&) { return no_disponible("RESTE_ASCE"); }
 int REST_PM(int, double&) { return no_disponible("REST_PM"); }

@@ -11,6 +11,7 @@
 #include "core/text.hpp"
 #include "evaluation_fixture.hpp"
 #include "optimisation/bar_checks.hpp"
+#include "optimisation/constraints.hpp"
 #include "optimisation/objective.hpp"
 #include "results/force_info.hpp"
 
@@ -219,6 +220,17 @@ TEST_F(Functions, SpaceFrameBarsCombineTheirBendingBySection) {
   core::DA(pos)[1] = 0.0;  // A of property 2
   EXPECT_EQ(optimisation::TENRIE(2, 2, "TENS", "PANO", value), 1);
   EXPECT_TRUE(has(errors(), "Area nulo en el elemento            2"));
+}
+
+TEST_F(Functions, SlendernessTakesTheLimitOfTheBarsTensionOrCompression) {
+  // Every bar stores -N at its first end (the bars pulled above store
+  // -1000): a negative stored force is tension, a positive one compression.
+  struct Case {
+    double fx1, limit;
+  };
+  for (const Case& c : {Case{-1000.0, 300.0}, Case{1000.0, 200.0}, Case{-1.0e-7, 300.0}, Case{1.0e-7, 300.0},
+                        Case{2.0e-6, 200.0}})
+    EXPECT_EQ(optimisation::limite_esbeltez(c.fx1, 300.0, 200.0), c.limit) << c.fx1;
 }
 
 // ---- what this version cannot evaluate yet --------------------------------------------
