@@ -43,6 +43,7 @@
 #include "results/force_laws.hpp"
 #include "results/laws.hpp"
 #include "results/stress_laws.hpp"
+#include "view3d/diagrams.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -120,6 +121,7 @@ void InstalaEnganches() {
   core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
   core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
   core::HOOKS.LiberaLeyes = [] { results::LiberaLeyes(); };
+  core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
