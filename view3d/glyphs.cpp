@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "core/notices.hpp"
@@ -236,31 +237,37 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   }
   if (ATRIB_DIBUJO.Restricciones == 0) return;
   const float S = static_cast<float>(1.8 * (7.0 * px));
-  const int m = code % 1000;
+  for (const SimboloApoyo& k : simbolos_apoyo(code)) {
+    if (k.anillo)
+      ring(q, k.eje, x, y, z, S);
+    else
+      SimbolosApoyos(k.apoyo, x, y, z, S);
+  }
+}
+
+std::vector<SimboloApoyo> simbolos_apoyo(int kind) {
+  const int m = std::abs(kind) % 1000;
   const std::array<int, 3> digit{m / 100, (m / 10) % 10, m % 10};
   Marcas flags;
   for (std::size_t i = 0; i < 3; ++i) {
     flags.t[i] = digit[i] == 1 || digit[i] == 3 ? 1 : 0;
     flags.r[i] = digit[i] == 2 || digit[i] == 3 ? 1 : 0;
   }
+  // The counts decide before the filter clears what the structure cannot show.
   const int nT = flags.t[0] + flags.t[1] + flags.t[2];
   const int nR = flags.r[0] + flags.r[1] + flags.r[2];
   if (ATRIB_DIBUJO.FiltroRestricciones != 0) filter(flags);
   const std::string_view j = joint();
-  if (nT + nR == 6 && j == "NR") {
-    SimbolosApoyos(Apoyo::Empotrado, x, y, z, S);
-    return;
-  }
+  if (nT + nR == 6 && j == "NR") return {{Apoyo::Empotrado, false, 0}};
   const bool free_rotations = flags.r[0] + flags.r[1] + flags.r[2] == 0;
-  if (nT == 3 && ((free_rotations && j == "NR") || j == "NA" || j == "EF")) {
-    SimbolosApoyos(Apoyo::Articulado, x, y, z, S);
-    return;
-  }
+  if (nT == 3 && ((free_rotations && j == "NR") || j == "NA" || j == "EF")) return {{Apoyo::Articulado, false, 0}};
   static constexpr Apoyo kRodillos[] = {Apoyo::RodilloX, Apoyo::RodilloY, Apoyo::RodilloZ};
+  std::vector<SimboloApoyo> out;
   for (std::size_t i = 0; i < 3; ++i) {
-    if (flags.t[i] != 0) SimbolosApoyos(kRodillos[i], x, y, z, S);
-    if (flags.r[i] != 0) ring(q, static_cast<int>(i), x, y, z, S);
+    if (flags.t[i] != 0) out.push_back({kRodillos[i], false, 0});
+    if (flags.r[i] != 0) out.push_back({Apoyo::RodilloX, true, static_cast<int>(i)});
   }
+  return out;
 }
 
 }  // namespace view3d

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view3d/primitives.hpp"
 
@@ -161,6 +162,20 @@ void SimbolosPuntos(int node, int kind, int colour, float size, float x, float y
 enum class Apoyo { RodilloX, RodilloY, RodilloZ, Articulado, Empotrado };
 // A support body of symbol size S at (x, y, z).
 void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S);
+// One symbol of a point's restraints: a support body, or the ring round
+// the axis (0 x, 1 y, 2 z) of a restrained rotation.
+struct SimboloApoyo {
+  Apoyo apoyo = Apoyo::RodilloX;
+  bool anillo = false;
+  int eje = 0;
+  bool operator==(const SimboloApoyo&) const = default;
+};
+// The symbols of a point kind code in drawing order (x, then y, then z;
+// translation before rotation): one fixed support when all six degrees of
+// freedom are held in a rigid-jointed structure, one pinned support when
+// the three translations are, else a roller or ring for each restrained
+// direction the structure type shows.
+std::vector<SimboloApoyo> simbolos_apoyo(int kind);
 
 // ---- drawing state shared by the bodies ---------------------------------------
 

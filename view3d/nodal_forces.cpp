@@ -133,8 +133,11 @@ void RepFuerzasNudos(int state) {
   const float factor = TIPO_RESUL.FactorDeformada;
   const float width = static_cast<float>(PROYECCION.TamPixel) * ATRIB_DIBUJO.EscalaCargasNudos;
   const bool labels = ATRIB_DIBUJO.Valores2 != 0;
-  // The factors hold for the whole layer: computed once, at its first use.
+  // The factors and the colour range hold for the whole layer: computed
+  // once, before the first node takes its colour.
   ESCALAS_FUERZAS.Calculadas = 0;
+  EscalasRepFuerzas(state);
+  if (core::STATUS != 0) return;
   for (int n : nudos_dibujados()) {
     if (NudoSeleccionado(n, "Seleccion")) continue;
     Vertice P{};

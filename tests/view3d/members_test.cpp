@@ -14,7 +14,9 @@
 
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "input/problem_control.hpp"
 #include "standard_files.hpp"
+#include "view3d/view_state.hpp"
 #include "view3d/loads.hpp"
 
 namespace {
@@ -280,6 +282,49 @@ TEST(LoadArrows, CountFollowsTheLoadedLengthOverTheArrowLength) {
     EXPECT_EQ(view3d::numero_flechas(c.type, c.S, c.q1, c.q2, c.s, 1.0), c.n) << c.type << " " << c.S << " " << c.q1;
   // A model in centimetres: a metre is 100 units.
   EXPECT_EQ(view3d::numero_flechas(2, 1000, 100, 100, 1, 100.0), 11);
+}
+
+}  // namespace
+
+namespace {
+
+using view3d::Apoyo;
+using view3d::SimboloApoyo;
+
+SimboloApoyo roller(Apoyo a) { return {a, false, 0}; }
+SimboloApoyo ring(int axis) { return {Apoyo::RodilloX, true, axis}; }
+
+// Which bodies the restraint digits of a point draw: decided on the
+// unfiltered counts, drawn by the flags the structure type shows.
+TEST(SupportSymbols, DecidedByTheRestraintsAndTheStructureType) {
+  struct Caso {
+    int kind;
+    const char* type;
+    int filter;
+    std::vector<SimboloApoyo> drawn;
+  };
+  const std::vector<Caso> cases{
+      {2123, "EE_NR   ", 1, {roller(Apoyo::RodilloX), ring(1), roller(Apoyo::RodilloZ), ring(2)}},
+      {2111, "EE_NA   ", 1, {{Apoyo::Articulado, false, 0}}},
+      {2111, "EP_NA_XY", 1, {{Apoyo::Articulado, false, 0}}},
+      {2333, "EE_NR   ", 1, {{Apoyo::Empotrado, false, 0}}},
+      {2333, "EP_NR_XY", 0, {{Apoyo::Empotrado, false, 0}}},
+      // A pinned node of a plane frame: its out-of-plane restraints hide.
+      {2331, "EP_NR_XY", 1, {{Apoyo::Articulado, false, 0}}},
+      {2331, "EP_NR_XY", 0,
+       {roller(Apoyo::RodilloX), ring(0), roller(Apoyo::RodilloY), ring(1), roller(Apoyo::RodilloZ)}},
+      {2010, "EP_NA_XY", 1, {roller(Apoyo::RodilloY)}},
+      {2001, "EP_NA_XY", 1, {}},
+      {2500, "EE_NR   ", 1, {}},
+  };
+  for (const Caso& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.type);
+    input::ParamsCP.TIPEST = c.type;
+    view3d::ATRIB_DIBUJO.FiltroRestricciones = c.filter;
+    EXPECT_EQ(view3d::simbolos_apoyo(c.kind), c.drawn);
+  }
+  input::ParamsCP = {};
+  view3d::ATRIB_DIBUJO = {};
 }
 
 }  // namespace
