@@ -200,6 +200,7 @@ bool FactoresRepCargas(std::string_view key, float& scale, char& axis) {
 
 int ValsExtsCN(int state, ExtremosCargas& x) {
   x.fmin = x.fmax = x.mmin = x.mmax = 0.0;
+  x.cargados.clear();
   if (count(0, state, "NTCAN") <= 0) return 0;
   const core::TamModelo& tm = core::TAMMODELO;
   const int nodes = std::max(tm.MaxNumNudo, tm.NumNudos);
@@ -212,6 +213,7 @@ int ValsExtsCN(int state, ExtremosCargas& x) {
       core::STATUS = 1;
       return 1;
     }
+    if (i[0] != 0) x.cargados.push_back(n);
     if (first) {
       x.fmin = x.fmax = d[0];
       x.mmin = x.mmax = d[3];
@@ -310,12 +312,8 @@ void RepCargasPesoPropio(int state, double coef, bool range_set) {
 
 void RepCargasNudos(int node, int state, double coef) {
   if (ATRIB_DIBUJO.Cargas == 0) return;
-  if (count(node, state, "NTCAN") <= 0) return;
-  Vertice P{};
-  if (posicion_nudo(node, state, TIPO_RESUL.FactorDeformada, P) != 0) {
-    core::ErrorIrrecuperable("RepCargasNudos");
-    return;
-  }
+  // A node without a load of its own draws nothing (the layer skips the
+  // states without nodal loads at all).
   std::array<std::int32_t, 1> loaded{};
   std::array<double, 6> d{};
   if (ask(node, state, 0, "DCAN", loaded, d) != 0) {
@@ -323,6 +321,11 @@ void RepCargasNudos(int node, int state, double coef) {
     return;
   }
   if (loaded[0] == 0) return;
+  Vertice P{};
+  if (posicion_nudo(node, state, TIPO_RESUL.FactorDeformada, P) != 0) {
+    core::ErrorIrrecuperable("RepCargasNudos");
+    return;
+  }
   static constexpr std::string_view kKeys[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   const float width = static_cast<float>(PROYECCION.TamPixel) * ATRIB_DIBUJO.EscalaCargasNudos;
   for (int c = 0; c < 6; ++c) {
@@ -334,6 +337,13 @@ void RepCargasNudos(int node, int state, double coef) {
 
 void RepCargasElementos(int element, int state, double coef) {
   if (ATRIB_DIBUJO.Cargas == 0) return;
+  // An element without loads is done before its geometry is asked for.
+  const int loads = count(element, state, "NCAE");
+  if (loads < 0) {
+    core::ErrorIrrecuperable("RepCargasElementos");
+    return;
+  }
+  if (loads == 0) return;
   const float factor = TIPO_RESUL.FactorDeformada;
   Vertice I{}, J{}, K{};
   double Le = 0.0;
@@ -342,12 +352,6 @@ void RepCargasElementos(int element, int state, double coef) {
     core::ErrorIrrecuperable("RepCargasElementos");
     return;
   }
-  const int loads = count(element, state, "NCAE");
-  if (loads < 0) {
-    core::ErrorIrrecuperable("RepCargasElementos");
-    return;
-  }
-  if (loads == 0) return;
   static constexpr char kAxes[] = {'x', 'y', 'z'};
   const float width = static_cast<float>(PROYECCION.TamPixel) * ATRIB_DIBUJO.EscalaCargasElementos;
   const double unit = metre();
@@ -538,8 +542,13 @@ void RepCargas() {
     const double c = coef[static_cast<std::size_t>(k)];
     if (std::abs(c) < kCoefMinimo) continue;
     RepCargasPesoPropio(k, c, range_set);
-    for (std::size_t j = 0; j < nodes.size() && core::STATUS == 0; ++j) RepCargasNudos(nodes[j], k, c);
-    for (std::size_t j = 0; j < bars.size() && core::STATUS == 0; ++j) RepCargasElementos(bars[j], k, c);
+    // The drawn nodes that carry loads in the state.
+    for (int n : x[static_cast<std::size_t>(k - first)].cargados) {
+      if (core::STATUS != 0) break;
+      if (std::binary_search(nodes.begin(), nodes.end(), n)) RepCargasNudos(n, k, c);
+    }
+    if (count(0, k, "NTCAE") > 0)
+      for (std::size_t j = 0; j < bars.size() && core::STATUS == 0; ++j) RepCargasElementos(bars[j], k, c);
     double tmin = 0, tmax = 0;
     ValsExtsCT(s, tmin, tmax);
     if (tmin == 0.0 && tmax == 0.0) continue;

@@ -9,6 +9,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace view3d {
 
@@ -33,6 +34,7 @@ struct ExtremosCargas {
   double fmin = 0, fmax = 0, mmin = 0, mmax = 0;      // nodal forces, nodal moments (ValsExtsCN)
   double pfmin = 0, pfmax = 0, pmmin = 0, pmmax = 0;  // point and end forces, moments (ValsExtsCE)
   double qmin = 0, qmax = 0, m2min = 0, m2max = 0;    // distributed forces, moments
+  std::vector<int> cargados;                          // the loaded nodes, in increasing order
 };
 
 // The loads of the load state shown, into list 2311.

@@ -4,11 +4,13 @@
 // project.
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "model_view_support.hpp"
 #include "results/laws.hpp"
 #include "results/nodal_force_info.hpp"
 #include "view3d/diagrams.hpp"
+#include "view3d/frame.hpp"
 #include "view3d/loads.hpp"
 #include "view3d/members.hpp"
 #include "view3d/views.hpp"
@@ -510,6 +512,92 @@ TEST_F(SolidView, TubesReadTheirSectionsFromTheProfiles) {
   command(40209);
   EXPECT_TRUE(filled({2, 0.1397 / 2 - 3 * px(), 0}));
   EXPECT_TRUE(empty({2, 0.1397 / 2 + 3 * px(), 0}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace core::literals;
+
+// A member that cannot be drawn is reported and skipped, and a stop or a
+// failure already set in the pass stays set.
+TEST_F(SolidView, AMemberOfZeroLengthOrOfNoNumberIsReportedAndTheStatusWordKept) {
+  load_text("miembros.dvt", kMiembros);
+  const std::string before = file("Resultados/MIEMBROS.avs");
+  int error = 0;
+  core::STATUS = 10;  // "Finalizar proceso actual" served meanwhile
+  view3d::RepElems3D(1, {1, 2, 3}, {1, 2, 3}, 1, 0.18f, {37, 37}, {0, 0}, error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(core::STATUS, 10);
+  const std::string avs = file("Resultados/MIEMBROS.avs").substr(before.size());
+  for (const char* line : {"** ERROR ** Error en RepElems3D", "   Longitud de la linea cero", "   Linea =    1",
+                           "   coorI = ", "   coorF = "})
+    EXPECT_NE(avs.find(line), std::string::npos) << line;
+  core::STATUS = 0;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  view3d::RepElems3D(1, {nan, 0, 0}, {4, 0, 0}, 1, 0.18f, {37, 37}, {0, 0}, error);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_NE(file("Resultados/MIEMBROS.err").find("coorI,coorJ= "), std::string::npos);
+  bool boxed = false;
+  for (const auto& b : platform::message_boxes()) boxed = boxed || b.text.find("En RepElems3D. Ver iferr") != std::string::npos;
+  EXPECT_TRUE(boxed);
+}
+
+// A profiled member stopped after its first piece says so and draws no more.
+TEST_F(SolidView, AProfiledMemberStoppedAfterAPieceSaysSo) {
+  install_profiles();
+  load_text("ipe.dvt",
+            "*CONTROL DEL PROBLEMA\nIDPR = IPE\nTITU = \"IPE\"\nIDPU = TOEF\nTIPEJ = AMEF\nTIPEST = EE_NR\n"
+            "PAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n"
+            "1 0 0 0\n2 4 0 0\n>RESTRICCIONES\n1 DX DY DZ GX GY GZ\n>MATERIALES\n1 2.1E11 8.1E10 0.3 78500\n"
+            ">PROPIEDADES\n1 IPE 300\n>ELEMENTOS\nGRUP BNR\n1 1 2 1 1 0 0\n*FIN\n");
+  int error = 0;
+  core::STATUS = 10;
+  view3d::RepElems3D(1, {0, 0, 0}, {4, 0, 0}, 1, 0.0054f, {37, 37}, {0, 0}, error);
+  EXPECT_EQ(core::STATUS, 10);
+  EXPECT_NE(file("Resultados/IPE.avs").find("Elemento   1con longitud cero"), std::string::npos);
+  core::STATUS = 0;
+}
+
+TEST_F(SolidView, AFailedCombinationLeavesNoListOpen) {
+  load_text("cargas.dvt", kCargas);
+  core::PONPREF("Ulvo", "90  ");
+  ASSERT_EQ(core::BORRA("ESCO"), 0);
+  core::PONPREF("Vort", "ane ");
+  view3d::ATRIB_DIBUJO.EstadoCarga = 4;
+  ASSERT_EQ(view3d::SeleccionaVentanaModelo(window()), 0);
+  view3d::RepCargas();
+  EXPECT_EQ(core::STATUS, 1);
+  GLint open = -1;
+  glGetIntegerv(GL_LIST_INDEX, &open);
+  EXPECT_EQ(open, 0);
+  core::STATUS = 0;
+}
+
+TEST_F(Diagrams, ARoundMemberTakesTheColourOfItsTensionAsTheLegendReadsIt) {
+  command(40131);  // N: the pinned bar in tension, 1000
+  command(40209);
+  lighting_off();
+  EXPECT_TRUE(shows({3, 3, 0}, value_colour(1000)));
+  EXPECT_NE(value_colour(1000), value_colour(-1000));
+}
+
+TEST_F(Diagrams, UncomputedLawsAreComputedWhenAsked) {
+  results::LiberaLeyes();
+  ASSERT_FALSE(results::LEYES.LeyEsfs.existe());
+  std::vector<float> v(21);
+  EXPECT_EQ(view3d::DatosLeyes("ESFU", "Mz  ", 1, 1, v, 0), 0);
+  EXPECT_TRUE(results::LEYES.LeyEsfs.existe());
+  EXPECT_NEAR(std::abs(v[10]), 45000.0f, 1.0f);
+  EXPECT_NE(file("Resultados/VIGA.avs").find("En DatosLeyes: Leyes de esfuerzos no calculadas. Se calculan"),
+            std::string::npos);
+  // The diagram multiplier goes back to 1 with the analysis state, as a
+  // model is loaded.
+  view3d::ESCALAS.Diagramas = 3.0f;
+  load_text("viga.dvt", kViga);
+  EXPECT_EQ(view3d::ESCALAS.Diagramas, 1.0f);
 }
 
 }  // namespace
