@@ -59,13 +59,10 @@ LeyesEsquinas corner_laws(int element, const DescriptorDiagrama& d, const std::a
   return L;
 }
 
-// Pieces take the bands of their values, except in the geometry, for the
-// selected or shown element, and for the nodal forces and reactions, whose
-// members carry no value but their colour.
+// Pieces take the bands of their values, except in the geometry and for
+// the selected or shown element, which keep their colours.
 bool by_values(const DescriptorDiagrama& d) {
-  for (std::string_view k : {"GEOM", "SELE", "FUNU", "REAC"})
-    if (core::same_text(d.tipo, k)) return false;
-  return true;
+  return !core::same_text(d.tipo, "GEOM") && !core::same_text(d.tipo, "SELE");
 }
 
 // What to do after a piece: nothing, or stop with the notice of the renderer.
