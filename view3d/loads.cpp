@@ -534,6 +534,9 @@ void RepCargas() {
     range_set = true;
   }
   scales(x, first, coef);
+  // The thermal range is the displayed state's, the same for every state drawn.
+  double tmin = 0, tmax = 0;
+  ValsExtsCT(s, tmin, tmax);
   const std::vector<int> nodes = nudos_dibujados();
   std::vector<int> bars;
   for (int e = 1; e <= tm.NumElementos; ++e)
@@ -549,8 +552,6 @@ void RepCargas() {
     }
     if (count(0, k, "NTCAE") > 0)
       for (std::size_t j = 0; j < bars.size() && core::STATUS == 0; ++j) RepCargasElementos(bars[j], k, c);
-    double tmin = 0, tmax = 0;
-    ValsExtsCT(s, tmin, tmax);
     if (tmin == 0.0 && tmax == 0.0) continue;
     RangoUniforme(tmax, tmin, 0.0, "CATE");
     for (std::size_t j = 0; j < bars.size() && core::STATUS == 0; ++j) RepCargasTermicas(bars[j], k, c);

@@ -444,9 +444,10 @@ void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& k,
   if (core::TAMMODELO.HayBNAE == 0 && core::TAMMODELO.HayBNRE == 0) return;
   if (vertical) {
     elevation = dz >= 0 ? -90.0f : 90.0f;
-    // Turned onto +z the frame's y axis becomes -y' turned by the roll
-    // one way, turned onto -z the other way: a member pointing down takes
-    // the member frame's roll as it is, one pointing up its opposite.
+    // The elevation of -90 (member up) turns the roll about x against the
+    // sense the member frame measures it in, the elevation of 90 (member
+    // down) with it: a member pointing up takes the opposite of the
+    // frame's roll, one pointing down the roll itself.
     const float g = AnguloGiro(p1, p2, k, {0.0f, 1.0f, 0.0f}, member);
     roll = dz >= 0 ? -g : g;
   } else {
