@@ -601,3 +601,41 @@ TEST_F(Diagrams, UncomputedLawsAreComputedWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The face groups of a drawing: one quadrilateral between the first two
+// members, in its colour, and blended over what lies behind it when its
+// first colour is negative.
+TEST_F(SolidView, FaceGroupsAreFilledAndANegativeColourIsBlended) {
+  load_text("miembros.dvt", kMiembros);
+  command(40209);
+  lighting_off();
+  ASSERT_TRUE(empty({2, 0.5, 0}));
+  const auto& point = view3d::MODELO_GRAFICO.PuntoDeNudo;
+  auto make = [&](int colour) {
+    core::GuardaPrefijo prefix;
+    prefix.set("####", "####");
+    int pos = 0;
+    for (const char* name : {"INPE", "ICPE"})
+      if (core::EXISTE_L(name)) core::BORRA(name);
+    ASSERT_EQ(core::CREA("INPE", "E", 1, 1, 4, pos), 0);
+    const std::array<int, 4> nodes{1, 2, 4, 3};
+    for (int k = 0; k < 4; ++k) core::IA(pos)[k] = point[static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)])];
+    ASSERT_EQ(core::CREA("ICPE", "E", 1, 1, 4, pos), 0);
+    for (int k = 0; k < 4; ++k) core::IA(pos)[k] = colour;
+  };
+  make(core::kRojoM);
+  view3d::DibujoModelo();
+  EXPECT_TRUE(all(2, 0.5, 0, colour_of(core::kRojoM)));
+  make(-core::kRojoM);
+  view3d::DibujoModelo();
+  const auto c = pixel_of(2, 0.5, 0);
+  const Rgb blended = at(c[0], c[1]);
+  EXPECT_FALSE(near(blended, colour_of(core::kRojoM)));
+  EXPECT_FALSE(near(blended, background()));
+  // Three quarters of the face's red over the background.
+  EXPECT_NEAR(blended[0], 0.75 * colour_of(core::kRojoM)[0] + 0.25 * background()[0], 3);
+}
+
+}  // namespace
