@@ -446,7 +446,8 @@ TEST_F(Diagrams, LabelsStandAtBothEndsAndMidSpanAndOnlyMidSpanOnAPinnedBar) {
   command(40131);  // N
   command(40299);  // line diagrams
   const Rgb ink = colour_of(view3d::ATRIB_DIBUJO.ColoresCapas[4]);
-  auto labels = [&](double x, double y) { return count({x, y, 0}, 50, 14, ink); };
+  // The labels are centred on their points: a box of 50 x 14 pixels round each.
+  auto labels = [&](double x, double y) { return count({x - 25 * px(), y - 4 * px(), 0}, 50, 14, ink); };
   ASSERT_EQ(labels(3, 3), 0);
   command(40336);  // value labels of forces and diagrams
   ASSERT_EQ(view3d::ATRIB_DIBUJO.Valores2, 1);
