@@ -36,6 +36,7 @@
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "platform/editor.hpp"
@@ -165,16 +166,17 @@ void InstalaEnganches() {
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
-  // model, the data and the drawing of the built-in problems.  Applying a
-  // design and the genetic algorithm's data are not part of this version:
-  // each says so.
+  // model, the data and the drawing of the built-in problems, and the
+  // genetic algorithm's data.  Applying a design is not part of this
+  // version: it says so.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
   core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
   design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
-  design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
-  // LimVarAG (the genetic algorithm's variable limits) comes with it.
+  // The genetic algorithm's parameter group and its parameters from the design variables.
+  design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
+  design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
   // The buckling coefficients of the stress laws come from the member checks.
   results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
                                            std::string& text) {
