@@ -92,6 +92,42 @@ double SorteoAG() {
   return aleatAG(uno);
 }
 
+void SorteosAG(std::span<double> out) {
+  if (FUENTE_ALEATORIA_AG) {
+    for (double& r : out) r = FUENTE_ALEATORIA_AG();
+    return;
+  }
+  GeneradorAG& g = GENERADOR_AG;
+  auto& t = g.tabla;
+  int uno = 1;
+  std::size_t k = 0;
+  // Single draws until the next one is the first entry of the table.
+  while (k < out.size() && (!g.sembrado || g.siguiente % 55 != 0)) out[k++] = aleatAG(uno);
+  // Whole cycles: entry i takes the entry 31 places on, which for the first
+  // 24 entries is the previous cycle's and for the others this cycle's
+  // entry 24 places back; each of the three runs is free of dependences.
+  const auto resta = [&](int i, int j) {
+    const int v = t[static_cast<std::size_t>(i)] - t[static_cast<std::size_t>(j)];
+    t[static_cast<std::size_t>(i)] = v < 0 ? v + kGrande : v;
+  };
+  while (out.size() - k >= 55) {
+    for (int i = 1; i <= 24; ++i) resta(i, i + 31);
+    for (int i = 25; i <= 48; ++i) resta(i, i - 24);
+    for (int i = 49; i <= 55; ++i) resta(i, i - 24);
+    for (int i = 1; i <= 55; ++i) out[k++] = t[static_cast<std::size_t>(i)] * kEscala;
+    g.siguiente = 55;
+    g.desfase = 31;
+  }
+  while (k < out.size()) out[k++] = aleatAG(uno);
+}
+
+void BitsAleatoriosAG(std::span<BitAG> bits) {
+  std::array<double, kMaxCrom> r;
+  const std::span<double> sorteos = std::span(r).first(bits.size());
+  SorteosAG(sorteos);
+  for (std::size_t k = 0; k < bits.size(); ++k) bits[k] = sorteos[k] < 0.5 ? 0 : 1;
+}
+
 double ValorCodigoAG(int i, long long n, double previo) {
   const ParamAG& p = PARAM_AG;
   const auto k = static_cast<std::size_t>(i - 1);

@@ -34,6 +34,11 @@ double aleatAG(int& idum);
 // installs another source (a test that scripts its draws).
 inline std::function<double()> FUENTE_ALEATORIA_AG;
 double SorteoAG();
+// Successive SorteoAG draws into out, in their order; the generator's own
+// draws are made a cycle of its table at a time.
+void SorteosAG(std::span<double> out);
+// Random bits (at most kMaxCrom), one draw each: 0 below 0.5, else 1.
+void BitsAleatoriosAG(std::span<BitAG> bits);
 
 // The value of the code n of parameter i as decoding gives it; `previo` is
 // kept when the conversion of a discrete type finds none.

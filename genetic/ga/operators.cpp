@@ -33,6 +33,29 @@ bool iguales(std::span<const BitAG> a, std::span<const BitAG> b) {
   return std::equal(a.begin(), a.begin() + PARAM_AG.NCROM, b.begin());
 }
 
+// The values of the niching parameters over their ranges, individual by
+// individual: the distances of a generation read them N² times.
+std::array<double, kMaxPob * kMaxParam> NORMALIZADOS;
+
+// The squared distance of two rows of n normalised values, summed on four
+// lanes.
+double distancia2(const double* a, const double* b, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double t0 = a[i] - b[i], t1 = a[i + 1] - b[i + 1], t2 = a[i + 2] - b[i + 2], t3 = a[i + 3] - b[i + 3];
+    s0 += t0 * t0;
+    s1 += t1 * t1;
+    s2 += t2 * t2;
+    s3 += t3 * t3;
+  }
+  for (; i < n; ++i) {
+    const double t = a[i] - b[i];
+    s0 += t * t;
+  }
+  return (s0 + s1) + (s2 + s3);
+}
+
 }  // namespace
 
 void nichoAG() {
@@ -45,23 +68,32 @@ void nichoAG() {
     return;
   }
   const int N = p.NPOPSIZ;
-  std::array<double, kMaxPob> share{};
-  for (int j = 1; j <= N; ++j) {
-    double s = 0.0;
-    for (int k = 1; k <= N; ++k) {
-      double d2 = 0.0;
-      for (int i = 1; i <= p.NPARAM; ++i) {
-        const auto q = static_cast<std::size_t>(i - 1);
-        // A parameter without range is the same in every individual.
-        if (p.NICHFLG[q] == 0 || p.RANGOVAL[q] == 0.0) continue;
-        const double t = (p.valpad(i, k) - p.valpad(i, j)) / p.RANGOVAL[q];
-        d2 += t * t;
-      }
-      const double d = std::sqrt(d2) / nniche;
-      if (d < 0.1) s += (1.0 - d / 0.1) / N;
-    }
-    share[static_cast<std::size_t>(j - 1)] = s;
+  // A parameter without range is the same in every individual.
+  std::array<int, kMaxParam> usados{};
+  int m = 0;
+  for (int i = 1; i <= p.NPARAM; ++i) {
+    const auto q = static_cast<std::size_t>(i - 1);
+    if (p.NICHFLG[q] != 0 && p.RANGOVAL[q] != 0.0) usados[static_cast<std::size_t>(m++)] = i;
   }
+  double* z = NORMALIZADOS.data();
+  for (int j = 1; j <= N; ++j)
+    for (int a = 0; a < m; ++a) {
+      const int i = usados[static_cast<std::size_t>(a)];
+      z[(j - 1) * m + a] = p.valpad(i, j) / p.RANGOVAL[static_cast<std::size_t>(i - 1)];
+    }
+  // Each pair once, its sharing added to both; an individual shares fully
+  // with itself.
+  std::array<double, kMaxPob> share{};
+  share.fill(1.0 / N);
+  for (int j = 0; j < N; ++j)
+    for (int k = j + 1; k < N; ++k) {
+      const double d = std::sqrt(distancia2(z + j * m, z + k * m, m)) / nniche;
+      if (d < 0.1) {
+        const double c = (1.0 - d / 0.1) / N;
+        share[static_cast<std::size_t>(j)] += c;
+        share[static_cast<std::size_t>(k)] += c;
+      }
+    }
   for (int j = 1; j <= N; ++j)
     if (const double s = share[static_cast<std::size_t>(j - 1)]; s != 0.0) p.AJUSTE[static_cast<std::size_t>(j - 1)] /= s;
 }
@@ -69,10 +101,12 @@ void nichoAG() {
 void barajaAG(int& cursor) {
   ParamAG& p = PARAM_AG;
   const int N = p.NPOPSIZ;
+  std::array<BitAG, kMaxCrom> cambio;
   for (int j = 1; j <= N - 1; ++j) {
     const int otro = std::min(N, j + 1 + static_cast<int>((N - j) * SorteoAG()));
-    std::swap_ranges(ColumnaBits(p.CROMPAD, j).begin(), ColumnaBits(p.CROMPAD, j).begin() + p.NCROM,
-                     ColumnaBits(p.CROMPAD, otro).begin());
+    copia(ColumnaBits(p.CROMPAD, j), cambio);
+    copia(ColumnaBits(p.CROMPAD, otro), ColumnaBits(p.CROMPAD, j));
+    copia(cambio, ColumnaBits(p.CROMPAD, otro));
     std::swap(p.AJUSTE[static_cast<std::size_t>(j - 1)], p.AJUSTE[static_cast<std::size_t>(otro - 1)]);
     std::swap(p.FPPOB[static_cast<std::size_t>(j - 1)], p.FPPOB[static_cast<std::size_t>(otro - 1)]);
   }
@@ -112,8 +146,10 @@ void crosovr(int& cruces, int j, int mate1, int mate2, int& aceptado) {
     if (dos) p.cromhij(n, j + 1) = p.crompad(n, mate1);
   };
   if (p.IUNIFRM == 1) {
+    std::array<double, kMaxCrom> r;
+    SorteosAG(std::span(r).first(static_cast<std::size_t>(p.NCROM)));
     for (int n = 1; n <= p.NCROM; ++n)
-      if (SorteoAG() <= p.PCROSS) {
+      if (r[static_cast<std::size_t>(n - 1)] <= p.PCROSS) {
         ++cruces;
         intercambia(n);
       }
@@ -136,7 +172,9 @@ void mutate() {
   ParamAG& p = PARAM_AG;
   int saltos = 0, lentas = 0, filtradas = 0;
   const int intentos = p.MITERFILTERM >= 2 ? p.MITERFILTERM : 1;
-  std::vector<BitAG> antes(kMaxCrom, 0);
+  std::array<BitAG, kMaxCrom> antes{};
+  std::array<double, kMaxCrom> r;
+  const std::span<double> sorteos = std::span(r).first(static_cast<std::size_t>(p.NCROM));
   const bool escribe = p.NOWRITE == 0;
   for (int j = 1; j <= p.NPOPSIZ; ++j) {
     std::span<BitAG> hijo = ColumnaBits(p.CROMHIJ, j);
@@ -144,8 +182,9 @@ void mutate() {
     double referencia = std::numeric_limits<double>::infinity();
     for (int a = 1; a <= intentos; ++a) {
       copia(hijo, antes);
+      SorteosAG(sorteos);
       for (int k = 1; k <= p.NCROM; ++k)
-        if (SorteoAG() <= p.PMUTATE) {
+        if (sorteos[static_cast<std::size_t>(k - 1)] <= p.PMUTATE) {
           hijo[static_cast<std::size_t>(k - 1)] = 1 - hijo[static_cast<std::size_t>(k - 1)];
           ++saltos;
           if (escribe)
@@ -245,8 +284,7 @@ void microAG(int igen, double NPOSTOT, double NCOMBTOT, std::span<const BitAG> m
   const double f = total > 0.0 ? static_cast<double>(distintos) / total : 0.0;
   core::AVISOS_T("SEGUIR", core::fmt("('difFrac= ',F8.3,'%')", {100.0 * f}));
   if (!(f < p.MINDIFFRAC)) return;
-  for (int j = 1; j <= p.NPOPSIZ; ++j)
-    for (int k = 1; k <= p.NCROM; ++k) p.crompad(k, j) = SorteoAG() < 0.5 ? 0 : 1;
+  for (int j = 1; j <= p.NPOPSIZ; ++j) BitsAleatoriosAG(ColumnaBits(p.CROMPAD, j).first(static_cast<std::size_t>(p.NCROM)));
   if (p.IELITE == 1) {
     copia(mejor, ColumnaBits(p.CROMPAD, 1));
   } else if (p.IELITE == 2) {

@@ -32,32 +32,35 @@ constexpr double kFallo = -1.0;                   // Fp of a failed evaluation
 
 bool empieza(std::string_view s, std::string_view prefix) { return core::padded(s, prefix.size()) == prefix; }
 
-// The block of an individual in the evolution file: j, its bits when
-// given, then the values, `por_linea` to a line in fields of `campo`
-// (continuation lines after four blanks).
-void bloque(int j, std::span<const BitAG> bits, std::span<const double> valores, std::string_view campo) {
+constexpr std::string_view kCampos = "(7(1PE20.9E3))";        // 10 significant digits
+constexpr std::string_view kCamposMedia = "(7(1PE24.14E3))";  // 15 significant digits
+
+// Values seven to a line in the fields of `campos`, the first line after
+// `inicio`, the others after four blanks; nothing for no values.
+void lineas(std::string inicio, std::span<const double> valores, std::string_view campos) {
+  std::vector<core::FmtArg> items;
+  for (std::size_t k = 0; k < valores.size(); k += 7) {
+    items.assign(valores.begin() + static_cast<std::ptrdiff_t>(k),
+                 valores.begin() + static_cast<std::ptrdiff_t>(std::min(k + 7, valores.size())));
+    EscEvolucionAG(inicio + core::fmt_records(campos, items).front());
+    inicio = "    ";
+  }
+}
+
+// The block of an individual in the evolution file: j, then its bits when
+// given, the values after j or, with the bits, on the lines below them.
+void bloque(int j, std::span<const BitAG> bits, std::span<const double> valores) {
   std::string line = core::fmt("(I4)", {j});
-  int en_linea = 0;
   if (!bits.empty()) {
     line += ' ';
     for (BitAG b : bits) line += static_cast<char>('0' + b);
     EscEvolucionAG(line);
     line = "    ";
+  } else if (valores.empty()) {
+    EscEvolucionAG(line);
   }
-  for (double v : valores) {
-    if (en_linea == 7) {
-      EscEvolucionAG(line);
-      line = "    ";
-      en_linea = 0;
-    }
-    line += core::fmt(campo, {v});
-    ++en_linea;
-  }
-  if (en_linea > 0 || bits.empty()) EscEvolucionAG(line);
+  lineas(line, valores, kCampos);
 }
-
-constexpr std::string_view kCampo = "(1PE20.9E3)";        // 10 significant digits
-constexpr std::string_view kCampoMedia = "(1PE24.14E3)";  // 15 significant digits
 
 std::vector<double> valores_de(int j, std::initializer_list<double> extra) {
   ParamAG& p = PARAM_AG;
@@ -160,14 +163,14 @@ void iniciaAG(double& NPOSTOT, double& NCOMBTOT) {
       EscEvolucionAG(l);
   // 6, 7.
   aleatAG(p.IDUM);
-  std::vector<BitAG> ultimo(kMaxCrom, 0);
+  std::array<BitAG, kMaxCrom> ultimo{};
   // 8. Each individual, through the filter.
   const int intentos = p.MITERFILTERI >= 2 ? p.MITERFILTERI : 1;
   int llamadas = 0;
   for (int j = 1; j <= p.NPOPSIZ; ++j) {
     std::span<BitAG> c = ColumnaBits(p.CROMPAD, j);
     for (int a = 1; a <= intentos; ++a) {
-      for (int k = 0; k < p.NCROM; ++k) c[static_cast<std::size_t>(k)] = SorteoAG() < 0.5 ? 0 : 1;
+      BitsAleatoriosAG(c.first(static_cast<std::size_t>(p.NCROM)));
       ++llamadas;
       double ref = 0.0, ref2 = 0.0;
       if (FilterAG("iniciaAG", p.TIPOFILTERI, j, c, ref, ref2) == kFiltroAceptado) {
@@ -339,7 +342,7 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
       p.IPOBACT = j;
       decodAG(j, p.VALPAD, p.CROMPAD);
       if (salida && iskip == iend && iskip != 0)
-        bloque(j, ColumnaBits(p.CROMPAD, j).first(static_cast<std::size_t>(p.NCROM)), valores_de(j, {}), kCampo);
+        bloque(j, ColumnaBits(p.CROMPAD, j).first(static_cast<std::size_t>(p.NCROM)), valores_de(j, {}));
       for (int i = 1; i <= p.NPARAM; ++i) p.XAG[static_cast<std::size_t>(i - 1)] = p.valpad(i, j);
       const EvaluacionAG r = ag_EvalIndiv(j, std::span<double>(p.XAG.data(), static_cast<std::size_t>(p.NPARAM)));
       // One failed individual does not end the run; a stop request does.
@@ -378,7 +381,7 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
     at(p.FPPOB, j) = fp;
     const double aj = p.CAJUSTE / std::max(fp, kPisoFp);
     at(p.AJUSTE, j) = aj;
-    if (salida) bloque(j, {}, valores_de(j, {aj, at(p.FOBJPOB, j)}), kCampo);
+    if (salida) bloque(j, {}, valores_de(j, {aj, at(p.FOBJPOB, j)}));
     for (int i = 1; i <= p.NPARAM; ++i) sumas[static_cast<std::size_t>(i - 1)] += p.valpad(i, j);
     if (aj > p.MEJORAJ) {
       p.MEJORAJ = aj;
@@ -441,25 +444,13 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
   if (salida) {
     // A population of one shows its individual; the means are its values.
     if (N == 1)
-      bloque(1, ColumnaBits(p.CROMPAD, 1).first(static_cast<std::size_t>(p.NCROM)), valores_de(1, {at(p.AJUSTE, 1)}),
-             kCampo);
+      bloque(1, ColumnaBits(p.CROMPAD, 1).first(static_cast<std::size_t>(p.NCROM)), valores_de(1, {at(p.AJUSTE, 1)}));
     EscEvolucionAG("");
     EscEvolucionAG(" Valores medios:");
     if (N == 1) medias = valores_de(1, {});
     medias.push_back(out.ajuste_medio);
     medias.push_back(p.FOBJMEDIA);
-    std::string line = "    ";
-    int en_linea = 0;
-    for (double v : medias) {
-      if (en_linea == 7) {
-        EscEvolucionAG(line);
-        line = "    ";
-        en_linea = 0;
-      }
-      line += core::fmt(kCampoMedia, {v});
-      ++en_linea;
-    }
-    EscEvolucionAG(line);
+    lineas("    ", medias, kCamposMedia);
     EscEvolucionAG("");
     EscEvolucionAG(core::fmt("(' Valor medio Ajuste en la generación   ',1PE20.9E3)"_l1, {out.ajuste_medio}));
     EscEvolucionAG(core::fmt("(' Valor máximo Ajuste                   ',1PE20.9E3)"_l1, {p.MEJORAJ}));

@@ -39,6 +39,31 @@ TEST_F(GaCoding, TheGeneratorDrawsInTheUnitIntervalAndANegativeSeedRestartsIt) {
   }
 }
 
+TEST_F(GaCoding, DrawsInABlockContinueTheSequenceOfSingleDraws) {
+  // From an unseeded generator and from the middle of the table's cycle,
+  // blocks shorter and longer than the table give the single draws.
+  for (int offset : {0, 1, 30, 54, 55}) {
+    genetic::GENERADOR_AG = {};
+    int seed = -10000;
+    for (int i = 0; i < offset; ++i) genetic::aleatAG(seed);
+    const genetic::GeneradorAG start = genetic::GENERADOR_AG;
+    seed = 1;
+    std::vector<double> single(300);
+    for (double& r : single) r = genetic::aleatAG(seed);
+    genetic::GENERADOR_AG = start;
+    std::vector<double> block(300);
+    genetic::SorteosAG(std::span(block).first(7));
+    genetic::SorteosAG(std::span(block).subspan(7, 170));
+    genetic::SorteosAG(std::span(block).subspan(177));
+    EXPECT_EQ(block, single) << offset;
+    // The state after the block is the state after the single draws.
+    const double next_after_block = genetic::aleatAG(seed);
+    genetic::GENERADOR_AG = start;
+    for (int i = 0; i < 300; ++i) genetic::aleatAG(seed);
+    EXPECT_EQ(genetic::aleatAG(seed), next_after_block) << offset;
+  }
+}
+
 TEST_F(GaCoding, BitsDecodeAndCodeToTheNearestCode) {
   problema(1, 10.0, 13.5, 8, 1);  // VALMIN 10, PASOVAL 0.5, 3 bits
   ASSERT_EQ(PARAM_AG.NBITS[0], 3);

@@ -330,6 +330,24 @@ TEST_F(GaEvalOut, FitnessRankingBestDesignsAndTheRecordOfTheRun) {
   EXPECT_EQ(h.valor(2, 1, 1), 2.0f);
 }
 
+TEST_F(GaEvalOut, LinesOfMoreThanSevenValuesContinueAfterFourBlanks) {
+  problema(6, 0.0, 7.0, 8, 2, 3);
+  for (int j = 1; j <= 2; ++j) set_bits(false, j, std::string(18, '0'));  // every value 0
+  graphs::MemResultadosAG("CREA", 3, 2, 6);
+  guion_.f = [](int, std::span<double>) { return eval(2.0, 2.0, 1); };
+  generation(1);
+  const std::string zero = "    0.000000000E+000", zeros = "       0.00000000000000E+000";
+  std::string six_zeros, six_means;
+  for (int i = 0; i < 6; ++i) six_zeros += zero, six_means += zeros.substr(i == 0 ? 0 : 4);
+  const std::vector<std::string> e = evolution();
+  ASSERT_GE(e.size(), 8u);
+  EXPECT_EQ(e[0], "   1" + six_zeros + "    1.414213562E+000");
+  EXPECT_EQ(e[1], "        2.000000000E+000");
+  EXPECT_EQ(e[5], " Valores medios:");
+  EXPECT_EQ(e[6], six_means + "   1.41421356237310E+000");
+  EXPECT_EQ(e[7], "       2.00000000000000E+000");
+}
+
 TEST_F(GaEvalOut, WritesTheGenerationsLinesAndHonoursAStopRequest) {
   outcomes({eval(10.0, 8.0, 1), eval(20.0, 20.0, 1), eval(30.0, 30.0, 1), eval(40.0, 40.0, 1), eval(50.0, 50.0, 1)});
   generation(1);
