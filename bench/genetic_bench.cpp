@@ -15,7 +15,7 @@
 //                        population and the store fall out), over 4; arg 0
 //                        without the evolution lines, 1 with them.
 //   BM_RazonAG           both; the counter "razon" is a generation's time
-//                        over 500 analyses (the issue asks for below 0.01).
+//                        over 500 analyses (the aim: below 0.01).
 //   BM_AlmacenAG         "CREA" of the results store at the limits (1500 x
 //                        500 x 60 single-precision values): "bytes" the
 //                        store spans, "residentes" the bytes the system had
