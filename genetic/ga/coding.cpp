@@ -40,7 +40,7 @@ struct Tabla {
 };
 constexpr Tabla kTablas[] = {{"Vesk", kVesk, 47}, {"AISC", kAisc, 30}, {"ESP1", kEsp1, 8}};
 
-bool continuo(std::string_view tipo) { return core::padded(tipo, 2) == "No" || core::same_text(tipo, "CONT"); }
+bool continuo(std::string_view tipo) { return tipo.starts_with("No") || core::same_text(tipo, "CONT"); }
 
 long long codigo(std::span<const BitAG> bits, int desde, int nbits) {
   long long n = 0;

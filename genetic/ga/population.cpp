@@ -30,7 +30,6 @@ constexpr double kPisoFp = 1.0e-12;              // the smallest Fp that fitness
 constexpr double kRaizMedio = 0.7071067811865476; // 1 / sqrt(2), the scale of CAJUSTE
 constexpr double kFallo = -1.0;                   // Fp of a failed evaluation
 
-bool empieza(std::string_view s, std::string_view prefix) { return core::padded(s, prefix.size()) == prefix; }
 
 constexpr std::string_view kCampos = "(7(1PE20.9E3))";        // 10 significant digits
 constexpr std::string_view kCamposMedia = "(7(1PE24.14E3))";  // 15 significant digits
@@ -104,7 +103,7 @@ int FilterAG(std::string_view caller, std::string_view tipo, int p, std::span<co
     }
   }
   // 6. A topology equal to that of any earlier position is a repeat.
-  if (empieza(tipo, "Top") && core::padded(tipo, 12).substr(6, 3) == "Rep" && p != 1 && np > 0) {
+  if (tipo.starts_with("Top") && tipo.size() >= 9 && tipo.substr(6, 3) == "Rep" && p != 1 && np > 0) {
     for (int q = 1; q < p; ++q) {
       bool igual = true;
       for (int i = 1; i <= np && igual; ++i) igual = a.topoag(q, i) == a.topoag(p, i);
@@ -115,7 +114,7 @@ int FilterAG(std::string_view caller, std::string_view tipo, int p, std::span<co
   if (n < a.MINBARS) return kFiltroPocasBarras;
   // 8, 9.
   const EvaluacionAG r = ag_EvalIndiv(2, std::span<double>(y.data(), static_cast<std::size_t>(a.NPARAM)));
-  if ((empieza(tipo, "TopVal") && core::STATUS == 1) || (empieza(tipo, "DisVal") && r.valido == 0)) {
+  if ((tipo.starts_with("TopVal") && core::STATUS == 1) || (tipo.starts_with("DisVal") && r.valido == 0)) {
     core::STATUS = 0;
     return kFiltroRechazado;
   }
@@ -434,8 +433,10 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
     }
   }
   // 9. Averages over the population size.
-  std::vector<double> medias(static_cast<std::size_t>(p.NPARAM));
-  for (int i = 0; i < p.NPARAM; ++i) medias[static_cast<std::size_t>(i)] = sumas[static_cast<std::size_t>(i)] / N;
+  // The means of the parameters, then the mean fitness and objective.
+  std::array<double, kMaxParam + 2> medias{};
+  const auto np = static_cast<std::size_t>(p.NPARAM);
+  for (std::size_t i = 0; i < np; ++i) medias[i] = sumas[i] / N;
   out.ajuste_medio = suma_ajuste / N;
   p.FOBJMEDIA = suma_fobj / N;
   p.FPMEDIA = suma_fp / N;
@@ -447,10 +448,11 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
       bloque(1, ColumnaBits(p.CROMPAD, 1).first(static_cast<std::size_t>(p.NCROM)), valores_de(1, {at(p.AJUSTE, 1)}));
     EscEvolucionAG("");
     EscEvolucionAG(" Valores medios:");
-    if (N == 1) medias = valores_de(1, {});
-    medias.push_back(out.ajuste_medio);
-    medias.push_back(p.FOBJMEDIA);
-    lineas("    ", medias, kCamposMedia);
+    if (N == 1)
+      for (std::size_t i = 0; i < np; ++i) medias[i] = p.valpad(static_cast<int>(i) + 1, 1);
+    medias[np] = out.ajuste_medio;
+    medias[np + 1] = p.FOBJMEDIA;
+    lineas("    ", std::span(medias).first(np + 2), kCamposMedia);
     EscEvolucionAG("");
     EscEvolucionAG(core::fmt("(' Valor medio Ajuste en la generación   ',1PE20.9E3)"_l1, {out.ajuste_medio}));
     EscEvolucionAG(core::fmt("(' Valor máximo Ajuste                   ',1PE20.9E3)"_l1, {p.MEJORAJ}));
