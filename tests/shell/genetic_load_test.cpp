@@ -36,8 +36,7 @@ TEST_F(GeneticLoad, TheGroupIsReadAndEchoedAndTheLoadEndsCleanly) {
             0)
       << read_file(dir_ / "errores.txt");
   const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
-  // No warning or error box (the note that applying the initial design is
-  // not in this version is an information box).
+  // No warning or error box; information boxes may stand.
   for (const std::string& line : t) {
     if (line.rfind("Caja: ", 0) == 0) {
       EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
