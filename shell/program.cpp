@@ -133,6 +133,7 @@ void InstalaEnganches() {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
+  graphs::HOOKS.ConfVent = [](std::string_view code) { CONTROL_GEN.ConfVent = core::padded(code, 8); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };

@@ -102,6 +102,21 @@ TEST_F(FunctionWindow, TextsArePlacedByTheirBox) {
   EXPECT_EQ(count(0, 30, 57, 70, core::kNegro), 0);
 }
 
+TEST_F(FunctionWindow, ATurnedTextTurnsItsBoxAboutItsPoint) {
+  // Turned 90 degrees, centred along its run and hanging below it: the box
+  // stands to the right of the point, centred on it up and down.
+  view3d::vtF_creaFuente(3, core::kNegro, 2, 1, 90.0f, 0.2f, 0.5f);
+  const view3d::CajaTextoF b = view3d::VtF_cajaTexto(5.0f, 0.5f, 4);
+  EXPECT_NEAR(b.x[0], 5.0f + 1.0f, 1e-5f);  // 20 pixels across: 1 unit of x
+  EXPECT_NEAR(b.y[0], 0.5f - 0.2f, 1e-5f);  // 40 pixels of text: 0.4 units of y
+  EXPECT_NEAR(b.x[2], 5.0f, 1e-5f);
+  EXPECT_NEAR(b.y[2], 0.5f + 0.2f, 1e-5f);
+  view3d::VtF_texto(5.0f, 0.5f, "8888");
+  platform::gl_swap_buffers(win_);
+  EXPECT_GT(count(100, 30, 120, 70, core::kNegro), 20);
+  EXPECT_EQ(count(0, 0, 97, 99, core::kNegro), 0);
+}
+
 TEST_F(FunctionWindow, AnUnknownMarkerOrFaceIsNoticedAndTheDrawingGoesOn) {
   view3d::vtF_creaFuente(2, core::kNegro, 1, 1, 0.0f, 0.1f, 0.5f);
   view3d::vtF_creaFuente(7, core::kNegro, 1, 1, 0.0f, 0.1f, 0.5f);
