@@ -144,6 +144,8 @@ void DIBFUNSG() {
   const int previous = platform::current_window();
   const core::Colores& c = core::COLORES;
   constexpr auto fondo = static_cast<std::size_t>(core::kFondoF);
+  // One redraw is one iteration, however many windows show it.
+  DIBUJO_F.Contada = false;
   for (int k = 1; k <= VENTANAS_FUNCIONES.NumVentanas && core::STATUS == 0; ++k) {
     const int h = VentanaFunciones(k);
     if (h < 0) continue;
@@ -154,8 +156,10 @@ void DIBFUNSG() {
     if (first) platform::clear_window(h, c.rojo[fondo], c.verde[fondo], c.azul[fondo], 1.0f);
     MFUNS();
     DIBUJO_F.Permitido = true;
+    DIBUJO_F.Contada = true;
     if (target) platform::gl_flush(h);
   }
+  DIBUJO_F.Contada = false;
   primer_dibujo() = 0;
   core::ESTADO.FuncionesDibujadas = 1;
   platform::select_window(platform::window_exists(previous) ? previous : platform::kMainWindow);

@@ -62,9 +62,12 @@ struct VentanasFunciones {
 inline VentanasFunciones VENTANAS_FUNCIONES;
 
 // Whether the plots may draw now: off while a window whose drawing target
-// could not be had is drawn (it still records its histories).
+// could not be had is drawn (it still records its histories).  Counted: the
+// iteration of this redraw has been counted by an earlier window, so that
+// the later windows of one redraw record and draw that same row.
 struct DibujoFunciones {
   bool Permitido = true;
+  bool Contada = false;
 };
 inline DibujoFunciones DIBUJO_F;
 

@@ -11,6 +11,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "graphs/function_windows.hpp"
 #include "graphs/plot_settings.hpp"
 #include "graphs/progress_plots.hpp"
 #include "input/problem_control.hpp"
@@ -342,7 +343,7 @@ void MFUNS() {
   if (core::STATUS != 0) return;
   EstadoHistorialFunciones& s = HISTORIAL_F;
   int& n = ContadorIteraciones();
-  if (s.Avanzar && core::ESTADO_OPTIM.EVPRUEBA == 0) n = std::min(n + 1, kFilasHistorial);
+  if (s.Avanzar && core::ESTADO_OPTIM.EVPRUEBA == 0 && !DIBUJO_F.Contada) n = std::min(n + 1, kFilasHistorial);
   if (n <= 0) return;
   if (!AEV_FUNS(n, vdis, fobj[0], dfob, rest, h)) return;
   if (s.Dibujar) ERG_FUNS(n, vdis, dmin, dmax, fobj[0], dfob, rest, h);

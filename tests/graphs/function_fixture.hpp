@@ -25,6 +25,7 @@
 #include "platform/gl_context.hpp"
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
+#include "colour_probe.hpp"
 #include "standard_files.hpp"
 
 namespace function_test {
@@ -94,21 +95,9 @@ class FunctionTest : public testing::Test {
   void show() { platform::gl_flush(win_); }
 
   // Whether window pixel (x, y counted up from the bottom) has colour index c.
-  bool is(int x, int y, int c) const {
-    const platform::Raster& r = platform::window_raster(win_);
-    if (x < 0 || y < 0 || x >= r.width || y >= r.height) return false;
-    const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(r.height - 1 - y) * r.width + x) * 4];
-    const auto level = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-    const core::Colores& k = core::COLORES;
-    const auto i = static_cast<std::size_t>(c);
-    return std::abs(p[0] - level(k.rojo[i])) <= 2 && std::abs(p[1] - level(k.verde[i])) <= 2 &&
-           std::abs(p[2] - level(k.azul[i])) <= 2;
-  }
+  bool is(int x, int y, int c) const { return testsupport::has_colour(win_, x, y, c); }
   int count(int x0, int y0, int x1, int y1, int c) const {
-    int n = 0;
-    for (int x = x0; x <= x1; ++x)
-      for (int y = y0; y <= y1; ++y) n += is(x, y, c) ? 1 : 0;
-    return n;
+    return testsupport::count_colour(win_, x0, y0, x1, y1, c);
   }
   // The window pixel of a world point of the plot just drawn in area.
   static std::pair<int, int> pixel(int area, float x, float y) {

@@ -115,6 +115,20 @@ TEST_F(Histories, RequestsAdvanceRecordAndDraw) {
   EXPECT_EQ(core::STATUS, 0);
 }
 
+TEST_F(Histories, OneRedrawOfSeveralWindowsIsOneIteration) {
+  const int second = platform::open_child_window_pixels(0, 0, 0, 508, 430, "");
+  graphs::HOOKS.VentanaFunciones = [this, second](int k) { return k == 1 ? win_ : k == 2 ? second : -1; };
+  graphs::VENTANAS_FUNCIONES.NumVentanas = 2;
+  step("IVF ", {10, 20, 30}, 50);
+  step("IVF ", {11, 21, 31}, 51);
+  EXPECT_EQ(counter(), 2);
+  EXPECT_EQ(row("EVVARS", 3), (std::vector<float>{0, 0, 0}));
+  // Both windows drew the objective of row 2.
+  int titles = 0;
+  for (const std::string& t : texts()) titles += t == "Funcion Objetivo" ? 1 : 0;
+  EXPECT_EQ(titles, 2);
+}
+
 TEST_F(Histories, TheNextIterationDrawsOverThePictureUntilItsRangesChange) {
   step("IVF ", {10, 20, 30}, 50);
   EXPECT_GT(backgrounds(), 0);
