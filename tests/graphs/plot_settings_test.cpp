@@ -148,10 +148,18 @@ TEST_F(PlotSettings, NoticesOfTheLoaderAndItsFatalErrors) {
   }
   core::ESTADO.CONTADOR_AVISOS = 0;
   EXPECT_EQ(graphs::MFUNDI("TABLA", "varfun", 1, curve, 2, points, "ORDEN", 1.0f), 1);
+  // A table or an abscissa of integers: its name inside the brackets.
+  put_int("CONTEO", 3);
+  for (auto [table, abscissa] : {std::pair<std::string_view, std::string_view>{"CONTEO", "ORDEN"}, {"TABLA", "CONTEO"}}) {
+    core::ESTADO.CONTADOR_AVISOS = 0;
+    EXPECT_EQ(graphs::MFUNDI(table, "VARFUN", 1, curve, 2, points, abscissa, 1.0f), 1);
+  }
   EXPECT_EQ(boxes(), (std::vector<std::string>{
                          "* ATENCION * No hay funcion (NADA", "* ATENCION * Problemas cargando datos",
                          "* ATENCION * No hay abcisa (NOHAY", "* ATENCION * Problemas cargando datos",
-                         "* ATENCION * Tipo de tabla mal (varfun)", "* ATENCION * Problemas cargando datos"}));
+                         "* ATENCION * Tipo de tabla mal (varfun)", "* ATENCION * Problemas cargando datos",
+                         "* ATENCION * Funcion (CONTEO  ) no real", "* ATENCION * Problemas cargando datos",
+                         "* ATENCION * Abcisa (CONTEO  ) no real", "* ATENCION * Problemas cargando datos"}));
   EXPECT_EQ(core::STATUS, 0);
 
   // A point beyond the table: the records, then the fatal report.
