@@ -226,6 +226,17 @@ TEST_F(FunctionPlot, BarsBetweenTwoCurvesAndASingleBar) {
   ASSERT_EQ(one.size(), 1u);
   EXPECT_NEAR(one[0].xs[1] - one[0].xs[0], 0.8f * 0.05f * 4.0f * AJUSTES_FUNCION.SX, 1e-5f);
   for (const PrimitivaF& p : of(Tipo::Polilinea)) EXPECT_NE(p.color, core::kRojoM);  // no curve line
+
+  // No points: no bars, and the notice of each bar form with the number.
+  calls_.clear();
+  ASSERT_EQ(plot("UNO", {1}, 0, 1, 0), 0);
+  VtF_orden("TBFU", 2, {}, "");
+  ASSERT_EQ(plot("PAR", {1, 2}, 0, 1, 0), 0);
+  EXPECT_TRUE(of(Tipo::Poligono).empty());
+  const std::vector<std::string> none = warnings();
+  ASSERT_GE(none.size(), 2u);
+  EXPECT_EQ(none[none.size() - 2], " * ATENCION * Numero de barras mal !   0");
+  EXPECT_EQ(none.back(), " * ATENCION * Numero de barras mal (   0)");
 }
 
 TEST_F(FunctionPlot, LabelsOfTheListedPointsOnly) {
