@@ -25,12 +25,7 @@ class GeneralProblem : public info_test::InfoTest {
  protected:
   void SetUp() override {
     InfoTest::SetUp();
-    std::vector<std::pair<int, std::array<double, 3>>> xyz;
-    for (int n = 1; n <= 8; ++n) xyz.push_back({n, {double(n), 0, 0}});
-    nodes(xyz);
-    std::vector<std::vector<int>> bars;
-    for (int e = 1; e <= 7; ++e) bars.push_back({e, e + 1});
-    groups({group(1, 2, bars, 0, {1, 1, 1, 1, 2, 1, 3})});
+    bars_in_a_row({1, 1, 1, 1, 2, 1, 3});
     section(2e5, 8e4, 0.3, 0.01, 0, 0, 0, 3);
     put_ints(kVort, "I_REST", 4, 4, 1, {1, 1, 31, 4, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4});
     put_doubles(kVort, "REST", 4, 1, 1, {3.7, -0.4, 0.2, -12});
