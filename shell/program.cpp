@@ -37,6 +37,7 @@
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
 #include "problems/drawings.hpp"
@@ -169,15 +170,15 @@ void InstalaEnganches() {
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
   // model, the initial design applied to the model, the data and the
-  // drawing of the built-in problems.  The genetic algorithm's data are not
-  // part of this version: they say so.
+  // drawing of the built-in problems, and the genetic algorithm's data.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
   core::HOOKS.IntOA = [] { design::IntOA(); };
   design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
-  design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
-  // LimVarAG (the genetic algorithm's variable limits) comes with it.
+  // The genetic algorithm's parameter group and its parameters from the design variables.
+  design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
+  design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
   // The buckling coefficients of the stress laws come from the member checks.
   results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
                                            std::string& text) {
