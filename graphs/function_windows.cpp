@@ -10,6 +10,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "graphs/ga_history.hpp"
 #include "graphs/iteration_histories.hpp"
 #include "graphs/plot_settings.hpp"
 #include "graphs/progress_plots.hpp"
@@ -165,10 +166,8 @@ void DIBFUNSG() {
   platform::select_window(platform::window_exists(previous) ? previous : platform::kMainWindow);
 }
 
-// The genetic algorithm's record, graphs and replay come with its results
-// store; until then a redraw of them draws nothing.
-void ResultadosAG() {}
-
+// The genetic algorithm's graphs and replay come with its report; until
+// then a redraw of them draws nothing.
 void DibFunsAG(const platform::REGMENSAJE& /*msg*/, std::string_view /*mode*/) {}
 
 // Will read "datosxyz.grf" and draw the fit or penalty surface.

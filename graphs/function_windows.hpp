@@ -102,8 +102,6 @@ void DIBFUNSG();
 
 // Redraws the genetic algorithm's plots ("rege" on a repaint).
 void DibFunsAG(const platform::REGMENSAJE& msg, std::string_view mode);
-// The genetic algorithm's report of its generations.
-void ResultadosAG();
 // Redraws the fit and penalty surfaces in the surface window.
 void SuperficiesAjusteAG(std::string_view mode);
 // Redraws the parameter-study graphs ("FVOpt").

@@ -136,6 +136,10 @@ void InstalaEnganches() {
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
   graphs::HOOKS.ConfVent = [](std::string_view code) { CONTROL_GEN.ConfVent = core::padded(code, 8); };
+  graphs::HOOKS.PenalizacionesAG = [] {
+    const genetic::ParamAG& p = genetic::PARAM_AG;
+    return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
+  };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);

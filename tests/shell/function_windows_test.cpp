@@ -11,6 +11,7 @@
 
 #include "colour_probe.hpp"
 #include "core/colors.hpp"
+#include "genetic/ga/param_ag.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/iteration_histories.hpp"
 #include "platform/gl_context.hpp"
@@ -164,6 +165,22 @@ TEST_F(FunctionWindowsInTheProgram, TheLayoutSizesTheAreasAndTheCommandsDrawTheP
   EXPECT_GT(in_area(5, 7), 0);
   EXPECT_EQ(graphs::ContadorIteraciones(), 2);
   EXPECT_EQ(core::STATUS, 0);
+}
+
+// The genetic algorithm's penalty settings give its penalty graph a window.
+TEST_F(FunctionWindowsInTheProgram, APenaltySettingOfTheGeneticAlgorithmGivesItsGraphAWindow) {
+  input::ParamsCP.TIPEJ = "OPT_AG  ";
+  input::ParamsCP.IDPU = "TOEF";
+  for (auto [name, value] : {std::pair<std::string_view, int>{"NVP", 4}, {"NVG", 0}, {"NRT", 6}, {"NRE", 6}, {"NRD", 0}})
+    entero(name, value);
+  genetic::PARAM_AG = {};
+  graphs::DefVentanasFunciones("AG  ");
+  EXPECT_EQ(graphs::VENTANAS_FUNCIONES.Graficos[12], -1);
+  genetic::PARAM_AG.PENDNV = true;
+  graphs::DefVentanasFunciones("AG  ");
+  EXPECT_EQ(graphs::VENTANAS_FUNCIONES.Graficos[12], 10);
+  EXPECT_EQ(core::trimmed(shell::CONTROL_GEN.ConfVent), "OPT_AG");
+  genetic::PARAM_AG = {};
 }
 
 }  // namespace
