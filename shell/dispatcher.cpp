@@ -687,7 +687,7 @@ void Analizar() {
 void OptimizarIsolineas() {
   const int first = VENTANAS.ihFunciones[0];
   if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_ISO")) {
-    CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    graphs::DefVentanasFunciones("ISO ");
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       return;
@@ -993,6 +993,8 @@ void abre_cierra(int item, std::string_view kind, int& flag) {
   }
   ActMenusVentanas("Actualizar");
   R2();
+  // Function windows opened again show their plots, as their repaint would.
+  if (flag != 0 && kind == "FUNC") graphs::DibFunciones();
 }
 
 // ---- tables ------------------------------------------------------------------------------

@@ -137,6 +137,11 @@ void InstalaEnganches() {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
+  graphs::HOOKS.ConfVent = [](std::string_view code) { CONTROL_GEN.ConfVent = core::padded(code, 8); };
+  graphs::HOOKS.PenalizacionesAG = [] {
+    const genetic::ParamAG& p = genetic::PARAM_AG;
+    return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
+  };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);

@@ -15,6 +15,7 @@
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "shell/windows.hpp"
+#include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
 #include "input/configuration.hpp"
@@ -65,6 +66,9 @@ void IniEstadoGeneral() {
   e.CicloDesplazamientos = displacements;
   e.CicloFuerzasNudos = nodal_forces;
   e.CicloReacciones = reactions;
+  // The function windows' histories start empty: no trial point of the
+  // solver holds their iteration counter.
+  core::ESTADO_OPTIM.EVPRUEBA = 0;
 }
 
 void IniEstadoOptimizacion() { core::ESTADO_OPTIM = core::EstadoOptimizacion{}; }
@@ -148,6 +152,7 @@ void IniVortane() {
   IniControlGeneral();
   view3d::IniVistaModelo();
   graphs::IniConsolaGraficos();
+  graphs::IniFunciones();
   view3d::IniTextosModelo();
 
   IniContadores();
