@@ -6,10 +6,10 @@
 
 #include "core/pool.hpp"
 #include "core/text.hpp"
+#include "checks/buckling.hpp"
 #include "design/reader_support.hpp"
 #include "model/element_info.hpp"
 #include "model/info_services.hpp"
-#include "optimisation/steel_checks.hpp"
 #include "results/force_info.hpp"
 
 namespace optimisation {
@@ -61,7 +61,7 @@ bool esfuerzo_elemento(int element, int state, std::string_view order, double& v
 bool dato_pandeo(int element, std::string_view order, double& value) {
   int i = 0;
   std::string text;
-  return Inf_Pandeo(element, order, i, value, text) == 0;
+  return checks::Inf_Pandeo(element, order, i, value, text) == 0;
 }
 
 bool tamano_modelo(std::string_view order, int& value) {
