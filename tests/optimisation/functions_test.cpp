@@ -16,6 +16,9 @@
 #include "optimisation/bar_checks.hpp"
 #include "optimisation/constraints.hpp"
 #include "optimisation/objective.hpp"
+#include "problems/footing_evaluation.hpp"
+#include "problems/girder_evaluation.hpp"
+#include "problems/problem_frame.hpp"
 #include "results/force_info.hpp"
 
 namespace {
@@ -324,17 +327,49 @@ TEST_F(Functions, TheStabilityConstraintNeedsAnIncrementalAnalysis) {
   EXPECT_TRUE(has_part(errors(), "MREST_EG"));
 }
 
-TEST_F(Functions, BuiltInProblemsGoToTheirEvaluators) {
+// The built-in problems evaluated through the processor give what their
+// evaluation routines give for the design read, every constraint valued.
+TEST_F(Functions, BuiltInProblemsAreEvaluatedByTheirOwnRoutines) {
+  design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
+  struct Case {
+    std::string file;
+    void (*routine)(int, std::span<const double>, int, int, double&, int, std::span<double>,
+                    std::span<const std::int32_t>, std::span<double>, std::span<std::int32_t>, std::span<double>,
+                    std::span<std::int32_t>, int, int, int, int, int, int, int);
+  };
+  for (const Case& c : {Case{"zapata_cim2.dvt", problems::Efda_CIM2}, Case{"viga_va10.dvt", problems::Efda_VA10}}) {
+    prepara(example(c.file));
+    evalua({"FOBD", "RESD", "BORR"});
+    ASSERT_EQ(core::STATUS, 0) << c.file << testing::PrintToString(errors());
+    const std::vector<double> vdis = doubles("VDIS");
+    const int n = I("ICPD", 1);
+    ASSERT_GT(n, 0);
+    std::vector<double> rest(static_cast<std::size_t>(n), -1.0), none;
+    std::vector<std::int32_t> ires(static_cast<std::size_t>(n), 1), flags;
+    double fobj = 0.0;
+    c.routine(static_cast<int>(vdis.size()), vdis, n, 0, fobj, 1, rest, ires, none, flags, none, flags, 1, 1, 0, 0,
+              0, 0, -1);
+    EXPECT_EQ(D("FOBJ", 1), fobj) << c.file;
+    EXPECT_GT(fobj, 0.0) << c.file;
+    const std::vector<double> got = doubles("REST");
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(got.at(static_cast<std::size_t>(i - 1)), rest[static_cast<std::size_t>(i - 1)]) << c.file << " " << i;
+    EXPECT_FALSE(has_part(notices(), "sin valor")) << c.file;
+  }
+  design::HOOKS = {};
+}
+
+TEST_F(Functions, TheSeparateLegsGoToTheirEvaluatorWhenInstalled) {
   prepara(example("diez_barras.dvt"));
-  input::ParamsCP.IDPU = "CIM2";
+  input::ParamsCP.IDPU = "CIM5";
   evalua({"FOBD", "RESD", "BORR"});
   EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("Efda_CIM2: no disponible en esta versión"_l1)));
+  EXPECT_TRUE(has(notices(), std::string("Efda_CIM5: no disponible en esta versión"_l1)));
 
   // An evaluator installed gets the design, its arrays and what to compute.
   core::STATUS = 0;
   optimisation::EvaluacionPredefinida seen;
-  optimisation::EVALUADORES.Efda_CIM2 = [&](const optimisation::EvaluacionPredefinida& e) {
+  optimisation::EVALUADORES.Efda_CIM5 = [&](const optimisation::EvaluacionPredefinida& e) {
     seen = e;
     *e.FOBJ = 12.5;
     for (std::size_t i = 0; i < e.IRESV.size(); ++i) e.IRESV[i] = 1;
@@ -344,6 +379,7 @@ TEST_F(Functions, BuiltInProblemsGoToTheirEvaluators) {
   EXPECT_TRUE(seen.objective && seen.constraints && !seen.objective_derivatives);
   EXPECT_EQ(seen.VDIS.size(), 10u);
   EXPECT_EQ(seen.nrest, 18);
+  EXPECT_TRUE(seen.DRES.empty()) << "no reduction has made the constraint derivatives";
   EXPECT_EQ(D("FOBJ", 1), 12.5);
 
   input::ParamsCP.IDPU = "CIM3";
