@@ -26,6 +26,7 @@
 #include "model_input/macro_elements.hpp"
 #include "optimisation/bar_checks.hpp"
 #include "optimisation/element_queries.hpp"
+#include "optimisation/pool_access.hpp"
 #include "results/constraint_info.hpp"
 #include "results/displacement_info.hpp"
 #include "results/force_info.hpp"
@@ -43,16 +44,6 @@ constexpr int kCodigoDesplazamiento = 4, kCodigoEstabilidad = 9;
 constexpr int kEsbeltezNormal = 31, kEsbeltezASCE = 32;
 constexpr double kAxilNulo = 1.0e-6;
 
-template <class... T>
-void registro(T&&... items) {
-  if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, {core::FmtArg(items)...});
-}
-
-int fatal(std::string_view routine) {
-  core::ErrorIrrecuperable(routine);
-  return 1;
-}
-
 // An integer table of the pool, column after column.
 struct TablaE {
   std::int32_t* v = nullptr;
@@ -64,18 +55,6 @@ bool tabla(std::string_view name, TablaE& t) {
   if (!busca_arreglo(name, a)) return false;
   t = TablaE{core::IA(a.pos), a.nf, a.nc * a.np};
   return true;
-}
-bool entero(std::string_view name, int& v) {
-  std::int32_t x = 0;
-  if (core::LECMDE_1(name, x) != 0) return false;
-  v = x;
-  return true;
-}
-bool logico(std::string_view name, bool& v) { return core::LECMDL_1(name, v) == 0; }
-// A logical scalar that may be absent (false then).
-bool logico_opcional(std::string_view name) {
-  bool v = false;
-  return design::existe(name) && core::LECMDL_1(name, v) == 0 && v;
 }
 
 // The load states in which a family is evaluated (ESTC_ arrays).

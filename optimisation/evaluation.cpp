@@ -23,6 +23,7 @@
 #include "model/info_services.hpp"
 #include "optimisation/design_results.hpp"
 #include "optimisation/objective.hpp"
+#include "optimisation/pool_access.hpp"
 #include "optimisation/scaling.hpp"
 #include "problems/footing_evaluation.hpp"
 #include "problems/girder_evaluation.hpp"
@@ -37,11 +38,6 @@ namespace {
 
 constexpr std::string_view kVacio = "****";
 constexpr int kOpcionesResultados = 15;
-
-template <class... T>
-void registro(T&&... items) {
-  if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, {core::FmtArg(items)...});
-}
 
 // The slots of a table of 4-character words of the pool.
 struct TablaOrdenes {
