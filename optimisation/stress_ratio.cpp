@@ -82,7 +82,7 @@ bool razones(int nhc, const Estados& states, Factores& f) {
           !restriccion_entero(entry, h, type == "ESBE" ? "NERE" : "NERT", element) ||
           !entero_elemento(element, "KPG ", p))
         return false;
-      if (p < 1 || static_cast<std::size_t>(p) >= f.tension.size()) continue;
+      if (p < 1 || static_cast<std::size_t>(p) > f.tension.size()) continue;
       if (type == "ESBE")
         f.esbeltez[at(p)] = std::max(f.esbeltez[at(p)], (1.0 - g) * (1.0 - g));
       else

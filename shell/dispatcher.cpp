@@ -53,6 +53,7 @@
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "optimisation/driver.hpp"
+#include "optimisation/method_state.hpp"
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
@@ -244,6 +245,7 @@ bool reinicia(bool ventanas) {
   IniTamModelo();
   IniEstadoGeneral();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();

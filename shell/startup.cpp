@@ -13,6 +13,7 @@
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
 #include "genetic/isolines.hpp"
+#include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
@@ -133,6 +134,7 @@ void IniVortane() {
   IniEstadoGeneral();
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   genetic::IniOptimIso();
 
   core::UNIMD();
