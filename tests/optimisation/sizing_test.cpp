@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "evaluation_fixture.hpp"
 #include "optimisation/design_scaling.hpp"
+#include "optimisation/reduction.hpp"
 #include "optimisation/stress_ratio.hpp"
 #include "platform/message_box.hpp"
 
@@ -34,18 +35,21 @@ struct Triangulo {
   std::string lo = "1.0E-6", start = "1.0E-3", hi = "1.0E-2";
   // The variable of each property's area.
   std::array<int, 3> variables{1, 2, 3};
+  // All three bars of property 1, the one design property.
+  bool one_property = false;
 };
 
 std::vector<std::string> datos(const Triangulo& t) {
+  const std::string p2 = t.one_property ? "1" : "2", p3 = t.one_property ? "1" : "3";
   std::vector<std::string> d{
       "*CONTROL DEL PROBLEMA", "IDPR = TRES", "IDPU = TOEF", "TIPEJ = OPTIM", "TIPEST = EE_NA", "SISUNI = SI",
       "*PARAMETROS DE ANALISIS", ">TIPO DE ANALISIS", "TIPAN = LINE", ">COORDENADAS", "1 0 0 0", "2 4 0 0",
       "3 2 3 0", ">RESTRICCIONES", "TODO GX GY GZ DZ", "1 DX DY", "2 DY", ">MATERIALES", "1 2.1E11 0 0.3 78500",
-      ">PROPIEDADES", "{1 A 3} " + t.start, ">ELEMENTOS", "GRUP BNA", "1 1 2 1 1", "2 2 3 1 2", "3 3 1 1 3",
+      ">PROPIEDADES", "{1 A 3} " + t.start, ">ELEMENTOS", "GRUP BNA", "1 1 2 1 1", "2 2 3 1 " + p2, "3 3 1 1 " + p3,
       ">CARGAS", "ESTADO \"P\"", "CARGAS EN NUDOS", "3 0 -12000 0", ">CARACTERISTICAS DE DISEÑO",
       "TENSIONES MAXIMAS", "1 A 3 1.0E8 1.0E8 1.0E8", "*VARIABLES DE DISEÑO",
       "1 A 3 A " + t.lo + " " + t.start + " " + t.hi, ">PROPIEDADES DE DISEÑO"};
-  for (int p = 1; p <= 3; ++p) {
+  for (int p = 1; p <= (t.one_property ? 1 : 3); ++p) {
     d.push_back(std::to_string(p) + " " + std::to_string(p) + " TUBV AREA 0.0 1");
     d.push_back("1.0 1 " + std::to_string(t.variables[static_cast<std::size_t>(p - 1)]) + " 1.0");
   }
@@ -141,6 +145,24 @@ TEST_F(Sizing, AVariableOfTwoPropertiesStopsTheUpdate) {
   EXPECT_TRUE(in_order(errors(), {"**ERROR**", std::string("La variable de diseño            2  afecta a varias propiedades."_l1),
                                   "La segunda afectada es kpd=            3", "Detectado en: EESCV"}))
       << testing::PrintToString(errors());
+}
+
+TEST_F(Sizing, EachDesignPropertyKeepsItsMostCriticalConstraints) {
+  // c = 2 places for the one property: of 0.3, 0.1, 0.3 the 0.1 and the
+  // first 0.3, whatever the order of the constraints.
+  prepara(datos({.one_property = true}));
+  evalua({"RESD", "BORR"});
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> rest{0.3, 0.1, 0.3};
+  std::vector<std::int32_t> flagged(3, -1);
+  const std::vector<std::int32_t> equal(3, 0);
+  int count = -1;
+  optimisation::RESTMIN("TOEF", rest, 3, flagged, 2, 2, count, equal);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(flagged, (std::vector<std::int32_t>{1, 1, 0}));
+  EXPECT_TRUE(in_order(results(), {"Restricciones obligatorias", "1      2     0.10000      1     0.30000"}))
+      << testing::PrintToString(results());
 }
 
 // ---- design scaling ----------------------------------------------------------------------
