@@ -14,6 +14,7 @@
 #include "design/design_state.hpp"
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
+#include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
@@ -138,6 +139,7 @@ void IniVortane() {
   IniEstadoGeneral();
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   genetic::IniOptimIso();
   genetic::IniParamAG();
 
