@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "de_boor.hpp"
 #include "design_fixture.hpp"
 
 namespace {
 
+using design_test::de_boor;
 using design_test::DesignTest;
-
-struct Pt {
-  double x, y;
-};
+using design_test::Pt;
 
 // The arrays of one curve evaluation, with the capacities of the curve pass.
 struct Curva {
@@ -47,30 +46,6 @@ struct Curva {
   Pt muestra(int k) const { return {out.PS.x(k), out.PS.y(k)}; }
   Pt union_(int k) const { return {out.KN.x(k), out.KN.y(k)}; }
 };
-
-// de Boor's recursion of a rational B-spline of degree p on the knots T
-// (n + p + 1 of them), at t in the knot span [T[k], T[k + 1]].
-Pt de_boor(int p, const std::vector<double>& T, const std::vector<Pt>& P, const std::vector<double>& w, int k,
-           double t) {
-  struct H {
-    double x, y, w;
-  };
-  std::vector<H> d(static_cast<std::size_t>(p + 1));
-  for (int j = 0; j <= p; ++j) {
-    const std::size_t i = static_cast<std::size_t>(j + k - p);
-    d[static_cast<std::size_t>(j)] = {w[i] * P[i].x, w[i] * P[i].y, w[i]};
-  }
-  for (int r = 1; r <= p; ++r)
-    for (int j = p; j >= r; --j) {
-      const double lo = T[static_cast<std::size_t>(j + k - p)], hi = T[static_cast<std::size_t>(j + 1 + k - r)];
-      const double a = (t - lo) / (hi - lo);
-      H& dj = d[static_cast<std::size_t>(j)];
-      const H& dm = d[static_cast<std::size_t>(j - 1)];
-      dj = {(1 - a) * dm.x + a * dj.x, (1 - a) * dm.y + a * dj.y, (1 - a) * dm.w + a * dj.w};
-    }
-  return {d[static_cast<std::size_t>(p)].x / d[static_cast<std::size_t>(p)].w,
-          d[static_cast<std::size_t>(p)].y / d[static_cast<std::size_t>(p)].w};
-}
 
 // The mesh samples the curve must give: N per non-empty knot span, then the
 // end of the last span.
