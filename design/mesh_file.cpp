@@ -1,6 +1,7 @@
 // The mesh generator's definition of a shape model: MGENFICH and EGENFICH.
 #include "design/mesh_file.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/fatal.hpp"
@@ -20,14 +21,23 @@ int EGENFICH(int unit, int nSE, int nN, int NSIST, int TIMP, int OREN, TablaEnte
   core::write_fmt(unit, "('   TIMP=',I5,'   OREN=',I5,'  TSAL= ',A)", {TIMP, OREN, "ULVO"});
   core::write_record(unit, ">SISTEMAS DE COORDENADAS");
   core::write_record(unit, ">COORDENADAS");
-  for (int k = 1; k <= nN; ++k) core::write_fmt(unit, "(' 0',I5,3X,E13.6,3X,E13.6)", {k, COOR_SE.x(k), COOR_SE.y(k)});
+  // One format for all the lines of a block: each line is a reversion of it.
+  std::vector<core::FmtArg> items;
+  items.reserve(static_cast<std::size_t>(std::max(3 * nN, 15 * nSE)));
+  for (int k = 1; k <= nN; ++k) {
+    items.emplace_back(k);
+    items.emplace_back(COOR_SE.x(k));
+    items.emplace_back(COOR_SE.y(k));
+  }
+  if (nN > 0) core::write_fmt(unit, "(' 0',I5,3X,E13.6,3X,E13.6)", items);
   core::write_record(unit, ">DATOS DE SUPERELEMENTOS");
+  items.clear();
   for (int e = 1; e <= nSE; ++e) {
-    std::vector<core::FmtArg> items{e, INF_SE.at(e, 12), INF_SE.at(e, 13)};
+    for (int v : {e, INF_SE.at(e, 12), INF_SE.at(e, 13)}) items.emplace_back(v);
     for (int j = 1; j <= 11; ++j) items.emplace_back(INF_SE.at(e, j));
     items.emplace_back(INF_SE.at(e, 14));
-    core::write_fmt(unit, "(15I4)", items);
   }
+  if (nSE > 0) core::write_fmt(unit, "(15I4)", items);
   core::flush_unit(unit);
   return core::unit_write_error(unit);
 }
