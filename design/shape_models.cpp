@@ -19,6 +19,7 @@
 #include "design/shape_builtin.hpp"
 #include "design/shape_drawing.hpp"
 #include "input/problem_control.hpp"
+#include "model/info_services.hpp"
 #include "model/mesh_driver.hpp"
 
 namespace design {
@@ -66,6 +67,41 @@ void sin_coordenadas(std::span<const std::int32_t> TPD) {
 
 bool opcion(char c, std::string_view values) { return values.find(c) != std::string_view::npos; }
 
+// The mesh of the model loaded, to hold the generated one against: its
+// counts and the node columns of INFE.
+struct MallaModelo {
+  int nudos = 0, elementos = 0;
+  std::vector<std::int32_t> nodos;
+};
+
+MallaModelo malla_modelo() {
+  MallaModelo m{core::TAMMODELO.NumNudos, core::TAMMODELO.NumElementos, {}};
+  model::GuardaPrefijo prefix;
+  int flag = 0;
+  Arreglo a;
+  if (prefix.ok() && prefix.poner(model::ConjuntoComun) == 0 && core::EXISTE("INFE", flag) == 0 && flag == 1 &&
+      busca_arreglo("INFE", a) && a.nc > 4) {
+    const std::int32_t* p = core::IA(a.pos);
+    m.nodos.assign(p, p + static_cast<std::ptrdiff_t>(a.nf) * (a.nc - 4));
+  }
+  return m;
+}
+
+// The analysis model keeps the elements, restraints and loads of the data
+// file: a generated mesh of other nodes or elements would be analysed with
+// them.  true when the two meshes agree (or no model was loaded).
+bool misma_malla(const MallaModelo& antes) {
+  if (antes.nudos == 0) return true;
+  const MallaModelo ahora = malla_modelo();
+  if (ahora.nudos == antes.nudos && ahora.elementos == antes.elementos && ahora.nodos == antes.nodos) return true;
+  error({" **ERROR**"});
+  error({"   La malla generada no coincide con la del modelo"});
+  error({"   Nudos del modelo ", antes.nudos, " generados ", ahora.nudos});
+  error({"   Elementos del modelo ", antes.elementos, " generados ", ahora.elementos});
+  core::ErrorIrrecuperable("DF_ACTUA");
+  return false;
+}
+
 }  // namespace
 
 void IniModeloForma() {
@@ -105,7 +141,12 @@ void DF_ACTUA() {
   if (fallo()) return;
   MGENFICH();
   if (fallo()) return;
+  // The mesh's topology does not change with the design: the first
+  // generation is held against the model of the data file.
+  MallaModelo antes;
+  if (!MODELO_FORMA.ModeloCreado) antes = malla_modelo();
   if (model::GENMALLA() != 0 || fallo()) return;
+  if (!MODELO_FORMA.ModeloCreado && !misma_malla(antes)) return;
   MODELO_FORMA.ModeloCreado = true;
 }
 

@@ -65,7 +65,12 @@ void IniModeloForma();
 // coordinate links: the model (first time), the control points, the curve
 // pass, the interpolated points, the superelement nodes, "fichgen.dat" and
 // the mesh generator.  It stops at the first step that leaves STATUS other
-// than 0, so that no mesh is made from a step that failed.
+// than 0, so that no mesh is made from a step that failed.  The first mesh
+// generated must be the mesh of the model loaded (its nodes, elements and
+// their nodes), since the analysis keeps the data file's restraints, loads
+// and elements: another mesh gives " **ERROR**", "   La malla generada no
+// coincide con la del modelo" and the counts on the errors file and the
+// fatal-error report "DF_ACTUA".
 void DF_ACTUA();
 
 // Builds the built-in model that the first two characters of ID_MOD name

@@ -36,6 +36,7 @@ class ShapeModels : public DesignTest {
     std::filesystem::create_directories(dir_ / "Temporales");
     input::CARPETAS.DirTemporales = (dir_ / "Temporales").string() + "/";
     design::IniModeloForma();
+    core::TAMMODELO = {};  // no model loaded: the generated mesh is taken as it is
   }
   void TearDown() override {
     for (std::string_view f : {model::kFicheroDefinicionMalla, model::kFicheroInformeMalla})
@@ -434,9 +435,11 @@ TEST_F(ShapeModels, ALoadForgetsTheModelBuilt) {
   design::DF_ACTUA();
   ASSERT_EQ(core::STATUS, 0);
   ASSERT_TRUE(design::MODELO_FORMA.ModeloCreado);
-  // A load empties the pool and resets the design model's state.
+  // A load empties the pool and resets the model's sizes and the design
+  // model's state.
   core::INIMD();
   core::UNIMD();
+  core::TAMMODELO = {};
   design::IniEstadoDiseno();
   EXPECT_FALSE(design::MODELO_FORMA.ModeloCreado);
   EXPECT_EQ(design::CONTADORES_BS.cuadraticas, 0);

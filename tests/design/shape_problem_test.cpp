@@ -3,6 +3,7 @@
 // through model m1 and the mesh generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -103,6 +104,24 @@ TEST_F(ShapeProblem, TwoShapeProblemsInOneRunBothMesh) {
   EXPECT_TRUE(design::MODELO_FORMA.ModeloCreado);
   EXPECT_EQ(shape("COOR_SE").nf, 23);
   EXPECT_EQ(core::TAMMODELO.NumNudos, 175);
+}
+
+TEST_F(ShapeProblem, AModelWhoseMeshIsNotTheGeneratedOneIsRefused) {
+  // The data file without its last element: the generator gives 288.
+  std::vector<std::string> lines = example("forma_m1.dvt");
+  const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("288 ", 0) == 0; });
+  ASSERT_NE(last, lines.end());
+  lines.erase(last);
+  carga(lines);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  core::PONPREF("Vort", "ane ");
+  design::IntOA();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(errors(), "La malla generada no coincide con la del modelo")) << testing::PrintToString(errors());
+  EXPECT_TRUE(has(errors(), "Elementos del modelo          287  generados          288"))
+      << testing::PrintToString(errors());
+  EXPECT_TRUE(has(errors(), "Detectado en: DF_ACTUA"));
+  EXPECT_FALSE(design::MODELO_FORMA.ModeloCreado);
 }
 
 }  // namespace
