@@ -404,6 +404,47 @@ TEST_F(ShapeModels, TheUpdateMeshesTheModelOfTheDesign) {
   EXPECT_EQ(core::TAMMODELO.NumNudos, nodes);
 }
 
+TEST_F(ShapeModels, EveryModelMeshesItsShapeCounterClockwise) {
+  // The designs of the models: m3's ring 20 wide about the hole over an
+  // arch 15 from the axis, m4's boundary 15 from its base points.
+  const std::vector<double> m3{0, 20, 1, 1, 20, 22, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}, m4(8, 15.0);
+  struct Case {
+    std::string id;
+    std::vector<double> vdis;
+    int supernodes, samples;
+  };
+  for (const Case& c : {Case{"m1-2000", kM1, 23, 13}, Case{"m1-3000", kM1, 23, 13}, Case{"m1-2110", kM1, 23, 13},
+                        Case{"m3-3000", m3, 90, 74}, Case{"m4-2000", m4, 33, 15}, Case{"m4-3000", m4, 33, 13}}) {
+    SCOPED_TRACE(c.id);
+    core::INIMD();
+    core::UNIMD();
+    core::TAMMODELO = {};
+    design::IniModeloForma();
+    problema(c.id, c.vdis);
+    design::DF_ACTUA();
+    ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+    EXPECT_EQ(shape("COOR_SE").nf, c.supernodes);
+    // The mesh samples of every curve of the pass.
+    const std::vector<int> kinds = ints("TPUN1");
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 5), c.samples);
+    const int N = core::TAMMODELO.NumNudos, NE = core::TAMMODELO.NumElementos;
+    const std::vector<double> coor = doubles("COOR");
+    core::PONPREF("####", "####");
+    const std::vector<int> infe = ints("INFE");
+    core::PONPREF("Vort", "ane ");
+    for (int e = 0; e < NE; ++e) {
+      const auto p = [&](int j) {
+        const int n = infe[static_cast<std::size_t>(e + j * NE)] - 1;
+        return std::pair{coor[static_cast<std::size_t>(n)], coor[static_cast<std::size_t>(N + n)]};
+      };
+      const auto [x1, y1] = p(0);
+      const auto [x2, y2] = p(1);
+      const auto [x3, y3] = p(2);
+      ASSERT_GT((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1), 0.0) << "element " << e + 1;
+    }
+  }
+}
+
 TEST_F(ShapeModels, TheUpdateStopsAtTheFirstFailingStep) {
   problema("m1-2000", kM1);
   design::DF_ACTUA();
