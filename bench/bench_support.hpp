@@ -155,4 +155,21 @@ inline bool carga_diseno(const std::string& path, const std::filesystem::path& t
   return core::STATUS == 0;
 }
 
+// The program's state reset, the work files started in the folder's
+// "Temporales" and the data file at path read as "Cargar datos" reads it,
+// with the hooks of the analysis results; the load's status is left in
+// core::STATUS.
+inline void load_data(const BenchFolder& folder, const std::string& path) {
+  reset_program_state();
+  core::INICIF("VORT", (folder.dir() / "Temporales").string() + "/");
+  core::PONPREF("Vort", "ane ");
+  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
+  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  analysis::LiberaAnalisis();
+  open_data(path);
+  core::PONPREF("Vort", "ane ");
+  core::ORDENES.LecturaPendiente = 1;
+  model_input::LECDAT(0);
+}
+
 }  // namespace bench_support
