@@ -75,11 +75,6 @@ inline std::string tower_file(const std::filesystem::path& dir, int ne, int nhc,
   return path;
 }
 
-inline void crea_texto(std::string_view name, int n) {
-  int pos = 0;
-  core::CREA_C(name, "A", n, 1, 1, pos);
-  for (int i = 0; i < n; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-}
 inline void crea(std::string_view name, std::string_view type, int n) {
   int pos = 0;
   core::CREA_C(name, type, std::max(1, n), 1, 1, pos);
@@ -89,37 +84,7 @@ inline void crea(std::string_view name, std::string_view type, int n) {
 // start-up's order tables, then makes the result arrays of the processor
 // (the program's data set current).  false when it failed.
 inline bool load_design_problem(const std::filesystem::path& dir, const std::string& path) {
-  bench_support::reset_program_state();
-  core::INICIF("VORT", (dir / "Temporales").string() + "/");
-  core::PONPREF("####", "####");
-  for (const char* t : {"ODER", "OSOP", "OIAO", "ORDA"}) crea_texto(t, 15);
-  for (const char* t : {"OSIS", "OOPT", "OFDA"}) crea_texto(t, 25);
-  for (const char* t : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) crea(t, "E", 1);
-  input::DEFOPT();
-  input::INIOPT();
-  analysis::PasosAnalisis.fill(0);
-  analysis::LiberaAnalisis();
-  design::IniEstadoDiseno();
-  core::Hooks& h = core::HOOKS;
-  h.LECDAT = [](int report) { model_input::LECDAT(report); };
-  h.ULVOAN = [](int) {
-    analysis::OrdenAnalisis("NADA");
-    analysis::PasosAnalisis[1] = 1;
-    analysis::ULVOAN(0);
-  };
-  h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
-  h.ECARDI = [] { model_input::ECARDI(); };
-  h.MDIOA = [] { design::MDIOA(); };
-  h.MDIAO = [] { design::MDIAO(); };
-  h.IntOA = [] { design::IntOA(); };
-  h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
-  bench_support::open_data(path);
-  input::ParamsCP = {};
-  input::LecParamsCP();
-  core::PONPREF("####", "####");
-  design::datos_vt();
-  if (core::STATUS != 0) return false;
+  if (!bench_support::carga_diseno(path, dir / "Temporales")) return false;
 
   core::PONPREF("Vort", "ane ");
   optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
