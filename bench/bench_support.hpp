@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/analysis_state.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/units.hpp"
@@ -22,6 +23,7 @@
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
 #include "model_input/line_grammar.hpp"
+#include "model_input/reader.hpp"
 #include "results/conversion.hpp"
 
 namespace bench_support {
@@ -92,6 +94,23 @@ inline void open_data(const std::string& path) {
   input::IniLectorDatos();
   input::LINEA_DATOS.set_line("");
   input::AnalizaLinea();
+}
+
+// The program's state reset, the work files started in the folder's
+// "Temporales" and the data file at path read as "Cargar datos" reads it,
+// with the hooks of the analysis results; the load's status is left in
+// core::STATUS.
+inline void load_data(const BenchFolder& folder, const std::string& path) {
+  reset_program_state();
+  core::INICIF("VORT", (folder.dir() / "Temporales").string() + "/");
+  core::PONPREF("Vort", "ane ");
+  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
+  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  analysis::LiberaAnalisis();
+  open_data(path);
+  core::PONPREF("Vort", "ane ");
+  core::ORDENES.LecturaPendiente = 1;
+  model_input::LECDAT(0);
 }
 
 }  // namespace bench_support
