@@ -51,6 +51,7 @@
 #include "results/force_laws.hpp"
 #include "results/laws.hpp"
 #include "results/stress_laws.hpp"
+#include "view3d/diagrams.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -140,6 +141,7 @@ void InstalaEnganches() {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
+  core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
