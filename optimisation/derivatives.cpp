@@ -14,18 +14,13 @@
 #include "optimisation/evaluation.hpp"
 #include "optimisation/methods.hpp"
 #include "optimisation/pool_access.hpp"
+#include "optimisation/pool_views.hpp"
 
 namespace optimisation {
 
 using design::Arreglo;
 using design::busca_arreglo;
 using namespace core::literals;
-
-namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-}  // namespace
 
 double paso_por_defecto(Diferencias kind) {
   switch (kind) {
