@@ -9,30 +9,14 @@
 #include <vector>
 
 #include "dialogs/boxes/boxes.hpp"
-#include "evaluation_fixture.hpp"
 #include "optimisation/driver.hpp"
 #include "platform/toolkit.hpp"
+#include "ten_bar_fixture.hpp"
 
 namespace {
 
-// The lightest design of the ten-bar truss (stresses 25 ksi, displacements
-// 2 in, areas from 0.1 in2), as the literature gives it.
-constexpr double kPesoOptimo = 5060.85;
-
-class Directo : public evaluation_test::EvaluationTest {
- protected:
-  void SetUp() override {
-    EvaluationTest::SetUp();
-    prepara(example("diez_barras.dvt"));
-  }
-  static void opcion(std::string_view name, std::string_view value) {
-    ASSERT_EQ(core::ESCMDA(name, core::padded(value, 4), 4), 0) << name;
-  }
-  static double peor_restriccion() {
-    const std::vector<double> r = doubles("REST");
-    return *std::min_element(r.begin(), r.end());
-  }
-};
+using ten_bar_test::kPesoOptimo;
+using Directo = ten_bar_test::TenBar;
 
 TEST_F(Directo, BothSolversReachTheOptimumOfTheTenBarTruss) {
   for (std::string_view algo : {"NLPQ", "VF13"}) {
