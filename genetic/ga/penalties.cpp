@@ -177,7 +177,8 @@ bool por_barra(const FamiliaAG& f, std::span<const double> GAMP, EstadoFamiliaAG
     double U = 0.0;
     if (q.cota_superior(e, U) && U > 0.0 && Ap > U) d *= std::pow(Ap / U, 1.1);
     if (discreto) {
-      double w = 0.0, wmax = 0.0;
+      // A type the conversion does not know leaves the area as it is.
+      double w = (1.0 + d) * A, wmax = 0.0;
       int flag = 0;
       ConvVB_VD(0, 0, p.TDISAG[0], (1.0 + d) * A, w, flag, wmax, "REAL");
       if (flag == 0 && A != 0.0) {

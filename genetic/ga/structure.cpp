@@ -146,6 +146,7 @@ class ProcesoPrograma final : public ProcesoEvalAG {
     return true;
   }
   ConsultasAG& consultas() override { return consultas_; }
+  void prepara_consultas() override { PreparaConsultasAG(); }
   int compliance(double& C) override { return ValorComplianceModelo(C, 1); }
 
  private:
@@ -375,7 +376,7 @@ EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
   } else {
     // 10. The general model: the families D, T, E.
     ConsultasAG& q = m_.consultas();
-    PreparaConsultasAG();
+    m_.prepara_consultas();
     const int ne = static_cast<int>(s.PELEM[0].size());
     const std::array<int, 3> nr{s.NRT, s.NRE, s.NRD};
     const std::array<std::size_t, 3> desde{0, static_cast<std::size_t>(s.NRT),
