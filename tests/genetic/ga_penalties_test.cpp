@@ -1,6 +1,7 @@
 // The penalties of the genetic algorithm on structures: ag_restX against a
 // model answered by a fake information service, ag_restU, and the check of
 // the penalty settings before a run.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -28,10 +29,13 @@ struct Modelo : genetic::ConsultasAG {
   std::vector<Elemento> e;
   std::map<std::string, double> exponentes;  // of "Iz  ", "Wz  "
   bool falla_area = false;
+  std::vector<int> kpg;  // property set of each element; empty: one set per element
 
   const Elemento& at(int i) const { return e[static_cast<std::size_t>(i - 1)]; }
   int num_elementos() override { return static_cast<int>(e.size()); }
-  int num_propiedades() override { return static_cast<int>(e.size()); }
+  int num_propiedades() override {
+    return kpg.empty() ? static_cast<int>(e.size()) : *std::max_element(kpg.begin(), kpg.end());
+  }
   bool tipo_elemento(int i, int& t) override { return t = at(i).tipo, true; }
   bool restriccion(char f, int i, int& k) override { return k = f == 'T' ? at(i).rest_t : at(i).rest_e, true; }
   bool clase_tension(int k, std::string& w) override { return w = e[static_cast<std::size_t>(k - 1)].clase, true; }
@@ -40,8 +44,7 @@ struct Modelo : genetic::ConsultasAG {
     return w = e[static_cast<std::size_t>(k - 1)].esbeltez, true;
   }
   bool minimo_elemento(char f, int i, double& v) override { return v = f == 'T' ? at(i).v_t : at(i).v_e, true; }
-  bool minimo_propiedad(int kpg, double& v) override { return v = at(kpg).v_t, true; }
-  bool propiedad(int i, int& kpg) override { return kpg = i, true; }
+  bool propiedad(int i, int& k) override { return k = kpg.empty() ? i : kpg[static_cast<std::size_t>(i - 1)], true; }
   bool area(int i, double& a) override { return a = at(i).A, !falla_area; }
   bool densidad(int i, double& r) override { return r = at(i).rho, true; }
   bool longitud(int i, double& l) override { return l = at(i).L, true; }
@@ -160,6 +163,18 @@ TEST_F(Penalties, ThePenaltyPerBarIsTheWeightTheBarWouldHaveToGain) {
   penaliza(t, {0.1});
   EXPECT_EQ(pelem_, (std::vector<double>{0.0, 0.0}));
   EXPECT_EQ(s_.NVIOL, 0);
+}
+
+TEST_F(Penalties, BarsOfASharedPropertySetTakeItsMostViolatedValue) {
+  modelo_.e = {Elemento{1, 1, 0, "TENS", "", "", -0.25}, Elemento{1, 2, 0, "TENS", "", "", -0.1},
+               Elemento{1, 3, 0, "TENS", "", "", 0.2}};
+  modelo_.kpg = {1, 1, 2};
+  penaliza({"ResT", "RepB", "RMV ", 1.0, 1.0, 1.0, 0.01, 0.0, false}, {-0.25, -0.1, 0.2});
+  EXPECT_NEAR(pelem_[0], 3.925, 1.0e-12);
+  EXPECT_NEAR(pelem_[1], 3.925, 1.0e-12);
+  EXPECT_EQ(pelem_[2], 0.0);
+  EXPECT_EQ(s_.NVIOL, 2);
+  EXPECT_EQ(s_.IMIN, 2);  // the last of equal values
 }
 
 TEST_F(Penalties, SlendernessAndDisplacementsPerBar) {

@@ -28,7 +28,6 @@ struct Barras : genetic::ConsultasAG {
   bool metodo_pandeo(int, std::string& w) override { return w = "PANE", true; }
   bool metodo_esbeltez(int, std::string& w) override { return w = "NORM", true; }
   bool minimo_elemento(char, int e, double& x) override { return x = v[static_cast<std::size_t>(e - 1)], true; }
-  bool minimo_propiedad(int k, double& x) override { return x = v[static_cast<std::size_t>(k - 1)], true; }
   bool propiedad(int e, int& k) override { return k = e, true; }
   bool area(int, double& a) override { return a = 1.0, true; }
   bool densidad(int, double& r) override { return r = 1.0, true; }
