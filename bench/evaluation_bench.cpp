@@ -49,6 +49,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "bench_support.hpp"
+#include "tower_problem.hpp"
 #include "core/array_helpers.hpp"
 #include "core/text.hpp"
 #include "core/work_files.hpp"
@@ -60,16 +61,16 @@
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/ga/penalties.hpp"
 #include "genetic/ga/structure.hpp"
-#include "model/info_services.hpp"
-#include "optimisation/element_queries.hpp"
-#include "results/constraint_info.hpp"
 #include "input/options.hpp"
 #include "input/problem_control.hpp"
+#include "model/info_services.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "optimisation/element_queries.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/objective.hpp"
 #include "optimisation/scaling.hpp"
+#include "results/constraint_info.hpp"
 #include "results/conversion.hpp"
 #include "results/data_listing.hpp"
 
@@ -82,98 +83,11 @@ bench_support::BenchFolder& folder() {
   return f;
 }
 
-// The data file of a tower of about ne bars (whole panels of 16) and nhc
-// load states; grouped, its stress rows reduced to one per property and state.
-std::string tower(int ne, int nhc, bool grouped = true) {
-  const std::string path = (folder().dir() / ("torre_" + std::to_string(ne) + "_" + std::to_string(nhc) + ".dvt")).string();
-  std::ofstream out(path, std::ios::binary);
-  const int levels = std::max(2, ne / 16 + 1);
-  auto node = [](int level, int corner) { return 1 + 4 * level + corner; };
-  out << "*CONTROL DEL PROBLEMA\nIDPR = TORRE\nIDPU = TOEF\nTIPEJ = OPTIM\nTIPEST = EE_NA\nSISUNI = SI\n"
-      << "*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
-  const double x[4] = {0, 4, 4, 0}, y[4] = {0, 0, 4, 4};
-  for (int l = 0; l < levels; ++l)
-    for (int c = 0; c < 4; ++c) out << node(l, c) << ' ' << x[c] << ' ' << y[c] << ' ' << 2.0 * l << '\n';
-  out << ">RESTRICCIONES\nTODO GX GY GZ\n{1 A 4} DX DY DZ\n>MATERIALES\n1 2.1E11 0 0.3 78500\n";
-  const int bands = (levels + 49) / 50, sets = 4 * bands;
-  out << ">PROPIEDADES\n{1 A " << sets << "} 0.001 0 0 0 1.0E-6 1.0E-6\n>ELEMENTOS\nGRUP BNA\n";
-  int bar = 0;
-  auto line = [&](int a, int b, int kind, int level) {
-    out << ++bar << ' ' << a << ' ' << b << " 1 " << 1 + kind + 4 * (level / 50) << '\n';
-  };
-  for (int l = 0; l + 1 < levels; ++l)
-    for (int c = 0; c < 4; ++c) {
-      const int d = (c + 1) % 4;
-      line(node(l, c), node(l + 1, c), 0, l);
-      line(node(l + 1, c), node(l + 1, d), 1, l);
-      line(node(l, c), node(l + 1, d), 2, l);
-      line(node(l, d), node(l + 1, c), 3, l);
-    }
-  out << ">CARGAS\n";
-  for (int s = 1; s <= nhc; ++s)
-    out << "ESTADO \"Estado " << s << "\"\nCARGAS EN NUDOS\n{" << node(levels - 1, 0) << " A " << node(levels - 1, 3)
-        << "} " << 100.0 * s << " " << 50.0 * s << " -1000\n";
-  out << ">CARACTERISTICAS DE DISEÑO\nTENSIONES MAXIMAS\n1 A " << sets << " 2.6E8 2.6E8 2.6E8\n"
-      << "*VARIABLES DE DISEÑO\n1 A " << sets << " A 0.0001 0.001 0.01\n"
-      << ">REDUCCION DEL PROBLEMA DE DISEÑO\nVMAXRO = 1.0\nNMINRO = 1\nNMAXRO = 5000\n"
-      << ">TRANSFORMACION DE VARIABLES\nTRSV = OM1T\n>PROPIEDADES DE DISEÑO\n";
-  for (int p = 1; p <= sets; ++p) out << p << ' ' << p << " TUBV AREA 0.0 1\n1.0 1 " << p << " 1.0\n";
-  out << ">FUNCION OBJETIVO\nTIPF = PESO\n>RESTRICCIONES DE TENSION\n" << (grouped ? "ARESTT SI\n" : "")
-      << "ELEMENTOS RESTRINGIDOS\n"
-      << "TIPO = TENSION ELEMENTOS = TODOS\n*FIN\n";
-  return path;
-}
-
-void crea_texto(std::string_view name, int n) {
-  int pos = 0;
-  core::CREA_C(name, "A", n, 1, 1, pos);
-  for (int i = 0; i < n; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-}
-void crea(std::string_view name, std::string_view type, int n) {
-  int pos = 0;
-  core::CREA_C(name, type, std::max(1, n), 1, 1, pos);
-}
-
-// Loads the tower as "Cargar datos" loads a design problem, with the
-// start-up's order tables, then the result arrays of the processor and the
-// optimisers' interface arrays for every constraint.  false when it failed.
+// The tower of bench/tower_problem.hpp loaded, then the optimisers'
+// interface arrays for every constraint.  false when it failed.
 bool carga_archivo(const std::string& path) {
-  bench_support::reset_program_state();
-  core::INICIF("VORT", (folder().dir() / "Temporales").string() + "/");
-  core::PONPREF("####", "####");
-  for (const char* t : {"ODER", "OSOP", "OIAO", "ORDA"}) crea_texto(t, 15);
-  for (const char* t : {"OSIS", "OOPT", "OFDA"}) crea_texto(t, 25);
-  for (const char* t : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) crea(t, "E", 1);
-  input::DEFOPT();
-  input::INIOPT();
-  analysis::PasosAnalisis.fill(0);
-  analysis::LiberaAnalisis();
-  design::IniEstadoDiseno();
-  core::Hooks& h = core::HOOKS;
-  h.LECDAT = [](int report) { model_input::LECDAT(report); };
-  h.ULVOAN = [](int) {
-    analysis::OrdenAnalisis("NADA");
-    analysis::PasosAnalisis[1] = 1;
-    analysis::ULVOAN(0);
-  };
-  h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
-  h.ECARDI = [] { model_input::ECARDI(); };
-  h.MDIOA = [] { design::MDIOA(); };
-  h.MDIAO = [] { design::MDIAO(); };
-  h.IntOA = [] { design::IntOA(); };
-  h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
-  bench_support::open_data(path);
-  input::ParamsCP = {};
-  input::LecParamsCP();
-  core::PONPREF("####", "####");
-  design::datos_vt();
-  if (core::STATUS != 0) return false;
-
-  core::PONPREF("Vort", "ane ");
-  optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
-  optimisation::MPEFDA();
-  optimisation::ORDPRO("MPEFDA", "MDIN", "AO");
+  if (!bench_support::load_design_problem(folder().dir(), path)) return false;
+  using bench_support::crea;
   int nrest = 0, nvo = 0;
   core::LECMDE_1("NREST", nrest);
   int pos = 0;
@@ -185,7 +99,7 @@ bool carga_archivo(const std::string& path) {
   for (int i = 0; i < nrest; ++i) core::IA(pos)[i] = i + 1;
   return core::STATUS == 0;
 }
-bool carga(int ne, int nhc) { return carga_archivo(tower(ne, nhc)); }
+bool carga(int ne, int nhc) { return carga_archivo(bench_support::tower_file(folder().dir(), ne, nhc)); }
 
 void flags() {
   core::ESCMDE_1("IFOB", 1);
@@ -251,7 +165,8 @@ void BM_Evaluacion(benchmark::State& state) {
 // The tower of the argument loaded as a design problem.
 bool carga_ag(int which) {
   if (which == 25) return carga_archivo(std::string(VORTANE_SOURCE_DIR) + "/examples/torre_25_barras.dvt");
-  return carga_archivo(tower(which, 1, false));
+  return carga_archivo(bench_support::tower_file(
+      folder().dir(), which, 1, ">REDUCCION DEL PROBLEMA DE DISEÑO\nVMAXRO = 1.0\nNMINRO = 1\nNMAXRO = 5000\n", false));
 }
 
 // The settings of a run of the stress family's form, the initial

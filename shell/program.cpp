@@ -41,7 +41,9 @@
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
+#include "optimisation/evaluation.hpp"
 #include "problems/drawings.hpp"
+#include "problems/legs_evaluation.hpp"
 #include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"
 #include "checks/buckling.hpp"
@@ -142,6 +144,11 @@ void InstalaEnganches() {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
+  graphs::HOOKS.ConfVent = [](std::string_view code) { CONTROL_GEN.ConfVent = core::padded(code, 8); };
+  graphs::HOOKS.PenalizacionesAG = [] {
+    const genetic::ParamAG& p = genetic::PARAM_AG;
+    return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
+  };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
@@ -185,6 +192,18 @@ void InstalaEnganches() {
   // The genetic algorithm's parameter group and its parameters from the design variables.
   design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
   design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
+  // The evaluation of a separate-legs foundation for the optimisers: the
+  // constraints it was asked for are the ones it gave a value.
+  optimisation::EVALUADORES.Efda_CIM5 = [](const optimisation::EvaluacionPredefinida& e) {
+    std::span<double> none;
+    std::span<std::int32_t> no_flags;
+    problems::Efda_CIM5(static_cast<int>(e.VDIS.size()), e.VDIS, e.nrest, e.nri, *e.FOBJ, *e.IFOB, e.REST, e.IRES,
+                        e.DFOB, e.IDFO, none, no_flags, e.objective, e.constraints, e.objective_derivatives,
+                        e.constraint_derivatives, e.call_state, e.print, e.results_unit);
+    if (core::STATUS != 0 || !e.constraints) return;
+    for (std::size_t i = 0; i < e.IRESV.size() && i < e.IRES.size(); ++i)
+      if (e.IRES[i] > 0) e.IRESV[i] = 1;
+  };
   // The buckling coefficients of the stress laws come from the member checks.
   results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
                                            std::string& text) {

@@ -17,6 +17,7 @@
 #include "genetic/isolines.hpp"
 #include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
+#include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
 #include "input/configuration.hpp"
@@ -67,6 +68,9 @@ void IniEstadoGeneral() {
   e.CicloDesplazamientos = displacements;
   e.CicloFuerzasNudos = nodal_forces;
   e.CicloReacciones = reactions;
+  // The function windows' histories start empty: no trial point of the
+  // solver holds their iteration counter.
+  core::ESTADO_OPTIM.EVPRUEBA = 0;
 }
 
 void IniEstadoOptimizacion() { core::ESTADO_OPTIM = core::EstadoOptimizacion{}; }
@@ -152,6 +156,7 @@ void IniVortane() {
   IniControlGeneral();
   view3d::IniVistaModelo();
   graphs::IniConsolaGraficos();
+  graphs::IniFunciones();
   view3d::IniTextosModelo();
 
   IniContadores();

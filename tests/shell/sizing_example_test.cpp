@@ -1,6 +1,7 @@
 // The sizing methods on the ten-bar truss end to end, headless, with the
 // example's script: "Stress ratio" (40156), then "Escalado del diseño"
-// (40040); and "Finalizar proceso actual" (4001) while stress ratio runs.
+// (40040); "Automático" (40118); and "Finalizar proceso actual" (4001)
+// while stress ratio runs.
 #include "shell_support.hpp"
 
 namespace {
@@ -35,6 +36,30 @@ TEST_F(SizingExample, StressRatioAndDesignScalingWriteTheirFactorTables) {
   EXPECT_EQ(count(r, " kpg   fac_t   fac_e   fac_d  fac_eg   fac_m  fac_rc"), 6);
   EXPECT_EQ(count(r, "   Consideradas    18 restricciones, del total de    18."), 1);
   EXPECT_GE(count(r, " Modulo de comprobacion de restricciones"), 1);
+}
+
+TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndStopsAtTheMethodToCome) {
+  ASSERT_EQ(run("menu 40118\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const int checked = find_line(t, "Elemento: 40118 ventana 0 marcado");
+  ASSERT_GE(checked, 0);
+  const int refused = find_line(t, "Caja: [Atención] (exclamation) MP_OPTIM_DIRE: no disponible en esta versión", checked);
+  EXPECT_GT(refused, checked);
+  EXPECT_GT(find_line(t, "Elemento: 40118 ventana 0 desmarcado", refused), refused);
+  EXPECT_EQ(count(results(), " Iteraci\xF3n Stress Ratio n\xFAmero "), 5);
+  EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
+}
+
+TEST_F(SizingExample, AnotherLoadPreparesTheFunctionsAgain) {
+  // The second run must not re-evaluate on the arrays of the first problem.
+  ASSERT_EQ(run("menu 40156\narchivo \"Datos/diez_barras.dvt\"\nmenu 40145\nmenu 40156\nmenu 40124\n"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const std::string done = "Caja: [Información] (information) Realizadas   5  iteraciones de Stress Ratio";
+  const int first = find_line(t, done);
+  ASSERT_GE(first, 0);
+  EXPECT_GT(find_line(t, done, first + 1), first);
+  EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
 }
 
 TEST_F(SizingExample, FinishingTheProcessStopsStressRatioAtItsNextTest) {
