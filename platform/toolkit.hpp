@@ -432,6 +432,13 @@ int make_folder(std::string_view path);
 // inside).  0 removed or absent, 1 refused or failed.
 int remove_folder(std::string_view path, std::string_view within);
 
+// ---- random numbers -------------------------------------------------------------------
+
+// A uniform random number in [0, 1) from the toolkit's own generator, apart
+// from every generator of the computations; its seed can be fixed (tests do).
+double uniform_random();
+void seed_uniform_random(std::uint32_t seed);
+
 // ---- documents ----------------------------------------------------------------------
 
 // Opens a document with the desktop's viewer; headless it is only recorded.

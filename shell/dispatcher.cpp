@@ -44,6 +44,9 @@
 #include "dialogs/summaries.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
+#include "genetic/ga/evaluator.hpp"
+#include "genetic/ga/structure.hpp"
+#include "genetic/ga/study.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/configuration.hpp"
@@ -92,7 +95,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40043, "Opt. Variables discretas"},
     {40061, "Opciones modelos"},
     {40116, "Diálogo estructura deformada"_l1},
-    {40121, "Algoritmos genéticos"_l1},
     {40244, "Selección de modelos"_l1},
     {40335, "Visualizar atributos modelo"},
 });
@@ -678,6 +680,35 @@ void Analizar() {
   atrib().TipoVista = r.Tipo;
   view3d::RefrescarModelo();
   busy.restaura();
+}
+
+// "Algoritmos genéticos" (40121): the genetic algorithm on the structure,
+// one run or a parameter study, in the layout of its function windows
+// beside the model.  Every individual is evaluated on the model through the
+// structure's evaluator, installed for the command; the first evaluation
+// evaluates the initial structure.
+void OptimizarAG() {
+  bh(40121, "Pulsado");
+  genetic::EVAL_AG.PrimeraEval = 1;
+  const int first = VENTANAS.ihFunciones[0];
+  if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_AG")) {
+    CONTROL_GEN.ConfVent = core::padded("OPT_AG", 8);
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      bh(40121, "NoPulsado");
+      return;
+    }
+  }
+  ActMenusBH("DiseñoOptimo"_l1);
+  if (core::same_text(input::ParamsCP.IDPU, "TOEF")) ActMenusResultados("Actualizar");
+  view3d::RefrescarModelo();
+  genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
+  genetic::FijaEvaluadorAG(&evaluador);
+  const Ocupado busy;
+  genetic::nOptimAG();
+  genetic::FijaEvaluadorAG(nullptr);
+  busy.restaura();
+  bh(40121, "NoPulsado");
 }
 
 // "Optimizar con isolíneas" (40329): the iso-line method in the layout of
@@ -1326,6 +1357,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return;
     case 40329:
       OptimizarIsolineas();
+      return;
+    case 40121:
+      OptimizarAG();
       return;
     case 40328:
       flip(a.PaletaGrises);

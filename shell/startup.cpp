@@ -13,6 +13,7 @@
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
 #include "genetic/ga/param_ag.hpp"
+#include "genetic/ga/structure.hpp"
 #include "genetic/isolines.hpp"
 #include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
@@ -142,6 +143,7 @@ void IniVortane() {
   optimisation::IniEstadoMetodos();
   genetic::IniOptimIso();
   genetic::IniParamAG();
+  genetic::IniEvalAG();
 
   core::UNIMD();
 

@@ -154,6 +154,7 @@ struct ParamAG {
   double AJUSTEMEDIO = 0;                // mean fitness of the last generation, for the report
   std::vector<BitAG> TOPOAG;             // topology table of the filter, kMaxPob x kMaxParam
   int NEVALAG = 0, NFILTAG = 0, NEVALGRF = 0;
+  bool EvalPoblacion = false;            // the evaluation is one of a generation's (EvalOut), not the filter's or the report's
   int NEJECAG = 0;                       // runs of the current parameter study
   // State of the population fitness adjustment and what it leaves for the report.
   double LAMBDARP = 1, ERP = 1, FACRP = 1;

@@ -343,7 +343,9 @@ void EvalOut(int iskip, int iend, SalidaEvalOut& out, const std::function<void()
       if (salida && iskip == iend && iskip != 0)
         bloque(j, ColumnaBits(p.CROMPAD, j).first(static_cast<std::size_t>(p.NCROM)), valores_de(j, {}));
       for (int i = 1; i <= p.NPARAM; ++i) p.XAG[static_cast<std::size_t>(i - 1)] = p.valpad(i, j);
+      p.EvalPoblacion = true;
       const EvaluacionAG r = ag_EvalIndiv(j, std::span<double>(p.XAG.data(), static_cast<std::size_t>(p.NPARAM)));
+      p.EvalPoblacion = false;
       // One failed individual does not end the run; a stop request does.
       if (core::STATUS == 10) return;
       core::STATUS = 0;
