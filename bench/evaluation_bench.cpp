@@ -22,6 +22,18 @@
 //                   nanoseconds per stress row, which stays flat when the
 //                   rows grow with NE x NHC.
 //
+//   BM_EvaluacionAG the genetic algorithm's evaluation of an individual
+//                   on the 25-bar tower of examples/ (arg 25) and on a
+//                   generated tower of 192 bars (arg 200), the stress
+//                   constraints penalized by the family form "Coef" (second
+//                   arg 0) or bar by bar, "RepB" (1).  Counter "razon": its
+//                   time over the plain analysis of the same tower (the
+//                   penalties and bookkeeping should add under a tenth).
+//   BM_RepB         the per-bar penalty of the stress family alone on the
+//                   192-bar tower, with the services' positions registered
+//                   once per evaluation (arg 0) or looked up by name at
+//                   every question (arg 1); "ns_barra" per bar.
+//
 //   BM_MTRSDA       DG = DRES x MTRS through MTRSDA for a diagonal MTRS of
 //                   m retained constraints and n variables;
 //   BM_ProductoDenso the same product as three plain loops over every
@@ -46,13 +58,19 @@
 #include "design/design_state.hpp"
 #include "design/links.hpp"
 #include "design/problem_load.hpp"
+#include "genetic/ga/param_ag.hpp"
+#include "genetic/ga/penalties.hpp"
+#include "genetic/ga/structure.hpp"
 #include "input/options.hpp"
 #include "input/problem_control.hpp"
+#include "model/info_services.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "optimisation/element_queries.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/objective.hpp"
 #include "optimisation/scaling.hpp"
+#include "results/constraint_info.hpp"
 #include "results/conversion.hpp"
 #include "results/data_listing.hpp"
 
@@ -67,9 +85,8 @@ bench_support::BenchFolder& folder() {
 
 // The tower of bench/tower_problem.hpp loaded, then the optimisers'
 // interface arrays for every constraint.  false when it failed.
-bool carga(int ne, int nhc) {
-  if (!bench_support::load_design_problem(folder().dir(), bench_support::tower_file(folder().dir(), ne, nhc)))
-    return false;
+bool carga_archivo(const std::string& path) {
+  if (!bench_support::load_design_problem(folder().dir(), path)) return false;
   using bench_support::crea;
   int nrest = 0, nvo = 0;
   core::LECMDE_1("NREST", nrest);
@@ -82,6 +99,7 @@ bool carga(int ne, int nhc) {
   for (int i = 0; i < nrest; ++i) core::IA(pos)[i] = i + 1;
   return core::STATUS == 0;
 }
+bool carga(int ne, int nhc) { return carga_archivo(bench_support::tower_file(folder().dir(), ne, nhc)); }
 
 void flags() {
   core::ESCMDE_1("IFOB", 1);
@@ -140,6 +158,130 @@ void BM_Evaluacion(benchmark::State& state) {
   state.counters["funciones"] = functions / n;
   state.counters["diseno"] = (apply + functions) / (apply + analysis_time + functions);
   state.counters["ns_fila"] = functions / n / (static_cast<double>(ne) * nhc) * 1e9;
+}
+
+// ---- the genetic algorithm's evaluation ---------------------------------------------------
+
+// The tower of the argument loaded as a design problem.
+bool carga_ag(int which) {
+  if (which == 25) return carga_archivo(std::string(VORTANE_SOURCE_DIR) + "/examples/torre_25_barras.dvt");
+  return carga_archivo(bench_support::tower_file(
+      folder().dir(), which, 1, ">REDUCCION DEL PROBLEMA DE DISEÑO\nVMAXRO = 1.0\nNMINRO = 1\nNMAXRO = 5000\n", false));
+}
+
+// The settings of a run of the stress family's form, the initial
+// structure evaluated; x the design that stands.  false on a failure.
+bool prepara_ag(bool repb, std::vector<double>& x) {
+  genetic::IniParamAG();
+  genetic::IniEvalAG();
+  genetic::ParamAG& p = genetic::PARAM_AG;
+  p.TIPOFT = p.TIPOFE = p.TIPOFD = repb ? "RepB" : "Coef";
+  p.TIPORT = p.TIPORE = p.TIPORD = "RMV ";
+  p.TIPOPEN = -2;
+  p.FACT = p.FACE = p.FACD = 10.0;
+  p.SUMT = p.SUME = p.SUMD = 1.0;
+  p.EXPT = p.EXPE = p.EXPD = 2.0;
+  p.EXPF = 1.0;
+  p.NPOPSIZ = 20;
+  p.MAXGEN = 10;
+  p.IGEN = 1;
+  p.TDISAG[0] = "CONT";
+  core::ESTADO.SalidaAG = 0;
+  // The design that stands, as the optimisation variables hold it.
+  genetic::ProcesoProgramaAG().evalua_inicial();
+  if (core::STATUS != 0) return false;
+  int pos = 0, n = 0;
+  if (core::BUSCA("ICON", pos) != 0) return false;
+  n = core::IA(pos)[2];
+  if (core::BUSCA("VOPT", pos) != 0) return false;
+  x.assign(core::DA(pos), core::DA(pos) + n);
+  p.NPARAM = n;
+  genetic::EVAL_AG.PrimeraEval = 1;
+  return true;
+}
+
+void BM_EvaluacionAG(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  std::vector<double> x;
+  if (!carga_ag(which)) return state.SkipWithError("not loaded");
+  if (!prepara_ag(state.range(1) == 1, x)) return state.SkipWithError("the functions were not prepared");
+  // The plain analysis of the tower, for the ratio.
+  const Reloj::time_point a0 = Reloj::now();
+  constexpr int kAnalisis = 20;
+  for (int i = 0; i < kAnalisis; ++i) analisis();
+  const double t_analisis = segundos(a0, Reloj::now()) / kAnalisis;
+  genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
+  genetic::EvaluacionAG r = evaluador.Evalua(1, x);  // the initial structure
+  if (core::STATUS != 0) return state.SkipWithError("the initial structure failed");
+  int ind = 1;
+  for (auto _ : state) {
+    ind = ind % 20 + 1;
+    r = evaluador.Evalua(ind, x);
+    benchmark::DoNotOptimize(r.Fp);
+  }
+  if (core::STATUS != 0) state.SkipWithError("an evaluation failed");
+  core::CierraArchivosTrabajo();
+  state.counters["evals_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["analisis_s"] = t_analisis;
+  state.counters["razon"] = benchmark::Counter(static_cast<double>(state.iterations()) * t_analisis,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The program's answers with the positions looked up again at every question.
+struct PorNombre : genetic::ConsultasAG {
+  genetic::ConsultasAG& q = genetic::ConsultasProgramaAG();
+  static void olvida() {
+    int i = 0;
+    double d = 0.0;
+    std::string c;
+    optimisation::memoria_elementos(model::kOrdenCIM);
+    results::inf_rests(1, 0, model::kOrdenCIM, i, d, c);
+  }
+  int num_elementos() override { return q.num_elementos(); }
+  int num_propiedades() override { return q.num_propiedades(); }
+  bool tipo_elemento(int e, int& t) override { return olvida(), q.tipo_elemento(e, t); }
+  bool restriccion(char f, int e, int& k) override { return olvida(), q.restriccion(f, e, k); }
+  bool clase_tension(int k, std::string& w) override { return olvida(), q.clase_tension(k, w); }
+  bool metodo_pandeo(int k, std::string& w) override { return olvida(), q.metodo_pandeo(k, w); }
+  bool metodo_esbeltez(int k, std::string& w) override { return olvida(), q.metodo_esbeltez(k, w); }
+  bool minimo_elemento(char f, int e, double& v) override { return olvida(), q.minimo_elemento(f, e, v); }
+  bool propiedad(int e, int& k) override { return olvida(), q.propiedad(e, k); }
+  bool area(int e, double& a) override { return olvida(), q.area(e, a); }
+  bool densidad(int e, double& r) override { return olvida(), q.densidad(e, r); }
+  bool longitud(int e, double& l) override { return olvida(), q.longitud(e, l); }
+  bool serie(int e, std::string& s) override { return olvida(), q.serie(e, s); }
+  bool cota_superior(int e, double& u) override { return olvida(), q.cota_superior(e, u); }
+  bool exponente(std::string_view s, std::string_view p, double& x) override { return q.exponente(s, p, x); }
+  bool densidad_energia(int e, double& d) override { return olvida(), q.densidad_energia(e, d); }
+};
+
+void BM_RepB(benchmark::State& state) {
+  std::vector<double> x;
+  if (!carga_ag(200) || !prepara_ag(true, x)) return state.SkipWithError("not loaded");
+  genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
+  evaluador.Evalua(1, x);
+  if (core::STATUS != 0) return state.SkipWithError("the initial structure failed");
+  const int nrt = genetic::EVAL_AG.NRT, ne = core::TAMMODELO.NumElementos;
+  int pos = 0;
+  core::BUSCA("REST", pos);
+  const std::vector<double> g(core::DA(pos), core::DA(pos) + nrt);
+  std::vector<double> gamp(static_cast<std::size_t>(nrt)), pelem(static_cast<std::size_t>(ne));
+  PorNombre por_nombre;
+  genetic::ConsultasAG& q = state.range(0) == 0 ? genetic::ConsultasProgramaAG() : por_nombre;
+  const genetic::FamiliaAG f{"ResT", "RepB", "RMV ", 10.0, 1.0, 2.0, 0.0, 0.0, false};
+  genetic::EstadoFamiliaAG s;
+  const Reloj::time_point t0 = Reloj::now();
+  for (auto _ : state) {
+    if (state.range(0) == 0) genetic::PreparaConsultasAG();
+    std::fill(pelem.begin(), pelem.end(), 0.0);
+    double P = 0.0;
+    genetic::ag_restX(f, g, 1.0, 1.0, 0, s, P, gamp, pelem, q);
+    benchmark::DoNotOptimize(pelem.data());
+  }
+  const double t = segundos(t0, Reloj::now());
+  if (core::STATUS != 0) state.SkipWithError("the penalty failed");
+  core::CierraArchivosTrabajo();
+  state.counters["ns_barra"] = t / (static_cast<double>(state.iterations()) * ne) * 1e9;
 }
 
 // ---- the derivatives through the transformation --------------------------------------------
@@ -208,6 +350,8 @@ void tamanos(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Analisis)->Apply(tamanos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluacion)->Apply(tamanos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluacionAG)->Args({25, 0})->Args({25, 1})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MTRSDA)->Args({500, 100})->Args({5000, 100})->Args({5000, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductoDenso)->Args({500, 100})->Args({5000, 100})->Args({5000, 1000})->Unit(benchmark::kMillisecond);
 

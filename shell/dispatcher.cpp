@@ -733,21 +733,27 @@ void OptimizarIsolineas() {
   ActMenusResultados("Actualizar");
 }
 
-// The optimisation commands: the item checked and the method's running flag
-// set while it runs; the layout's function windows opened when they are
-// not; for the general model the constraint map chosen (bar models), or
-// the von Mises stresses (plane elements); the driver runs the order.
-// "Automático" keeps its running flag after the run and shows the map of
-// the optimum when it ends well.
-void Optimizar(int command, std::string_view order, int& running) {
+// The optimisation commands: the item checked, the function windows
+// switched on and the method's running flag set while it runs (the windows
+// are drawn while one is); the function windows of mathematical
+// programming defined and opened when they are not open; for the general
+// model the constraint map chosen (bar models), or the von Mises stresses
+// (plane elements); the driver runs the order.  "Automático" keeps its
+// running flag after the run and shows the map of the optimum when it ends
+// well.
+void Optimizar(int command, std::string_view order) {
   const bool automatico = command == 40118;
+  constexpr std::array<int, graphs::kMetodosOptim> kComandos{40039, 40040, 40041, 40156, 40118};
+  graphs::VentanasFunciones& f = graphs::VENTANAS_FUNCIONES;
+  int& running = f.Ejecutando[static_cast<std::size_t>(
+      std::find(kComandos.begin(), kComandos.end(), command) - kComandos.begin())];
   bh(command, "Pulsado");
+  f.Activas = 1;
   running = 1;
   if (automatico) CONTROL_GEN.iFCount = 1;
-  // A layout with function windows gets them open again; one without them
-  // stays as it is (reopening it would only close the user's editors).
   const int first = VENTANAS.ihFunciones[0];
-  if (CONTROL_GEN.iFFlag != 0 && (first <= 0 || !platform::window_exists(first))) {
+  if (first <= 0 || !platform::window_exists(first)) {
+    if (f.NumVentanas != 1) graphs::DefVentanasFunciones("PMNL");
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       bh(command, "NoPulsado");
@@ -1598,11 +1604,11 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       model::VerSeriePerfiles();
       return;
     case 40156:
-      return Optimizar(n, "CRIT_OPTI", ESTADO_MENUS.EnCursoStressRatio);
+      return Optimizar(n, "CRIT_OPTI");
     case 40040:
-      return Optimizar(n, "ESCA_DISE", ESTADO_MENUS.EnCursoEscalado);
+      return Optimizar(n, "ESCA_DISE");
     case 40118:
-      return Optimizar(n, "AUTO     ", ESTADO_MENUS.EnCursoAutomatico);
+      return Optimizar(n, "AUTO     ");
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

@@ -125,7 +125,27 @@ bool por_barra(const FamiliaAG& f, std::span<const double> GAMP, EstadoFamiliaAG
       s.GMIN = std::min(s.GMIN, g);
     }
   }
-  const bool por_propiedad = q.num_propiedades() != ne;
+  // With fewer property sets than elements a bar takes the smallest stress
+  // value of its property set: each set's minimum found in one pass over
+  // the elements, not one pass per element.
+  const bool por_propiedad = T && q.num_propiedades() != ne;
+  static std::vector<double> minimo_grupo;  // kept from one evaluation to the next
+  static std::vector<int> grupo;
+  if (por_propiedad) {
+    minimo_grupo.assign(static_cast<std::size_t>(std::max(0, q.num_propiedades())) + 1, 1.0e20);
+    grupo.assign(static_cast<std::size_t>(ne) + 1, 0);
+    for (int e = 1; e <= ne; ++e) {
+      int k = 0, kpg = 0;
+      double v = 0.0;
+      if (!q.restriccion('T', e, k)) return false;
+      if (k == 0) continue;
+      if (!q.propiedad(e, kpg) || !q.minimo_elemento('T', e, v)) return false;
+      if (kpg < 1 || kpg >= static_cast<int>(minimo_grupo.size())) return false;
+      grupo[static_cast<std::size_t>(e)] = kpg;
+      double& m = minimo_grupo[static_cast<std::size_t>(kpg)];
+      m = std::min(m, v);
+    }
+  }
   const bool discreto = !p.TDISAG[0].starts_with("No") && !core::same_text(p.TDISAG[0], "CONT");
   std::string clase, metodo, serie;
   // 3. Each element.
@@ -143,8 +163,7 @@ bool por_barra(const FamiliaAG& f, std::span<const double> GAMP, EstadoFamiliaAG
         if (!q.clase_tension(k, clase)) return false;
         if (clase == "PAND" && !q.metodo_pandeo(k, metodo)) return false;
         if (por_propiedad) {
-          int kpg = 0;
-          if (!q.propiedad(e, kpg) || !q.minimo_propiedad(kpg, v)) return false;
+          v = minimo_grupo[static_cast<std::size_t>(grupo[static_cast<std::size_t>(e)])];
         } else if (!q.minimo_elemento('T', e, v)) {
           return false;
         }
@@ -177,7 +196,8 @@ bool por_barra(const FamiliaAG& f, std::span<const double> GAMP, EstadoFamiliaAG
     double U = 0.0;
     if (q.cota_superior(e, U) && U > 0.0 && Ap > U) d *= std::pow(Ap / U, 1.1);
     if (discreto) {
-      double w = 0.0, wmax = 0.0;
+      // A type the conversion does not know leaves the area as it is.
+      double w = (1.0 + d) * A, wmax = 0.0;
       int flag = 0;
       ConvVB_VD(0, 0, p.TDISAG[0], (1.0 + d) * A, w, flag, wmax, "REAL");
       if (flag == 0 && A != 0.0) {

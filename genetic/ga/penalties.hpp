@@ -43,8 +43,6 @@ class ConsultasAG {
   virtual bool metodo_esbeltez(int k, std::string& w) = 0;
   // The smallest stress ('T') or slenderness ('E') constraint value of e.
   virtual bool minimo_elemento(char familia, int e, double& v) = 0;
-  // The smallest stress constraint value over the property set's elements.
-  virtual bool minimo_propiedad(int kpg, double& v) = 0;
   virtual bool propiedad(int e, int& kpg) = 0;           // property set
   virtual bool area(int e, double& a) = 0;
   virtual bool densidad(int e, double& rho) = 0;

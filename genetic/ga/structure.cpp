@@ -58,7 +58,6 @@ class ConsultasPrograma final : public ConsultasAG {
   bool minimo_elemento(char familia, int e, double& v) override {
     return optimisation::restriccion_real(e, familia == 'T' ? "MRTE" : "MREE", v);
   }
-  bool minimo_propiedad(int kpg, double& v) override { return optimisation::restriccion_real(kpg, "RTPG", v); }
   bool propiedad(int e, int& kpg) override { return optimisation::entero_elemento(e, "KPG ", kpg); }
   bool area(int e, double& a) override { return optimisation::dato_elemento(e, "A   ", a); }
   bool densidad(int e, double& rho) override { return optimisation::dato_elemento(e, "Rho ", rho); }
@@ -115,15 +114,17 @@ class ProcesoPrograma final : public ProcesoEvalAG {
     optimisation::M_FUNCS(1);
   }
   bool num_restricciones(bool toef, int& nrt, int& nre, int& nrd, int& nru) override {
-    std::int32_t a = 0, b = 0, c = 0;
-    if (toef) {
-      if (core::LECMDE_1("NRT", a) != 0 || core::LECMDE_1("NRE", b) != 0 || core::LECMDE_1("NRD", c) != 0)
-        return false;
-      nrt = a;
-      nre = b;
-      nrd = c;
+    // A family the problem does not define has no count: no constraints.
+    const auto cuenta = [](std::string_view name, int& n) {
+      std::int32_t v = 0;
+      n = 0;
+      if (!design::existe(name)) return true;
+      if (core::LECMDE_1(name, v) != 0) return false;
+      n = v;
       return true;
-    }
+    };
+    if (toef) return cuenta("NRT", nrt) && cuenta("NRE", nre) && cuenta("NRD", nrd);
+    std::int32_t a = 0;
     if (core::LECMDE_1("ICPD", a) != 0) return false;
     nru = a;
     return true;
@@ -146,6 +147,7 @@ class ProcesoPrograma final : public ProcesoEvalAG {
     return true;
   }
   ConsultasAG& consultas() override { return consultas_; }
+  void prepara_consultas() override { PreparaConsultasAG(); }
   int compliance(double& C) override { return ValorComplianceModelo(C, 1); }
 
  private:
@@ -375,7 +377,7 @@ EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
   } else {
     // 10. The general model: the families D, T, E.
     ConsultasAG& q = m_.consultas();
-    PreparaConsultasAG();
+    m_.prepara_consultas();
     const int ne = static_cast<int>(s.PELEM[0].size());
     const std::array<int, 3> nr{s.NRT, s.NRE, s.NRD};
     const std::array<std::size_t, 3> desde{0, static_cast<std::size_t>(s.NRT),
@@ -399,6 +401,7 @@ EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
         return fin();
       }
       if (desde[kk] + static_cast<std::size_t>(nr[kk]) > rest.size()) {
+        core::AVISOS_T("ATENCION_NoA", "AG. Faltan valores de restricciones de " + std::string(kNombreFamilia[kk]));
         core::STATUS = 1;
         return fin();
       }

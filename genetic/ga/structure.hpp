@@ -71,6 +71,9 @@ class ProcesoEvalAG {
   virtual bool objetivo(double& f) = 0;                         // "FOBJ"
   virtual bool restricciones(std::span<const double>& rest) = 0;  // "REST"
   virtual ConsultasAG& consultas() = 0;
+  // Before the questions of one evaluation: the program registers the
+  // positions of the services' arrays (PreparaConsultasAG).
+  virtual void prepara_consultas() {}
   // The compliance of the design analysed last, load state 1.
   virtual int compliance(double& C) = 0;
 };

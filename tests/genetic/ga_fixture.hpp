@@ -179,6 +179,19 @@ class GaTest : public ::testing::Test {
     return out;
   }
   std::vector<std::string> warnings() const { return trimmed(kAvs); }
+  // Every notice recorded: the warnings, evolution and errors files.
+  std::vector<std::string> notices() const {
+    std::vector<std::string> out = trimmed(kAvs);
+    for (int unit : {kEvd, kErr})
+      for (const std::string& l : trimmed(unit)) out.push_back(l);
+    return out;
+  }
+  // How many of the lines hold the text.
+  static int holds(const std::vector<std::string>& lines, std::string_view text) {
+    int n = 0;
+    for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+  }
   std::vector<std::string> evolution() const { return files_.records(kEvd); }
   static int count(const std::vector<std::string>& lines, std::string_view start) {
     int n = 0;

@@ -103,8 +103,9 @@ TEST_F(Sizing, StressRatioApproachesTheFullyStressedDesignByItsExponent) {
       EXPECT_NEAR(areas()[i], a * std::pow(1.0e-3 / a, power), 1e-12 * a) << i;
     }
     // The last design is evaluated: the stresses of the areas reached.
-    if (c.exponent == 1.0)
+    if (c.exponent == 1.0) {
       for (int k = 1; k <= 3; ++k) EXPECT_NEAR(D("REST", k), 0.0, 1e-12) << k;
+    }
     EXPECT_EQ(cajas(), (std::vector<std::string>{"Realizadas   " + std::to_string(c.iterations) +
                                                  "  iteraciones de Stress Ratio"}));
   }

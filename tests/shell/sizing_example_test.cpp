@@ -50,6 +50,18 @@ TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndStopsAtTheMeth
   EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
 }
 
+TEST_F(SizingExample, AnotherLoadPreparesTheFunctionsAgain) {
+  // The second run must not re-evaluate on the arrays of the first problem.
+  ASSERT_EQ(run("menu 40156\narchivo \"Datos/diez_barras.dvt\"\nmenu 40145\nmenu 40156\nmenu 40124\n"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const std::string done = "Caja: [Información] (information) Realizadas   5  iteraciones de Stress Ratio";
+  const int first = find_line(t, done);
+  ASSERT_GE(first, 0);
+  EXPECT_GT(find_line(t, done, first + 1), first);
+  EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
+}
+
 TEST_F(SizingExample, FinishingTheProcessStopsStressRatioAtItsNextTest) {
   // The stop arrives during the first analysis, that of the starting design.
   ASSERT_EQ(run("menu 40156\ndurante tras \"An\xC3\xA1lisis\" menu 4001\nmenu 40156\nmenu 40124\n"), 0)
