@@ -70,6 +70,9 @@ inline VentanasFunciones VENTANAS_FUNCIONES;
 struct DibujoFunciones {
   bool Permitido = true;
   bool Contada = false;
+  // A function window is being printed: the charts draw onto its page
+  // without clearing it (the print command sets it around the drawing).
+  int Imprimiendo = 0;
 };
 inline DibujoFunciones DIBUJO_F;
 
