@@ -691,7 +691,17 @@ void OptimizarAG() {
   bh(40121, "Pulsado");
   genetic::EVAL_AG.PrimeraEval = 1;
   const int first = VENTANAS.ihFunciones[0];
-  if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_AG")) {
+  const bool abrir =
+      first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_AG");
+  // The window of each population graph, from the problem's counts; the
+  // graphs are drawn while the function windows are switched on.
+  graphs::DefVentanasFunciones("AG  ");
+  if (core::STATUS != 0) {
+    bh(40121, "NoPulsado");
+    return;
+  }
+  graphs::VENTANAS_FUNCIONES.Activas = 1;
+  if (abrir) {
     CONTROL_GEN.ConfVent = core::padded("OPT_AG", 8);
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
