@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/format.hpp"
+#include "graphs/function_windows.hpp"
 #include "core/text.hpp"
 #include "graphs/evolution_window.hpp"
 #include "graphs/raster_drawing.hpp"
@@ -72,29 +73,22 @@ void GraficoCurvas(std::span<const float> values, int ld, int npts, int /*mcols*
                             std::string(core::trimmed(xtitle)),
                             std::string(core::trimmed(ytitle))};
 
-  // 2. Background; 4. axes in the plotting area; 5. the stacked bars.
+  // 2. Background; 4. axes, numbers and titles; 5. the stacked bars.
   platform::Raster& ras = platform::window_raster(win);
-  rellena(ras, color_fondo());
+  if (DIBUJO_F.Imprimiendo == 0) rellena(ras, color_fondo());
   if (ras.width <= 0 || ras.height <= 0) return;
-  const int xa = static_cast<int>(0.14 * ras.width), xb = static_cast<int>(0.975 * ras.width);
-  const int ya = static_cast<int>(0.8 * ras.height), yb = static_cast<int>(0.15 * ras.height);
-  const double lo = std::min(bottom, top), hi = std::max(bottom, top);
-  const double span_y = hi > lo ? hi - lo : 1.0;
-  const auto py = [&](double y) {
-    return static_cast<int>(std::lround(ya + (std::clamp(y, lo, hi) - lo) / span_y * (yb - ya)));
-  };
-  const Rgb negro{};
-  linea(ras, xa, ya, xb, ya, negro);
-  linea(ras, xa, ya, xa, yb, negro);
+  const AreaGrafico a = marco_grafico(ras, 0.5, std::max(npts, 1) + 0.5, std::min(bottom, top), std::max(bottom, top),
+                                      ultimo.titulo, ultimo.xtitulo, ultimo.ytitulo);
   if (npts < 1) return;
-  const double dx = static_cast<double>(xb - xa) / npts;
   for (int i = 1; i <= npts; ++i) {
-    const int x0 = xa + static_cast<int>((i - 1) * dx) + 1, x1 = xa + static_cast<int>(i * dx) - 1;
+    const int x0 = a.px(i - 0.4), x1 = a.px(i + 0.4);
     double base = 0.0;
     for (int k = 1; k <= nseries; ++k) {
       const double v = at(i, k) / s;
-      const Rgb c = color_paleta(16 + 32 * ((k - 1) % 6));
-      for (int x = x0; x <= std::max(x0, x1); ++x) linea(ras, x, py(base), x, py(base + v), c);
+      const Rgb c = color_serie_curvas(k);
+      const int ya = a.py(base), yb = a.py(base + v);
+      if (ya != yb)
+        for (int x = x0; x <= std::max(x0, x1); ++x) linea(ras, x, ya, x, yb, c);
       base += v;
     }
   }

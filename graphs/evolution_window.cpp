@@ -12,6 +12,7 @@
 #include "analysis/nonlinear.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
+#include "graphs/function_windows.hpp"
 #include "core/text.hpp"
 #include "graphs/raster_drawing.hpp"
 #include "platform/toolkit.hpp"
@@ -80,8 +81,9 @@ void graficosEvolucion(std::span<const float> values, int ld, int npts, int mcol
 
   const int win = platform::current_window();
   platform::Raster& ras = platform::window_raster(win);
-  // 2. Background.
-  rellena(ras, color_fondo());
+  // 2. Background, unless the chart goes onto a page being printed.
+  const bool imprimiendo = DIBUJO_F.Imprimiendo != 0;
+  if (!imprimiendo) rellena(ras, color_fondo());
   // 4. Range.
   double ymin = 0.0, ymax = 0.0;
   bool first = true;
@@ -107,26 +109,31 @@ void graficosEvolucion(std::span<const float> values, int ld, int npts, int mcol
   ultimo = GraficoEvolucion{win, npts, nseries, y0, y1, static_cast<float>(s), escala,
                             std::string(core::trimmed(title)) + (M > 100.0 ? escala : std::string()),
                             std::string(core::trimmed(xtitle)), std::string(core::trimmed(ytitle))};
-  // 6. Axes in the plotting area (0.14 .. 0.975 of the width, 0.2 .. 0.85 of the height).
+  // 6. Axes, numbers and titles in the plotting area.
   if (ras.width <= 0 || ras.height <= 0) return;
-  const int xa = static_cast<int>(0.14 * ras.width), xb = static_cast<int>(0.975 * ras.width);
-  const int ya = static_cast<int>((1.0 - 0.2) * ras.height), yb = static_cast<int>((1.0 - 0.85) * ras.height);
-  const double span_y = y1 > y0 ? static_cast<double>(y1 - y0) : 1.0;
-  const auto py = [&](double y) { return static_cast<int>(std::lround(ya + (y - y0) / span_y * (yb - ya))); };
-  const auto px = [&](int i) {
-    return npts > 1 ? static_cast<int>(std::lround(xa + static_cast<double>(i - 1) / (npts - 1) * (xb - xa))) : xa;
-  };
-  const Rgb negro{};
-  linea(ras, xa, ya, xb, ya, negro);
-  linea(ras, xa, ya, xa, yb, negro);
-  if (y0 < 0.0f && y1 > 0.0f) linea(ras, xa, py(0.0), xb, py(0.0), Rgb{128, 128, 128});
-  // 7. One polyline per series.
-  if (npts < 2) return;
-  for (int k = 1; k <= nseries; ++k) {
-    const Rgb c = color_paleta(16 * (1 + (k - 1) % 12));
-    for (int i = 2; i <= npts; ++i)
-      linea(ras, px(i - 1), py(tres_decimales(at(i - 1, k), s)), px(i), py(tres_decimales(at(i, k), s)), c);
+  const AreaGrafico a =
+      marco_grafico(ras, 1.0, std::max(npts, 1), y0, y1, ultimo.titulo, ultimo.xtitulo, ultimo.ytitulo);
+  if (y0 < 0.0f && y1 > 0.0f) linea(ras, a.xa + 1, a.py(0.0), a.xb, a.py(0.0), Rgb{128, 128, 128});
+  // 7. One line with its point symbols per series.
+  if (npts >= 2) {
+    for (int k = 1; k <= nseries; ++k) {
+      const Rgb c = color_serie_evolucion(k);
+      const auto punto = [&](int i) { return std::pair{a.px(i), a.py(tres_decimales(at(i, k), s))}; };
+      for (int i = 2; i <= npts; ++i) {
+        const auto [xa, ya] = punto(i - 1);
+        const auto [xb, yb] = punto(i);
+        linea(ras, xa, ya, xb, yb, c);
+      }
+      // Symbols on at most 50 points, so that a long series stays readable.
+      const int paso = std::max(1, npts / 50);
+      for (int i = 1; i <= npts; i += paso) {
+        const auto [x, y] = punto(i);
+        simbolo(ras, std::min(k, 20), x, y, c);
+      }
+    }
   }
+  // 8. A printed chart ends its page: the print command takes the page as
+  // the window's image once the drawing is done.
 }
 
 bool ventana_evolucion_abierta() {

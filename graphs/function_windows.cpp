@@ -166,10 +166,6 @@ void DIBFUNSG() {
   platform::select_window(platform::window_exists(previous) ? previous : platform::kMainWindow);
 }
 
-// The genetic algorithm's graphs and replay come with its report; until
-// then a redraw of them draws nothing.
-void DibFunsAG(const platform::REGMENSAJE& /*msg*/, std::string_view /*mode*/) {}
-
 // Will read "datosxyz.grf" and draw the fit or penalty surface.
 void SuperficiesAjusteAG(std::string_view /*mode*/) {}
 

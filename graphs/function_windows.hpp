@@ -35,6 +35,8 @@ struct Hooks {
   // Whether one of the penalty settings PENCP, PENCPP, PENDNV, PENRP of the
   // genetic algorithm is non-zero (its penalty graph gets a window).
   std::function<bool()> PenalizacionesAG;
+  // The record of the genetic algorithm's current generation (ResultadosAG).
+  std::function<void()> ResultadosAG;
 };
 inline Hooks HOOKS;
 
@@ -68,6 +70,9 @@ inline VentanasFunciones VENTANAS_FUNCIONES;
 struct DibujoFunciones {
   bool Permitido = true;
   bool Contada = false;
+  // A function window is being printed: the charts draw onto its page
+  // without clearing it (the print command sets it around the drawing).
+  int Imprimiendo = 0;
 };
 inline DibujoFunciones DIBUJO_F;
 
@@ -100,8 +105,6 @@ void DibFunciones();
 // background; MFUNS in each, whose picture is then shown.
 void DIBFUNSG();
 
-// Redraws the genetic algorithm's plots ("rege" on a repaint).
-void DibFunsAG(const platform::REGMENSAJE& msg, std::string_view mode);
 // Redraws the fit and penalty surfaces in the surface window.
 void SuperficiesAjusteAG(std::string_view mode);
 // Redraws the parameter-study graphs ("FVOpt").

@@ -1,7 +1,11 @@
 // The genetic algorithm's results store.
 #include "graphs/ga_history.hpp"
 
+#include <algorithm>
+
+#include "core/state.hpp"
 #include "core/text.hpp"
+#include "graphs/function_windows.hpp"
 
 namespace graphs {
 
@@ -18,6 +22,27 @@ bool dentro(const HistorialAG& h, int g, int r, int k) {
 }
 
 }  // namespace
+
+void TablaAG::crea(int r, int c) {
+  rows = std::max(r, 0);
+  cols = std::max(c, 0);
+  v.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0.0f);
+}
+
+float* TablaAG::at(int g, int c) {
+  if (g < 1 || g > rows || c < 1 || c > cols) return nullptr;
+  return &v[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(g - 1)];
+}
+
+float TablaAG::valor(int g, int c) const {
+  if (g < 1 || g > rows || c < 1 || c > cols) return 0.0f;
+  return v[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(g - 1)];
+}
+
+void TablaAG::limpia_fila(int g) {
+  for (int c = 1; c <= cols; ++c)
+    if (float* x = at(g, c)) *x = 0.0f;
+}
 
 float* HistorialAG::PoblacionAG(int g, int r, int k) {
   return dentro(*this, g, r, k) ? poblacion.get() + celda(*this, g, r, k) : nullptr;
@@ -37,8 +62,14 @@ void MemResultadosAG(std::string_view mode, int maxgen, int npopsiz, int nparam)
   HistorialAG& h = HISTORIAL_AG;
   if (core::same_text(mode, "CREA")) {
     h = HistorialAG{};
-    h.MaxGenHist = maxgen;
+    h.MaxGenHist = std::max(maxgen, 0);
     if (maxgen < 1 || npopsiz < 1 || nparam < 1) return;
+    h.ResumenAG.crea(maxgen, kColsResumenAG);
+    h.VarPropAG.crea(maxgen, nparam);
+    h.VarGeomAG.crea(maxgen, nparam);
+    h.VarUsuAG.crea(maxgen, nparam);
+    for (TablaAG& t : h.RestAG) t.crea(maxgen, kColsRestAG);
+    h.EstadisticasAG.crea(maxgen, kColsEstadisticasAG);
     const std::size_t n =
         static_cast<std::size_t>(maxgen) * static_cast<std::size_t>(npopsiz) * static_cast<std::size_t>(nparam);
     // calloc: zeroed pages that the system hands over as they are written.
@@ -51,6 +82,8 @@ void MemResultadosAG(std::string_view mode, int maxgen, int npopsiz, int nparam)
   }
 }
 
-void ResultadosAG() {}
+void ResultadosAG() {
+  core::call_hook(HOOKS.ResultadosAG);
+}
 
 }  // namespace graphs

@@ -346,6 +346,47 @@ int gl_bitmap_text(const GlFont& font, std::string_view text) {
   return 0;
 }
 
+int raster_text(Raster& r, const GlFont& font, int x, int y, std::string_view text, std::uint8_t red,
+                std::uint8_t green, std::uint8_t blue) {
+  const GlyphSet* set = rasterise(font);
+  if (!set) return 1;
+  double px = x, py = y;
+  for (const char c : text) {
+    const int i = static_cast<unsigned char>(c) - 32;
+    if (i < 0 || i >= kFontGlyphs) continue;
+    const Glyph& g = (*set)[static_cast<std::size_t>(i)];
+    const int row_bytes = (g.width + 7) / 8;
+    // The glyph's lower left corner, the image's rows running down.
+    const int x0 = static_cast<int>(std::lround(px - g.xorig)), y0 = static_cast<int>(std::lround(py + g.yorig));
+    for (int row = 0; row < g.height; ++row)
+      for (int col = 0; col < g.width; ++col) {
+        const GLubyte byte = g.bits[static_cast<std::size_t>(row * row_bytes + col / 8)];
+        if ((byte & (0x80 >> (col % 8))) == 0) continue;
+        const int xx = x0 + col, yy = y0 - row;
+        if (xx < 0 || yy < 0 || xx >= r.width || yy >= r.height) continue;
+        std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(r.width) +
+                                   static_cast<std::size_t>(xx)) * 4];
+        p[0] = red, p[1] = green, p[2] = blue, p[3] = 255;
+      }
+    px += g.xmove;
+    py -= g.ymove;
+  }
+  return 0;
+}
+
+int text_advance(const GlFont& font, std::string_view text) {
+  const GlyphSet* set = rasterise(font);
+  if (!set) return 0;
+  double a = 0.0;
+  for (const char c : text) {
+    const int i = static_cast<unsigned char>(c) - 32;
+    if (i < 0 || i >= kFontGlyphs) continue;
+    const Glyph& g = (*set)[static_cast<std::size_t>(i)];
+    a += std::hypot(g.xmove, g.ymove);
+  }
+  return static_cast<int>(std::lround(a));
+}
+
 int gl_outline_font(const GlFont& font, unsigned base, float extrusion) {
   FT_Face f = open_face(font.face, font.bold);
   if (!f) return 1;

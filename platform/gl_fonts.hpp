@@ -14,8 +14,11 @@
 // kept; building the lists again for the same font only compiles them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/toolkit.hpp"
 
 namespace platform {
 
@@ -60,6 +63,15 @@ struct FontMetrics {
   int ascent = 0;
 };
 FontMetrics font_metrics(const GlFont& font);
+
+// Draws a text (Windows-1252 codes 32 to 255) into a window's image, in one
+// colour, its base line starting at pixel (x, y) of the image (top row
+// first) and running along the font's escapement (900: upwards).  0, or 1
+// when no font file was found.
+int raster_text(Raster& r, const GlFont& font, int x, int y, std::string_view text, std::uint8_t red,
+                std::uint8_t green, std::uint8_t blue);
+// The length of a text along its base line, pixels.
+int text_advance(const GlFont& font, std::string_view text);
 
 // The Unicode character of a Windows-1252 code.
 char32_t windows1252(unsigned char code);

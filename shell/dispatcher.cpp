@@ -45,6 +45,7 @@
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
 #include "genetic/ga/evaluator.hpp"
+#include "genetic/ga/graphs_ag.hpp"
 #include "genetic/ga/structure.hpp"
 #include "genetic/ga/study.hpp"
 #include "genetic/isolines.hpp"
@@ -88,7 +89,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {20014, "Diagramas de resultados"},
     {20018, "Diagramas de datos"},
     {40008, "Representación de Modelos AG"_l1},
-    {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
     {40043, "Opt. Variables discretas"},
@@ -690,7 +690,17 @@ void OptimizarAG() {
   bh(40121, "Pulsado");
   genetic::EVAL_AG.PrimeraEval = 1;
   const int first = VENTANAS.ihFunciones[0];
-  if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_AG")) {
+  const bool abrir =
+      first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_AG");
+  // The window of each population graph, from the problem's counts; the
+  // graphs are drawn while the function windows are switched on.
+  graphs::DefVentanasFunciones("AG  ");
+  if (core::STATUS != 0) {
+    bh(40121, "NoPulsado");
+    return;
+  }
+  graphs::VENTANAS_FUNCIONES.Activas = 1;
+  if (abrir) {
     CONTROL_GEN.ConfVent = core::padded("OPT_AG", 8);
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
@@ -815,6 +825,37 @@ void ImprimirPantalla() {
   if (platform::save_window_image(platform::kMainWindow, name) != 0)
     core::AVISOS_T("ATENCION_NoA", "No se ha podido imprimir la pantalla en " + name);
   view3d::DibujoModelo();
+}
+
+// The function window to print: the current one when it is a function
+// window, else the first that is open; -1 none.
+int ventana_funciones_a_imprimir() {
+  const int current = platform::current_window();
+  for (int k = 1; k <= kMaxFunciones; ++k)
+    if (graphs::VentanaFunciones(k) == current && current > 0) return current;
+  for (int k = 1; k <= kMaxFunciones; ++k)
+    if (const int h = graphs::VentanaFunciones(k); h > 0) return h;
+  return -1;
+}
+
+// A function window as a printed page: a PNG beside the results.  A
+// genetic-algorithm run draws its graphs of the window onto the page (the
+// charts then keep what is on it) and redraws the window afterwards; other
+// runs print the window's image.
+void ImprimirGraficaMaximizada() {
+  if (!OpcionesImpresion()) return;
+  const int h = ventana_funciones_a_imprimir();
+  if (h < 0) return;
+  const bool ag = core::same_text(input::ParamsCP.TIPEJ, "OPT_AG");
+  if (ag) {
+    graphs::DIBUJO_F.Imprimiendo = 1;
+    genetic::DibFunsAG(h, "actv");
+  }
+  const std::string name = NombreImpresion(++ESTADO_MENUS.ContadorImpresiones);
+  const int rc = platform::save_window_image(h, name);
+  graphs::DIBUJO_F.Imprimiendo = 0;
+  if (rc != 0) core::AVISOS_T("ATENCION_NoA", std::string("No se ha podido imprimir la gráfica en "_l1) + name);
+  if (ag) genetic::DibFunsAG(h, "rege");
 }
 
 // ---- views, drawing models and attributes -------------------------------------------------
@@ -1126,6 +1167,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return;
     case 40110:
       ImprimirPantalla();
+      return;
+    case 40012:
+      ImprimirGraficaMaximizada();
       return;
     case 40094:
       platform::save_window_image(platform::kMainWindow, "");

@@ -14,6 +14,7 @@
 #include "shell/status_bar.hpp"
 #include "shell/windows.hpp"
 #include "dialogs/editors.hpp"
+#include "genetic/ga/graphs_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
@@ -292,7 +293,7 @@ void MensajeVentanaFunciones(int kind, const REGMENSAJE& msg) {
     case platform::kExpose:
     case platform::kResize:
       if (core::same_text(input::ParamsCP.TIPEJ, "OPT_AG")) {
-        graphs::DibFunsAG(msg, "rege");
+        genetic::DibFunsAG(msg.win, "rege");
       } else {
         graphs::DibFunciones();
         genetic::DibFunsOptimIso("TODO");

@@ -39,6 +39,7 @@
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "genetic/ga/param_ag.hpp"
+#include "genetic/ga/record.hpp"
 #include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
 #include "optimisation/evaluation.hpp"
@@ -149,6 +150,7 @@ void InstalaEnganches() {
     const genetic::ParamAG& p = genetic::PARAM_AG;
     return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
   };
+  graphs::HOOKS.ResultadosAG = [] { genetic::ResultadosAG(); };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);

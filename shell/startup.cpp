@@ -13,6 +13,7 @@
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
 #include "genetic/ga/param_ag.hpp"
+#include "genetic/ga/graphs_ag.hpp"
 #include "genetic/ga/structure.hpp"
 #include "genetic/isolines.hpp"
 #include "optimisation/method_state.hpp"
@@ -144,6 +145,7 @@ void IniVortane() {
   genetic::IniOptimIso();
   genetic::IniParamAG();
   genetic::IniEvalAG();
+  genetic::IniGraficosAG();
 
   core::UNIMD();
 

@@ -13,6 +13,7 @@
 #include "genetic/ga/operators.hpp"
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/ga/population.hpp"
+#include "genetic/ga/record.hpp"
 #include "graphs/ga_history.hpp"
 #include "input/files.hpp"
 #include "input/problem_control.hpp"
@@ -86,7 +87,7 @@ void cruza(int& cruces) {
 
 ServiciosAG ServiciosProgramaAG() {
   ServiciosAG s;
-  s.resultados = [] { graphs::ResultadosAG(); };
+  s.resultados = [] { ResultadosAG(); };
   s.refresca = [] { view3d::RefrescarModelo(); };
   s.guarda_imagen = [](std::string_view file) {
     platform::select_window(platform::kMainWindow);

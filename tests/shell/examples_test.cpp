@@ -243,7 +243,16 @@ TEST_P(Example, LoadsAndAnalysesWithoutANoticeAndWritesItsReferenceResults) {
   const std::vector<std::string> avs = lines_of(read_file(results / (problem + ".avs")));
   const int shutdown = find_line(avs, " Estado de la memoria dinamica desde ERROR");
   ASSERT_GE(shutdown, 0);
-  for (const std::string& line : notices(avs, shutdown)) ADD_FAILURE() << line;
+  // A genetic-algorithm run (not a parameter study) writes its record of
+  // each generation and the report of its best valid design there, from its
+  // first generation on.
+  int end = shutdown;
+  if (const int g1 = find_line(avs, " g=    1 ");
+      g1 >= 0 && control_word(examples_folder() / GetParam(), "TIPEJ").starts_with("OPT_AG")) {
+    end = g1;
+    EXPECT_GT(find_line(avs, " Resultados del dise\xF1o \xF3ptimo v\xE1lido", end), end);
+  }
+  for (const std::string& line : notices(avs, end)) ADD_FAILURE() << line;
 
   expect_reference(results, problem);
 }
