@@ -57,6 +57,8 @@
 #include "model/profile_dialog.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "optimisation/driver.hpp"
+#include "optimisation/method_state.hpp"
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
@@ -85,15 +87,12 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40008, "Representación de Modelos AG"_l1},
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
-    {40040, "Escalado del diseño"_l1},
     {40041, "Redimensionado"},
     {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
     {40061, "Opciones modelos"},
     {40116, "Diálogo estructura deformada"_l1},
-    {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
-    {40156, "Stress ratio"},
     {40244, "Selección de modelos"_l1},
     {40335, "Visualizar atributos modelo"},
 });
@@ -244,6 +243,7 @@ bool reinicia(bool ventanas) {
   IniTamModelo();
   IniEstadoGeneral();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -700,6 +700,52 @@ void OptimizarIsolineas() {
   busy.restaura();
   bh(kComandoAnalizar, "Activo");
   ActMenusResultados("Actualizar");
+}
+
+// The optimisation commands: the item checked and the method's running flag
+// set while it runs; the function windows opened when they are not; for
+// the general model the constraint map chosen (bar models), or the von
+// Mises stresses (plane elements); the driver runs the order.
+// "Automático" keeps its running flag after the run and shows the map of
+// the optimum when it ends well.
+void Optimizar(int command, std::string_view order, int& running) {
+  const bool automatico = command == 40118;
+  bh(command, "Pulsado");
+  running = 1;
+  if (automatico) CONTROL_GEN.iFCount = 1;
+  const int first = VENTANAS.ihFunciones[0];
+  if (first <= 0 || !platform::window_exists(first)) {
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      bh(command, "NoPulsado");
+      return;
+    }
+  }
+  const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  const auto resultados_optimo = [] {
+    ActMenusResultados("ActivarTodo");
+    bh(40149, "Activo");
+    bh(20014, "Activo");
+  };
+  if (!automatico && toef) {
+    resultados_optimo();
+    view3d::TipoResul& r = view3d::TIPO_RESUL;
+    if (first_group_kind() == 3) {
+      r.Tipo = "TENS";
+      if (r.CompTension == 0) r.CompTension = 9;
+    } else {
+      r.Tipo = "REST";
+    }
+  }
+  const Ocupado busy;
+  optimisation::MP_OPTIM(order);
+  busy.restaura();
+  if (!automatico) running = 0;
+  bh(command, "NoPulsado");
+  if (automatico && core::STATUS == 0 && toef) {
+    TipoMapaOptimo("OpDefO");
+    resultados_optimo();
+  }
 }
 
 // ---- images and printing --------------------------------------------------------------
@@ -1513,6 +1559,12 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     case 20019:
       model::VerSeriePerfiles();
       return;
+    case 40156:
+      return Optimizar(n, "CRIT_OPTI", ESTADO_MENUS.EnCursoStressRatio);
+    case 40040:
+      return Optimizar(n, "ESCA_DISE", ESTADO_MENUS.EnCursoEscalado);
+    case 40118:
+      return Optimizar(n, "AUTO     ", ESTADO_MENUS.EnCursoAutomatico);
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

@@ -27,6 +27,7 @@
 #include "input/logical_units.hpp"
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
+#include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "dialogs/boxes/boxes.hpp"
 #include "dialogs/editors.hpp"
@@ -123,7 +124,13 @@ void InstalaEnganches() {
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
   core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
   core::HOOKS.LECDAT = [](int report) { model_input::LECDAT(report); };
-  core::HOOKS.ULVOAN = [](int report) { analysis::ULVOAN(report); };
+  // A design run's data are read with the equation numbering, the one step
+  // of the analysis a load runs: every later evaluation analyses from it.
+  core::HOOKS.ULVOAN = [](int report) {
+    analysis::OrdenAnalisis("NADA");
+    analysis::PasosAnalisis[1] = 1;
+    analysis::ULVOAN(report);
+  };
   core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };
   core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
   core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };

@@ -14,6 +14,7 @@
 #include "design/design_state.hpp"
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
+#include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
@@ -134,6 +135,7 @@ void IniVortane() {
   IniEstadoGeneral();
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   genetic::IniOptimIso();
   genetic::IniParamAG();
 
