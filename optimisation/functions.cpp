@@ -91,7 +91,10 @@ void M_FUNCS(int force) {
     return;
   }
 
-  s.FuncionesListas = true;
+  // The functions count as prepared only once the preparation is whole: a
+  // preparation broken off (an error, a stop request) leaves no retained
+  // constraints or scaled values for a re-evaluation to use.
+  s.FuncionesListas = false;
   MTRSVO();
   if (core::STATUS != 0) return;
   ordenes({"FOBD", "RESD", "BORR"});
@@ -120,6 +123,7 @@ void M_FUNCS(int force) {
   ordenes({"VIES", "ESCA", "BORR"});
   if (core::STATUS != 0) return;
   MPEFDA();
+  if (core::STATUS == 0) s.FuncionesListas = true;
 }
 
 void M_VCONT() {

@@ -19,8 +19,9 @@ namespace optimisation {
 
 // force 0 re-evaluates the current design (FOBJ and the constraints of
 // "RESD", scaled with the factors of the last preparation) once the
-// functions are prepared for the problem loaded; any other force, and the
-// first call after a load, prepares them fully: MTRSVO, the starting design
+// functions are prepared for the problem loaded; any other force, the
+// first call after a load, and every call after a preparation that did not
+// end (an error, a stop request), prepare them fully: MTRSVO, the starting design
 // evaluated, MREDRE, the method's arrays (ASMEOP for "DIEX", ASMEAP for
 // "DIAP" and "DUAP"), and the scale factors with the scaled F and G.  A
 // method other than those: "Método de optimización: <METO> no válido"

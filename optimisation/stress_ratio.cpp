@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "optimisation/functions.hpp"
 #include "optimisation/oscillation.hpp"
 #include "optimisation/pool_access.hpp"
+#include "results/constraint_info.hpp"
 #include "view3d/model_view.hpp"
 
 namespace optimisation {
@@ -63,25 +65,40 @@ double potencia(double x, double p) { return x == 0.0 ? 0.0 : std::pow(x, p); }
 double cociente(double now, double before) { return before != 0.0 ? now / before : 0.0; }
 
 // The ratios of the properties and of the structure from the constraints
-// of the active load states.  false after the fatal-error report.
+// of the active load states.  The update looks at every constraint of the
+// problem, so the constraint tables are taken once: each constraint's row
+// of I_REST gives its kind, its entry in its family ("IRL") and its load
+// state ("KHC"), REST its value; the word of a kind ("TIPR") is asked once
+// per kind and the element of an entry ("NERT", "NERE") of the service;
+// the elements' property sets are read once.  false after the service's
+// report.
 bool razones(int nhc, const Estados& states, Factores& f) {
-  int nrd = 0, unused = 0;
-  if (!restriccion_entero(0, 0, "A_IM", unused) || !restriccion_entero(0, 0, "NRD ", nrd)) return false;
+  const results::TablasRestricciones* t = nullptr;
+  ElementosModelo elements;
+  if (results::tablas_rests(t) != 0 || !elementos_modelo(elements)) return false;
+  const results::Vista<std::int32_t>& T = t->I_REST;
+  std::string word;
+  double d = 0.0;
+  int i = 0;
+  std::map<int, std::string> words;  // the TIPR of each kind code met
+  const int nrd = std::min(T.nf, static_cast<int>(t->REST.v.size()));
   for (int k = 1; k <= nrd; ++k) {
-    int h = 0;
-    std::string kind;
-    double g = 0.0;
-    if (!restriccion_entero(k, 0, "KHC ", h) || !restriccion_texto(k, "TIPR", kind) ||
-        !restriccion_real(k, "RESD", g))
-      return false;
+    const int h = T.at(k, 3);
     if (h < 1 || h > nhc || !states.activo(h)) continue;
-    const std::string type = core::padded(kind, 4);
+    const int code = T.at(k, 1);
+    auto known = words.find(code);
+    if (known == words.end()) {
+      if (results::INF_R(k, 0, "TIPR", i, d, word, *t) != 0) return false;
+      known = words.emplace(code, core::padded(word, 4)).first;
+    }
+    const std::string& type = known->second;
+    const double g = t->REST.v[at(k)];
     if (type == "TENS" || type == "PAND" || type == "ESBE") {
-      int entry = 0, element = 0, p = 0;
-      if (!restriccion_entero(k, 0, "IRL ", entry) ||
-          !restriccion_entero(entry, h, type == "ESBE" ? "NERE" : "NERT", element) ||
-          !entero_elemento(element, "KPG ", p))
+      int element = 0;
+      if (results::INF_R(T.at(k, 2), h, type == "ESBE" ? "NERE" : "NERT", element, d, word, *t) != 0 ||
+          element < 1 || element > elements.ne)
         return false;
+      const int p = elements.propiedad[at(element)];
       if (p < 1 || static_cast<std::size_t>(p) > f.tension.size()) continue;
       if (type == "ESBE")
         f.esbeltez[at(p)] = std::max(f.esbeltez[at(p)], (1.0 - g) * (1.0 - g));
@@ -93,7 +110,7 @@ bool razones(int nhc, const Estados& states, Factores& f) {
       f.estabilidad = std::max(f.estabilidad, 1.0 / (g + 1.0));
     }
   }
-  return restriccion_entero(0, 0, "C_IM", unused);
+  return true;
 }
 
 // The table of factors on the results file.

@@ -133,12 +133,21 @@ TEST_F(Driver, TheFirstCallPreparesAndLaterOnesReevaluateWithTheOldFactors) {
   EXPECT_DOUBLE_EQ(D("F", 1), f0 / scfo);
 }
 
-TEST_F(Driver, AnUnknownMethodIsRefusedByThePreparation) {
+TEST_F(Driver, AnUnknownMethodIsRefusedAndThePreparationMadeAgain) {
   prepara(example("diez_barras.dvt"));
   core::ESCMDA("METO", "DUEX", 4);
   optimisation::M_FUNCS(1);
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_TRUE(has(errors(), "Método de optimización: DUEX no válido"_l1)) << testing::PrintToString(errors());
+  // A preparation that did not end is made again by the next call, which
+  // would otherwise re-evaluate on arrays the preparation never made.
+  EXPECT_FALSE(optimisation::ESTADO_METODOS.FuncionesListas);
+  core::STATUS = 0;
+  core::ESCMDA("METO", "DIEX", 4);
+  optimisation::M_FUNCS(0);
+  EXPECT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_TRUE(optimisation::ESTADO_METODOS.FuncionesListas);
+  EXPECT_DOUBLE_EQ(D("F", 1), D("FOBJ", 1) / D("SCFO", 1));
 }
 
 TEST_F(Driver, TheCallbacksWithoutConstraints) {
