@@ -88,7 +88,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
-    {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
     {40061, "Opciones modelos"},
     {40116, "Diálogo estructura deformada"_l1},
@@ -703,9 +702,9 @@ void OptimizarIsolineas() {
 }
 
 // The optimisation commands: the item checked and the method's running flag
-// set while it runs; the function windows opened when they are not; for
-// the general model the constraint map chosen (bar models), or the von
-// Mises stresses (plane elements); the driver runs the order.
+// set while it runs; the layout's function windows opened when they are
+// not; for the general model the constraint map chosen (bar models), or
+// the von Mises stresses (plane elements); the driver runs the order.
 // "Automático" keeps its running flag after the run and shows the map of
 // the optimum when it ends well.
 void Optimizar(int command, std::string_view order, int& running) {
@@ -713,8 +712,10 @@ void Optimizar(int command, std::string_view order, int& running) {
   bh(command, "Pulsado");
   running = 1;
   if (automatico) CONTROL_GEN.iFCount = 1;
+  // A layout with function windows gets them open again; one without them
+  // stays as it is (reopening it would only close the user's editors).
   const int first = VENTANAS.ihFunciones[0];
-  if (first <= 0 || !platform::window_exists(first)) {
+  if (CONTROL_GEN.iFFlag != 0 && (first <= 0 || !platform::window_exists(first))) {
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       bh(command, "NoPulsado");
@@ -1565,6 +1566,13 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "ESCA_DISE", ESTADO_MENUS.EnCursoEscalado);
     case 40118:
       return Optimizar(n, "AUTO     ", ESTADO_MENUS.EnCursoAutomatico);
+    case 40042: {
+      // Only the busy cursor around the run; it stays when the run failed.
+      const Ocupado busy;
+      optimisation::MP_OPTIM("VARS_CONT");
+      if (core::STATUS == 0) busy.restaura();
+      return;
+    }
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

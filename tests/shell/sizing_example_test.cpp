@@ -1,6 +1,7 @@
 // The sizing methods on the ten-bar truss end to end, headless, with the
 // example's script: "Stress ratio" (40156), then "Escalado del diseño"
-// (40040); and "Finalizar proceso actual" (4001) while stress ratio runs.
+// (40040); "Automático" (40118); and "Finalizar proceso actual" (4001)
+// while stress ratio runs.
 #include "shell_support.hpp"
 
 namespace {
@@ -35,6 +36,18 @@ TEST_F(SizingExample, StressRatioAndDesignScalingWriteTheirFactorTables) {
   EXPECT_EQ(count(r, " kpg   fac_t   fac_e   fac_d  fac_eg   fac_m  fac_rc"), 6);
   EXPECT_EQ(count(r, "   Consideradas    18 restricciones, del total de    18."), 1);
   EXPECT_GE(count(r, " Modulo de comprobacion de restricciones"), 1);
+}
+
+TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndEndsWithTheDirectMethod) {
+  ASSERT_EQ(run("menu 40118\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const int checked = find_line(t, "Elemento: 40118 ventana 0 marcado");
+  ASSERT_GE(checked, 0);
+  const int iterating = find_line(t, "Estado: 3 \"Iter:    1, Fobj =", checked);
+  EXPECT_GT(iterating, checked);
+  EXPECT_GT(find_line(t, "Elemento: 40118 ventana 0 desmarcado", iterating), iterating);
+  EXPECT_EQ(count(results(), " Iteraci\xF3n Stress Ratio n\xFAmero "), 5);
+  EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
 }
 
 TEST_F(SizingExample, FinishingTheProcessStopsStressRatioAtItsNextTest) {
