@@ -4,6 +4,7 @@
 // as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -213,14 +214,35 @@ TEST_F(Derivadas, CombinationsOfKindsThatAreRefused) {
   optimisation::intDER();
   EXPECT_EQ(core::STATUS, 1);
 
-  // The analytic sensitivities are not part of this version: the notice.
+  // Analytic objective derivatives with differenced constraints are refused.
   core::STATUS = 0;
-  tipos("ANA ", "ANA ");
+  tipos("ANA ", "DFF ");
   const std::vector<double> vdis = doubles("VDIS");
   optimisation::intDER();
   EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1))) << testing::PrintToString(notices());
   EXPECT_EQ(doubles("VDIS"), vdis);
+}
+
+TEST_F(Derivadas, AnalyticDerivativesAgreeWithCentralDifferences) {
+  tipos("DFC ", "DFC ");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> df = doubles("DF"), dg = doubles("DG"), vdis = doubles("VDIS");
+  ASSERT_GT(std::fabs(*std::max_element(dg.begin(), dg.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); })),
+            1e-3);
+  for (const char* method : {"NORM", "ADJU", "AUTO"}) {
+    design::pon_texto(design::busca("ODER"), 4, 3, method);
+    tipos("ANA ", "ANA ");
+    core::LIMPIA("DF"), core::LIMPIA("DG");  // nothing left of the differences
+    optimisation::intDER();
+    ASSERT_EQ(core::STATUS, 0) << method << testing::PrintToString(errors());
+    const std::vector<double> adf = doubles("DF"), adg = doubles("DG");
+    ASSERT_EQ(adf.size(), df.size());
+    ASSERT_EQ(adg.size(), dg.size());
+    for (std::size_t k = 0; k < df.size(); ++k) EXPECT_NEAR(adf[k], df[k], 1e-5 * (1 + std::fabs(df[k]))) << method << k;
+    for (std::size_t k = 0; k < dg.size(); ++k) EXPECT_NEAR(adg[k], dg[k], 1e-4 * (1 + std::fabs(dg[k]))) << method << k;
+    EXPECT_EQ(doubles("VDIS"), vdis);
+  }
 }
 
 }  // namespace
