@@ -245,4 +245,22 @@ TEST_F(Derivadas, AnalyticDerivativesAgreeWithCentralDifferences) {
   }
 }
 
+TEST_F(Derivadas, TheSpaceTowerWithTheAnalyticOptionsAgreesWithCentralDifferences) {
+  prepara(example("torre_analitica.dvt"));
+  optimisation::M_FUNCS(1);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const int oder = design::busca("ODER");
+  EXPECT_EQ(design::lee_texto(oder, 4, 1), "ANA ");
+  EXPECT_EQ(design::lee_texto(oder, 4, 3), "AUTO");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> df = doubles("DF"), dg = doubles("DG");
+  tipos("DFC ", "DFC ");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> cdf = doubles("DF"), cdg = doubles("DG");
+  for (std::size_t k = 0; k < df.size(); ++k) EXPECT_NEAR(df[k], cdf[k], 1e-5 * (1 + std::fabs(cdf[k]))) << k;
+  for (std::size_t k = 0; k < dg.size(); ++k) EXPECT_NEAR(dg[k], cdg[k], 1e-4 * (1 + std::fabs(cdg[k]))) << k;
+}
+
 }  // namespace
