@@ -151,8 +151,47 @@ int EDERAR(std::string_view method, const ModeloBarras& mo, std::span<const Vari
     core::write_list(err, {"nra  = ", nra});
     return fatal("EDERAR");
   };
-  for (int i = 1; i <= nvd; ++i) {
+  // The constraint records in file order, read and checked by the reader;
+  // false after the report.
+  const auto lee_restriccion = [&](int i, int k, const Restriccion& c) {
+    if (const int st = lee_registro(inner, tags, a); st != 0) {
+      leido_mal(adjoint ? "lkidgdu" : "ldgdu", st, i, k, c.j, c.r);
+      return false;
+    }
+    if (tags[0] != k || tags[1] != c.j || tags[2] != c.r) {
+      core::write_list(err, {"**ERROR**"});
+      core::write_list(err, {"Inf. lect. de DGDU o KIDGDU:"});
+      core::write_list(err, {"iresta=", c.r, "  irest=", c.j, "  ihc=", k});
+      core::write_list(err, {"distinta de la de escritura:"});
+      core::write_list(err, {"kresta=", tags[2], "  krg=", tags[1], "  khc=", tags[0]});
+      fatal("EDERAR");
+      return false;
+    }
+    return true;
+  };
+  // The direct method contracts with dg/du, a few entries per constraint
+  // (those of a bar's two ends or one displacement): their non-zeros are
+  // read once and kept, instead of the whole file once per variable.
+  struct Disperso {
+    int r = 0, k = 0;
+    std::vector<std::pair<std::size_t, double>> v;
+  };
+  std::vector<Disperso> dgdu;
+  if (!adjoint) {
     core::rewind_unit(inner);
+    for (int k = 1; k <= mo.NHC; ++k)
+      for (const Restriccion& c : constraints) {
+        if (!seleccionada(c, k)) continue;
+        if (!lee_restriccion(1, k, c)) return 1;
+        Disperso d{c.r, k, {}};
+        for (std::size_t n = 0; n < neq; ++n)
+          if (a[n] != 0.0) d.v.emplace_back(n, a[n]);
+        dgdu.push_back(std::move(d));
+      }
+  }
+  for (int i = 1; i <= nvd; ++i) {
+    if (adjoint) core::rewind_unit(inner);
+    std::size_t next = 0;
     for (int k = 1; k <= mo.NHC; ++k) {
       if (ihca[k - 1] == 0) continue;
       if (const int st = lee_registro(outer, tags, b); st != 0)
@@ -165,21 +204,19 @@ int EDERAR(std::string_view method, const ModeloBarras& mo, std::span<const Vari
         core::write_list(err, {"kvdis=", tags[1], "  kvo=", tags[2], "  khc=", tags[0]});
         return fatal("EDERAR");
       }
+      if (!adjoint) {
+        for (; next < dgdu.size() && dgdu[next].k == k; ++next) {
+          double s = 0.0;
+          for (const auto& [n, g] : dgdu[next].v) s += g * b[n];
+          dres(dgdu[next].r, i) += s;
+        }
+        continue;
+      }
       for (const Restriccion& c : constraints) {
         if (!seleccionada(c, k)) continue;
-        if (const int st = lee_registro(inner, tags, a); st != 0)
-          return leido_mal(adjoint ? "lkidgdu" : "ldgdu", st, i, k, c.j, c.r);
-        if (tags[0] != k || tags[1] != c.j || tags[2] != c.r) {
-          core::write_list(err, {"**ERROR**"});
-          core::write_list(err, {"Inf. lect. de DGDU o KIDGDU:"});
-          core::write_list(err, {"iresta=", c.r, "  irest=", c.j, "  ihc=", k});
-          core::write_list(err, {"distinta de la de escritura:"});
-          core::write_list(err, {"kresta=", tags[2], "  krg=", tags[1], "  khc=", tags[0]});
-          return fatal("EDERAR");
-        }
+        if (!lee_restriccion(i, k, c)) return 1;
         double s = 0.0;
-        for (std::size_t n = 0; n < neq; ++n)
-          if (a[n] != 0.0) s += a[n] * b[n];
+        for (std::size_t n = 0; n < neq; ++n) s += a[n] * b[n];
         dres(c.r, i) += s;
       }
     }
