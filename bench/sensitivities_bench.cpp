@@ -55,13 +55,7 @@ void tipos(std::string_view kind, std::string_view method) {
 bool torre() {
   const std::string path = bench_support::tower_file(
       folder().dir(), 1000, 5, ">REDUCCION DEL PROBLEMA DE DISEÑO\nVMAXRO = 1.0\nNMINRO = 1\nNMAXRO = 5000\n", false, 5);
-  if (!bench_support::load_design_problem(folder().dir(), path)) return false;
-  optimisation::MTRSVO();
-  core::ESCMDE_1("IFOB", 1);
-  core::MRESTI("RESD");
-  for (std::string_view o : {"FOBD", "RESD", "BORR"}) optimisation::ORDPRO("MPEFDA", o, "PO");
-  optimisation::MPEFDA();
-  if (core::STATUS != 0) return false;
+  if (!bench_support::load_design_problem(folder().dir(), path) || !bench_support::evalua_diseno_inicial()) return false;
   optimisation::M_FUNCS(1);
   return core::STATUS == 0;
 }

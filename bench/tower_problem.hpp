@@ -22,7 +22,9 @@
 #include "input/problem_control.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "core/array_helpers.hpp"
 #include "optimisation/evaluation.hpp"
+#include "optimisation/normalisation.hpp"
 #include "results/data_listing.hpp"
 
 namespace bench_support {
@@ -125,6 +127,17 @@ inline bool load_design_problem(const std::filesystem::path& dir, const std::str
   optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
   optimisation::MPEFDA();
   optimisation::ORDPRO("MPEFDA", "MDIN", "AO");
+  return core::STATUS == 0;
+}
+
+// A loaded problem's variables normalised and its starting design
+// evaluated (objective and design constraints); false when it failed.
+inline bool evalua_diseno_inicial() {
+  optimisation::MTRSVO();
+  core::ESCMDE_1("IFOB", 1);
+  core::MRESTI("RESD");
+  for (std::string_view o : {"FOBD", "RESD", "BORR"}) optimisation::ORDPRO("MPEFDA", o, "PO");
+  optimisation::MPEFDA();
   return core::STATUS == 0;
 }
 
