@@ -16,7 +16,9 @@ double ModeloBarras::u(int n, int d, int k) const {
 }
 
 bool VariableDiseno::mueve(const ModeloBarras& mo, const Barra& e) const {
-  if (kind == "VPRO") return e.pd >= 1 && e.pd <= static_cast<int>(INVP1.size()) && INVP1[e.pd - 1] == v;
+  // A property variable acts on the bars of the design properties whose
+  // area it changes (any link, of one variable or of several).
+  if (kind == "VPRO") return area(e.pd) != 0.0;
   if (kind != "VGEO") return false;
   for (int d = 1; d <= mo.NDIM; ++d) {
     const auto at = [&](int n) { return DC[static_cast<std::size_t>((n - 1) + (d - 1) * mo.NU)]; };

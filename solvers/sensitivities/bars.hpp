@@ -48,7 +48,6 @@ struct VariableDiseno {
   int v = 0;                              // index within its kind
   std::span<const double> DC;             // "VGEO": its column of DCOO (NU, NDIM)
   std::span<const double> dA;             // d area / d x of every design property (pd = 1..)
-  std::span<const std::int32_t> INVP1;    // "VPRO": the property variable of each design property
   double area(int pd) const { return pd >= 1 && pd <= static_cast<int>(dA.size()) ? dA[pd - 1] : 0.0; }
   bool mueve(const ModeloBarras& mo, const Barra& e) const;   // the variable acts on the bar
 };
@@ -66,7 +65,8 @@ struct Restriccion {
   std::string kind;                       // "TENS", "PAND", "ESBE", "DESP" or other
   std::string method;                     // "PANO", "PANW", "PANE", "ASCE"; "NORM"/"ASCE" for ESBE
   int j = 0, r = 0, k = 0;                // number, retained index, load case
-  int e = 0;                              // element (0-based + 1; 0 none)
+  int e = 0;                              // element (from 1; 0 none)
+  int irl = 0;                            // its entry in its kind's table
   double N = 0.0;                         // axial force, tension positive
   double st = 0.0, sc = 0.0, sy = 0.0;    // admissible tension, compression; limit stress
   Pandeo pandeo;

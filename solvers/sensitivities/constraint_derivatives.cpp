@@ -94,6 +94,12 @@ int EDERAR(std::string_view method, const ModeloBarras& mo, std::span<const Vari
   for (int k = 1; k <= mo.NHC; ++k)
     for (const Restriccion& c : constraints) {
       if (!seleccionada(c, k)) continue;
+      if (c.e == 0 && (c.kind == "TENS" || c.kind == "PAND")) {
+        // An entry without an element in this state: a zero record keeps
+        // one record per selected constraint.
+        core::write_list(evd, {"\xA1\xA1 AVISO  !!"});
+        core::write_list(evd, {"  Propiedad ", c.irl, " estado ", k, " inactiva"});
+      }
       if (dgdu_restriccion(mo, c, a) != 0) {
         core::write_list(err, {"**ERROR**"});
         core::write_list(err, {"  Derivadas analiticas ",

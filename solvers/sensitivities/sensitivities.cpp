@@ -66,9 +66,9 @@ std::span<const double> dobles(std::string_view name, int& nf) {
 
 // The model, its design variables and the current results, gathered once.
 struct Reunido {
-  int ne = 0, nvd = 0, npd = 0, ldpd = 0;
+  int ne = 0, nvd = 0, npd = 0;
   std::vector<double> coor, u, vgra, dcoo, darea;
-  std::vector<std::int32_t> necu, invp1;
+  std::vector<std::int32_t> necu;
   ModeloBarras mo;
   std::vector<VariableDiseno> vars;
 };
@@ -107,12 +107,9 @@ bool reune(Reunido& r, bool with_results) {
   r.npd = existe("NPD") ? std::max(0, entero("NPD")) : 0;
   std::vector<std::int32_t> inpd;
   if (r.npd > 0) {
-    Arreglo a, iv;
-    if (!arreglo("INPD", a) || !arreglo("INVP", iv)) return false;
+    Arreglo a;
+    if (!arreglo("INPD", a)) return false;
     inpd.assign(core::IA(a.pos), core::IA(a.pos) + r.npd);
-    r.ldpd = iv.nf;
-    r.invp1.assign(static_cast<std::size_t>(r.npd), 0);
-    for (int q = 0; q < r.npd; ++q) r.invp1[q] = core::IA(iv.pos)[q];
   }
   const auto I = [&](int e, int c) { return core::IA(infe.pos)[(e - 1) + (c - 1) * infe.nf]; };
   for (int e = 1; e <= r.ne; ++e) {
@@ -158,7 +155,7 @@ bool reune(Reunido& r, bool with_results) {
     if (design::INF_VARS(i, "TIPV", ires, dres, kind) != 0 || design::INF_VARS(i, "IVL ", ires, dres, c) != 0)
       return false;
     VariableDiseno v;
-    v.kind = core::padded(kind, 4), v.v = ires, v.INVP1 = r.invp1;
+    v.kind = core::padded(kind, 4), v.v = ires;
     if (nfa > 0 && static_cast<std::size_t>(i) * nfa <= r.darea.size())
       v.dA = std::span<const double>(r.darea).subspan(static_cast<std::size_t>(i - 1) * nfa, static_cast<std::size_t>(r.npd));
     if (v.kind == "VGEO" && v.v >= 1 && static_cast<std::size_t>(v.v) * slab <= r.dcoo.size())
@@ -337,8 +334,8 @@ int MDERAR() {
         c.method = core::padded(w, 4);
       }
       if (!ask("IRL ")) return fails();
-      const int index = iv;
-      if (!ask(c.kind == "ESBE" ? "NERE" : "NERT", index)) return fails();
+      c.irl = iv;
+      if (!ask(c.kind == "ESBE" ? "NERE" : "NERT", c.irl)) return fails();
       c.e = iv;
     } else if (c.kind == "DESP") {
       if (!ask("IRL ")) return fails();

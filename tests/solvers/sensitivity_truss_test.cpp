@@ -198,11 +198,10 @@ class TrussSensitivities : public solvers_test::SolverTest {
   // Column DA of the area derivatives of the two design properties.
   struct Vars {
     std::vector<double> dA1{1.0, 0.0}, dA2{0.0, 1.0}, none{0.0, 0.0};
-    std::vector<std::int32_t> invp{1, 2};
     std::vector<VariableDiseno> v;
     explicit Vars(double x1) {
       dA1[0] = x1;
-      v = {{"VPRO", 1, {}, dA1, invp}, {"VPRO", 2, {}, dA2, invp}, {"VGEO", 1, kDC, none, invp}};
+      v = {{"VPRO", 1, {}, dA1}, {"VPRO", 2, {}, dA2}, {"VGEO", 1, kDC, none}};
     }
   };
 
@@ -339,6 +338,12 @@ TEST_F(TrussSensitivities, RefusalsNoticesAndRecordChecks) {
   EXPECT_EQ(EDERAR("ADJU", t.mo, vars.v, cs, acti, dres, units, bad), 1);
   EXPECT_TRUE(has_line(kErr, " Inf. lect. de DGDU o KIDGDU:"));
   restart();
+  // A stress entry without an element: the notice and a zero record.
+  std::vector<Restriccion> sin_elemento = cs;
+  sin_elemento[0].e = 0, sin_elemento[0].irl = 7;
+  ASSERT_EQ(EDERAR("NORM", t.mo, vars.v, sin_elemento, acti, dres, units, resolvedor(t)), 0);
+  EXPECT_TRUE(has_line(kEvd, " \xA1\xA1 AVISO  !!"));
+  EXPECT_EQ(dres[0], 0.0);
   // A compressed Euler buckling constraint has no formula.
   std::vector<Restriccion> euler = cs;
   for (Restriccion& c : euler)
