@@ -3,7 +3,9 @@
 // solves an explicit sub-problem around it inside move limits, evaluates
 // the objective of the new design and tests convergence; on convergence
 // every constraint is evaluated and the left-out ones checked.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/array_helpers.hpp"
 #include "core/pool.hpp"
@@ -14,6 +16,7 @@
 #include "optimisation/methods.hpp"
 #include "optimisation/oscillation.hpp"
 #include "optimisation/pool_access.hpp"
+#include "optimisation/pool_views.hpp"
 #include "optimisation/run_display.hpp"
 #include "optimisation/stress_ratio.hpp"
 #include "optimisation/subproblem.hpp"
@@ -29,6 +32,65 @@ using namespace core::literals;
 namespace {
 
 constexpr int kLimiteOscilaciones = 4;
+constexpr std::array<std::string_view, 4> kHistoria{"LMM", "UMM", "XO1", "XO2"};
+
+// The history of the moving asymptotes kept in design-variable terms across
+// a full preparation: the preparation normalises the variables afresh (a
+// transformation by the current value makes every one 1 again), and
+// asymptotes and past points held in the old units would swing the
+// approximation.  Each optimisation variable is read through the first
+// design variable it moves (VDIS = VCD0 + MTRS x).
+class HistoriaAsintotas {
+ public:
+  void guarda() {
+    valores_.clear();
+    std::string apro;
+    if (!texto("APRO", 4, apro) || !apro.starts_with("MMA") || !lee_transformacion()) return;
+    for (std::string_view name : kHistoria) {
+      std::span<double> v;
+      if (!vista(name, v, at(n_))) return valores_.clear();
+      std::vector<double> d(at(n_));
+      for (int j = 0; j < n_; ++j) d[at(j)] = c0_[at(j)] + m_[at(j)] * v[at(j)];
+      valores_.push_back(std::move(d));
+    }
+  }
+  void recupera() {
+    if (valores_.size() != kHistoria.size()) return;
+    const int n = n_;
+    if (!lee_transformacion() || n != n_) return;
+    for (std::size_t k = 0; k < kHistoria.size(); ++k) {
+      std::span<double> v;
+      if (!vista(kHistoria[k], v, at(n_))) return;
+      for (int j = 0; j < n_; ++j)
+        if (m_[at(j)] != 0.0) v[at(j)] = (valores_[k][at(j)] - c0_[at(j)]) / m_[at(j)];
+    }
+  }
+
+ private:
+  bool lee_transformacion() {
+    Arreglo icon, icpd, mtrs, vcd0;
+    if (!busca_arreglo("ICON", icon) || !busca_arreglo("ICPD", icpd) || !busca_arreglo("MTRS", mtrs) ||
+        !busca_arreglo("VCD0", vcd0) || icon.size() < 3 || icpd.size() < 3)
+      return false;
+    n_ = core::IA(icon.pos)[2];
+    const int nvd = core::IA(icpd.pos)[2];
+    if (mtrs.nf < nvd || static_cast<int>(vcd0.size()) < nvd || mtrs.nc * mtrs.np < n_) return false;
+    m_.assign(at(n_), 0.0);
+    c0_.assign(at(n_), 0.0);
+    for (int j = 0; j < n_; ++j)
+      for (int i = 0; i < nvd; ++i) {
+        const double t = core::DA(mtrs.pos)[at(i) + at(j) * at(mtrs.nf)];
+        if (t == 0.0) continue;
+        m_[at(j)] = t;
+        c0_[at(j)] = core::DA(vcd0.pos)[at(i)];
+        break;
+      }
+    return true;
+  }
+  int n_ = 0;
+  std::vector<double> m_, c0_;
+  std::vector<std::vector<double>> valores_;
+};
 constexpr std::string_view kTemporizador = "MPAPRO  ";
 
 class Bucle {
@@ -69,7 +131,10 @@ class Bucle {
     return core::STATUS == 0;
   }
   bool prepara() {
+    HistoriaAsintotas h;
+    h.guarda();
     M_FUNCS(1);
+    h.recupera();
     if (core::STATUS != 0) return false;
     core::ESTADO_OPTIM.DisenoCambiado = 0;
     return doble("FOBJ", fobj_) || falla();

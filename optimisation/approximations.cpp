@@ -32,18 +32,29 @@ Termino potencia(double x, double x0, double d, double p) {
   return {d * x0 * (std::pow(x / x0, 1.0 - p) - 1.0) / (1.0 - p), d * std::pow(x0 / x, p)};
 }
 
+enum class Tipo { SLA, SIA, SHA, GPA, GHA };
+
+Tipo tipo(std::string_view k) {
+  if (k.starts_with("SLA")) return Tipo::SLA;
+  if (k.starts_with("SIA")) return Tipo::SIA;
+  if (k.starts_with("SHA")) return Tipo::SHA;
+  if (k.starts_with("GPA")) return Tipo::GPA;
+  return Tipo::GHA;
+}
+
 // The term of the objective (constraint false) or of a constraint.
-Termino termino(const Aproximacion& a, bool constraint, double x, double x0, double d) {
-  const std::string_view k = a.apro;
-  if (k.starts_with("SLA")) return lineal(x, x0, d);
-  if (k.starts_with("SIA")) return reciproco(x, x0, d);
-  if (k.starts_with("SHA")) {
-    const double s = x * d;
-    if (!constraint) return s >= 0.0 ? lineal(x, x0, d) : reciproco(x, x0, d);
-    return s > 0.0 ? reciproco(x, x0, d) : lineal(x, x0, d);
+Termino termino(const Aproximacion& a, Tipo k, bool constraint, double x, double x0, double d) {
+  switch (k) {
+    case Tipo::SLA: return lineal(x, x0, d);
+    case Tipo::SIA: return reciproco(x, x0, d);
+    case Tipo::SHA: {
+      const double s = x * d;
+      if (!constraint) return s >= 0.0 ? lineal(x, x0, d) : reciproco(x, x0, d);
+      return s > 0.0 ? reciproco(x, x0, d) : lineal(x, x0, d);
+    }
+    case Tipo::GPA: return potencia(x, x0, d, a.pgpa);
+    case Tipo::GHA: break;
   }
-  if (k.starts_with("GPA")) return potencia(x, x0, d, a.pgpa);
-  // "GHA"
   if (!constraint) return potencia(x, x0, d, d > 0.0 ? a.pmin : a.pmax);
   return potencia(x, x0, d, d > 0.0 ? a.pmax : a.pmin);
 }
@@ -53,16 +64,17 @@ bool es(std::string_view apro, std::string_view kind) { return apro.starts_with(
 }  // namespace
 
 void evalua_primal(const Aproximacion& a, bool values, bool derivatives) {
+  const Tipo k = tipo(a.apro);
   double f = *a.F;
   if (values)
     for (int j = 0; j < a.m; ++j) a.GA[at(j)] = a.G[at(j)];
   for (int i = 0; i < a.n; ++i) {
     const double x = a.x[at(i)], x0 = a.x0[at(i)];
-    const Termino t = termino(a, false, x, x0, a.DF[at(i)]);
+    const Termino t = termino(a, k, false, x, x0, a.DF[at(i)]);
     f += t.t;
     if (derivatives) a.DFA[at(i)] = t.dt;
     for (int j = 0; j < a.m; ++j) {
-      const Termino c = termino(a, true, x, x0, a.dg(j, i));
+      const Termino c = termino(a, k, true, x, x0, a.dg(j, i));
       if (values) a.GA[at(j)] += c.t;
       if (derivatives) a.DGA[at(i) + at(j) * at(a.n)] = c.dt;
     }
@@ -114,21 +126,27 @@ void COEFMM(Aproximacion& a) {
     }
   }
   double rf = *a.F;
-  for (int j = 0; j < m; ++j) a.RG[at(j)] = a.G[at(j)];
   for (int i = 0; i < n; ++i) {
     const double x0 = a.x0[at(i)];
     const double w1 = a.U[at(i)] - x0, w2 = x0 - a.L[at(i)];
+    a.W1[at(i)] = w1;
+    a.W2[at(i)] = w2;
     const double d = a.DF[at(i)];
     a.PF[at(i)] = d > 0.0 ? w1 * w1 * d : 0.0;
     a.QF[at(i)] = d < 0.0 ? -w2 * w2 * d : 0.0;
     rf -= a.PF[at(i)] / w1 + a.QF[at(i)] / w2;
-    for (int j = 0; j < m; ++j) {
-      const double e = a.dg(j, i);
+  }
+  // A constraint at a time, its column of coefficients in order.
+  for (int j = 0; j < m; ++j) {
+    double rg = a.G[at(j)];
+    for (int i = 0; i < n; ++i) {
+      const double e = a.dg(j, i), w1 = a.W1[at(i)], w2 = a.W2[at(i)];
       const std::size_t ij = at(i) + at(j) * at(n);
       a.PG[ij] = e < 0.0 ? -w1 * w1 * e : 0.0;
       a.QG[ij] = e > 0.0 ? w2 * w2 * e : 0.0;
-      a.RG[at(j)] += a.PG[ij] / w1 + a.QG[ij] / w2;
+      rg += a.PG[ij] / w1 + a.QG[ij] / w2;
     }
+    a.RG[at(j)] = rg;
   }
   *a.RF = rf;
 }
@@ -197,16 +215,18 @@ void dual_sha(const Aproximacion& a, bool value) {
 void dual_mma(Aproximacion& a, bool value, bool first) {
   if (first) COEFMM(a);
   const int n = a.n, m = a.m;
+  // The Lagrangian's coefficients, a constraint's column at a time.
+  for (int i = 0; i < n; ++i) a.AUXP[at(i)] = a.PF[at(i)], a.AUXQ[at(i)] = a.QF[at(i)];
+  for (int j = 0; j < m; ++j) {
+    const double l = a.MUL[at(j)];
+    if (l == 0.0) continue;
+    const double* pg = a.PG.data() + at(j) * at(n);
+    const double* qg = a.QG.data() + at(j) * at(n);
+    for (int i = 0; i < n; ++i) a.AUXP[at(i)] += l * pg[i], a.AUXQ[at(i)] += l * qg[i];
+  }
   for (int i = 0; i < n; ++i) {
     const double lo = std::max(a.XUMI[at(i)], a.XAMI[at(i)]), hi = std::min(a.XUMA[at(i)], a.XAMA[at(i)]);
-    double P = a.PF[at(i)], Q = a.QF[at(i)];
-    for (int j = 0; j < m; ++j) {
-      const std::size_t ij = at(i) + at(j) * at(n);
-      P += a.MUL[at(j)] * a.PG[ij];
-      Q += a.MUL[at(j)] * a.QG[ij];
-    }
-    a.AUXP[at(i)] = P;
-    a.AUXQ[at(i)] = Q;
+    const double P = a.AUXP[at(i)], Q = a.AUXQ[at(i)];
     const double U = a.U[at(i)], L = a.L[at(i)];
     const auto slope = [&](double x) { return P / ((U - x) * (U - x)) - Q / ((x - L) * (x - L)); };
     double x = lo;
@@ -218,19 +238,19 @@ void dual_mma(Aproximacion& a, bool value, bool first) {
   }
   if (!value) return;
   double lg = *a.RF;
-  for (int j = 0; j < m; ++j) {
-    lg -= a.MUL[at(j)] * a.RG[at(j)];
-    a.DLG[at(j)] = -a.RG[at(j)];
-  }
   for (int i = 0; i < n; ++i) {
     const double w1 = a.U[at(i)] - a.x[at(i)], w2 = a.x[at(i)] - a.L[at(i)];
     a.W1[at(i)] = w1;
     a.W2[at(i)] = w2;
     lg += a.AUXP[at(i)] / w1 + a.AUXQ[at(i)] / w2;
-    for (int j = 0; j < m; ++j) {
-      const std::size_t ij = at(i) + at(j) * at(n);
-      a.DLG[at(j)] += a.PG[ij] / w1 + a.QG[ij] / w2;
-    }
+  }
+  for (int j = 0; j < m; ++j) {
+    const double* pg = a.PG.data() + at(j) * at(n);
+    const double* qg = a.QG.data() + at(j) * at(n);
+    double s = -a.RG[at(j)];
+    for (int i = 0; i < n; ++i) s += pg[i] / a.W1[at(i)] + qg[i] / a.W2[at(i)];
+    a.DLG[at(j)] = s;
+    lg -= a.MUL[at(j)] * a.RG[at(j)];
   }
   *a.LG = lg;
 }

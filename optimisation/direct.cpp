@@ -1,6 +1,8 @@
 // Direct mathematical programming ("DIEX"): MP_OPTIM_DIRE.  NLPQL or VF13
 // works on the exact functions in reverse communication; each value and
 // gradient it asks for comes from an analysis through intFUN and intDER.
+#include "optimisation/direct.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -152,9 +154,15 @@ Directo::Paso Directo::bucle() {
     if (it() > 0) progreso(it(), maxi_, fobj);
     if (core::STATUS != 0) return cierra(), Paso::Sale;
     if (algo_ == "NLPQ") {
-      solvers::nlpql::NLPQL();
+      if (PASOS_DIRECTO.NLPQL)
+        PASOS_DIRECTO.NLPQL();
+      else
+        solvers::nlpql::NLPQL();
     } else if (algo_ == "VF13") {
-      solvers::vf13::VF13();
+      if (PASOS_DIRECTO.VF13)
+        PASOS_DIRECTO.VF13();
+      else
+        solvers::vf13::VF13();
     } else {
       registro(" ** ERROR **");
       registro("    Algoritmo de Optimización *"_l1, algo_, "* no válido"_l1);

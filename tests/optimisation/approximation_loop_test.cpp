@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "dialogs/boxes/boxes.hpp"
-#include "evaluation_fixture.hpp"
 #include "optimisation/driver.hpp"
 #include "platform/message_box.hpp"
 #include "platform/toolkit.hpp"
+#include "ten_bar_fixture.hpp"
 
 namespace {
 
-constexpr double kPesoOptimo = 5060.85;
+using ten_bar_test::kPesoOptimo;
 
-class BucleAproximado : public evaluation_test::EvaluationTest {
+class BucleAproximado : public ten_bar_test::TenBar {
  protected:
   void carga(std::string_view meto, std::string_view algo, std::string_view apro) {
     prepara(example("diez_barras.dvt"));
@@ -37,13 +37,6 @@ class BucleAproximado : public evaluation_test::EvaluationTest {
     // The swings of the moving asymptotes are theirs to damp.
     opcion("COOS", "NO");
   }
-  static void opcion(std::string_view name, std::string_view value) {
-    ASSERT_EQ(core::ESCMDA(name, core::padded(value, 4), 4), 0) << name;
-  }
-  static double peor_restriccion() {
-    const std::vector<double> r = doubles("REST");
-    return *std::min_element(r.begin(), r.end());
-  }
   std::vector<std::string> evolution() { return stripped(reader_test::kEvd); }
 };
 
@@ -51,7 +44,8 @@ TEST_F(BucleAproximado, EachFormReachesTheOptimumOfTheTenBarTruss) {
   struct Case {
     std::string_view meto, algo, apro;
   };
-  for (const Case c : {Case{"DIAP", "NLPQ", "SHA"}, Case{"DIAP", "VF13", "SHA"}, Case{"DUAP", "VF13", "SHA"}}) {
+  for (const Case c : {Case{"DIAP", "NLPQ", "SHA"}, Case{"DIAP", "VF13", "SHA"}, Case{"DUAP", "VF13", "SHA"},
+                       Case{"DIAP", "NLPQ", "MMA"}, Case{"DUAP", "VF13", "MMA"}}) {
     const std::string name = std::string(c.meto) + "-" + std::string(c.algo) + "-" + std::string(c.apro);
     carga(c.meto, c.algo, c.apro);
     optimisation::MP_OPTIM("VARS_CONT");

@@ -251,3 +251,27 @@ TEST_F(Limites, ConvergenceByTheVariablesOrByTheObjective) {
 }
 
 }  // namespace
+
+namespace {
+
+// The forms that divide by the variable, or take its power or logarithm,
+// are refused for an expansion point with a variable of 0 or less; the
+// linear form and the primal hybrid one (linear where x d is 0) are not.
+TEST_F(Limites, FormsThatNeedPositiveVariablesAreRefusedAtTheSetUp) {
+  for (const char* kind : {"SLA ", "SHA ", "SIA ", "GPA ", "GHA ", "MMA "}) {
+    Datos d;
+    d.x0 = {0.0, 1.0};
+    const bool accepted = std::string_view(kind) == "SLA " || std::string_view(kind) == "SHA ";
+    core::STATUS = 0;
+    EXPECT_EQ(optimisation::variables_positivas(d.a(kind), false), accepted) << kind;
+    EXPECT_EQ(core::STATUS, accepted ? 0 : 1) << kind;
+  }
+  core::STATUS = 0;
+  Datos d;
+  d.x0 = {-1.0, 1.0};
+  EXPECT_FALSE(optimisation::variables_positivas(d.a("SHA "), true));  // the dual's closed form
+  EXPECT_TRUE(has(records(81), "Aproximacion SHA  no valida con la variable            1  de valor   -1.0000000000000000"));
+  core::STATUS = 0;
+}
+
+}  // namespace

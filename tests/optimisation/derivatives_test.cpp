@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "design/reader_support.hpp"
 #include "evaluation_fixture.hpp"
+#include "optimisation/derivative_check.hpp"
 #include "optimisation/derivatives.hpp"
 #include "optimisation/functions.hpp"
 
@@ -264,3 +265,39 @@ TEST_F(Derivadas, TheSpaceTowerWithTheAnalyticOptionsAgreesWithCentralDifference
 }
 
 }  // namespace
+
+// ---- the derivative check ------------------------------------------------------------
+
+TEST_F(Derivadas, TheCheckWritesPercentagesWithItsGuards) {
+  // Objective: equal, analytic 0 against 0 (kept at -1e-10: 200 %), a sum
+  // of 0 (asterisks), and a fifth value on a record of its own.
+  std::vector<double> fa{2.0, 0.0, 1.0, 4.0, 1.0}, fn{2.0, 0.0, -1.0, 2.0, 3.0};
+  std::vector<double> ra{1.0, 3.0, 2.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, rn(10, 1.0);
+  optimisation::escribe_comparacion(core::FICHSES.IFSAL, fa, fn, ra, rn, 5, 2);
+  const std::vector<std::string> r = records(reader_test::kRes);
+  const auto at = [&](std::string_view text) {
+    return std::find_if(r.begin(), r.end(), [&](const std::string& l) { return l == text; }) - r.begin();
+  };
+  const auto k = at(" Comparacion Derivadas Funcion Objetivo (%):");
+  ASSERT_LT(k + 3, static_cast<long>(r.size())) << testing::PrintToString(r);
+  EXPECT_EQ(r[k + 1], " " + std::string(44, '='));
+  EXPECT_EQ(r[k + 2], "          0.000000        200.000000  " + std::string(16, '*') + "         66.666667");
+  EXPECT_EQ(r[k + 3], "       -100.000000");
+  const auto c = at(" Comparacion Derivadas Restricciones (%):");
+  ASSERT_LT(c + 5, static_cast<long>(r.size()));
+  // A column per variable: constraint 1 has 2 against 1 for variable 2.
+  EXPECT_EQ(r[c + 2], "  Rest.:    1");
+  EXPECT_EQ(r[c + 3], "          0.000000         66.666667          0.000000          0.000000");
+  EXPECT_EQ(r[c + 4], "          0.000000");
+  EXPECT_EQ(r[c + 5], "  Rest.:    2");
+  EXPECT_EQ(r[c + 6], "        100.000000          0.000000          0.000000          0.000000");
+}
+
+TEST_F(Derivadas, TheCheckNeedsTheAnalyticSensitivitiesAndPutsTheKindsBack) {
+  tipos("DFC ", "DFC ");
+  optimisation::MP_COMPDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1)));
+  EXPECT_EQ(texts("ODER", 4)[0], "DFC");
+  EXPECT_EQ(texts("ODER", 4)[1], "DFC");
+}
