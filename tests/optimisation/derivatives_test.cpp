@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,11 +294,22 @@ TEST_F(Derivadas, TheCheckWritesPercentagesWithItsGuards) {
   EXPECT_EQ(r[c + 6], "        100.000000          0.000000          0.000000          0.000000");
 }
 
-TEST_F(Derivadas, TheCheckNeedsTheAnalyticSensitivitiesAndPutsTheKindsBack) {
+TEST_F(Derivadas, TheCheckOfTheAnalyticSensitivitiesAgreesAndPutsTheKindsBack) {
+  // The check compares with the derivatives of the last derivative stage.
   tipos("DFC ", "DFC ");
+  optimisation::intDER();
   optimisation::MP_COMPDER();
-  EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1)));
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
   EXPECT_EQ(texts("ODER", 4)[0], "DFC");
   EXPECT_EQ(texts("ODER", 4)[1], "DFC");
+  // Every percentage of the objective's comparison is within a thousandth of one.
+  const std::vector<std::string> r = records(reader_test::kRes);
+  const auto k = std::find(r.begin(), r.end(), " Comparacion Derivadas Funcion Objetivo (%):");
+  ASSERT_NE(k, r.end());
+  int values = 0;
+  for (auto l = k + 2; l != r.end() && l->find("Comparacion") == std::string::npos; ++l) {
+    std::istringstream in(*l);
+    for (double v; in >> v; ++values) EXPECT_LT(std::fabs(v), 1e-3) << *l;
+  }
+  EXPECT_EQ(values, 10);
 }
