@@ -285,11 +285,11 @@ int ESENSI(int errors_unit, std::span<double> rga, std::span<std::int32_t> LOCO,
   return 0;
 }
 
-void MSENSI(int input_unit, int output_unit, int count) {
+int MSENSI(int input_unit, int output_unit, int count) {
   PrefijoAnalisis prefix;
   if (!prefix.ok()) {
     core::ErrorIrrecuperable("MSENSI");
-    return;
+    return 1;
   }
   const int NEQ = core::TAMMODELO.NumEcuaciones;
   const int NEQB = SISTEMA.NEQB, NBANDA = SISTEMA.NBANDA, NBLOQS = SISTEMA.NBLOQS;
@@ -311,13 +311,13 @@ void MSENSI(int input_unit, int output_unit, int count) {
     std::string type(4, ' ');
     if (core::EXISTE("LOCO", flag) != 0) {
       core::ErrorIrrecuperable("MSENSI");
-      return;
+      return 1;
     }
     if (flag == 0 || BLOQUES.FactorEnMemoria == 0 || BLOQUES.rga.size() < block_doubles(NEQB, NBANDA) ||
         core::TAMANO("LOCO", nf, nc, np, type, length) != 0 ||
         static_cast<std::size_t>(nf) * nc * np < loco_ints(NEQB, NBANDA) || core::BUSCA("LOCO", pos) != 0) {
       missing();
-      return;
+      return 1;
     }
     rga = BLOQUES.rga;
     loco = std::span<std::int32_t>(core::IA(pos), loco_ints(NEQB, NBANDA));
@@ -325,12 +325,12 @@ void MSENSI(int input_unit, int output_unit, int count) {
     int flag = 0;
     if (core::EXISTF("RITB", flag) != 0 || flag == 0) {
       missing();
-      return;
+      return 1;
     }
     if (core::ABRE("RITB", "U", unit) != 0 || unit <= 0) {
       missing();
       core::CIERRA("RITB");
-      return;
+      return 1;
     }
     rga_file.assign(block_doubles(NEQB, NBANDA), 0.0);
     loco_file.assign(loco_ints(NEQB, NBANDA), 0);
@@ -341,7 +341,11 @@ void MSENSI(int input_unit, int output_unit, int count) {
   const int r = ESENSI(errors_unit, rga, loco, NEQ, unit, NEQB, NBANDA, NBLOQS, work, input_unit, output_unit,
                        count);
   if (!in_core) core::CIERRA("RITB");
-  if (r != 0) core::ErrorIrrecuperable("MSENSI");
+  if (r != 0) {
+    core::ErrorIrrecuperable("MSENSI");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace analysis

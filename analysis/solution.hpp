@@ -41,7 +41,10 @@ int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LO
 
 // Solves count pseudo-load vectors read from the input unit and writes the
 // solutions to the output unit (records: three integers, NEQ doubles).
-void MSENSI(int input_unit, int output_unit, int count);
+// 0; 1 when nothing was solved (no factor: its two lines, no record
+// written) or a read, write or solve failed (the fatal-error report), so
+// that no caller reads the records of an earlier call as its own.
+int MSENSI(int input_unit, int output_unit, int count);
 
 // The loop of MSENSI over the vectors; 0, or 1 on a read, write or solve failure.
 int ESENSI(int errors_unit, std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ,

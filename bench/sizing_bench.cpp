@@ -42,13 +42,7 @@ bench_support::BenchFolder& folder() {
 // evaluated; false when it failed.
 bool torre(int ne, int nhc) {
   const std::string path = bench_support::tower_file(folder().dir(), ne, nhc, ">STRESS RATIO\nNITSR0 = 1\n", false);
-  if (!bench_support::load_design_problem(folder().dir(), path)) return false;
-  optimisation::MTRSVO();
-  core::ESCMDE_1("IFOB", 1);
-  core::MRESTI("RESD");
-  for (std::string_view o : {"FOBD", "RESD", "BORR"}) optimisation::ORDPRO("MPEFDA", o, "PO");
-  optimisation::MPEFDA();
-  return core::STATUS == 0;
+  return bench_support::load_design_problem(folder().dir(), path) && bench_support::evalua_diseno_inicial();
 }
 
 void BM_IteracionStressRatio(benchmark::State& state) {

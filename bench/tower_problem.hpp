@@ -22,7 +22,9 @@
 #include "input/problem_control.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "core/array_helpers.hpp"
 #include "optimisation/evaluation.hpp"
+#include "optimisation/normalisation.hpp"
 #include "results/data_listing.hpp"
 
 namespace bench_support {
@@ -31,13 +33,13 @@ namespace bench_support {
 // and nhc load states: square levels of four nodes (2 m apart, 4 m wide),
 // each panel braced by legs, rings and crossed face diagonals, nodal loads
 // at the top; one design variable (a round tube's area) per leg, ring and
-// diagonal kind of every 50 levels, the weight as objective and a stress
+// diagonal kind of every band levels (50 unless asked), the weight as objective and a stress
 // row for every bar in every state, reduced to one constraint per property
 // and state unless asked otherwise.  The extra lines close the design data.
 inline std::string tower_file(const std::filesystem::path& dir, int ne, int nhc, std::string_view extra = {},
-                              bool reduced = true) {
+                              bool reduced = true, int band = 50) {
   const std::string path =
-      (dir / ("torre_" + std::to_string(ne) + "_" + std::to_string(nhc) + (reduced ? "r" : "") + ".dvt")).string();
+      (dir / ("torre_" + std::to_string(ne) + "_" + std::to_string(nhc) + (reduced ? "r" : "") + (band == 50 ? "" : "_b" + std::to_string(band)) + ".dvt")).string();
   std::ofstream out(path, std::ios::binary);
   const int levels = std::max(2, ne / 16 + 1);
   auto node = [](int level, int corner) { return 1 + 4 * level + corner; };
@@ -47,11 +49,11 @@ inline std::string tower_file(const std::filesystem::path& dir, int ne, int nhc,
   for (int l = 0; l < levels; ++l)
     for (int c = 0; c < 4; ++c) out << node(l, c) << ' ' << x[c] << ' ' << y[c] << ' ' << 2.0 * l << '\n';
   out << ">RESTRICCIONES\nTODO GX GY GZ\n{1 A 4} DX DY DZ\n>MATERIALES\n1 2.1E11 0 0.3 78500\n";
-  const int bands = (levels + 49) / 50, sets = 4 * bands;
+  const int bands = (levels + band - 1) / band, sets = 4 * bands;
   out << ">PROPIEDADES\n{1 A " << sets << "} 0.001 0 0 0 1.0E-6 1.0E-6\n>ELEMENTOS\nGRUP BNA\n";
   int bar = 0;
   auto line = [&](int a, int b, int kind, int level) {
-    out << ++bar << ' ' << a << ' ' << b << " 1 " << 1 + kind + 4 * (level / 50) << '\n';
+    out << ++bar << ' ' << a << ' ' << b << " 1 " << 1 + kind + 4 * (level / band) << '\n';
   };
   for (int l = 0; l + 1 < levels; ++l)
     for (int c = 0; c < 4; ++c) {
@@ -90,6 +92,17 @@ inline bool load_design_problem(const std::filesystem::path& dir, const std::str
   optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
   optimisation::MPEFDA();
   optimisation::ORDPRO("MPEFDA", "MDIN", "AO");
+  return core::STATUS == 0;
+}
+
+// A loaded problem's variables normalised and its starting design
+// evaluated (objective and design constraints); false when it failed.
+inline bool evalua_diseno_inicial() {
+  optimisation::MTRSVO();
+  core::ESCMDE_1("IFOB", 1);
+  core::MRESTI("RESD");
+  for (std::string_view o : {"FOBD", "RESD", "BORR"}) optimisation::ORDPRO("MPEFDA", o, "PO");
+  optimisation::MPEFDA();
   return core::STATUS == 0;
 }
 

@@ -15,6 +15,8 @@
 #include "optimisation/methods.hpp"
 #include "optimisation/pool_access.hpp"
 #include "optimisation/pool_views.hpp"
+#include "optimisation/scaling.hpp"
+#include "solvers/sensitivities/sensitivities.hpp"
 
 namespace optimisation {
 
@@ -320,8 +322,17 @@ void MP_EDER() {
   };
 
   if (toef && kf == "ANA ") {
-    // The analytic sensitivities are not part of this version.
-    design::RutinaNoDisponible("MDEREF");
+    // The analytic sensitivities give both functions' derivatives at once:
+    // a constraint kind of another sort would leave stale ones flagged.
+    if (kr != "ANA ") {
+      registro(" ** ERROR ** en derivadas (MP_EDER)");
+      registro("    Combinación de derivadas de Función objetivo *"_l1, kf, "*");
+      registro("    y de restricciones *", kr, "* no válida."_l1);
+      return falla();
+    }
+    sensitivities::HOOKS_SENS.MTRSDA = [] { MTRSDA(); };
+    sensitivities::HOOKS_SENS.MESFDA = [](int factors, int scale) { MESFDA(factors, scale); };
+    sensitivities::MDEREF();
     return restaura();
   }
   if (toef) {

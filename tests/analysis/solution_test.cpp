@@ -295,7 +295,7 @@ TEST_F(Sensitivities, InCoreFactorStaysAfterTheSolutionAndOutOfCoreReadsRitb) {
     load_vectors({s.rhs(1)});
     ASSERT_EQ(solve(), 1);
     write_vectors(p);
-    analysis::MSENSI(kIn, kOut, 2);
+    EXPECT_EQ(analysis::MSENSI(kIn, kOut, 2), 0);
     EXPECT_EQ(core::STATUS, 0);
     const auto out = read_output();
     ASSERT_EQ(out.size(), 2u);
@@ -312,7 +312,7 @@ TEST_F(Sensitivities, WithoutAFactorNothingIsSolved) {
   install(s, 30);
   analysis::BLOQUES.FactorEnMemoria = 0;  // an assembly came after the solution
   write_vectors({s.rhs(4)});
-  analysis::MSENSI(kIn, kOut, 1);
+  EXPECT_EQ(analysis::MSENSI(kIn, kOut, 1), 1);
   EXPECT_TRUE(read_output().empty());
   const std::vector<std::string> e = err();
   ASSERT_EQ(e.size(), 2u);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,14 +216,53 @@ TEST_F(Derivadas, CombinationsOfKindsThatAreRefused) {
   optimisation::intDER();
   EXPECT_EQ(core::STATUS, 1);
 
-  // The analytic sensitivities are not part of this version: the notice.
+  // Analytic objective derivatives with differenced constraints are refused.
   core::STATUS = 0;
-  tipos("ANA ", "ANA ");
+  tipos("ANA ", "DFF ");
   const std::vector<double> vdis = doubles("VDIS");
   optimisation::intDER();
   EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1))) << testing::PrintToString(notices());
   EXPECT_EQ(doubles("VDIS"), vdis);
+}
+
+TEST_F(Derivadas, AnalyticDerivativesAgreeWithCentralDifferences) {
+  tipos("DFC ", "DFC ");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> df = doubles("DF"), dg = doubles("DG"), vdis = doubles("VDIS");
+  ASSERT_GT(std::fabs(*std::max_element(dg.begin(), dg.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); })),
+            1e-3);
+  for (const char* method : {"NORM", "ADJU", "AUTO"}) {
+    design::pon_texto(design::busca("ODER"), 4, 3, method);
+    tipos("ANA ", "ANA ");
+    core::LIMPIA("DF"), core::LIMPIA("DG");  // nothing left of the differences
+    optimisation::intDER();
+    ASSERT_EQ(core::STATUS, 0) << method << testing::PrintToString(errors());
+    const std::vector<double> adf = doubles("DF"), adg = doubles("DG");
+    ASSERT_EQ(adf.size(), df.size());
+    ASSERT_EQ(adg.size(), dg.size());
+    for (std::size_t k = 0; k < df.size(); ++k) EXPECT_NEAR(adf[k], df[k], 1e-5 * (1 + std::fabs(df[k]))) << method << k;
+    for (std::size_t k = 0; k < dg.size(); ++k) EXPECT_NEAR(adg[k], dg[k], 1e-4 * (1 + std::fabs(dg[k]))) << method << k;
+    EXPECT_EQ(doubles("VDIS"), vdis);
+  }
+}
+
+TEST_F(Derivadas, TheSpaceTowerWithTheAnalyticOptionsAgreesWithCentralDifferences) {
+  prepara(example("torre_analitica.dvt"));
+  optimisation::M_FUNCS(1);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const int oder = design::busca("ODER");
+  EXPECT_EQ(design::lee_texto(oder, 4, 1), "ANA ");
+  EXPECT_EQ(design::lee_texto(oder, 4, 3), "AUTO");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> df = doubles("DF"), dg = doubles("DG");
+  tipos("DFC ", "DFC ");
+  optimisation::intDER();
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  const std::vector<double> cdf = doubles("DF"), cdg = doubles("DG");
+  for (std::size_t k = 0; k < df.size(); ++k) EXPECT_NEAR(df[k], cdf[k], 1e-5 * (1 + std::fabs(cdf[k]))) << k;
+  for (std::size_t k = 0; k < dg.size(); ++k) EXPECT_NEAR(dg[k], cdg[k], 1e-4 * (1 + std::fabs(cdg[k]))) << k;
 }
 
 }  // namespace
@@ -254,11 +294,22 @@ TEST_F(Derivadas, TheCheckWritesPercentagesWithItsGuards) {
   EXPECT_EQ(r[c + 6], "        100.000000          0.000000          0.000000          0.000000");
 }
 
-TEST_F(Derivadas, TheCheckNeedsTheAnalyticSensitivitiesAndPutsTheKindsBack) {
+TEST_F(Derivadas, TheCheckOfTheAnalyticSensitivitiesAgreesAndPutsTheKindsBack) {
+  // The check compares with the derivatives of the last derivative stage.
   tipos("DFC ", "DFC ");
+  optimisation::intDER();
   optimisation::MP_COMPDER();
-  EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1)));
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
   EXPECT_EQ(texts("ODER", 4)[0], "DFC");
   EXPECT_EQ(texts("ODER", 4)[1], "DFC");
+  // Every percentage of the objective's comparison is within a thousandth of one.
+  const std::vector<std::string> r = records(reader_test::kRes);
+  const auto k = std::find(r.begin(), r.end(), " Comparacion Derivadas Funcion Objetivo (%):");
+  ASSERT_NE(k, r.end());
+  int values = 0;
+  for (auto l = k + 2; l != r.end() && l->find("Comparacion") == std::string::npos; ++l) {
+    std::istringstream in(*l);
+    for (double v; in >> v; ++values) EXPECT_LT(std::fabs(v), 1e-3) << *l;
+  }
+  EXPECT_EQ(values, 10);
 }

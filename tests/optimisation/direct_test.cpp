@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/reader_support.hpp"
 #include "dialogs/boxes/boxes.hpp"
 #include "optimisation/direct.hpp"
 #include "optimisation/driver.hpp"
@@ -31,6 +32,17 @@ TEST_F(Directo, BothSolversReachTheOptimumOfTheTenBarTruss) {
     EXPECT_FALSE(platform::dialog_loaded(boxes::kDialogoProgreso)) << algo;
     EXPECT_GT(core::ESTADO_OPTIM.Iteracion, 3) << algo;
   }
+}
+
+TEST_F(Directo, AnalyticDerivativesReachTheSameOptimum) {
+  prepara(example("diez_barras.dvt"));
+  const int oder = design::busca("ODER");
+  design::pon_texto(oder, 4, 1, "ANA ");
+  design::pon_texto(oder, 4, 2, "ANA ");
+  optimisation::MP_OPTIM("VARS_CONT");
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_NEAR(D("FOBJ", 1), kPesoOptimo, 0.005 * kPesoOptimo);
+  EXPECT_GE(peor_restriccion(), -1e-3);
 }
 
 TEST_F(Directo, AnIterationBudgetOfZeroOnlyPreparesTheDesign) {
