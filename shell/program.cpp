@@ -44,6 +44,7 @@
 #include "platform/editor.hpp"
 #include "optimisation/evaluation.hpp"
 #include "problems/drawings.hpp"
+#include "solvers/sensitivities/shape_m2.hpp"
 #include "problems/legs_evaluation.hpp"
 #include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"
@@ -193,6 +194,8 @@ void InstalaEnganches() {
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
   // The genetic algorithm's parameter group and its parameters from the design variables.
   design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
+  // The built-in shape model m2 lives with the analytic sensitivities.
+  design::HOOKS.MD_M2 = [] { sensitivities::MD_M2(); };
   design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
   // The evaluation of a separate-legs foundation for the optimisers: the
   // constraints it was asked for are the ones it gave a value.

@@ -8,6 +8,7 @@
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
+#include "design/shape_models.hpp"
 #include "input/problem_control.hpp"
 
 namespace sensitivities {
@@ -55,20 +56,6 @@ int opciones_m2(std::string_view id_mod, std::array<int, 4>& options) {
   return 0;
 }
 
-void MACT_PC(std::span<const double> COOR_PF, std::span<const double> DIR_PC, std::span<const std::int32_t> INF_PC,
-             int npc, std::span<const double> VDIS, std::span<double> COOR_PC) {
-  const std::size_t nf = static_cast<std::size_t>(COOR_PF.size() / 2);
-  const auto inf = [&](int k, int j) { return INF_PC[static_cast<std::size_t>((k - 1) + (j - 1) * npc)]; };
-  for (int k = 1; k <= npc; ++k) {
-    const std::size_t f = static_cast<std::size_t>(inf(k, 1) - 1);
-    const double t = DIR_PC[static_cast<std::size_t>(inf(k, 2) - 1)];
-    double r = VDIS[static_cast<std::size_t>(inf(k, 3) - 1)];
-    if (inf(k, 4) > 0) r += VDIS[static_cast<std::size_t>(inf(k, 4) - 1)];
-    COOR_PC[static_cast<std::size_t>(k - 1)] = COOR_PF[f] + r * std::cos(t);
-    COOR_PC[static_cast<std::size_t>(k - 1 + npc)] = COOR_PF[f + nf] + r * std::sin(t);
-  }
-}
-
 void ED_M2(const std::array<int, 4>& o, std::span<const double> VDIS, ModeloM2& m) {
   m.COOR_PG = {-50, 50, 50, -50, -50, -50, 50, 50};
   m.COOR_PF = {0, 0};
@@ -87,7 +74,8 @@ void ED_M2(const std::array<int, 4>& o, std::span<const double> VDIS, ModeloM2& 
   std::fill(m.WGTS.begin(), m.WGTS.end(), 1.0);
   if (o[1] == 1) m.WGTS[0] = m.WGTS[2] = 1.5;
   m.NPT_BS = {2};
-  MACT_PC(m.COOR_PF, m.DIR_PC, m.INF_PC, 8, VDIS, m.COOR_PC);
+  // The control points from the design values, as every shape model places them.
+  design::EACT_PC({m.COOR_PC.data(), 8}, {m.INF_PC.data(), 8, 4}, {m.COOR_PF.data(), 1}, m.DIR_PC, VDIS);
   for (int r = 1; r <= 8; ++r) {
     at(m.INF_SE, 8, r, 1) = 1;
     for (int j = 0; j < 8; ++j) at(m.INF_SE, 8, r, 2 + j) = kRegiones[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(j)];

@@ -32,12 +32,6 @@ struct ModeloM2 {
 // holds a character outside its list (the model would be undefined).
 int opciones_m2(std::string_view id_mod, std::array<int, 4>& options);
 
-// The control points: COOR_PC(k) = COOR_PF(INF_PC(k, 1)) + r (cos t, sin t),
-// t = DIR_PC(INF_PC(k, 2)), r = VDIS(INF_PC(k, 3)) (+ VDIS(INF_PC(k, 4))
-// when that entry is positive).  8 points for m2.
-void MACT_PC(std::span<const double> COOR_PF, std::span<const double> DIR_PC, std::span<const std::int32_t> INF_PC,
-             int npc, std::span<const double> VDIS, std::span<double> COOR_PC);
-
 // Fills every array of the model for the options, the control points from
 // the design values VDIS.
 void ED_M2(const std::array<int, 4>& options, std::span<const double> VDIS, ModeloM2& m);
