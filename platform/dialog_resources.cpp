@@ -309,6 +309,7 @@ void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> positio
   DialogState* d = loaded(dialog);
   if (!d) return;
   d->shown = true;
+  d->position = position;
   show_pages(*d);
   std::string event = "mostrado no modal " + caption(*d);
   if (position)

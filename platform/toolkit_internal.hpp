@@ -125,6 +125,7 @@ struct DialogState {
   int parent = 0;                  // a page of a tab control: the dialog that holds it
   int focus = 0;                   // the field that has the input focus
   bool shown = false;
+  std::optional<std::pair<int, int>> position;  // a modeless showing's place on the screen
   int exit_button = 0;
 };
 
