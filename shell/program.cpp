@@ -32,12 +32,12 @@
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
 #include "design/definitions.hpp"
+#include "design/design_application.hpp"
 #include "design/design_state.hpp"
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "genetic/isolines.hpp"
-#include "graphs/function_windows.hpp"
 #include "platform/editor.hpp"
 #include "problems/drawings.hpp"
 #include "problems/problem_frame.hpp"
@@ -50,6 +50,7 @@
 #include "results/force_laws.hpp"
 #include "results/laws.hpp"
 #include "results/stress_laws.hpp"
+#include "view3d/diagrams.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -133,6 +134,7 @@ void InstalaEnganches() {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
   };
+  core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
@@ -165,12 +167,12 @@ void InstalaEnganches() {
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
-  // model, the data and the drawing of the built-in problems.  Applying a
-  // design and the genetic algorithm's data are not part of this version:
-  // each says so.
+  // model, the initial design applied to the model, the data and the
+  // drawing of the built-in problems.  The genetic algorithm's data are not
+  // part of this version: they say so.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
-  core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
+  core::HOOKS.IntOA = [] { design::IntOA(); };
   design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
   design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };

@@ -36,14 +36,6 @@ constexpr int kMinRegistros = 4096;  // hit records the selection buffer holds a
 // The names of nodes start above the element capacity.
 int base_nombres() { return model_input::CAPMODELO.MaxBarras; }
 
-// The list the pick compiles into: its own, so that list 2302 keeps the
-// whole model of the last frame.
-GLuint lista_seleccion() {
-  static GLuint list = 0;
-  if (list == 0) list = glGenLists(1);
-  return list;
-}
-
 // The naming flags, put back when the object goes.
 class Nombrado {
  public:
@@ -172,15 +164,15 @@ void SeleccionGL(int w, int h, int x, int y, std::string_view kind, std::span<in
     gluPickMatrix(x, y, w, h, viewport);
     glMultMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);
-    // Nothing is drawn in selection mode; the window's picture stays.
-    const GLuint list = lista_seleccion();
-    glNewList(list, GL_COMPILE);
+    // Nothing is drawn in selection mode; the window's picture stays.  The
+    // pick pass is drawn as it goes, into no display list: list 2302 keeps
+    // the whole model of the last frame, and no list is played back in
+    // selection mode, where Mesa's software renderer fails on the fans and
+    // quad strips of the spheres and glyphs that a list holds.
+    VtM_transformacion();
     EstadoGL("Activar");
     mDiModel();
-    glEndList();
     EstadoGL("Desactivar");
-    VtM_transformacion();
-    glCallList(list);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glFlush();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <numbers>
 #include <vector>
 
 #include "core/colors.hpp"
@@ -19,6 +20,7 @@
 #include "platform/gl_fonts.hpp"
 #include "results/stress_info.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
 
 namespace view3d {
@@ -539,18 +541,30 @@ void VtM_isolineas(std::string_view quantity, double level, int colour, float wi
   }
 }
 
-void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& /*k*/, int /*member*/, float& roll,
+void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& k, int member, float& roll,
                          float& elevation, float& azimuth) {
   const float dx = p2[0] - p1[0], dy = p2[1] - p1[1], dz = p2[2] - p1[2];
   const float L = std::sqrt(dx * dx + dy * dy);
   const bool vertical = std::abs(dx) <= kTolerancia && std::abs(dy) <= kTolerancia;
   azimuth = vertical ? 0.0f : static_cast<float>(std::atan2(dy, dx) * kGrados);
   elevation = std::abs(dz) <= kTolerancia && L <= kTolerancia ? 0.0f : static_cast<float>(-std::atan2(dz, L) * kGrados);
-  // The roll about the member comes from the member frame, which the solid
-  // members bring; until then glyphs are not rolled.
   roll = 0.0f;
-  if (vertical && (core::TAMMODELO.HayBNAE != 0 || core::TAMMODELO.HayBNRE != 0))
+  if (core::TAMMODELO.HayBNAE == 0 && core::TAMMODELO.HayBNRE == 0) return;
+  if (vertical) {
     elevation = dz >= 0 ? -90.0f : 90.0f;
+    // The elevation of -90 (member up) turns the roll about x against the
+    // sense the member frame measures it in, the elevation of 90 (member
+    // down) with it: a member pointing up takes the opposite of the
+    // frame's roll, one pointing down the roll itself.
+    const float g = AnguloGiro(p1, p2, k, {0.0f, 1.0f, 0.0f}, member);
+    roll = dz >= 0 ? -g : g;
+  } else {
+    const double a = std::atan2(dy, dx);
+    roll = AnguloGiro(p1, p2, k, {static_cast<float>(std::cos(std::numbers::pi / 2 + a)),
+                                  static_cast<float>(std::cos(a)), 0.0f},
+                      member);
+  }
+  if (!std::isfinite(roll)) roll = 0.0f;
 }
 
 }  // namespace view3d

@@ -98,6 +98,7 @@ struct AtribDibujo {
   int FuenteContorno = 0;          // characters as filled outlines instead of bitmaps
   float FactorTamano = 1.0f;       // section size factor
   int NudosEsfericos = 0;          // "Nudos esféricos"
+  int FiltroRestricciones = 1;     // restraints shown only as far as the structure type uses them
   int ModeloSolidoAtributo = 0;    // solid model of the display-attributes dialog
   // The colour range (colour_range.hpp): levels L1 .. L(n-2), tolerance,
   // uniform flag, default band order, the last maximum and minimum of each
@@ -146,6 +147,8 @@ struct Interaccion {
   int ContadorInteraccion = 0;  // steps of the interaction in progress
   std::string FormaSeleccion = "Rectangular ";  // "Rectangular" or "Eliptica", 12 characters
   int TamSimbolo1 = 12, TamSimbolo2 = 12;  // sizes of the point and 3-D element drawing
+  int Facetas = 12;          // facets round a solid member
+  int PilasEsfera = 12;      // stacks of the node spheres
 };
 inline Interaccion INTERACCION;
 

@@ -259,9 +259,8 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
   write("Datos/diseno.dvt", data);
   const Outcome r = run("", "Datos/diseno.dvt");
   ASSERT_EQ(r.rc, 0);
-  // Applying the initial design comes with the evaluation of designs.
-  EXPECT_EQ(boxes(r), (std::vector<std::string>{"[Información] (information) Aplicación del diseño inicial al "
-                                                "modelo: no disponible en esta versión"}));
+  // The initial design goes into the model without a notice.
+  EXPECT_TRUE(boxes(r).empty()) << testing::PrintToString(boxes(r));
   const int loaded = find_line(r.transcript, "Estado: 6 \"Fin de la entrada de datos\"");
   EXPECT_GT(loaded, find_line(r.transcript, "Estado: 6 \"Cargando datos optimización...\""));
   for (const char* line : {"Elemento: 40118 ventana 0 activo", "Elemento: 40156 ventana 0 activo",

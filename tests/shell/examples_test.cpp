@@ -66,18 +66,15 @@ std::vector<std::string> model_examples() {
 
 // ---- end-to-end ------------------------------------------------------------------
 
-// The lines of the warnings file before line end, without three reports that
-// are no fault: the four lines that end a nonlinear analysis, the note of a
-// design problem's load that the initial design is not applied yet (the
-// evaluation of designs brings it), and the trace of the iso-line graphs
-// (three lines at each redraw).  Every other line is a notice the example
-// must not give (the stress laws' buckling coefficients, for one, come from
-// the buckling service of the member checks).
+// The lines of the warnings file before line end, without two reports that
+// are no fault: the four lines that end a nonlinear analysis, and the trace
+// of the iso-line graphs (three lines at each redraw).  Every other line is a
+// notice the example must not give (the stress laws' buckling coefficients,
+// for one, come from the buckling service of the member checks).
 std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
   using Report = std::vector<std::string>;
   const std::vector<Report> kReports{
       {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "},
-      {" Aplicaci\xF3n del dise\xF1o inicial al modelo: no disponible en esta versi\xF3n"},
       {" Pasa por: DibFunsOptimIso", "  ", "   "}};
   auto starts = [&](int i, const Report& r) {
     if (i + static_cast<int>(r.size()) > end) return false;

@@ -77,10 +77,14 @@ class Labels : public view_test::ModelView {
     t.right = ink(x1 + 2, y0, x1 + 3 * (x1 - x0), p[1] - 3, text());
     return t;
   }
+  // The fixed supports of the bases stand below them, in front of the
+  // boxes their numbers are written in: the numbers are probed without them.
+  static void hide_supports() { view3d::ATRIB_DIBUJO.Restricciones = 0; }
 };
 
 TEST_F(Labels, NodeNumbersSitInTheirBoxesBelowTheNodes) {
   load_example("portico.dvt");
+  hide_supports();
   command(4005);
   ASSERT_EQ(view3d::ATRIB_DIBUJO.NumerarNudos, 1);
   for (int k = 1; k <= 6; ++k) {
@@ -108,6 +112,7 @@ TEST_F(Labels, EverySetOfAFamilyIsDrawnAndTheLastSetAloneWhenAsked) {
     core::IA(pos)[0] = 5;
   }
   view3d::ATRIB_DIBUJO.Textos[view3d::kNumerosNudos].Conjuntos = 2;
+  hide_supports();
   command(4005);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(number_at(k).inside > 0, k == 1 || k == 2 || k == 5) << k;
   // "ULTI": the last set only; without sets, nothing.

@@ -1,12 +1,15 @@
-// What the tests of the model view share: the program started with its
-// windows laid out, the examples loaded through the menu command, and the
-// pixels of model window 1 probed where it shows model points.
+// What the tests of the model view share: a fresh installation with the
+// program started in process and its windows open, the examples or a data
+// text loaded through the load command, and the pixels of model window 1
+// probed where it shows model points (3 x 3 neighbourhoods).
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "input/problem_control.hpp"
@@ -111,6 +114,10 @@ class ModelView : public shell_test::InstalledFolder {
       for (int dy = -1; dy <= 1; ++dy)
         if (!near(at(p[0] + dx, p[1] + dy), c)) return false;
     return true;
+  }
+  // Whether a support body shows round a model point.
+  static bool support(double x, double y, double z) {
+    return shows(x, y, z, colour_of(core::kGrisB)) || shows(x, y, z, colour_of(core::kGrisO));
   }
   static Rgb background() { return colour_of(core::kFondoM); }
   static Rgb element() { return colour_of(core::kElemento); }

@@ -10,13 +10,14 @@ using view_test::ModelView;
 using view_test::Rgb;
 
 // The truss of the examples: nodes (0,0), (4,0), (2,3), all restrained in
-// some direction (black points); bars in the element colour.
+// some direction (their supports in the greys of the support bodies); bars
+// in the element colour.
 constexpr std::array<std::array<double, 3>, 3> kTruss{{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}}};
 
 TEST_F(ModelView, TrussNodesAndBarsInTheirColoursAndTheBackgroundElsewhere) {
   load_example("celosia.dvt");
   EXPECT_EQ(core::trimmed(view3d::ATRIB_DIBUJO.NombreVista), "VistaXY");
-  for (const auto& n : kTruss) EXPECT_TRUE(shows(n[0], n[1], n[2], colour_of(0))) << n[0] << " " << n[1];
+  for (const auto& n : kTruss) EXPECT_TRUE(support(n[0], n[1], n[2])) << n[0] << " " << n[1];
   for (int i = 0; i < 3; ++i) {
     const auto& a = kTruss[static_cast<std::size_t>(i)];
     const auto& b = kTruss[static_cast<std::size_t>((i + 1) % 3)];
@@ -158,7 +159,7 @@ TEST_F(ModelView, TenUpKeysInZoomModeScaleByTheSinglePrecisionStep) {
   bx = before[0] + 0.5 - (centre[0] + 0.5);
   (void)by;
   EXPECT_NEAR((ax - cxp) / bx, std::pow(1.02, 10), 2e-2);
-  EXPECT_TRUE(shows(0, 0, 0, colour_of(0)));
+  EXPECT_TRUE(support(0, 0, 0));
   // The wheel and keys redraw only inside the scissor box; the frame stays whole.
   EXPECT_EQ(core::STATUS, 0);
 }

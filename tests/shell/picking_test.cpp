@@ -92,8 +92,8 @@ TEST_F(Picking, TheHoverDescribesTheNodeUnderThePointerAndRedrawsOnce) {
   run({"raton mueve " + at_point(3, 2)});
   EXPECT_EQ(view3d::SELECCION.ElemMostrado, 0);
   EXPECT_EQ(redraws(), before + 1);
-  // A pick of nodes alone draws no bars; it draws into a list of its own,
-  // so that the model list keeps the bars for the next frame.
+  // A pick of nodes alone draws no bars; it draws into no list, so that
+  // the model list keeps the bars for the next frame.
   const auto p = pixel_of(0, 0, 0);
   std::array<int, 10> names{};
   int hits = 0;
@@ -101,7 +101,7 @@ TEST_F(Picking, TheHoverDescribesTheNodeUnderThePointerAndRedrawsOnce) {
   EXPECT_EQ(names[0], model_input::CAPMODELO.MaxBarras + 1);
   view3d::VtM_pintar(1, -1, 1);
   EXPECT_TRUE(shows(6, 2, 0, element()));
-  EXPECT_TRUE(shows(0, 0, 0, view_test::colour_of(0)));
+  EXPECT_TRUE(support(0, 0, 0));
 }
 
 TEST_F(Picking, ClicksAddToggleOrReplaceByTheirKeys) {
@@ -172,7 +172,7 @@ TEST_F(Picking, AZoomWindowOfHalfTheWidthAndAQuarterOfTheHeightZoomsByTwo) {
   const auto n5 = pixel_of(6, 4, 0);
   EXPECT_NEAR(n5[0], r.width / 2.0, 2.0);
   EXPECT_NEAR(n5[1], r.height / 2.0, 2.0);
-  EXPECT_TRUE(shows(6, 4, 0, view_test::colour_of(0)));
+  EXPECT_TRUE(shows(6, 4, 0, view_test::colour_of(core::kNudos)));
   // Once more after a pan: the window's centre still comes to the centre.
   view3d::VISTA.tx += 0.5;
   view3d::VtM_pintar(1, -1, 1);
@@ -186,6 +186,21 @@ TEST_F(Picking, AZoomWindowOfHalfTheWidthAndAQuarterOfTheHeightZoomsByTwo) {
   const auto after = pixel_of(4, 4, 0);
   EXPECT_NEAR(after[0], viewport[0] + viewport[2] / 2.0, 3.0);
   EXPECT_NEAR(after[1], viewport[1] + viewport[3] / 2.0, 3.0);
+}
+
+// The pick draws the model as it is shown: the members as bodies, the
+// supports under the names of their nodes.
+TEST_F(Picking, BodiesAndSupportsArePickedAsTheirElementsAndNodes) {
+  load_example("portico.dvt");
+  command(40209);
+  command(40290);
+  run({"raton mueve " + at_point(6, 2)});
+  EXPECT_EQ(view3d::SELECCION.ElemMostrado, 2);
+  // Below node 1, on its fixed support and clear of the node's own point.
+  const double px = view3d::PROYECCION.TamPixel;
+  run({"raton mueve " + at_point(0, -14 * px)});
+  EXPECT_EQ(view3d::SELECCION.NudoMostrado, 1);
+  EXPECT_EQ(core::trimmed(part(4)), "N: 1, rests.: DXDYDZGXGYGZ");
 }
 
 TEST_F(Picking, APinnedBarAndAPlateElementAreDescribed) {
