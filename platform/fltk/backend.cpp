@@ -190,7 +190,10 @@ class Windowed final : public detail::Backend {
 bool scripted() { return detail::script_loaded(); }
 
 void post_user(int kind, const REGMENSAJE& msg) {
-  if (scripted() || !message_kind_enabled(kind)) return;
+  // Whether its kind is switched on is asked when the message is taken: a
+  // press and its release may come in one pump, before the press has
+  // switched the releases on.
+  if (scripted()) return;
   auto& m = queue().messages;
   if (kind == kMouseMove && !m.empty() && m.back().first == kMouseMove && m.back().second.win == msg.win) {
     m.back().second = msg;

@@ -855,6 +855,15 @@ void refresh_rasters() {
   }
 }
 
+namespace {
+
+// Where the last pointer message of the user went.
+struct LastPointer {
+  int win = -1, x = 0, y = 0;
+} last_pointer;
+
+}  // namespace
+
 int user_event(int win, int event, Fl_Widget& widget) {
   auto bits = [](int own_button) {
     const int s = Fl::event_state();
@@ -889,6 +898,15 @@ int user_event(int win, int event, Fl_Widget& widget) {
         if (widget.visible_focus()) widget.take_focus();
       }
       pointer(msg);
+      // FLTK hands the moves of one pump over after its presses and
+      // releases: a pointer that moved since the last move first goes
+      // there, so that a drag ends where the button comes up.
+      if (last_pointer.win != win || last_pointer.x != msg.x || last_pointer.y != msg.y) {
+        REGMENSAJE move = msg;
+        move.value2 = bits(0);
+        post_user(kMouseMove, move);
+      }
+      last_pointer = {win, msg.x, msg.y};
       msg.value1 = Fl::event_button();
       msg.value2 = bits(msg.value1);
       post_user(event == FL_PUSH ? kMouseDown : kMouseUp, msg);
@@ -897,6 +915,9 @@ int user_event(int win, int event, Fl_Widget& widget) {
     case FL_DRAG:
     case FL_MOVE:
       pointer(msg);
+      // The move FLTK hands over late, to where a release already went.
+      if (last_pointer.win == win && last_pointer.x == msg.x && last_pointer.y == msg.y) return 1;
+      last_pointer = {win, msg.x, msg.y};
       msg.value2 = bits(0);
       post_user(kMouseMove, msg);
       return 1;

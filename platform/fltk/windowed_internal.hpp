@@ -64,8 +64,8 @@ int to_units(int pixel, int extent);
 // Whether a script is the user: widgets then take no input of their own.
 bool scripted();
 // A message of the user: queued for wait_message, unless a script is the
-// user or its kind is switched off.  A move replaces a move of the same
-// window still waiting, so that a slow frame does not fall behind.
+// user.  A move replaces a move of the same window still waiting, so that
+// a slow frame does not fall behind.
 void post_user(int kind, const REGMENSAJE& msg);
 // The window that gets the keys typed outside any text field.
 void set_active_window(int win);

@@ -36,21 +36,24 @@ void send(Display* d, Window w, XEvent& e, long mask) {
   XSync(d, False);
 }
 
-XEvent pointer_event(Display* d, Window w, int type, int x, int y, unsigned state) {
+// A pointer event at a point of the screen, as the server gives it to a
+// top-level window: in the window's coordinates, with the child window
+// under the point.
+XEvent pointer_event(Display* d, Window w, int type, int screen_x, int screen_y, unsigned state) {
   XEvent e{};
   e.xbutton.type = type;
   e.xbutton.display = d;
   e.xbutton.window = w;
   e.xbutton.root = DefaultRootWindow(d);
-  e.xbutton.subwindow = 0;
   e.xbutton.time = CurrentTime;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, DefaultRootWindow(d), w, screen_x, screen_y, &x, &y, &child);
+  e.xbutton.subwindow = child;
   e.xbutton.x = x;
   e.xbutton.y = y;
-  int rx = 0, ry = 0;
-  Window child = 0;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
-  e.xbutton.x_root = rx;
-  e.xbutton.y_root = ry;
+  e.xbutton.x_root = screen_x;
+  e.xbutton.y_root = screen_y;
   e.xbutton.state = state;
   e.xbutton.same_screen = True;
   return e;

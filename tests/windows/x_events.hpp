@@ -15,8 +15,10 @@ void send_close(const std::string& display_name, unsigned long window);
 // A key press and release of an X key symbol ("Right", "Up", "a") in a window.
 void send_key(const std::string& display_name, unsigned long window, const std::string& key);
 // A button press or release, or a move with buttons held (a mask of
-// buttons 1..3 in bits 0..2), at a point of a window.
-void send_button(const std::string& display_name, unsigned long window, int button, bool press, int x, int y);
-void send_motion(const std::string& display_name, unsigned long window, int held, int x, int y);
+// buttons 1..3 in bits 0..2), at a point of the screen, to the top-level
+// window under it.
+void send_button(const std::string& display_name, unsigned long window, int button, bool press, int screen_x,
+                 int screen_y);
+void send_motion(const std::string& display_name, unsigned long window, int held, int screen_x, int screen_y);
 
 }  // namespace windows_test
