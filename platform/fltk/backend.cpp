@@ -5,8 +5,8 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -233,13 +233,14 @@ bool windowed_backend_built() { return true; }
 namespace {
 
 // Opens the display that DISPLAY names.  A busy server may turn a
-// connection away for a moment (the socket's queue is full): a few more
-// tries, a little apart, tell that from a display that is not there.
+// connection away for a moment (its socket's queue is full): a few more
+// tries over a second tell that from a display that is not there.
 Display* open_display() {
-  constexpr int kTries = 10;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return nullptr;
+  constexpr int kTries = 20;
   for (int k = 0; k < kTries; ++k) {
     if (Display* d = XOpenDisplay(nullptr)) return d;
-    if (errno != EAGAIN) return nullptr;
     usleep(50'000);
   }
   return nullptr;
