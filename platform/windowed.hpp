@@ -24,6 +24,8 @@ bool display_available();
 // toolkit is reset); false, with the headless backend left in place, when
 // no display can be opened.
 bool use_windowed_backend();
+// Puts the headless backend back (the toolkit is reset).
+void use_headless_backend();
 // Whether the windowed backend is the toolkit's.
 bool windowed_backend_in_use();
 

@@ -269,6 +269,10 @@ bool use_windowed_backend() {
   return true;
 }
 
+void use_headless_backend() {
+  if (windowed_backend_in_use()) detail::install_backend(nullptr);
+}
+
 bool windowed_backend_in_use() { return detail::backend().windowed(); }
 
 }  // namespace platform

@@ -7,6 +7,7 @@ namespace platform {
 bool windowed_backend_built() { return false; }
 bool display_available() { return false; }
 bool use_windowed_backend() { return false; }
+void use_headless_backend() {}
 bool windowed_backend_in_use() { return false; }
 int screen_image(Raster&) { return 1; }
 PixelRect screen_client_rect(int) { return {}; }
