@@ -34,6 +34,8 @@ class GlTargets {
   // what was drawn into the front buffer.  The window's raster takes the
   // frame's pixels either way.
   virtual void end_frame(int win, bool swap) = 0;
+  // The window was cleared to a colour: its surface, when it has one, too.
+  virtual void clear(int win, float red, float green, float blue, float alpha) = 0;
   virtual void release(int win) = 0;
   virtual void release_windows() = 0;
   virtual void release_all() = 0;

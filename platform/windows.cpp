@@ -415,6 +415,7 @@ void clear_window(int win, float red, float green, float blue, float alpha) {
   const std::uint8_t px[4] = {level(red), level(green), level(blue), level(alpha)};
   Raster& r = find_window(win)->raster;
   for (std::size_t i = 0; i < r.rgba.size(); i += 4) std::copy_n(px, 4, &r.rgba[i]);
+  gl_clear_window(win, red, green, blue, alpha);
   detail::backend().window_painted(win);
 }
 

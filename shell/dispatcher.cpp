@@ -30,13 +30,18 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "dialogs/analysis_types.hpp"
+#include "dialogs/budget.hpp"
+#include "dialogs/calculator.hpp"
 #include "dialogs/command_editor.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "dialogs/materials_dialog.hpp"
 #include "dialogs/matrices_dialog.hpp"
 #include "dialogs/model_tables.hpp"
 #include "dialogs/result_viewers.hpp"
 #include "dialogs/results_tables.hpp"
+#include "dialogs/summaries.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
 #include "genetic/isolines.hpp"
@@ -52,6 +57,8 @@
 #include "model/profile_dialog.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "optimisation/driver.hpp"
+#include "optimisation/method_state.hpp"
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
@@ -77,25 +84,15 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
     {20014, "Diagramas de resultados"},
     {20018, "Diagramas de datos"},
-    {20020, "Base de datos de materiales"},
-    {20021, "Presupuesto"},
     {40008, "Representación de Modelos AG"_l1},
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
-    {40040, "Escalado del diseño"_l1},
     {40041, "Redimensionado"},
     {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
-    {40052, "Parámetros de Stress Ratio"_l1},
     {40061, "Opciones modelos"},
-    {40093, "Resumen de datos de optimización"_l1},
     {40116, "Diálogo estructura deformada"_l1},
-    {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
-    {40156, "Stress ratio"},
-    {40157, "Resumen de datos de análisis"_l1},
-    {40200, "Calculadora"},
-    {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
     {40335, "Visualizar atributos modelo"},
 });
@@ -246,6 +243,7 @@ bool reinicia(bool ventanas) {
   IniTamModelo();
   IniEstadoGeneral();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -689,7 +687,7 @@ void Analizar() {
 void OptimizarIsolineas() {
   const int first = VENTANAS.ihFunciones[0];
   if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_ISO")) {
-    CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    graphs::DefVentanasFunciones("ISO ");
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       return;
@@ -702,6 +700,54 @@ void OptimizarIsolineas() {
   busy.restaura();
   bh(kComandoAnalizar, "Activo");
   ActMenusResultados("Actualizar");
+}
+
+// The optimisation commands: the item checked and the method's running flag
+// set while it runs; the layout's function windows opened when they are
+// not; for the general model the constraint map chosen (bar models), or
+// the von Mises stresses (plane elements); the driver runs the order.
+// "Automático" keeps its running flag after the run and shows the map of
+// the optimum when it ends well.
+void Optimizar(int command, std::string_view order, int& running) {
+  const bool automatico = command == 40118;
+  bh(command, "Pulsado");
+  running = 1;
+  if (automatico) CONTROL_GEN.iFCount = 1;
+  // A layout with function windows gets them open again; one without them
+  // stays as it is (reopening it would only close the user's editors).
+  const int first = VENTANAS.ihFunciones[0];
+  if (CONTROL_GEN.iFFlag != 0 && (first <= 0 || !platform::window_exists(first))) {
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      bh(command, "NoPulsado");
+      return;
+    }
+  }
+  const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  const auto resultados_optimo = [] {
+    ActMenusResultados("ActivarTodo");
+    bh(40149, "Activo");
+    bh(20014, "Activo");
+  };
+  if (!automatico && toef) {
+    resultados_optimo();
+    view3d::TipoResul& r = view3d::TIPO_RESUL;
+    if (first_group_kind() == 3) {
+      r.Tipo = "TENS";
+      if (r.CompTension == 0) r.CompTension = 9;
+    } else {
+      r.Tipo = "REST";
+    }
+  }
+  const Ocupado busy;
+  optimisation::MP_OPTIM(order);
+  busy.restaura();
+  if (!automatico) running = 0;
+  bh(command, "NoPulsado");
+  if (automatico && core::STATUS == 0 && toef) {
+    TipoMapaOptimo("OpDefO");
+    resultados_optimo();
+  }
 }
 
 // ---- images and printing --------------------------------------------------------------
@@ -995,6 +1041,8 @@ void abre_cierra(int item, std::string_view kind, int& flag) {
   }
   ActMenusVentanas("Actualizar");
   R2();
+  // Function windows opened again show their plots, as their repaint would.
+  if (flag != 0 && kind == "FUNC") graphs::DibFunciones();
 }
 
 // ---- tables ------------------------------------------------------------------------------
@@ -1112,6 +1160,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return;
     case 40333:
       dialogs::dia_Matrices();
+      return;
+
+    // -- summaries, options and tools
+    case 40157:
+      dialogs::dia_ResumenDatosAnalisis();
+      return;
+    case 40093:
+      dialogs::dia_DatosOptim();
+      return;
+    case 40052:
+      dialogs::dia_ParametrosStressRatio();
+      return;
+    case 40208:
+      dialogs::dia_TiposAnalisis();
+      return;
+    case 40200:
+      dialogs::dia_Calculadora();
+      return;
+    case 20020:
+      dialogs::dia_BaseDatosMateriales();
+      return;
+    case 20021:
+      dialogs::dia_Presupuesto();
       return;
 
     // -- views
@@ -1492,6 +1563,12 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     case 20019:
       model::VerSeriePerfiles();
       return;
+    case 40156:
+      return Optimizar(n, "CRIT_OPTI", ESTADO_MENUS.EnCursoStressRatio);
+    case 40040:
+      return Optimizar(n, "ESCA_DISE", ESTADO_MENUS.EnCursoEscalado);
+    case 40118:
+      return Optimizar(n, "AUTO     ", ESTADO_MENUS.EnCursoAutomatico);
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

@@ -66,6 +66,9 @@ struct EstadoMenus {
   // the order frame, model, function and text windows.
   bool FondoBlanco = false;
   std::array<FondoGuardado, 4> FondosGuardados{};
+  // The optimisation methods running ("Stress ratio", "Escalado del
+  // diseño", "Automático"): the function windows are redrawn while one is.
+  int EnCursoStressRatio = 0, EnCursoEscalado = 0, EnCursoAutomatico = 0;
 };
 inline EstadoMenus ESTADO_MENUS;
 

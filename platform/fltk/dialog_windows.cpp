@@ -8,6 +8,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
@@ -330,6 +331,10 @@ class DialogWindow : public Fl_Double_Window {
         case FieldKind::Check:
           widget = make<Fl_Check_Button>(x, y, w, h);
           break;
+        case FieldKind::Radio:
+          // The layer keeps the group: only the button chosen is on.
+          widget = make<Fl_Round_Button>(x, y, w, h);
+          break;
         case FieldKind::Tab: {
           auto* tabs = make<Fl_Tabs>(x, y, w, h);
           tabs->end();
@@ -374,8 +379,9 @@ class DialogWindow : public Fl_Double_Window {
     switch (f.kind) {
       case FieldKind::Label:
       case FieldKind::Check:
-        if (f.kind == FieldKind::Check) {
-          static_cast<Fl_Check_Button&>(w).value(field_checked(f.dialog, f.field) ? 1 : 0);
+      case FieldKind::Radio:
+        if (f.kind != FieldKind::Label) {
+          static_cast<Fl_Light_Button&>(w).value(field_checked(f.dialog, f.field) ? 1 : 0);
           const detail::DialogState* d = dialog_state(f.dialog);
           const FieldResource* r = d && d->resource ? find_field(*d->resource, f.field) : nullptr;
           w.copy_label(label_text(r ? r->text : std::string()).c_str());
@@ -459,7 +465,8 @@ class DialogWindow : public Fl_Double_Window {
       case FieldKind::Progress:
         return std::to_string(static_cast<int>(static_cast<Fl_Progress&>(w).value()));
       case FieldKind::Check:
-        return static_cast<Fl_Check_Button&>(w).value() ? "1" : "0";
+      case FieldKind::Radio:
+        return static_cast<Fl_Light_Button&>(w).value() ? "1" : "0";
       default:
         return w.label() ? w.label() : "";
     }
@@ -493,7 +500,8 @@ class DialogWindow : public Fl_Double_Window {
         break;
       }
       case FieldKind::Check:
-        detail::user_changes_field(f.dialog, f.field, static_cast<Fl_Check_Button*>(w)->value() ? "1" : "0");
+      case FieldKind::Radio:
+        detail::user_changes_field(f.dialog, f.field, static_cast<Fl_Light_Button*>(w)->value() ? "1" : "0");
         break;
       case FieldKind::Spin:
         detail::user_changes_field(f.dialog, f.field,

@@ -198,6 +198,8 @@ class GlxTargets final : public detail::GlTargets {
       t.width = area.width;
       t.height = area.height;
       glViewport(0, 0, t.width, t.height);
+      // A surface just made or sized starts from the window's picture.
+      paint_raster(win, GL_BACK, t.width, t.height);
     }
     return 0;
   }
@@ -224,6 +226,27 @@ class GlxTargets final : public detail::GlTargets {
       glFlush();
       read_frame(win, t, GL_FRONT);
     }
+  }
+
+  void clear(int win, float red, float green, float blue, float alpha) override {
+    Glx& g = glx();
+    const auto it = g.targets.find(win);
+    auto* view = dynamic_cast<GlView*>(current_content(win));
+    if (it == g.targets.end() || !view || !view->shown()) return;
+    const GLXContext was = glXGetCurrentContext();
+    const GLXDrawable on = glXGetCurrentDrawable();
+    if (!glXMakeCurrent(display(), fl_xid(view), it->second.context)) return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(red, green, blue, alpha);
+    glDrawBuffer(GL_FRONT_AND_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+    glFlush();
+    if (was)
+      glXMakeCurrent(display(), on, was);
+    else
+      glXMakeCurrent(display(), None, nullptr);
   }
 
   void release(int win) override {
