@@ -1,12 +1,17 @@
 // vortane: the program's entry point.
 //
-//   vortane [--guion FILE] [--transcripcion FILE] [--eco] [data file ...]
+//   vortane [--ventanas | --sin-ventanas] [--guion FILE] [--transcripcion FILE] [--eco]
+//           [data file ...]
 //
-// runs the program: the headless toolkit takes its messages from the script
-// (a script that ends closes the program as the close button would) and
-// keeps a transcript of what a person would have seen; while a script runs
-// the program's clock is virtual, so that its pauses and timers take no real
-// time.  Up to four data-file arguments are joined with one blank.
+// runs the program.  It shows real windows when a display can be opened and
+// no script is given, or with --ventanas (which, without a display, ends with
+// "vortane: no se puede abrir la pantalla" and exit code 2); otherwise, or
+// with --sin-ventanas, it runs headless.  A script (--guion) is the user
+// under either: its lines are the messages (a script that ends closes the
+// program as the close button would), and the transcript keeps what a
+// person would have seen; while a script runs the program's clock is
+// virtual, so that its pauses and timers take no real time.  Up to four
+// data-file arguments are joined with one blank.
 //
 //   vortane --pool-script FILE
 //
@@ -41,6 +46,7 @@
 #include "platform/clock.hpp"
 #include "platform/script.hpp"
 #include "platform/transcript.hpp"
+#include "platform/windowed.hpp"
 
 namespace {
 
@@ -124,11 +130,14 @@ int run_pool_script(const char* path) {
 }
 
 constexpr std::string_view kUsage =
-    "uso: vortane [--guion GUION] [--transcripcion ARCHIVO] [--eco] [archivo de datos ...]\n"
+    "uso: vortane [--ventanas | --sin-ventanas] [--guion GUION] [--transcripcion ARCHIVO] [--eco]\n"
+    "             [archivo de datos ...]\n"
     "     vortane --pool-script GUION\n"
     "     vortane --revisar-datos ARCHIVO [--bloque BLOQUE [--sub SUB] [--valor ID[:T]]...] [--evaluar EXPR]\n"
     "     vortane --help | --version\n"
-    "  --guion GUION            los mensajes del usuario, de un guion (sin ventanas)\n"
+    "  --ventanas               ventanas en la pantalla, también con un guion\n"
+    "  --sin-ventanas           sin ventanas, también con una pantalla\n"
+    "  --guion GUION            los mensajes del usuario, de un guion\n"
     "  --transcripcion ARCHIVO  lo que el usuario habría visto, en un archivo\n"
     "  --eco                    la transcripción, en la salida de errores\n"
     "  --pool-script GUION      un guion de operaciones de la memoria dinámica\n"
@@ -154,7 +163,7 @@ int switches_that_end(int argc, char** argv) {
       ++i;
       continue;
     }
-    if (a.substr(0, 2) == "--" && a != "--eco") {
+    if (a.substr(0, 2) == "--" && a != "--eco" && a != "--ventanas" && a != "--sin-ventanas") {
       std::cerr << "vortane: opción desconocida: " << a << "\n" << kUsage;
       return 2;
     }
@@ -162,7 +171,12 @@ int switches_that_end(int argc, char** argv) {
   return -1;
 }
 
+// How the program shows itself: as the display and the script say, or as
+// a switch forces it.
+enum class Windows { Automatic, Shown, Hidden };
+
 struct Options {
+  Windows windows = Windows::Automatic;
   std::string script;
   std::string transcript;
   bool echo = false;
@@ -178,6 +192,8 @@ bool read_options(int argc, char** argv, Options& o) {
       (a == "--guion" ? o.script : o.transcript) = argv[++i];
     } else if (a == "--eco") {
       o.echo = true;
+    } else if (a == "--ventanas" || a == "--sin-ventanas") {
+      o.windows = a == "--ventanas" ? Windows::Shown : Windows::Hidden;
     } else if (a == "--guion" || a == "--transcripcion") {
       std::cerr << "vortane: falta el archivo de " << a << "\n" << kUsage;
       return false;
@@ -188,7 +204,21 @@ bool read_options(int argc, char** argv, Options& o) {
   return true;
 }
 
+// Chooses the toolkit's backend: real windows with --ventanas, or when a
+// display can be opened and no script is given.  False when --ventanas
+// finds no display.
+bool choose_backend(const Options& o) {
+  if (o.windows == Windows::Hidden) return true;
+  if (o.windows == Windows::Automatic && (!o.script.empty() || !platform::display_available())) return true;
+  const bool opened = platform::use_windowed_backend();
+  return opened || o.windows == Windows::Automatic;
+}
+
 int run_program(const Options& o) {
+  if (!choose_backend(o)) {
+    std::cerr << "vortane: no se puede abrir la pantalla\n";
+    return 2;
+  }
   // A scripted run is a replay: its clock only moves as the script says,
   // from the date and time at which the run starts.
   platform::VirtualClock virtual_clock(platform::clock().wall_now());

@@ -20,7 +20,7 @@ namespace view_bench {
 // row of nodes joined along and across.
 inline void frame(int bars) {
   core::INIMD();
-  core::PONPREF("Ulvo", "90  ");
+  core::PONPREF("####", "####");
   const int cols = 100;
   const int rows = (bars / 2) / cols + 2;
   const int nodes = rows * (cols + 1);

@@ -1,12 +1,15 @@
 // Folders and the problem's standard files.
 //
-// The working folder comes from the executable's own path; every other
+// The working folder comes from the executable's own path (an installed
+// program keeps it in a folder of the user's); every other
 // folder is a fixed sub-folder of it (the data folder may be replaced by
 // the user's choice until the next call of iniFichsES).  The output files
 // are "<folder><NOMPROG>.<ext>" in the results folder while the data folder
 // is the default one, and in the data folder otherwise.
 #include "input/files.hpp"
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -62,7 +65,8 @@ void find_working_folder() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return;  // the working folder keeps its value
   CARPETAS.DirEjecutable = platform::utf8_to_latin1(exe.string());
-  CARPETAS.DirTrabajo = working_folder_for(exe.string());
+  const std::optional<std::string> user = user_working_folder(exe.string(), installation_home());
+  CARPETAS.DirTrabajo = user ? *user : working_folder_for(exe.string());
 }
 
 void set_sub_folders() {
@@ -108,18 +112,67 @@ std::string name_field(std::string_view name) {
   return name.size() < kNameField ? core::padded(name, kNameField) : std::string(name);
 }
 
-std::string working_folder_for(std::string_view executable) {
-  const fs::path own = fs::path(executable).parent_path();
-  fs::path folder = own;
+namespace {
+
+// The CMake build folder an executable lies in (an ancestor folder holds
+// CMakeCache.txt); empty when it lies in none.
+fs::path build_tree_of(const fs::path& executable) {
   std::error_code ec;
-  for (fs::path d = own; !d.empty(); d = d.parent_path()) {
-    if (fs::exists(d / "CMakeCache.txt", ec)) {
-      folder = d.parent_path();
-      break;
-    }
+  for (fs::path d = executable.parent_path(); !d.empty(); d = d.parent_path()) {
+    if (fs::exists(d / "CMakeCache.txt", ec)) return d;
     if (d == d.parent_path()) break;
   }
+  return {};
+}
+
+// The installation's files that a new working folder takes copies of.
+constexpr std::array<std::string_view, 3> kInstalledCopies{"Parámetros", "Perfiles", "Materiales"};
+
+// Makes a user's working folder with copies of the installation's
+// databases and parameter file, which the user may then edit.
+void make_user_folder(const fs::path& folder, const fs::path& share) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (std::string_view sub : kInstalledCopies) {
+    const fs::path from = share / fs::path(sub);
+    if (!fs::is_directory(from, ec)) continue;
+    fs::copy(from, folder / fs::path(sub), fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+    for (const auto& e : fs::recursive_directory_iterator(folder / fs::path(sub), ec))
+      fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+}
+
+}  // namespace
+
+std::string working_folder_for(std::string_view executable) {
+  const fs::path own = fs::path(executable).parent_path();
+  const fs::path tree = build_tree_of(fs::path(executable));
+  const fs::path folder = tree.empty() ? own : tree.parent_path();
   if (folder.empty()) return {};
+  return with_final_slash(platform::utf8_to_latin1(folder.string()));
+}
+
+UserHome installation_home() {
+  UserHome h;
+  if (const char* v = std::getenv("VORTANE_CARPETA")) h.chosen = v;
+  if (const char* v = std::getenv("HOME")) h.home = v;
+  return h;
+}
+
+std::optional<std::string> user_working_folder(std::string_view executable, const UserHome& home) {
+  const fs::path exe(executable);
+  if (!build_tree_of(exe).empty()) return std::nullopt;
+  const fs::path share = exe.parent_path().parent_path() / "share" / "vortane";
+  std::error_code ec;
+  if (!fs::exists(share / fs::path("Parámetros") / "Vortane.par", ec)) return std::nullopt;
+  fs::path folder;
+  if (!home.chosen.empty())
+    folder = home.chosen;
+  else if (!home.home.empty())
+    folder = fs::path(home.home) / "Vortane";
+  else
+    return std::nullopt;
+  if (!fs::exists(folder, ec)) make_user_folder(folder, share);
   return with_final_slash(platform::utf8_to_latin1(folder.string()));
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,19 @@ std::string_view console_data_name();
 // the executable lies inside one (an ancestor folder holds CMakeCache.txt),
 // else the executable's own folder.
 std::string working_folder_for(std::string_view executable);
+
+// The working folder of an installed program: an executable in <prefix>/bin
+// beside <prefix>/share/vortane/ (which holds Parámetros/Vortane.par), out
+// of any build folder, works in the folder that VORTANE_CARPETA names, else
+// in ~/Vortane.  The folder is made at the first start with copies of the
+// installation's parameter file and databases, which stay read-only.
+// nullopt for a program that is not installed, or with no home to work in.
+struct UserHome {
+  std::string chosen;  // VORTANE_CARPETA
+  std::string home;    // HOME
+};
+UserHome installation_home();
+std::optional<std::string> user_working_folder(std::string_view executable, const UserHome& home);
 
 // Makes iniFichsES use this working folder (a program path; a final '/' is
 // added) instead of the one found from the executable; "" goes back.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
 #include "platform/transcript.hpp"
@@ -24,6 +25,9 @@ DialogState* loaded(int dialog) {
   const auto it = d.find(dialog);
   return it == d.end() ? nullptr : &it->second;
 }
+
+// The backend shows what changed in a loaded dialog.
+void changed(int dialog) { detail::backend().dialog_changed(dialog); }
 
 void dialog_event(int dialog, const std::string& what) {
   transcript_event("Dialogo", std::to_string(dialog) + " " + what);
@@ -106,6 +110,7 @@ std::optional<int> take_answer(int dialog, DialogState& d) {
   detail::DialogAnswer answer = std::move(queue.front());
   queue.pop_front();
   for (auto& [field, text] : answer.fields) user_text(d, field, std::move(text));
+  if (!answer.fields.empty()) changed(dialog);
   return answer.button;
 }
 
@@ -256,6 +261,7 @@ bool load_dialog(int dialog) {
     }
   }
   state().dialogs[dialog] = std::move(d);
+  changed(dialog);
   // The pages of its tab controls come with it.
   for (const FieldResource& f : res->fields)
     for (const TabPageResource& page : f.pages)
@@ -273,9 +279,13 @@ void unload_dialog(int dialog) {
     for (const FieldResource& f : res->fields)
       for (const TabPageResource& page : f.pages) {
         const auto p = all.find(page.dialog);
-        if (p != all.end() && p->second.parent == dialog) all.erase(p);
+        if (p != all.end() && p->second.parent == dialog) {
+          all.erase(p);
+          detail::backend().dialog_unloaded(page.dialog);
+        }
       }
   dialog_event(dialog, "descargado");
+  detail::backend().dialog_unloaded(dialog);
 }
 
 bool dialog_loaded(int dialog) { return loaded(dialog) != nullptr; }
@@ -285,11 +295,15 @@ void set_dialog_size(int dialog, int width, int height) {
   if (!d) return;
   if (width >= 0) d->width = width;
   if (height >= 0) d->height = height;
+  changed(dialog);
 }
 
 void set_dialog_title(int dialog, std::string_view title) {
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  if (DialogState* d = loaded(dialog)) d->title = std::string(title);
+  if (DialogState* d = loaded(dialog)) {
+    d->title = std::string(title);
+    changed(dialog);
+  }
 }
 
 std::string dialog_title(int dialog) {
@@ -310,6 +324,7 @@ void set_field_enabled(int dialog, int field, bool enabled) {
     d->disabled.erase(field);
   else
     d->disabled.insert(field);
+  changed(dialog);
 }
 
 bool field_enabled(int dialog, int field) {
@@ -321,11 +336,13 @@ void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> positio
   DialogState* d = loaded(dialog);
   if (!d) return;
   d->shown = true;
+  d->position = position;
   show_pages(*d);
   std::string event = "mostrado no modal " + caption(*d);
   if (position)
     event += " en " + std::to_string(position->first) + " " + std::to_string(position->second);
   dialog_event(dialog, event);
+  detail::backend().dialog_shown(dialog);
   tell_changes(dialog, *d);
   for (const auto& [tab, page] : d->pages)
     if (DialogState* p = loaded(page)) tell_changes(page, *p);
@@ -342,13 +359,12 @@ void show_dialog_modal(int dialog) {
   if (!loaded(dialog) && !load_dialog(dialog)) return;
   DialogState& d = *loaded(dialog);
   dialog_event(dialog, "mostrado modal " + caption(d));
-  int button = kDialogCloseBox;
-  if (const auto answered = pressable(dialog, d, take_answer(dialog, d))) {
-    button = *answered;
-  } else if (d.resource) {
+  const std::optional<int> answered = pressable(dialog, d, take_answer(dialog, d));
+  int fallback = kDialogCloseBox;
+  if (d.resource)
     for (const FieldResource& f : d.resource->fields)
-      if (f.kind == FieldKind::Button && f.is_default) button = f.number;
-  }
+      if (f.kind == FieldKind::Button && f.is_default) fallback = f.number;
+  const int button = detail::backend().modal_dialog(dialog, answered, fallback);
   tell_changes(dialog, d);
   d.exit_button = button;
   d.shown = false;
@@ -361,7 +377,10 @@ int dialog_exit_button(int dialog) {
 }
 
 void set_field_bitmap(int dialog, int field, int bitmap) {
-  if (DialogState* d = loaded(dialog)) d->bitmaps[field] = bitmap;
+  if (DialogState* d = loaded(dialog)) {
+    d->bitmaps[field] = bitmap;
+    changed(dialog);
+  }
 }
 
 int field_bitmap(int dialog, int field) {
@@ -372,11 +391,17 @@ int field_bitmap(int dialog, int field) {
 }
 
 void set_field_text(int dialog, int field, std::string_view text) {
-  if (DialogState* d = loaded(dialog)) d->texts[field] = std::string(text);
+  if (DialogState* d = loaded(dialog)) {
+    d->texts[field] = std::string(text);
+    changed(dialog);
+  }
 }
 
 void set_field_range(int dialog, int field, int lowest, int highest) {
-  if (DialogState* d = loaded(dialog)) d->ranges[field] = {lowest, std::max(lowest, highest)};
+  if (DialogState* d = loaded(dialog)) {
+    d->ranges[field] = {lowest, std::max(lowest, highest)};
+    changed(dialog);
+  }
 }
 
 std::pair<int, int> field_range(int dialog, int field) {
@@ -389,6 +414,7 @@ void set_field_integer(int dialog, int field, int value) {
   if (!d) return;
   d->values[field] = value;
   d->texts[field] = std::to_string(value);
+  changed(dialog);
 }
 
 int field_integer(int dialog, int field) {
@@ -400,13 +426,19 @@ int field_integer(int dialog, int field) {
 }
 
 void set_field_checked(int dialog, int field, bool checked) {
-  if (DialogState* d = loaded(dialog)) set_choice(*d, field, checked);
+  if (DialogState* d = loaded(dialog)) {
+    set_choice(*d, field, checked);
+    changed(dialog);
+  }
 }
 
 bool field_checked(int dialog, int field) { return field_integer(dialog, field) != 0; }
 
 void set_radio_button(int dialog, int field) {
-  if (DialogState* d = loaded(dialog)) set_choice(*d, field, true);
+  if (DialogState* d = loaded(dialog)) {
+    set_choice(*d, field, true);
+    changed(dialog);
+  }
 }
 
 int radio_button(int dialog, int field) {
@@ -418,7 +450,10 @@ int radio_button(int dialog, int field) {
 }
 
 void set_field_colours(int dialog, int field, int text, int background) {
-  if (DialogState* d = loaded(dialog)) d->colours[field] = {text, background};
+  if (DialogState* d = loaded(dialog)) {
+    d->colours[field] = {text, background};
+    changed(dialog);
+  }
 }
 
 namespace {
@@ -448,6 +483,7 @@ void set_tab_page(int dialog, int tab, int page) {
   current = page;
   if (DialogState* now = loaded(page)) now->shown = d->shown;
   if (d->shown) dialog_event(dialog, "pestana " + std::to_string(page));
+  changed(dialog);
 }
 
 int tab_page(int dialog, int tab) {
@@ -470,6 +506,7 @@ void set_field_value(int dialog, int field, int value) {
   const FieldResource* f = find_field(*d->resource, field);
   if (!f || f->kind != FieldKind::Progress) return;
   d->values[field] = std::clamp(value, f->range_min, f->range_max);
+  changed(dialog);
 }
 
 int field_value(int dialog, int field) {
@@ -480,7 +517,10 @@ int field_value(int dialog, int field) {
 }
 
 void set_field_focus(int dialog, int field) {
-  if (DialogState* d = loaded(dialog)) d->focus = field;
+  if (DialogState* d = loaded(dialog)) {
+    d->focus = field;
+    changed(dialog);
+  }
 }
 
 int field_focus(int dialog) {
@@ -526,6 +566,7 @@ void set_grid_rows(int dialog, int field, int rows) {
   const std::vector<std::string> headers = g->headers;
   shape_grid(*g, kinds);
   g->headers = headers;
+  changed(dialog);
 }
 
 int grid_max_rows(int dialog, int field) {
@@ -534,7 +575,10 @@ int grid_max_rows(int dialog, int field) {
 }
 
 void set_grid_columns(int dialog, int field, std::span<const int> kinds) {
-  if (detail::GridState* g = grid(dialog, field)) shape_grid(*g, kinds);
+  if (detail::GridState* g = grid(dialog, field)) {
+    shape_grid(*g, kinds);
+    changed(dialog);
+  }
 }
 
 int grid_rows(int dialog, int field) {
@@ -564,6 +608,7 @@ void set_grid_header(int dialog, int field, int column, std::string_view text) {
   if (!g || column < 1 || column > static_cast<int>(g->headers.size())) return;
   g->headers[static_cast<std::size_t>(column - 1)] = std::string(text);
   g->touched = true;
+  changed(dialog);
 }
 
 std::string grid_header(int dialog, int field, int column) {
@@ -593,6 +638,7 @@ void set_grid_row_header(int dialog, int field, int row, std::string_view text) 
   if (!g || row < 1 || row > g->rows) return;
   g->row_headers[static_cast<std::size_t>(row - 1)] = std::string(text);
   g->touched = true;
+  changed(dialog);
 }
 
 std::string grid_row_header(int dialog, int field, int row) {
@@ -605,6 +651,7 @@ void set_grid_cell_colour(int dialog, int field, int column, int row, int colour
   if (detail::GridState::Cell* c = cell(dialog, field, column, row)) {
     c->colour = colour;
     grid(dialog, field)->touched = true;
+    changed(dialog);
   }
 }
 
@@ -620,6 +667,7 @@ void clear_grid(int dialog, int field) {
   for (std::string& h : g->row_headers) h.clear();
   g->selection = {};
   g->touched = true;
+  changed(dialog);
 }
 
 GridRange grid_selection(int dialog, int field) {
@@ -628,7 +676,10 @@ GridRange grid_selection(int dialog, int field) {
 }
 
 void set_grid_selection(int dialog, int field, GridRange range) {
-  if (detail::GridState* g = grid(dialog, field)) g->selection = range;
+  if (detail::GridState* g = grid(dialog, field)) {
+    g->selection = range;
+    changed(dialog);
+  }
 }
 
 void set_grid_real(int dialog, int field, int column, int row, double value, std::string_view shown) {
@@ -637,6 +688,7 @@ void set_grid_real(int dialog, int field, int column, int row, double value, std
   c->value = value;
   c->text = std::string(shown);
   grid(dialog, field)->touched = true;
+  changed(dialog);
 }
 
 std::string grid_text(int dialog, int field, int column, int row) {
@@ -660,6 +712,7 @@ bool user_changes_field(int dialog, int field, const std::string& text) {
   DialogState* d = loaded(dialog);
   if (!d) return false;
   user_text(*d, field, text);
+  changed(dialog);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/backend.hpp"
 #include "platform/encoding.hpp"
 #include "platform/toolkit_internal.hpp"
 #include "platform/transcript.hpp"
@@ -38,8 +39,9 @@ bool is_file(const std::string& latin1_path) {
   return !p.empty() && std::filesystem::is_regular_file(p, ec);
 }
 
+// The next queued answer, when one waits.
 template <typename T>
-std::optional<T> take(std::deque<std::optional<T>>& answers) {
+std::optional<std::optional<T>> queued(std::deque<std::optional<T>>& answers) {
   if (answers.empty()) return std::nullopt;
   std::optional<T> answer = std::move(answers.front());
   answers.pop_front();
@@ -54,10 +56,8 @@ int select_folder(std::string_view title, std::string& path) {
   event += path;
   transcript_event("Dialogo", event);
 
-  auto& answers = folder_answers();
-  if (answers.empty()) return kDialogCancelled;
-  std::optional<std::string> answer = std::move(answers.front());
-  answers.pop_front();
+  std::optional<std::string> answer =
+      detail::backend().choose(detail::Chooser::Folder, title, "", path, queued(folder_answers()));
   if (!answer) return kDialogCancelled;
   if (!is_folder(*answer)) return kDialogError;
   path = std::move(*answer);
@@ -77,7 +77,8 @@ int select_file(std::string_view title, std::string_view filter, std::string& pa
   event += path;
   transcript_event("Dialogo", event);
 
-  std::optional<std::string> answer = take(file_answers());
+  std::optional<std::string> answer =
+      detail::backend().choose(detail::Chooser::Open, title, filter, path, queued(file_answers()));
   if (!answer) return kDialogCancelled;
   if (!is_file(*answer)) return kDialogError;
   path = std::move(*answer);
@@ -93,7 +94,8 @@ int select_save_file(std::string_view title, std::string_view filter, std::strin
   event += path;
   transcript_event("Dialogo", event);
 
-  std::optional<std::string> answer = take(file_answers());
+  std::optional<std::string> answer =
+      detail::backend().choose(detail::Chooser::Save, title, filter, path, queued(file_answers()));
   if (!answer) return kDialogCancelled;
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(system_path(*answer)).parent_path();
@@ -115,7 +117,8 @@ int select_colour(std::string_view title, int& red, int& green, int& blue) {
            std::to_string(blue);
   transcript_event("Dialogo", event);
 
-  const std::optional<Rgb> answer = take(colour_answers());
+  const std::optional<Rgb> answer =
+      detail::backend().choose_colour(title, Rgb{red, green, blue}, queued(colour_answers()));
   if (!answer) return kDialogCancelled;
   auto component = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
   red = component(answer->red);

@@ -1,10 +1,11 @@
-// The text editor of the headless toolkit: the text of a window, its file,
-// its command line and its own commands.
+// The text editor of the toolkit: the text of a window, its file, its
+// command line and its own commands.
 #include "platform/editor.hpp"
 
 #include <algorithm>
 #include <fstream>
 
+#include "platform/backend.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
 #include "platform/toolkit.hpp"
@@ -23,6 +24,9 @@ EditorState* editor(int win) {
   const auto it = e.find(win);
   return it == e.end() ? nullptr : &it->second;
 }
+
+// The backend shows the editor of win as it now is.
+void changed(int win) { detail::backend().editor_changed(win); }
 
 void event(int win, const std::string& what) { transcript_event("Editor", std::to_string(win) + " " + what); }
 
@@ -97,6 +101,7 @@ int save_to(int win, EditorState& e, std::string_view to) {
   e.options &= ~kEditorNewFile;
   e.modified = false;
   event(win, "guardado " + quoted(file));
+  changed(win);
   return 0;
 }
 
@@ -152,6 +157,7 @@ int editor_open(int win, std::string_view file, int options, std::string_view fi
     rc = 1;
   }
   state().editors[win] = std::move(e);
+  changed(win);
   return rc;
 }
 
@@ -185,6 +191,7 @@ void editor_set_text(int win, std::string_view text) {
   clamp_selection(*e);
   event(win, "vaciado");
   tell_lines(win, text);
+  changed(win);
 }
 
 void editor_insert(int win, int position, std::string_view text) {
@@ -194,6 +201,7 @@ void editor_insert(int win, int position, std::string_view text) {
   e->text.insert(at, text);
   e->modified = true;
   tell_lines(win, text);
+  changed(win);
 }
 
 void editor_append(int win, std::string_view text) { editor_insert(win, editor_length(win) + 1, text); }
@@ -205,6 +213,7 @@ void editor_clear(int win) {
   e->modified = true;
   clamp_selection(*e);
   event(win, "vaciado");
+  changed(win);
 }
 
 int editor_length(int win) {
@@ -226,6 +235,7 @@ int editor_reload(int win) {
   e->redo.clear();
   clamp_selection(*e);
   event(win, "abierto " + quoted(e->file));
+  changed(win);
   return 0;
 }
 
@@ -250,6 +260,7 @@ void editor_set_prompt(int win, std::string_view prompt) {
   if (!e) return;
   e->prompt = std::string(prompt);
   tell_command_line(win, *e);
+  changed(win);
 }
 
 void editor_set_command(int win, std::string_view text) {
@@ -257,6 +268,7 @@ void editor_set_command(int win, std::string_view text) {
   if (!e) return;
   e->command = std::string(text.substr(0, std::min(text.size(), kCommandLineLength)));
   tell_command_line(win, *e);
+  changed(win);
 }
 
 std::string editor_command(int win) {
@@ -383,11 +395,15 @@ bool editor_run_command(int win, int command) {
     default:  // the font and the other commands change nothing the program keeps
       break;
   }
+  changed(win);
   return true;
 }
 
 void editor_user_text(int win, std::string_view text) {
-  if (EditorState* e = editor(win)) user_change(*e, std::string(text));
+  if (EditorState* e = editor(win)) {
+    user_change(*e, std::string(text));
+    changed(win);
+  }
 }
 
 void editor_user_search(int win, std::string_view find, std::string_view replace) {
@@ -410,6 +426,7 @@ bool user_enters_command(int win, const std::string& text) {
   EditorState* e = editor(win);
   if (!e) return false;
   e->command = text.substr(0, std::min(text.size(), kCommandLineLength));
+  changed(win);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // OpenGL targets of the headless backend: EGL on Mesa's surfaceless
-// platform, one pbuffer and one context per window, one share group.
+// platform, one pbuffer and one context per window, one share group; and
+// the layer's OpenGL calls, which go to the targets of the backend in use.
 #include "platform/gl_context.hpp"
 
 #include <EGL/egl.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/backend.hpp"
 #include "platform/toolkit.hpp"
 
 namespace platform {
@@ -164,11 +166,20 @@ void load_raster(int win, const Target& t) {
   glPopAttrib();
 }
 
-}  // namespace
+// The targets of the headless backend.
+class Offscreen final : public detail::GlTargets {
+ public:
+  bool available() override { return start(); }
+  int select(int win) override;
+  int current() const override { return gl().current; }
+  void end_frame(int win, bool) override { copy_to_raster(win); }
+  void clear(int win, float red, float green, float blue, float alpha) override;
+  void release(int win) override;
+  void release_windows() override;
+  void release_all() override;
+};
 
-bool gl_available() { return start(); }
-
-void gl_clear_window(int win, float red, float green, float blue, float alpha) {
+void Offscreen::clear(int win, float red, float green, float blue, float alpha) {
   Gl& g = gl();
   const auto it = g.targets.find(win);
   if (it == g.targets.end() || it->second.surface == EGL_NO_SURFACE) return;
@@ -184,7 +195,7 @@ void gl_clear_window(int win, float red, float green, float blue, float alpha) {
   if (back == g.targets.end() || !make_current(previous, back->second)) unbind();
 }
 
-int gl_select_window(int win) {
+int Offscreen::select(int win) {
   if (!window_exists(win) || !start()) return 1;
   const PixelRect area = client_rect(win);
   if (area.width <= 0 || area.height <= 0) return 1;
@@ -226,15 +237,7 @@ int gl_select_window(int win) {
   return 0;
 }
 
-int gl_current_window() { return gl().current; }
-
-int gl_resize_window(int win) { return gl_select_window(win); }
-
-void gl_swap_buffers(int win) { copy_to_raster(win); }
-
-void gl_flush(int win) { copy_to_raster(win); }
-
-void gl_release_window(int win) {
+void Offscreen::release(int win) {
   Gl& g = gl();
   const auto it = g.targets.find(win);
   if (it == g.targets.end()) return;
@@ -243,7 +246,7 @@ void gl_release_window(int win) {
   g.targets.erase(it);
 }
 
-void gl_release_windows() {
+void Offscreen::release_windows() {
   Gl& g = gl();
   if (!g.ok) return;
   unbind();
@@ -251,7 +254,7 @@ void gl_release_windows() {
   g.targets.clear();
 }
 
-void gl_release_all() {
+void Offscreen::release_all() {
   Gl& g = gl();
   if (!g.tried) return;
   if (g.ok) {
@@ -269,6 +272,31 @@ void gl_release_all() {
   g.root_surface = EGL_NO_SURFACE;
   g.ok = false;
 }
+
+}  // namespace
+
+namespace detail {
+
+GlTargets& offscreen_gl() {
+  static Offscreen targets;
+  return targets;
+}
+
+}  // namespace detail
+
+// The targets of the backend in use.
+bool gl_available() { return detail::backend().gl().available(); }
+int gl_select_window(int win) { return detail::backend().gl().select(win); }
+int gl_current_window() { return detail::backend().gl().current(); }
+int gl_resize_window(int win) { return gl_select_window(win); }
+void gl_swap_buffers(int win) { detail::backend().gl().end_frame(win, true); }
+void gl_flush(int win) { detail::backend().gl().end_frame(win, false); }
+void gl_clear_window(int win, float red, float green, float blue, float alpha) {
+  detail::backend().gl().clear(win, red, green, blue, alpha);
+}
+void gl_release_window(int win) { detail::backend().gl().release(win); }
+void gl_release_windows() { detail::backend().gl().release_windows(); }
+void gl_release_all() { detail::backend().gl().release_all(); }
 
 }  // namespace platform
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.hpp"
 #include "platform/encoding.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
@@ -145,6 +146,7 @@ void sort_grid(int dialog, int field, int column, int code) {
   g->row_headers = std::move(headings);
   g->selection = {};
   g->touched = true;
+  detail::backend().dialog_changed(dialog);
 }
 
 int export_grid_text(int dialog, int field, GridRange range, std::string_view path) {

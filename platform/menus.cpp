@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "platform/backend.hpp"
 #include "platform/resources.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
@@ -23,6 +24,7 @@ void set_menu_item_text(int command, std::string_view latin1_text) {
   event += " texto: ";
   event += latin1_text;
   transcript_event("Menu", event);
+  detail::backend().items_changed(-1);
 }
 
 std::string menu_item_text(int command) {
@@ -76,7 +78,10 @@ void set_item_flag(int win, int item, bool ItemState::*flag, bool value, const c
   const bool changed = s.*flag != value;
   s.*flag = value;
   w->items[item] = s;
-  if (changed) item_event(win, item, value ? on : off);
+  if (changed) {
+    item_event(win, item, value ? on : off);
+    detail::backend().items_changed(win);
+  }
 }
 
 }  // namespace
@@ -91,6 +96,7 @@ void install_menu(int menu) {
   // A new menu comes with all its items in their initial state.
   if (detail::Window* main = find_window(kMainWindow)) main->items.clear();
   transcript_event("Menu", std::to_string(menu) + " instalado");
+  detail::backend().window_changed(kMainWindow);
 }
 
 int installed_menu() { return state().menu; }
@@ -105,6 +111,7 @@ void install_window_menu(int win, int menu) {
   w->menu = menu;
   w->items.clear();
   transcript_event("Menu", std::to_string(menu) + " instalado ventana " + std::to_string(win));
+  detail::backend().window_changed(win);
 }
 
 int window_menu(int win) {
@@ -130,6 +137,7 @@ void show_floating_menu(int menu, int win, int x, int y) {
   const int py = static_cast<int>(static_cast<long long>(y) * r.height / detail::kUnits);
   transcript_event("Menu", std::to_string(menu) + " flotante ventana " + std::to_string(win) +
                                " " + std::to_string(px) + " " + std::to_string(py));
+  detail::backend().floating_menu(menu, win, px, py);
 }
 
 void install_toolbar(int win, int position, int toolbar) {
@@ -145,6 +153,7 @@ void install_toolbar(int win, int position, int toolbar) {
   if (slot == toolbar) return;
   slot = toolbar;
   transcript_event("Herramientas", std::to_string(toolbar) + where);
+  detail::backend().window_changed(win);
 }
 
 int installed_toolbar(int win, int position) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/backend.hpp"
 #include "platform/transcript.hpp"
 
 namespace platform {
@@ -42,15 +43,19 @@ void show_box(std::string_view title, std::string_view text, BoxIcon icon, const
 
 }  // namespace
 
-void message_box(std::string_view title, std::string_view text, BoxIcon icon) { show_box(title, text, icon, ""); }
+void message_box(std::string_view title, std::string_view text, BoxIcon icon) {
+  show_box(title, text, icon, "");
+  detail::backend().message_box(title, text, icon);
+}
 
 bool question_box(std::string_view title, std::string_view text, BoxIcon icon, int default_button) {
   show_box(title, text, icon, ", si/no");
-  bool yes = default_button != 2;
+  std::optional<bool> queued;
   if (!answers.empty()) {
-    yes = answers.front();
+    queued = answers.front();
     answers.pop_front();
   }
+  const bool yes = detail::backend().question_box(title, text, icon, queued, default_button != 2);
   transcript_event("Caja", yes ? "respuesta si" : "respuesta no");
   return yes;
 }

@@ -1,5 +1,6 @@
-// The message queue of the headless toolkit: messages the program posted,
-// then those of the script.
+// The message queue of the toolkit: messages the program posted, then those
+// of the backend (headless: the script's).
+#include "platform/backend.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
 
@@ -26,7 +27,7 @@ void wait_message(int& kind, REGMENSAJE& msg) {
   do {
     detail::tell_dialog_changes();  // what the user sees before acting
     msg = REGMENSAJE{};
-    if (!take_posted(kind, msg)) detail::script_message(true, kind, msg);
+    if (!take_posted(kind, msg)) detail::backend().next_message(true, kind, msg);
   } while (detail::serve_editor_command(kind, msg));
 }
 
@@ -34,7 +35,7 @@ void peek_message(int& kind, REGMENSAJE& msg) {
   do {
     detail::tell_dialog_changes();
     msg = REGMENSAJE{};
-    if (!take_posted(kind, msg) && !detail::script_message(false, kind, msg)) {
+    if (!take_posted(kind, msg) && !detail::backend().next_message(false, kind, msg)) {
       kind = kNoMessage;
       msg = REGMENSAJE{};
       return;
@@ -53,6 +54,7 @@ bool message_kind_enabled(int kind) { return state().disabled_kinds.count(kind) 
 void start_timer(int period_ms) {
   state().timer_ms = period_ms > 0 ? period_ms : 0;
   state().timer_phase_ms = 0;
+  detail::backend().timer_changed();
 }
 
 int timer_period_ms() { return state().timer_ms; }

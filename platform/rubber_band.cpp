@@ -1,6 +1,7 @@
-// The pointer in pixels and the rubber band of the headless toolkit.
+// The pointer in pixels and the rubber band of the toolkit.
 #include <string>
 
+#include "platform/backend.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
 #include "platform/transcript.hpp"
@@ -38,6 +39,8 @@ int rubber_band(int win, BandShape shape, int x0, int y0, int& x1, int& y1) {
   const std::string where = "ventana " + std::to_string(win);
   int ex = x0, ey = y0;
   bool done = false;
+  const PixelPoint from = pointer_pixels(win, x0, y0);
+  detail::Backend& shown = detail::backend();
   {
     const KindOn moves(kMouseMove), releases(kMouseUp);
     for (;;) {
@@ -47,6 +50,7 @@ int rubber_band(int win, BandShape shape, int x0, int y0, int& x1, int& y1) {
       if (kind == kMouseMove) {
         ex = msg.x;
         ey = msg.y;
+        shown.band(win, shape, from, pointer_pixels(win, ex, ey), true);
         continue;
       }
       if (kind == kMouseUp) {
@@ -60,6 +64,7 @@ int rubber_band(int win, BandShape shape, int x0, int y0, int& x1, int& y1) {
       break;
     }
   }
+  shown.band(win, shape, from, pointer_pixels(win, ex, ey), false);
   if (!done) {
     transcript_event("Banda", where + " cancelada");
     return 0;

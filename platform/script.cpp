@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/backend.hpp"
 #include "platform/clock.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/editor.hpp"
@@ -74,6 +75,7 @@ struct Engine {
   // and whether its status text has been shown since the line before it ran.
   int pumps_seen = 0;
   bool text_seen = false;
+  bool loaded = false;  // a script was read: its lines are the user
 };
 
 Engine& engine() {
@@ -759,6 +761,8 @@ bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
 
 void reset_script() { engine() = Engine{}; }
 
+bool script_loaded() { return engine().loaded; }
+
 void script_status_text(std::string_view text) {
   Engine& e = engine();
   if (e.next >= e.lines.size()) return;
@@ -800,6 +804,7 @@ bool load_script_text(std::string_view text, std::string& error) {
   }
   detail::reset_script();
   engine().lines = std::move(lines);
+  engine().loaded = true;
   return true;
 }
 

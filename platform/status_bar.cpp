@@ -1,6 +1,7 @@
 // The main window's status bar and the mouse cursor.
 #include <string>
 
+#include "platform/backend.hpp"
 #include "platform/toolkit.hpp"
 #include "platform/toolkit_internal.hpp"
 #include "platform/transcript.hpp"
@@ -39,6 +40,7 @@ void define_status_bar(std::span<const int> widths) {
     if (k < now.size() && !shown(s.status_texts[k]).empty()) text_event(static_cast<int>(k) + 1, "");
   s.status_widths = now;
   s.status_texts.assign(now.size(), std::string());
+  detail::backend().status_bar_changed();
 }
 
 int status_bar_parts() { return static_cast<int>(state().status_widths.size()); }
@@ -51,7 +53,10 @@ void set_status_text(int part, std::string_view text) {
   std::string& slot = texts[static_cast<std::size_t>(part - 1)];
   const bool seen_change = shown(slot) != shown(text);
   slot = std::string(text);
-  if (seen_change) text_event(part, shown(text));
+  if (seen_change) {
+    text_event(part, shown(text));
+    detail::backend().status_bar_changed();
+  }
   detail::script_status_text(text);
 }
 
@@ -65,6 +70,7 @@ void set_cursor(int shape) {
   if (state().cursor == shape) return;
   state().cursor = shape;
   transcript_event("Cursor", std::to_string(shape));
+  detail::backend().cursor_changed();
 }
 
 int cursor() { return state().cursor; }

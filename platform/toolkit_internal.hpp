@@ -1,5 +1,5 @@
-// State of the headless toolkit shared by its source files.  Nothing
-// outside platform/ includes this header.
+// State of the toolkit shared by its source files and its backends
+// (backend.hpp).  Nothing outside platform/ includes this header.
 #pragma once
 
 #include <array>
@@ -24,8 +24,6 @@ inline constexpr int kMainBorder = 4;
 // A child window's frame: its title bar and border.
 inline constexpr int kChildTopBand = 26;
 inline constexpr int kChildBorder = 4;
-inline constexpr int kScreenWidth = 1280;
-inline constexpr int kScreenHeight = 1024;
 inline constexpr int kUnits = 9999;
 
 struct ItemState {
@@ -127,6 +125,7 @@ struct DialogState {
   int parent = 0;                  // a page of a tab control: the dialog that holds it
   int focus = 0;                   // the field that has the input focus
   bool shown = false;
+  std::optional<std::pair<int, int>> position;  // a modeless showing's place on the screen
   int exit_button = 0;
 };
 

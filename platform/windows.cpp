@@ -1,8 +1,9 @@
 // Windows, panes, their rectangles and rasters, images and documents of the
-// headless toolkit.
+// toolkit.
 #include <algorithm>
 #include <string>
 
+#include "platform/backend.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/encoding.hpp"
 #include "platform/gl_context.hpp"
@@ -94,6 +95,7 @@ void forget_window(int win) {
   open_order().erase(win);
   if (state().current == win) state().current = kMainWindow;
   window_event(win, "cerrada");
+  detail::backend().window_closed(win);
 }
 
 int open_child(int flags, int x, int y, int width, int height, std::string_view title) {
@@ -115,6 +117,7 @@ int open_child(int flags, int x, int y, int width, int height, std::string_view 
     event += "\"";
   }
   window_event(h, event);
+  detail::backend().window_changed(h);
   return h;
 }
 
@@ -188,8 +191,8 @@ std::string lower_extension(const std::string& path) {
 // ---- screen and main window -----------------------------------------------------
 
 int screen_info(int which) {
-  if (which == 1) return detail::kScreenWidth;
-  if (which == 2) return detail::kScreenHeight;
+  if (which == 1) return detail::backend().screen_width();
+  if (which == 2) return detail::backend().screen_height();
   return 0;
 }
 
@@ -206,6 +209,7 @@ void open_main_window(int flags) {
   add_window(kMainWindow, std::move(w));
   state().current = kMainWindow;
   window_event(kMainWindow, (flags & 128) ? "abierta principal oculta" : "abierta principal");
+  detail::backend().window_changed(kMainWindow);
 }
 
 void place_main_window(int x, int y, int width, int height, int menu, int flags) {
@@ -219,6 +223,7 @@ void place_main_window(int x, int y, int width, int height, int menu, int flags)
   w.hidden = false;
   window_event(kMainWindow, "colocada " + std::to_string(x) + " " + std::to_string(y) + " " +
                                 std::to_string(w.width) + " " + std::to_string(w.height));
+  detail::backend().window_changed(kMainWindow);
   if (menu > 0) install_menu(menu);
 }
 
@@ -227,6 +232,7 @@ void restore_main_window() {
   if (!w || !w->hidden) return;
   w->hidden = false;
   window_event(kMainWindow, "restaurada");
+  detail::backend().window_changed(kMainWindow);
 }
 
 WindowMetrics window_metrics(int win) {
@@ -319,6 +325,7 @@ void set_window_title(int win, std::string_view title) {
   event += title;
   event += "\"";
   window_event(win, event);
+  detail::backend().window_changed(win);
 }
 
 std::string window_title(int win) {
@@ -331,6 +338,7 @@ void set_window_icon(int win, int icon) {
   if (!w || w->icon == icon) return;
   w->icon = icon;
   window_event(win, "icono " + std::to_string(icon));
+  detail::backend().window_changed(win);
 }
 
 int window_icon(int win) {
@@ -365,6 +373,7 @@ void split_window(int win, bool side_by_side, int position, int style_first, int
   second = split.second;
   for (int h : {first, second})
     window_event(h, "abierta panel de " + std::to_string(win) + " " + rect_text(client_rect(h)));
+  for (int h : {win, first, second}) detail::backend().window_changed(h);
 }
 
 PixelRect client_rect(int win) {
@@ -407,6 +416,7 @@ void clear_window(int win, float red, float green, float blue, float alpha) {
   Raster& r = find_window(win)->raster;
   for (std::size_t i = 0; i < r.rgba.size(); i += 4) std::copy_n(px, 4, &r.rgba[i]);
   gl_clear_window(win, red, green, blue, alpha);
+  detail::backend().window_painted(win);
 }
 
 std::int32_t pack_rgb(int red, int green, int blue) {
@@ -456,18 +466,21 @@ void open_document(std::string_view path) {
   event += path;
   event += "\"";
   transcript_event("Documento", event);
+  detail::backend().open_document(path);
 }
 
 // ---- start and end ------------------------------------------------------------------
 
-void init_toolkit() {}
+void init_toolkit() { detail::backend().start(); }
 
 void end_toolkit() {
   gl_release_all();
   for (auto& [h, w] : state().windows) w.raster = Raster{};
+  detail::backend().end();
 }
 
 void reset_toolkit() {
+  detail::backend().reset();
   gl_release_windows();
   state() = detail::ToolkitState{};
   open_order().clear();
