@@ -153,6 +153,7 @@ void InstalaEnganches() {
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
+  core::HOOKS.ActMenusResultados = [](std::string_view mode) { ActMenusResultados(mode); };
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
