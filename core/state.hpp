@@ -205,6 +205,9 @@ struct Hooks {
   // The nonlinear-analysis dialog 140 (dialogs/nonlinear_dialog.hpp): mode
   // "ABRIR", "ESPERAR", "SEGUIR", "CERRAR-C" or "CERRAR", and the title.
   std::function<void(std::string_view mode, std::string_view title)> dia_AnalisisNL;
+  // The menu and toolbar state of the results (ActMenusResultados, mode
+  // "Actualizar" and the others of the shell's menu state).
+  std::function<void(std::string_view mode)> ActMenusResultados;
   // The main message handler for one message already read (LeerMensaje in
   // mode "ProcesarMensaje"): what a modeless dialog does not serve itself.
   std::function<void(int& kind, platform::REGMENSAJE& msg)> LeerMensaje;

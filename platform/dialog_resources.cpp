@@ -89,7 +89,7 @@ void set_choice(DialogState& d, int field, bool on) {
 // field keeps the text.
 void user_text(DialogState& d, int field, std::string text) {
   const FieldResource* f = resource_field(d, field);
-  if (f && f->kind == FieldKind::Spin) {
+  if (f && (f->kind == FieldKind::Spin || f->kind == FieldKind::Trackbar)) {
     const auto v = integer_in(text);
     if (!v) return;
     const auto [lo, hi] = spin_range(d, field);
@@ -243,7 +243,7 @@ bool load_dialog(int dialog) {
     if (!f.text.empty()) d.texts[f.number] = f.text;
     if (f.bitmap) d.bitmaps[f.number] = f.bitmap;
     if (f.kind == FieldKind::Progress) d.values[f.number] = f.range_min;
-    if (f.kind == FieldKind::Spin) {
+    if (f.kind == FieldKind::Spin || f.kind == FieldKind::Trackbar) {
       d.values[f.number] = f.range_min;
       d.texts[f.number] = std::to_string(f.range_min);
     }
@@ -355,10 +355,15 @@ void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> positio
   }
 }
 
-void show_dialog_modal(int dialog) {
+namespace {
+
+void show_modal(int dialog, std::optional<std::pair<int, int>> position) {
   if (!loaded(dialog) && !load_dialog(dialog)) return;
   DialogState& d = *loaded(dialog);
-  dialog_event(dialog, "mostrado modal " + caption(d));
+  std::string event = "mostrado modal " + caption(d);
+  if (position)
+    event += " en " + std::to_string(position->first) + " " + std::to_string(position->second);
+  dialog_event(dialog, event);
   const std::optional<int> answered = pressable(dialog, d, take_answer(dialog, d));
   int fallback = kDialogCloseBox;
   if (d.resource)
@@ -370,6 +375,11 @@ void show_dialog_modal(int dialog) {
   d.shown = false;
   dialog_event(dialog, "cerrado con el boton " + std::to_string(button));
 }
+
+}  // namespace
+
+void show_dialog_modal(int dialog) { show_modal(dialog, std::nullopt); }
+void show_dialog_modal(int dialog, std::pair<int, int> position) { show_modal(dialog, position); }
 
 int dialog_exit_button(int dialog) {
   const DialogState* d = loaded(dialog);
@@ -554,8 +564,32 @@ void push_dialog_button_answer(int dialog, int button) {
 std::vector<std::string> list_items(int dialog, int field) {
   const DialogState* d = loaded(dialog);
   if (!d || !d->resource) return {};
+  if (const auto it = d->list_entries.find(field); it != d->list_entries.end()) return it->second;
   const FieldResource* f = find_field(*d->resource, field);
   return f ? f->items : std::vector<std::string>{};
+}
+
+void set_list_items(int dialog, int field, std::span<const std::string> items) {
+  DialogState* d = loaded(dialog);
+  if (!d) return;
+  d->list_entries[field].assign(items.begin(), items.end());
+  d->texts[field] = items.empty() ? std::string() : items.front();
+}
+
+int list_selection(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  const auto t = d->texts.find(field);
+  if (t == d->texts.end()) return 0;
+  const std::vector<std::string> items = list_items(dialog, field);
+  const auto it = std::find(items.begin(), items.end(), t->second);
+  return it == items.end() ? 0 : static_cast<int>(it - items.begin()) + 1;
+}
+
+void set_list_selection(int dialog, int field, int index) {
+  const std::vector<std::string> items = list_items(dialog, field);
+  if (index < 1 || index > static_cast<int>(items.size())) return;
+  set_field_text(dialog, field, items[static_cast<std::size_t>(index - 1)]);
 }
 
 void set_grid_rows(int dialog, int field, int rows) {

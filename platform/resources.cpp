@@ -176,6 +176,7 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "entero") return FieldKind::Spin;
   if (w.text == "casilla") return FieldKind::Check;
   if (w.text == "radio") return FieldKind::Radio;
+  if (w.text == "deslizador") return FieldKind::Trackbar;
   return std::nullopt;
 }
 
@@ -248,7 +249,7 @@ void read_dialogs(Library& lib) {
           } else {
             ok = false;
           }
-        } else if (field.kind == FieldKind::Spin && w[i].text == "rango" && i + 2 < w.size() &&
+        } else if ((field.kind == FieldKind::Spin || field.kind == FieldKind::Trackbar) && w[i].text == "rango" && i + 2 < w.size() &&
                    word_integer(w[i + 1]) && word_integer(w[i + 2]) && *word_integer(w[i + 1]) <= *word_integer(w[i + 2])) {
           field.range_min = *word_integer(w[++i]);
           field.range_max = *word_integer(w[++i]);

@@ -52,7 +52,7 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check, Radio };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check, Radio, Trackbar };
 
 // A column kind of a grid field: its cells, its first header and the
 // default format of its numbers ("(en12.3)"; empty: none).
@@ -81,7 +81,7 @@ struct FieldResource {
   std::vector<GridKindResource> grid_kinds; // grid fields: the column kinds
   int grid_rows = 0;                        // grid fields: rows at loading
   int grid_max_rows = 0;                    // grid fields: most rows (0: no limit)
-  int range_min = 0, range_max = 100;       // progress bars and spins: the range of their value
+  int range_min = 0, range_max = 100;       // progress bars, spins and trackbars: the range of their value
   bool checked = false;                     // check boxes and radio buttons: set at loading
   bool group_start = false;                 // radio buttons: the first of a new group
   std::vector<TabPageResource> pages;       // tab controls: their pages, in order

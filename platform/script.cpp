@@ -38,7 +38,7 @@ constexpr int kUnitsMax = 9999;
 struct Instruction {
   enum class Op {
     Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change,
-    Enter, Command, Box, EditorText, EditorSearch, Page, GridSelect
+    Enter, Command, Box, EditorText, EditorSearch, Page, GridSelect, Focus
   };
   Op op = Op::Message;
   bool during = false;
@@ -379,6 +379,15 @@ class Parser {
         if (!in.text) return std::nullopt;
         return in;
       }
+      // "foco" the input focus moving to a field of the dialog that is up.
+      if (keyword(i_, "foco")) {
+        ++i_;
+        const auto f = number(0, 1 << 30, "el campo");
+        if (!f) return std::nullopt;
+        in.op = Instruction::Op::Focus;
+        in.b = *f;
+        return in;
+      }
       if (keyword(i_, "boton")) {
         ++i_;
         const auto b = number(0, 1 << 30, "el bot\xC3\xB3n");
@@ -387,7 +396,7 @@ class Parser {
         in.b = *b;
         return in;
       }
-      return fail("se esperaba campo, boton, cambia o intro");
+      return fail("se esperaba campo, boton, cambia, intro o foco");
     }
     if (name == "comando") {
       const auto w = number(1, 1 << 30, "la ventana");
@@ -627,6 +636,17 @@ void execute(const Instruction& in) {
       msg.value1 = in.b;
       msg.value3 = in.a;
       e.pending.push_back({kGridSelection, msg, in.during});
+      break;
+    }
+    case Instruction::Op::Focus: {
+      // The focus moves now; the field-change message (value1 the field
+      // left, value2 the field entered) in its turn.
+      REGMENSAJE msg;
+      msg.value1 = field_focus(in.a);
+      msg.value2 = in.b;
+      msg.value3 = in.a;
+      set_field_focus(in.a, in.b);
+      e.pending.push_back({kFieldChange, msg, in.during});
       break;
     }
     case Instruction::Op::Change:

@@ -40,6 +40,9 @@
 //                               message (kind 3, value1 F, value3 D)
 //                               A greyed-out field takes neither ("Dialogo: D campo F
 //                               inactivo, no se cambia" in the transcript).
+//   dialogo D foco F            the input focus of dialog D, which is up, moves to
+//                               field F: a field-change message (kind 10, value1 the
+//                               field that had it, value2 F, value3 D)
 //   pestana D P                 the user enters page P of a tab control of dialog D,
 //                               which is up: a tab-change message (kind 11)
 //   rejilla D F cabecera C      the user clicks the heading of column C of grid F of

@@ -290,6 +290,8 @@ bool field_enabled(int dialog, int field);
 // closes with its default button, or with the close box when it has none.
 void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> position);
 void show_dialog_modal(int dialog);
+// The same shown at a pixel position ("Dialogo: D mostrado modal "CAPTION" en X Y").
+void show_dialog_modal(int dialog, std::pair<int, int> position);
 // The button that closed the last modal showing of a loaded dialog.
 int dialog_exit_button(int dialog);
 // Queues field values and the closing button of the next showing of a
@@ -323,6 +325,9 @@ int field_integer(int dialog, int field);
 // its group (the run of radio buttons of the resource it belongs to).
 void set_field_checked(int dialog, int field, bool checked);
 bool field_checked(int dialog, int field);
+// Trackbars hold a position in their range like a spin: set_field_range,
+// set_field_integer and field_integer serve them, and the user moving one
+// sends a field-change message (value1 the trackbar).
 // Sets a radio button and clears the others of its group.
 void set_radio_button(int dialog, int field);
 // The radio button that is set in the group of a radio button; 0 none.
@@ -360,6 +365,12 @@ int tab_page(int dialog, int tab);
 enum class GridColumnKind { Text, Real, Integer };
 inline constexpr int kGridRowPixels = 18;
 std::vector<std::string> list_items(int dialog, int field);
+// The program may give a list field entries of its own in place of its
+// resource's (until the dialog is unloaded); the entry shown becomes the
+// first.  The selected entry by position (1-based; 0 none or not an entry).
+void set_list_items(int dialog, int field, std::span<const std::string> items);
+int list_selection(int dialog, int field);
+void set_list_selection(int dialog, int field, int index);
 void set_grid_rows(int dialog, int field, int rows);
 int grid_max_rows(int dialog, int field);
 // One column of each kind given (1-based kinds of the resource); headers

@@ -115,6 +115,7 @@ struct DialogState {
   std::map<int, std::string> texts;
   std::map<int, int> bitmaps;
   std::map<int, GridState> grids;
+  std::map<int, std::vector<std::string>> list_entries;  // list fields: entries the program gave
   std::map<int, std::string> lists_seen;  // list fields: the entry the transcript told last
   std::optional<std::string> title;  // set by the program in place of the resource's caption
   std::map<int, int> values;       // progress bars, spins and check boxes

@@ -38,6 +38,8 @@
 #include "dialogs/file_selection.hpp"
 #include "dialogs/materials_dialog.hpp"
 #include "dialogs/matrices_dialog.hpp"
+#include "dialogs/genetic_replay.hpp"
+#include "dialogs/model_display.hpp"
 #include "dialogs/model_tables.hpp"
 #include "dialogs/result_viewers.hpp"
 #include "dialogs/results_tables.hpp"
@@ -86,16 +88,9 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {20014, "Diagramas de resultados"},
-    {20018, "Diagramas de datos"},
-    {40008, "Representación de Modelos AG"_l1},
     {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
     {40043, "Opt. Variables discretas"},
-    {40061, "Opciones modelos"},
-    {40116, "Diálogo estructura deformada"_l1},
-    {40244, "Selección de modelos"_l1},
-    {40335, "Visualizar atributos modelo"},
 });
 // Also not built, within commands that run otherwise: the maximised graph
 // and the dialog of the print options when their resources are missing.
@@ -255,6 +250,7 @@ bool reinicia(bool ventanas) {
   if (core::STATUS != 0) return false;
   input::LecturaConfig();
   view3d::IniVistaModelo();
+  dialogs::IniOpcionesVista();
   if (ventanas) {
     // The model update keeps the editor windows and the files they show;
     // a load closes them with the layout.
@@ -1218,6 +1214,31 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     // -- analysis
     case kComandoAnalizar:
       Analizar();
+      return;
+
+    // -- what the model view shows
+    case 40061:
+      dialogs::dia_OpcionesModelos();
+      return;
+    case 40116:
+      dialogs::dia_Deformada("DEFE", 0, 1000);
+      return;
+    case 20018:
+      dialogs::dia_OpcionesMostrarDatos();
+      return;
+    case 20014:
+      dialogs::dia_ResulAnalisisDiag();
+      view3d::RefrescarModelo();
+      return;
+    case 40244:
+      dialogs::dia_SeleccionarModelos();
+      view3d::RefrescarModelo();
+      return;
+    case 40335:
+      dialogs::dia_VisualizarAtributos();
+      return;
+    case 40008:
+      dialogs::dia_ModelosAG();
       return;
 
     // -- tables of data and results

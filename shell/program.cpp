@@ -38,7 +38,9 @@
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/ga/graphs_ag.hpp"
 #include "genetic/ga/param_ag.hpp"
+#include "dialogs/genetic_replay.hpp"
 #include "genetic/ga/record.hpp"
 #include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
@@ -156,6 +158,7 @@ void InstalaEnganches() {
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
+  core::HOOKS.ActMenusResultados = [](std::string_view mode) { ActMenusResultados(mode); };
   core::HOOKS.LeerMensaje = [](int& kind, platform::REGMENSAJE& msg) { LeerMensaje(kind, msg, "ProcesarMensaje"); };
   core::HOOKS.RepintaVentana = [](const platform::REGMENSAJE& m, int kind) { RepintaVentana(m, kind); };
   view3d::HOOKS.actMenuBH_SelRaton = [](std::string_view mode) { actMenuBH_SelRaton(mode); };
@@ -196,6 +199,10 @@ void InstalaEnganches() {
   design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
   // The built-in shape model m2 lives with the analytic sensitivities.
   design::HOOKS.MD_M2 = [] { sensitivities::MD_M2(); };
+  // The replay dialog shows each stored individual through the genetic algorithm's replay.
+  dialogs::MostrarIndividuosAG = [](int g1, int g2, int i1, int i2, double pause) {
+    genetic::MostrarIndividuosAG(g1, g2, i1, i2, static_cast<float>(pause));
+  };
   design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
   // The evaluation of a separate-legs foundation for the optimisers: the
   // constraints it was asked for are the ones it gave a value.

@@ -9,6 +9,7 @@
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
 #include "core/pool.hpp"
+#include "dialogs/model_display.hpp"
 #include "core/state.hpp"
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
@@ -157,6 +158,8 @@ void IniVortane() {
 
   IniControlGeneral();
   view3d::IniVistaModelo();
+  // The display dialogs' settings, the selection texts with them.
+  dialogs::OPCIONES_VISTA = dialogs::OpcionesVista{};
   graphs::IniConsolaGraficos();
   graphs::IniFunciones();
   view3d::IniTextosModelo();

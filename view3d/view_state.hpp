@@ -100,6 +100,7 @@ struct AtribDibujo {
   int NudosEsfericos = 0;          // "Nudos esféricos"
   int FiltroRestricciones = 1;     // restraints shown only as far as the structure type uses them
   int ModeloSolidoAtributo = 0;    // solid model of the display-attributes dialog
+  int NombresPerfiles = 0;         // profile names (display-attributes dialog)
   // The colour range (colour_range.hpp): levels L1 .. L(n-2), tolerance,
   // uniform flag, default band order, the last maximum and minimum of each
   // kind, the band colours C1 .. Cn (colour numbers), the legend's width

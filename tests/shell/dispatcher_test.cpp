@@ -18,6 +18,7 @@
 #include "platform/images.hpp"
 #include "platform/menus.hpp"
 #include "platform/resources.hpp"
+#include "platform/script.hpp"
 #include "shell_support.hpp"
 
 namespace {
@@ -270,10 +271,10 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40061\nmenu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40041\nmenu 1355\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Opciones modelos: no disponible en esta versión",
+                          "[Información] (information) Redimensionado: no disponible en esta versión",
                           "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
 }
 
@@ -346,6 +347,10 @@ TEST_F(Commands, EveryCommandFirstDisablesThePreambleItems) {
   for (int n : numbers) {
     SCOPED_TRACE(n);
     for (int item : kPreamble) platform::set_item_enabled(platform::kMainWindow, item, true);
+    // A dialog that stays up until it is closed finds the close request of
+    // an empty script: each command has a script of its own.
+    std::string error;
+    ASSERT_TRUE(platform::load_script_text("", error)) << error;
     command(n);
     for (int item : kPreamble) EXPECT_FALSE(platform::item_enabled(platform::kMainWindow, item)) << item;
     core::STATUS = 0;
@@ -426,10 +431,10 @@ TEST_F(Commands, BackgroundAndColourCommands) {
   EXPECT_EQ(backgrounds(c)[0], 1.0f);
   EXPECT_TRUE(platform::message_boxes().empty());
 
-  command(40335);
+  command(40041);
   ASSERT_EQ(platform::message_boxes().size(), 1u);
   EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
-            std::string("Visualizar atributos modelo: no disponible en esta versión"_l1));
+            std::string("Redimensionado: no disponible en esta versión"_l1));
 }
 
 TEST_F(Commands, NumbersWithoutARoutineGoToTheResultMaps) {
