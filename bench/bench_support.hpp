@@ -21,8 +21,11 @@
 #include "input/number_lists.hpp"
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
+#include "analysis/analysis_state.hpp"
 #include "model_input/line_grammar.hpp"
 #include "results/conversion.hpp"
+#include "results/force_laws.hpp"
+#include "results/stress_laws.hpp"
 
 namespace bench_support {
 
@@ -92,6 +95,27 @@ inline void open_data(const std::string& path) {
   input::IniLectorDatos();
   input::LINEA_DATOS.set_line("");
   input::AnalizaLinea();
+}
+
+// The state before LECDAT of a model to analyse: reset_program_state, the
+// work-file table in the folder's "Temporales", the hooks that "Analizar"
+// runs (the conversions of the analysis data and results, the laws), the
+// analysis module released, and the data file open.
+inline void prepare_analysis_load(const BenchFolder& folder, const std::string& path) {
+  reset_program_state();
+  core::INICIF("VORT", (folder.dir() / "Temporales").string() + "/");
+  core::PONPREF("Vort", "ane ");
+  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
+  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
+  core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
+  analysis::LiberaAnalisis();
+  analysis::PasosAnalisis.fill(0);
+  analysis::CONTADORES_ANALISIS = {};
+  analysis::LIMITE_MEMORIA = {};
+  open_data(path);
+  core::PONPREF("Vort", "ane ");
+  core::ORDENES.LecturaPendiente = 1;
 }
 
 }  // namespace bench_support

@@ -306,6 +306,7 @@ int COMPAD() {
   for (std::size_t k = 0; k < kept.size(); ++k)
     std::memcpy(pool_word(top_of(static_cast<std::int64_t>(k) + 1) - 8), kept[k].data(), 36);
   s.pub.entries = static_cast<std::int32_t>(kept.size());
+  index_rebuild();
 
   const std::int64_t old_last = s.pub.last_word;
   std::int64_t end = 0;
