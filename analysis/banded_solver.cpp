@@ -402,7 +402,6 @@ void fallo_archivo(const std::string& l2, const std::string& l3) {
   core::AVISOS("SEGUIR", lines, 80, 3);
 }
 
-void libera(std::vector<double>& v) { std::vector<double>().swap(v); }
 
 }  // namespace
 
@@ -612,9 +611,11 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
 
   int ribl = 0, ritb = 0, aux1 = 0, aux2 = 0;
   if (fuera) {
+    // The assembly's two block buffers, when they are of this plan; every
+    // block is read whole into them before it is used.
     try {
-      BLOQUES.rga.assign(block, 0.0);
-      BLOQUES.rgb.assign(block, 0.0);
+      if (BLOQUES.rga.size() != block) BLOQUES.rga.reset(block);
+      if (BLOQUES.rgb.size() != block) BLOQUES.rgb.reset(block);
     } catch (const std::bad_alloc&) {
       return fatal();
     }
@@ -636,7 +637,7 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
   int f = aux1, g = aux2;
   // The buffers are held here while the message pump runs, so that a command
   // served meanwhile that releases the module's buffers cannot pull them away.
-  std::vector<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
+  core::ZeroedArray<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
   const int rc = ETRIAN(rga, rgb, ESTADO_ANALISIS.TolPivote, PivMin, ribl, ritb, loco, NEQ, NEQB, B,
                         NBLOQS, nbq, f, g, pivot_report, ierr);
   BLOQUES.rga = std::move(rga);
@@ -655,8 +656,7 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
   if (rc != 0) return falla();
   limpia_archivos();
   if (interrumpido) core::BORRAF("RITB");  // an incomplete factor must not be solved with
-  libera(BLOQUES.rga);
-  libera(BLOQUES.rgb);
+  // The block buffers stay for the solution.
   if (core::BORRA("LOCO") != 0) return fatal();
 }
 

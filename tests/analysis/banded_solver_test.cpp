@@ -79,7 +79,7 @@ std::vector<double> ldlt_denso(const Banda& b) {
 }
 
 // Every term of two factors of n equations agrees to rounding.
-void iguales(const std::vector<double>& got, const std::vector<double>& want, int n, int B,
+void iguales(std::span<const double> got, const std::vector<double>& want, int n, int B,
              const std::string& what) {
   for (int e = 0; e < n; ++e)
     for (int k = 0; k < B && e + k < n; ++k) {
@@ -244,7 +244,7 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
     const std::string what = std::to_string(c.blocks) + " blocks, B " + std::to_string(c.B);
     const Banda b = banda_aleatoria(c.n, c.B, true, 11u + static_cast<unsigned>(c.B));
     ASSERT_EQ(triangulariza(b, c.n), 0);
-    const std::vector<double> in_core = analysis::BLOQUES.rga;
+    const std::vector<double> in_core(analysis::BLOQUES.rga.begin(), analysis::BLOQUES.rga.end());
     const double pivmin_in_core = pivmin_;
 
     const int neqb = (c.n + c.blocks - 1) / c.blocks;
@@ -258,7 +258,8 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
     EXPECT_FALSE(work_file("AUX2")) << what;
     EXPECT_TRUE(work_file("RITB")) << what;
     EXPECT_FALSE(exists("LOCO")) << what;
-    EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+    // The block buffers stay for the solution.
+    EXPECT_EQ(analysis::BLOQUES.rga.size(), static_cast<std::size_t>(neqb * c.B)) << what;
   }
 }
 
