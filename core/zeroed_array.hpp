@@ -101,6 +101,7 @@ class ZeroedArray {
   // Below this the C library's zeroed allocation serves; above it, the
   // system's fresh pages.
   static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+  static constexpr std::size_t kLargePagesFrom = std::size_t{8} << 20;
 
   void allocate(std::size_t n) {
     if (n == 0) return;
@@ -111,6 +112,9 @@ class ZeroedArray {
       p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (p == MAP_FAILED) throw std::bad_alloc();
       mapped_ = true;
+      // Large pages where the system offers them: far fewer faults when the
+      // pages are first written.  A refusal changes nothing else.
+      if (bytes >= kLargePagesFrom) madvise(p, bytes, MADV_HUGEPAGE);
     } else {
       p = std::calloc(n, sizeof(T));
       if (p == nullptr) throw std::bad_alloc();
