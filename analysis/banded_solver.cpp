@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -59,6 +60,10 @@ constexpr int kNC = 256;        // columns per column block of the packed source
 constexpr int kPanel = 64;      // rows of a panel of FacAA
 constexpr int kLeaf = 16;       // rows reduced one by one
 constexpr int kProgreso = 5000; // equations between progress texts
+constexpr int kSlTarea = 8;     // column slivers of a task of a shared product
+constexpr int kFilasTarea = 16; // source rows of a packing task
+constexpr int kFilasDueno = 24; // target rows whose tiles go to one thread
+constexpr double kFlopsParalelo = 2.0e5;  // least work of a shared product
 
 constexpr std::array<std::string_view, 6> kNomGdl{"DX", "DY", "DZ", "GX", "GY", "GZ"};
 
@@ -156,6 +161,8 @@ struct Contexto {
 struct Empaquetado {
   std::vector<double> W, L, acc;
   std::vector<int> fila_min, col_min;
+  std::vector<std::array<int, 3>> tareas;  // (row tile, first sliver, end sliver)
+  std::vector<int> duenos;                 // the thread each task is meant for
 };
 
 Empaquetado& empaquetado() {
@@ -177,15 +184,66 @@ void informa(Contexto& cx, double pivot, int row0) {
   AvisoPivote(pivot, row0 + 1, cx.b, (cx.b - 1) * cx.NEQB + row0 + 1);
 }
 
+// The register tiles of one chunk of packed source rows: the packed terms
+// and multipliers, the first contributing packed row of each row tile and
+// column sliver, and the target.
+struct Teselas {
+  const double* W;
+  const double* L;
+  const int* fila_min;
+  const int* col_min;
+  double* T;
+  int B, Mc, Nc, kk;
+
+  // The tiles of row tile t with the column slivers [sb, se) that lie on or
+  // after its first column.
+  void fila(int t, int sb, int se, double* acc) const {
+    const int i0 = t * kMR;
+    const int ks_t = fila_min[t];
+    const double* Lt = L + static_cast<std::size_t>(t) * kk * kMR;
+    const int rows = std::min(kMR, Mc - i0);
+    for (int s = std::max(sb, i0 / kNR); s < se; ++s) {
+      const int cj = s * kNR;
+      const int ks = std::max(ks_t, col_min[s]);
+      if (ks >= kk) continue;
+      const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
+      const double* Ws = W + (static_cast<std::size_t>(s) * kk + ks) * kNR;
+      if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
+        double* out[kMR];
+        for (int r = 0; r < kMR; ++r) out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
+        producto_tesela(kk - ks, Ls, Ws, acc, out);
+      } else {
+        producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
+        for (int r = 0; r < rows; ++r) {
+          const int i = i0 + r;
+          double* out = T + static_cast<std::size_t>(i) * B - i;
+          for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c) out[c] -= acc[r * kNR + (c - cj)];
+        }
+      }
+    }
+  }
+};
+
+// Whether a chunk of nrt row tiles, nsl column slivers and kk packed rows
+// is worth sharing among the threads: enough tiles for them, and enough
+// work that the hand-over costs little.
+bool en_paralelo(int nrt, int nsl, int kk) {
+  if (hilos_en_uso() <= 1) return false;
+  const double flops = 0.5 * nrt * nsl * kk * (2.0 * kMR * kNR);
+  return flops >= kFlopsParalelo && nrt * nsl >= 4 * kSlTarea;
+}
+
 // The product described at the top of the file.  Source rows p in [0, K)
 // at S + p·B (row p's term t lies in source column p + t); target rows i in
 // [0, M) at T + i·B, target row i being source column c0 + i (c0 >= K, so
 // no source row is a target).  Common columns c' = column - c0 run over
 // [0, N), N = K - 1 + B - c0, the reach of the last source row.  fcol[c'] -
 // fshift is the first source row with a non-zero term in common column c'
-// (fcol may be null: no profile).
+// (fcol may be null: no profile).  fila0 is the block row of the first
+// target row: shared among the threads, a row's tiles go to the same thread
+// from one product to the next.
 void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
-            int fshift) {
+            int fshift, int fila0) {
   const int N = K - 1 + B - c0;
   if (K <= 0 || M <= 0 || N <= 0) return;
   M = std::min(M, N);
@@ -202,36 +260,72 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
     const int nrt = (Mc + kMR - 1) / kMR;  // row tiles
 
     // Source terms, sliver by sliver: W[s][p][c] = u(k0 + p, c0 + s·kNR + c).
-    e.W.assign(static_cast<std::size_t>(nsl) * kk * kNR, 0.0);
-    for (int s = 0; s < nsl; ++s) {
-      double* w = e.W.data() + static_cast<std::size_t>(s) * kk * kNR;
-      const int cs = s * kNR;
-      for (int p = k0; p < k1; ++p, w += kNR) {
-        const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
-        const int cnt = std::min({kNR, B - off, Nc - cs});
-        if (cnt <= 0) continue;
-        const double* src = S + static_cast<std::size_t>(p) * B + off;
-        if (cnt == kNR) {
-          copia8(w, src);
-        } else {
-          for (int c = 0; c < cnt; ++c) w[c] = src[c];
+    const auto pack_W = [&](int s_begin, int s_end) {
+      double* w = e.W.data() + static_cast<std::size_t>(s_begin) * kk * kNR;
+      std::fill(w, w + static_cast<std::size_t>(s_end - s_begin) * kk * kNR, 0.0);
+      for (int s = s_begin; s < s_end; ++s) {
+        const int cs = s * kNR;
+        for (int p = k0; p < k1; ++p, w += kNR) {
+          const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
+          const int cnt = std::min({kNR, B - off, Nc - cs});
+          if (cnt <= 0) continue;
+          const double* src = S + static_cast<std::size_t>(p) * B + off;
+          if (cnt == kNR) {
+            copia8(w, src);
+          } else {
+            for (int c = 0; c < cnt; ++c) w[c] = src[c];
+          }
         }
       }
-    }
+    };
     // Multipliers, tile by tile: L[t][p][r] = u(k0 + p, c0 + t·kMR + r) / d_p.
-    e.L.assign(static_cast<std::size_t>(nrt) * kk * kMR, 0.0);
-    for (int p = k0; p < k1; ++p) {
-      const double* row = S + static_cast<std::size_t>(p) * B;
-      const double d = row[0];
-      if (!pivote_valido(d, tol)) continue;
-      const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
-      const double* u = row + (c0 - p);
-      const double rd = 1.0 / d;
-      for (int t = 0; t * kMR < lim; ++t) {
-        double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-        const int cnt = std::min(kMR, lim - t * kMR);
-        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+    const auto pack_L = [&](int p_begin, int p_end) {
+      for (int p = p_begin; p < p_end; ++p) {
+        for (int t = 0; t < nrt; ++t)
+          std::fill_n(e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR, kMR, 0.0);
+        const double* row = S + static_cast<std::size_t>(p) * B;
+        const double d = row[0];
+        if (!pivote_valido(d, tol)) continue;
+        const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
+        const double* u = row + (c0 - p);
+        const double rd = 1.0 / d;
+        for (int t = 0; t * kMR < lim; ++t) {
+          double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+          const int cnt = std::min(kMR, lim - t * kMR);
+          for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+        }
       }
+    };
+    // The source terms in the target rows' columns become multipliers (once
+    // the source terms are packed).
+    const auto write_back = [&](int p_begin, int p_end) {
+      for (int p = p_begin; p < p_end; ++p) {
+        double* row = S + static_cast<std::size_t>(p) * B;
+        if (!pivote_valido(row[0], tol)) continue;
+        const int lim = std::min(Mc, B - c0 + p);
+        double* u = row + (c0 - p);
+        for (int t = 0; t * kMR < lim; ++t) {
+          const double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+          const int cnt = std::min(kMR, lim - t * kMR);
+          for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+        }
+      }
+    };
+    e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
+    e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
+    const bool shared = en_paralelo(nrt, nsl, kk);
+    if (!shared) {
+      pack_W(0, nsl);
+      pack_L(k0, k1);
+    } else {
+      // The slivers of W by groups and the rows of L by groups, as tasks of one job.
+      const int wt = (nsl + kSlTarea - 1) / kSlTarea, lt = (kk + kFilasTarea - 1) / kFilasTarea;
+      reparte(wt + lt, [&](int i) {
+        if (i < wt)
+          pack_W(i * kSlTarea, std::min(nsl, (i + 1) * kSlTarea));
+        else
+          pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea));
+      });
     }
     // First contributing source row of each tile (profile and reach).
     e.fila_min.resize(static_cast<std::size_t>(nrt));
@@ -247,51 +341,48 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
     }
 
-    e.acc.resize(kMR * kNR);
-    double* acc = e.acc.data();
+    const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
     constexpr int kSlBloque = kNC / kNR;
-    for (int sb = 0; sb < nsl; sb += kSlBloque) {
-      const int se = std::min(nsl, sb + kSlBloque);
-      for (int t = 0; t < nrt; ++t) {
-        const int i0 = t * kMR;
-        if (i0 >= se * kNR) break;  // rows past the block's last column
-        const int ks_t = e.fila_min[static_cast<std::size_t>(t)];
-        const double* Lt = e.L.data() + static_cast<std::size_t>(t) * kk * kMR;
-        const int rows = std::min(kMR, Mc - i0);
-        for (int s = std::max(sb, i0 / kNR); s < se; ++s) {
-          const int cj = s * kNR;
-          const int ks = std::max(ks_t, e.col_min[static_cast<std::size_t>(s)]);
-          if (ks >= kk) continue;
-          const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
-          const double* Ws = e.W.data() + (static_cast<std::size_t>(s) * kk + ks) * kNR;
-          if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
-            double* out[kMR];
-            for (int r = 0; r < kMR; ++r)
-              out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
-            producto_tesela(kk - ks, Ls, Ws, acc, out);
-          } else {
-            producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
-            for (int r = 0; r < rows; ++r) {
-              const int i = i0 + r;
-              double* out = T + static_cast<std::size_t>(i) * B - i;
-              for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c)
-                out[c] -= acc[r * kNR + (c - cj)];
-            }
-          }
+    if (!shared) {
+      e.acc.resize(kMR * kNR);
+      for (int sb = 0; sb < nsl; sb += kSlBloque) {
+        const int se = std::min(nsl, sb + kSlBloque);
+        for (int t = 0; t < nrt; ++t) {
+          if (t * kMR >= se * kNR) break;  // rows past the block's last column
+          tiles.fila(t, sb, se, e.acc.data());
         }
       }
-    }
-    // The source terms in the target rows' columns become multipliers.
-    for (int p = k0; p < k1; ++p) {
-      double* row = S + static_cast<std::size_t>(p) * B;
-      if (!pivote_valido(row[0], tol)) continue;
-      const int lim = std::min(Mc, B - c0 + p);
-      double* u = row + (c0 - p);
-      for (int t = 0; t * kMR < lim; ++t) {
-        const double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-        const int cnt = std::min(kMR, lim - t * kMR);
-        for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+      write_back(k0, k1);
+    } else {
+      // Tasks of a row tile and a few slivers: every tile of the product is
+      // one task's, and the tasks write disjoint terms, each term by the
+      // same kernel call as above.  The tiles read only the packed copies,
+      // so the multipliers are written back by tasks of the same job.
+      std::vector<std::array<int, 3>>& tasks = e.tareas;
+      std::vector<int>& owners = e.duenos;
+      tasks.clear();
+      owners.clear();
+      for (int p = k0; p < k1; p += kFilasTarea) {
+        tasks.push_back({-1, p, std::min(k1, p + kFilasTarea)});
+        owners.push_back(0);
       }
+      for (int sb = 0; sb < nsl; sb += kSlBloque) {
+        const int se = std::min(nsl, sb + kSlBloque);
+        for (int t = 0; t < nrt && t * kMR < se * kNR; ++t)
+          for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
+            tasks.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+            owners.push_back((fila0 + t * kMR) / kFilasDueno);
+          }
+      }
+      reparte(static_cast<int>(tasks.size()), owners.data(), [&](int i) {
+        const std::array<int, 3>& task = tasks[static_cast<std::size_t>(i)];
+        if (task[0] < 0) {
+          write_back(task[1], task[2]);
+          return;
+        }
+        alignas(32) double acc[kMR * kNR];
+        tiles.fila(task[0], task[1], task[2], acc);
+      });
     }
   }
 }
@@ -356,7 +447,7 @@ void factoriza_filas(double* X, int q0, int q1, Contexto& cx) {
   if (cx.interrumpido) return;
   const int K = mid - q0;
   aplica(X + static_cast<std::size_t>(q0) * cx.B, K, K, X + static_cast<std::size_t>(mid) * cx.B,
-         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0);
+         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0, mid);
   factoriza_filas(X, mid, q1, cx);
 }
 
@@ -442,7 +533,7 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
     if (cx.interrumpido) return;
     const int K = p1 - p0;
     aplica(x + static_cast<std::size_t>(p0) * NBANDA, K, K, x + static_cast<std::size_t>(p1) * NBANDA,
-           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0);
+           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0, p1);
   }
 }
 
@@ -473,7 +564,7 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
   }
 
   aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B,
-         TolPivote, f.data() + cY, pmin);
+         TolPivote, f.data() + cY, pmin, 0);
 
   // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
   auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };

@@ -38,6 +38,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/banded_solver.hpp"
 #include "analysis/solution.hpp"
+#include "analysis/threads.hpp"
 #include "core/state.hpp"
 #include "core/units.hpp"
 
@@ -91,6 +92,7 @@ double flops_solucion(int n, int B) { return 4.0 * n * B; }
 
 // The engine's thread count for the factorisation and the solution.
 void pon_hilos(benchmark::State& state, int hilos) {
+  analysis::HILOS_CALCULO.Hilos = hilos;
   state.counters["hilos"] = hilos;
 }
 
@@ -184,6 +186,9 @@ Referencia carga_referencia() {
 Referencia carga_openblas() {
   Referencia r;
 #if defined(VORTANE_OPENBLAS)
+  // One thread from the start, so that no idle OpenBLAS thread competes with
+  // the other cases; the multithreaded rows raise the count for their run.
+  setenv("OPENBLAS_NUM_THREADS", "1", 1);
   void* h = dlopen(VORTANE_OPENBLAS, RTLD_NOW | RTLD_LOCAL);
   if (h) {
     r.dpbtrf = reinterpret_cast<dpbtrf_t>(dlsym(h, "dpbtrf_"));
@@ -395,7 +400,7 @@ void registra() {
     for (auto [n, B] : kTamanos) b->Args({n, B, 0, 1});
     comun(b);
   };
-  factorizaciones(benchmark::RegisterBenchmark("BM_Vortane_FacAA", BM_Vortane_FacAA), false);
+  factorizaciones(benchmark::RegisterBenchmark("BM_Vortane_FacAA", BM_Vortane_FacAA), true);
   soluciones(benchmark::RegisterBenchmark("BM_Vortane_Solucion", BM_Vortane_Solucion));
 
   static const Referencia ref = carga_referencia();

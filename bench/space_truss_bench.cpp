@@ -2,16 +2,14 @@
 // "Analizar" and the data and results listings, at 12, 16, 20 and 24 bays,
 // each phase timed on its own.
 //
-// The truss is a cube of n x n x n bays of unit cells (nodes i + (n+1)j +
-// (n+1)²k): the bars along the three axes, one diagonal across every face
-// and one through every cell, all in the direction of growing i, j and k,
-// pinned bars (group "BNA") on the nodes of the base.  At 20 bays it has
-// 9261 nodes, 59,660 bars and 26,460 equations of band 1392.  Two load
-// states: the self weight and a horizontal load on the nodes of the top.
+// The truss is that of tests/space_truss.hpp: a cube of n x n x n bays of
+// pinned bars with a diagonal across every face and through every cell; at
+// 20 bays 9261 nodes, 59,660 bars and 26,460 equations of band 1392.
 //
-//   BM_Celosia/n   the phases one after another, one iteration; the
-//                  counters give the seconds of each (carga: LECDAT; then
-//                  the driver's steps as the analysis benchmark names them;
+//   BM_Celosia/vanos:n/hilos:h   the phases one after another on h threads
+//                  (analysis::HILOS_CALCULO), one iteration; the counters
+//                  give the seconds of each (carga: LECDAT; then the
+//                  driver's steps as the analysis benchmark names them;
 //                  listado: the data and results listings) and "total"
 //                  their sum.
 //
@@ -29,7 +27,9 @@
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
+#include "analysis/threads.hpp"
 #include "bench_support.hpp"
+#include "space_truss.hpp"
 #include "model_input/reader.hpp"
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
@@ -56,34 +56,10 @@ TrussFile& truss_file(int n) {
   if (!f.path.empty()) return f;
   f.folder = std::make_unique<bench_support::BenchFolder>("celosia" + std::to_string(n), kFirstUnit);
   f.path = (f.folder->dir() / "celosia.dvt").string();
-  const int s = n + 1;
-  auto node = [s](int i, int j, int k) { return 1 + i + s * j + s * s * k; };
-  std::ofstream out(f.path, std::ios::binary);
-  out << "*CONTROL DEL PROBLEMA\nIDPR = CELOSIA\nTITU = \"Celosia espacial\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
-      << "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n"
-      << "*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
-  for (int k = 0; k < s; ++k)
-    for (int j = 0; j < s; ++j)
-      for (int i = 0; i < s; ++i) out << node(i, j, k) << ' ' << 2.0 * i << ' ' << 2.0 * j << ' ' << 2.0 * k << '\n';
-  f.nodes = s * s * s;
-  out << ">RESTRICCIONES\nTODO GX GY GZ\n{1 A " << s * s << "} DX DY DZ\n"
-      << ">MATERIALES\n1 2.1E11 0 0.3 78500\n>PROPIEDADES\n1 0.002 0 0 0 8.0E-7 8.0E-7\n>ELEMENTOS\nGRUP BNA\n";
-  auto bar = [&](int a, int b) { out << ++f.bars << ' ' << a << ' ' << b << " 1 1\n"; };
-  for (int k = 0; k < s; ++k)
-    for (int j = 0; j < s; ++j)
-      for (int i = 0; i < s; ++i) {
-        const bool di = i < n, dj = j < n, dk = k < n;
-        const int a = node(i, j, k);
-        if (di) bar(a, node(i + 1, j, k));
-        if (dj) bar(a, node(i, j + 1, k));
-        if (dk) bar(a, node(i, j, k + 1));
-        if (di && dj) bar(a, node(i + 1, j + 1, k));
-        if (di && dk) bar(a, node(i + 1, j, k + 1));
-        if (dj && dk) bar(a, node(i, j + 1, k + 1));
-        if (di && dj && dk) bar(a, node(i + 1, j + 1, k + 1));
-      }
-  out << ">CARGAS\nESTADO \"Peso propio\"\nPESO PROPIO\n0 0 -1\n"
-      << "ESTADO \"Viento\"\nCARGAS EN NUDOS\n{" << node(0, 0, n) << " A " << node(n, n, n) << "} 1000 500 0\n*FIN\n";
+  const testsupport::CelosiaEspacial c = testsupport::celosia_espacial(n, "CELOSIA");
+  std::ofstream(f.path, std::ios::binary) << c.text;
+  f.nodes = c.nodes;
+  f.bars = c.bars;
   return f;
 }
 
@@ -99,6 +75,7 @@ constexpr Fase kFases[] = {{-1, "carga"},          {1, "numeracion"},    {2, "pa
 
 void BM_Celosia(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  analysis::HILOS_CALCULO.Hilos = static_cast<int>(state.range(1));
   TrussFile& f = truss_file(n);
   std::vector<double> seconds(std::size(kFases), 0.0);
   for (auto _ : state) {
@@ -155,7 +132,12 @@ void BM_Celosia(benchmark::State& state) {
   state.counters["banda"] = analysis::SISTEMA.NBANDA;
 }
 
-BENCHMARK(BM_Celosia)->Arg(12)->Arg(16)->Arg(20)->Arg(24)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Celosia)
+    ->ArgsProduct({{12, 16, 20, 24}, {1, 8}})
+    ->ArgNames({"vanos", "hilos"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

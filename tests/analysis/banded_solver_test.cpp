@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -260,6 +262,49 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
     EXPECT_FALSE(exists("LOCO")) << what;
     // The block buffers stay for the solution.
     EXPECT_EQ(analysis::BLOQUES.rga.size(), static_cast<std::size_t>(neqb * c.B)) << what;
+  }
+}
+
+// The factor, the smallest pivot and the pivot reports do not depend on the
+// thread count: a band wide enough for the shared products, with a profile
+// and with rows whose pivots fail, in core and in three blocks.
+TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  nudos_con_dos_ecuaciones(600);
+  for (const bool profile : {false, true}) {
+    Banda b = banda_aleatoria(1200, 160, profile, 5u);
+    for (int e : {300, 301, 777}) b.at(e, e) = 0.0;  // pivots that fail
+    for (const int neqb : {1200, 400}) {
+      std::vector<double> first;
+      double first_pivmin = 0.0;
+      std::vector<std::string> first_reports;
+      for (const int threads : {1, 2, 8}) {
+        const std::string what = std::string(profile ? "profile" : "full") + ", " + std::to_string(neqb) +
+                                 " a block, " + std::to_string(threads) + " threads";
+        analysis::HILOS_CALCULO.Hilos = threads;
+        analysis::ESTADO_PIVOTES = {};
+        const std::size_t before = avs().size();
+        EXPECT_EQ(triangulariza(b, neqb), 2) << what;
+        const std::vector<double> F = neqb == b.n ? std::vector<double>(analysis::BLOQUES.rga.begin(),
+                                                                        analysis::BLOQUES.rga.end())
+                                                  : factor_ritb(b.n, b.B, neqb);
+        const std::vector<std::string> all = avs();
+        const std::vector<std::string> reports(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        if (threads == 1) {
+          first = F;
+          first_pivmin = pivmin_;
+          first_reports = reports;
+          EXPECT_GE(pivot_reports(reports), 3) << what;
+          continue;
+        }
+        ASSERT_EQ(F.size(), first.size());
+        EXPECT_EQ(std::memcmp(F.data(), first.data(), F.size() * sizeof(double)), 0) << what;
+        EXPECT_EQ(pivmin_, first_pivmin) << what;
+        EXPECT_EQ(reports, first_reports) << what;
+      }
+    }
   }
 }
 

@@ -16,13 +16,13 @@
 #include <sys/wait.h>
 
 #include <cmath>
-#include <regex>
 #include <cstdlib>
 
 #include "shell_support.hpp"
 
 namespace {
 
+using shell_test::comparable;
 using shell_test::find_line;
 using shell_test::lines_of;
 using shell_test::read_file;
@@ -112,21 +112,6 @@ int run_example(const fs::path& dir, const std::string& example) {
                               example + " > salida.txt 2> errores.txt";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The lines of a results file with what changes from run to run masked:
-// the date and time of the page headers and the times of the "*Tiempos*"
-// lines.
-std::vector<std::string> comparable(const std::string& text) {
-  static const std::regex kStamp(R"([ 12]\d:[ 1-5]\d:[ 1-5]\d:[ \d]{2}\d [ 123]\d-[ 1]\d-\d{4}$)");
-  std::vector<std::string> out = lines_of(text);
-  for (std::string& line : out) {
-    if (line.rfind("  *Tiempos* ", 0) == 0)
-      line = line.substr(0, 20) + " <tiempos>";
-    else
-      line = std::regex_replace(line, kStamp, "<fecha>");
-  }
-  return out;
 }
 
 // The words of a line, and which of them are numbers in exponent form
