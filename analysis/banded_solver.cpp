@@ -63,7 +63,7 @@ constexpr int kProgreso = 5000; // equations between progress texts
 constexpr int kSlTarea = 8;     // column slivers of a task of a shared product
 constexpr int kFilasTarea = 16; // source rows of a packing task
 constexpr int kFilasDueno = 24; // target rows whose tiles go to one thread
-constexpr double kFlopsParalelo = 2.0e5;  // least work of a shared product
+constexpr double kFlopsParalelo = 1.0e5;  // least work of a shared product
 
 constexpr std::array<std::string_view, 6> kNomGdl{"DX", "DY", "DZ", "GX", "GY", "GZ"};
 
@@ -224,6 +224,15 @@ struct Teselas {
   }
 };
 
+// The thread the tiles of a target row are meant for: the calling thread
+// for the first kPanel target rows (it factorises them next), the others in
+// turn by groups of block rows, a group to the same thread in every product.
+int dueno_fila(int fila0, int row) {
+  const int threads = hilos_en_uso();
+  if (row - fila0 < kPanel || threads <= 1) return 0;
+  return 1 + (row / kFilasDueno) % (threads - 1);
+}
+
 // Whether a chunk of nrt row tiles, nsl column slivers and kk packed rows
 // is worth sharing among the threads: enough tiles for them, and enough
 // work that the hand-over costs little.
@@ -371,7 +380,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
         for (int t = 0; t < nrt && t * kMR < se * kNR; ++t)
           for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
             tasks.push_back({t, s0, std::min(se, s0 + kSlTarea)});
-            owners.push_back((fila0 + t * kMR) / kFilasDueno);
+            owners.push_back(dueno_fila(fila0, fila0 + t * kMR));
           }
       }
       reparte(static_cast<int>(tasks.size()), owners.data(), [&](int i) {

@@ -60,6 +60,11 @@ void ritb_read_failure(int errors_unit, std::string_view header, int unit, int b
   core::write_fmt(u, "('    Para el bloque',I11)", {block});
 }
 
+// Asks for the cache lines of a row of n doubles ahead of its use.
+inline void prefetch_row(const double* row, int n) {
+  for (int k = 0; k < n; k += 8) __builtin_prefetch(row + k);
+}
+
 // One block of the factor in the engine's row layout: row r keeps its
 // NBANDA terms together, so both passes sweep rows contiguously.  Terms above
 // a column's profile are zero in the factor; the row sweeps take them as
@@ -135,6 +140,9 @@ int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LO
     for (int r = blk.rows; r >= 1; --r) {
       const int e = F + r - 1;
       const double* X = blk.row(r);
+      // The row before is read next, at a lower address that the processor
+      // does not foresee: fetched while this row's sum runs.
+      if (r > 1) prefetch_row(blk.row(r - 1), NBANDA);
       const int kmax = std::min(NBANDA, NEQ - e + 1);
       const double* ue = x + (e - 1);
       double s = 0.0;

@@ -83,9 +83,12 @@ const std::vector<double>& cargas(int n) {
   return v;
 }
 
+// GFLOP/s of the run, and the Gflop of one iteration (from which the
+// report works out the rate of the fastest repetition).
 void contadores(benchmark::State& state, double flops) {
   state.counters["GFLOPs"] =
       benchmark::Counter(flops * static_cast<double>(state.iterations()) / 1e9, benchmark::Counter::kIsRate);
+  state.counters["Gflop"] = flops / 1e9;
 }
 double flops_factor(int n, int B) { return static_cast<double>(n) * (B - 1) * (B - 1); }
 double flops_solucion(int n, int B) { return 4.0 * n * B; }
@@ -348,28 +351,23 @@ void BM_Vortane_Solucion_FueraDeMemoria(benchmark::State& state) {
 // The fastest repetition: on a shared machine the least disturbed one.
 double minimo(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
-// The console table, with the GFLOP/s of a "min" row taken from the fastest
-// repetition (the statistic itself would give the slowest rate).
+// The console table, with the GFLOP/s of a "min" row worked out from its
+// time, the fastest repetition's (the statistic itself would give the
+// slowest rate).
 class Informe : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& reports) override {
     std::vector<Run> runs = reports;
     for (Run& r : runs) {
-      auto it = r.counters.find("GFLOPs");
-      if (it == r.counters.end()) continue;
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Iteration) {
-        double& best = mejor_[name];
-        best = std::max(best, it->second.value);
-      } else if (r.aggregate_name == "min" && mejor_.count(name)) {
-        it->second.value = mejor_[name];
-      }
+      const auto rate = r.counters.find("GFLOPs"), work = r.counters.find("Gflop");
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "min" || rate == r.counters.end() ||
+          work == r.counters.end())
+        continue;
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (seconds > 0.0) rate->second.value = work->second.value / seconds;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-
- private:
-  std::map<std::string, double> mejor_;
 };
 
 const std::vector<std::pair<int, int>> kTamanos{{10000, 100}, {20000, 300}, {40000, 600}};

@@ -165,10 +165,12 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
-  const std::string first = padded(name, 4);
+  char first[4];
+  put_field(first, 4, name);
   static constexpr std::string_view kReserved[] = {"TODO", "TCM ", "ENTE", "REAL", "DOBL", "ALFA", "LOGI"};
   // A leading '*' marks a hole: an array of such a name would be taken for one.
-  if (name[0] == '*' || std::find(std::begin(kReserved), std::end(kReserved), first) != std::end(kReserved)) {
+  if (name[0] == '*' ||
+      std::find(std::begin(kReserved), std::end(kReserved), std::string_view(first, 4)) != std::end(kReserved)) {
     error_line("3001 ", {name});
     return 1;
   }
@@ -512,6 +514,8 @@ char* CHA80(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base())
 std::byte* pool_word(std::int64_t w) { return pool::store_base() + 4 * (w - 1); }
 
 const PoolState& pool_state() { return pool::state().pub; }
+
+std::string_view current_prefix() { return {pool::state().prefix.data(), 8}; }
 
 // ---- set-up and owner prefix ---------------------------------------------------------
 

@@ -146,6 +146,7 @@ Index& index() {
 }  // namespace
 
 void index_clear() {
+  ++state().pub.generation;
   Index& x = index();
   x.arrays.clear();
   x.work_tables.clear();
@@ -153,6 +154,7 @@ void index_clear() {
 }
 
 void index_note(std::int64_t k) {
+  ++state().pub.generation;
   Index& x = index();
   if (is_hole(k)) {
     ++x.holes;
@@ -167,6 +169,7 @@ void index_note(std::int64_t k) {
 }
 
 void index_forget(std::int64_t k) {
+  ++state().pub.generation;
   Index& x = index();
   if (is_hole(k)) {
     --x.holes;
@@ -182,6 +185,7 @@ void index_forget(std::int64_t k) {
 }
 
 void index_shift(std::int64_t first, std::int64_t last, int delta) {
+  ++state().pub.generation;
   Index& x = index();
   for (std::int64_t k = first + delta; k <= last + delta; ++k) {
     if (is_hole(k)) continue;

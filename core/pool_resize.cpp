@@ -219,6 +219,7 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
   word(top - 3) = static_cast<std::int32_t>(nf);
   word(top - 4) = static_cast<std::int32_t>(nc);
   word(top - 5) = static_cast<std::int32_t>(np);
+  ++s.pub.generation;
   const std::int64_t k = index_of(top);
   if (topmost) {
     set_last_word(e.start + w2 - 1);
