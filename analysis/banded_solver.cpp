@@ -239,7 +239,7 @@ int dueno_fila(int fila0, int row) {
 bool en_paralelo(int nrt, int nsl, int kk) {
   if (hilos_en_uso() <= 1) return false;
   const double flops = 0.5 * nrt * nsl * kk * (2.0 * kMR * kNR);
-  return flops >= kFlopsParalelo && nrt * nsl >= 4 * kSlTarea;
+  return flops >= kFlopsParalelo && nrt * nsl >= 4 * kSlTarea && nrt >= 16;
 }
 
 // The product described at the top of the file.  Source rows p in [0, K)
