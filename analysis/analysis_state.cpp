@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/driver.hpp"
+#include "analysis/plane_element.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
@@ -40,6 +41,10 @@ void IniEstadoResultados() {
 }
 
 void LiberaAnalisis() {
+  // No later analysis may scale the moduli by factors of a released run.
+  ISOLINEAS.EnCurso = 0;
+  ISOLINEAS.NumFactores = 0;
+  ISOLINEAS.F = {};
   core::call_hook(core::HOOKS.LiberaFactorE);
   IniEstadoAnalisis();
   IniEstadoResultados();

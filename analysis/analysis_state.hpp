@@ -163,7 +163,8 @@ inline LimiteMemoria LIMITE_MEMORIA;
 void IniEstadoAnalisis();
 // Every results flag to 0 (the new-results flag is the runs' own).
 void IniEstadoResultados();
-// Releases the analysis module: the iso-line factor table (hook), the
+// Releases the analysis module: the iso-line factor table and its active
+// flag (and, by hook LiberaFactorE, the method's drawing switches), the
 // analysis-control and results state, the system parameters and block
 // buffers, the law arrays (hook LiberaLeyes) and the diagram scale (hook
 // IniEscalaDiagramas).

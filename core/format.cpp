@@ -1128,6 +1128,10 @@ int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> i
                         [unit](std::string_view r) { return write_record(unit, r); });
 }
 
+int write_fmt(int unit, std::string_view format, std::span<const FmtArg> items) {
+  return format_records(format, items, [unit](std::string_view r) { return write_record(unit, r); });
+}
+
 int write_list(int unit, std::initializer_list<FmtArg> items) {
   return write_record(unit, list_directed(items));
 }

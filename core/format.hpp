@@ -74,6 +74,7 @@ std::string list_directed(std::initializer_list<FmtArg> items);
 // Writes the records to a unit of the unit table; 0, or the I/O status of
 // the failed write.
 int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> items);
+int write_fmt(int unit, std::string_view format, std::span<const FmtArg> items);
 int write_list(int unit, std::initializer_list<FmtArg> items);
 
 }  // namespace core

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -98,6 +99,36 @@ int HUECO(std::string_view type, int& count, int& pos);
 // stem + number with leading zeros, filling name.size() characters.
 int NOMBRE(std::string_view stem, int number, std::string& name);
 int CAMBIA(std::string_view old_name, std::string_view new_name);
+
+// Arrays that live only for one call of a routine: made under the prefix in
+// force, deleted in the reverse order of their creation when the object goes
+// out of scope, on every way out.  Not copyable.
+class ArraysTemporales {
+ public:
+  ArraysTemporales() = default;
+  ArraysTemporales(const ArraysTemporales&) = delete;
+  ArraysTemporales& operator=(const ArraysTemporales&) = delete;
+  ~ArraysTemporales() { liberar(); }
+
+  // CREA_C of the array, kept for deletion: 0, or 1 when the pool refused it.
+  int crear(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos) {
+    if (CREA_C(name, type, nf, nc, np, pos) != 0) return 1;
+    anotar(name);
+    return 0;
+  }
+  // An array made otherwise, deleted with the others.
+  void anotar(std::string_view name) { names_.emplace_back(name); }
+  // Deletes them all now: 0, or 1 when a deletion failed.
+  int liberar() {
+    int rc = 0;
+    for (; !names_.empty(); names_.pop_back())
+      if (BORRA(names_.back()) != 0) rc = 1;
+    return rc;
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
 
 // ---- dump and trace -------------------------------------------------------
 

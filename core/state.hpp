@@ -68,6 +68,9 @@ struct EstadoOptimizacion {
   int FuncionesPreparadas = 0;   // the optimisation functions have been prepared
   int ValoresNuevos = 0;         // the function values are newer than their scaled copies
   int DerivadasNuevas = 0;       // the derivatives are newer than their scaled copies
+  // EVPRUEBA: 1 while NLPQL asks for a trial point beyond the first step of
+  // a line search (not a new iterate); the driver records iterations only at 0.
+  int EVPRUEBA = 0;
 };
 inline EstadoOptimizacion ESTADO_OPTIM;
 
@@ -155,6 +158,8 @@ struct Hooks {
   // "TEXNUM" or "LIMPIA", text, number).
   std::function<void(int part, std::string_view mode, std::string_view text, int number)>
       EscBarraEstado;
+  // Lays the status bar out in one of its layouts (1 or 2) and clears it.
+  std::function<void(int layout)> DefBarraEstado;
   // The message pump of long computations: serves every pending window
   // message without waiting.
   std::function<void()> ProcesarMensaje;
@@ -179,7 +184,8 @@ struct Hooks {
   std::function<void()> LiberaLeyes;
   // Resets the user's scale of the result diagrams to 1.
   std::function<void()> IniEscalaDiagramas;
-  // Releases the iso-line method's element factor table and clears its count.
+  // Releases the iso-line method's element factors and drawing switches
+  // (the release of the analysis state clears the engine's factors itself).
   std::function<void()> LiberaFactorE;
   // Readers and drivers of a design run's data (DatosTOEF, input/design_run.hpp):
   // the analysis-data reader (argument 0)

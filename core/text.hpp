@@ -69,7 +69,7 @@ inline constexpr auto latin1_storage = latin1_of<L>();
 consteval char cp850_of(char latin1) {
   const auto c = static_cast<unsigned char>(latin1);
   if (c < 0x80) return latin1;
-  constexpr std::array<std::pair<unsigned char, unsigned char>, 16> table{{{0xE1, 0xA0},  // á
+  constexpr std::array<std::pair<unsigned char, unsigned char>, 18> table{{{0xE1, 0xA0},  // á
                                                                            {0xE9, 0x82},  // é
                                                                            {0xED, 0xA1},  // í
                                                                            {0xF3, 0xA2},  // ó
@@ -84,7 +84,9 @@ consteval char cp850_of(char latin1) {
                                                                            {0xDA, 0xE9},  // Ú
                                                                            {0xA1, 0xAD},  // ¡
                                                                            {0xBF, 0xA8},  // ¿
-                                                                           {0xBA, 0xA7}}};  // º
+                                                                           {0xBA, 0xA7},   // º
+                                                                           {0xAA, 0xA6},   // ª
+                                                                           {0xDC, 0x9A}}};  // Ü
   for (const auto& [from, to] : table)
     if (from == c) return static_cast<char>(to);
   throw "character without a code-page 850 byte in a _cp850 literal";

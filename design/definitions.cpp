@@ -131,17 +131,24 @@ void MDIAO() {
       !flag("SRDISC", d.SRDISC) || !flag("REDIM", d.REDIM) || !flag("ESCAL", d.ESCAL))
     return fallo();
 
-  // 12. The total and its summary.
-  const int nrest = d.NRPG + d.NRT + d.NRPL + d.NRE + d.NRD + d.NREG;
+  // 12. The total and its summary.  A stress family reduced to one
+  // constraint per property takes the NPG slots of every state it is
+  // evaluated in; a reduced slenderness family the NPG slots its states
+  // share.  Those are the slots the evaluation fills and counts.
+  int stress_states = 0;
+  for (int s = 0; s < nhc; ++s) stress_states += d.ESTC_RTP[s] == 1 ? 1 : 0;
+  const int nrt = d.NRT > 0 && d.LRED ? npg * stress_states : d.NRT;
+  const int nre = d.NRE > 0 && d.LREDE ? npg : d.NRE;
+  const int nrest = d.NRPG + nrt + d.NRPL + nre + d.NRD + d.NREG;
   for (std::string_view l : {std::string_view(""), std::string_view(""), std::string_view(""),
                             " Resumen de Restricciones de diseño"_l1, std::string_view(" ==================================")})
     resultado(l);
   resultado("(A,I5)", {" Numero total de restricciones      ", nrest});
   resultado("(A,A8)", {"    Norma:                          ", core::padded(d.NORMA, 8)});
-  resultado("(A,I5)", {"    de tension                      ", d.NRT});
+  resultado("(A,I5)", {"    de tension                      ", nrt});
   resultado("(A,I5)", {"    de pandeo global de elementos   ", d.NRPG});
   resultado("(A,I5)", {"    de pandeo local de elementos    ", d.NRPL});
-  resultado("(A,I5)", {"    de esbeltez de elementos        ", d.NRE});
+  resultado("(A,I5)", {"    de esbeltez de elementos        ", nre});
   resultado("(A,I5)", {"    de desplazamiento               ", d.NRD});
   resultado("(A,I5)", {"    de estabilidad global           ", d.NREG});
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace design {
 
@@ -24,9 +25,28 @@ struct Hooks {
 };
 inline Hooks HOOKS;
 
+// What the application of a design knows of the problem loaded (reset by
+// IniEstadoDiseno at start-up and at every load).
+struct EstadoDiseno {
+  // VOPT holds the optimisation variables of the current design: the
+  // normalisation of the optimisation variables has filled MTRS, VCD0 and
+  // VOPT (it sets the word), so that IntOA takes VDIS = MTRS VOPT + VCD0.
+  // Until then VDIS is the design as read or as a method set it.
+  int VOPTNormalizado = 0;
+  // IntOA has computed the element lengths of this problem.
+  int LongitudesCalculadas = 0;
+};
+inline EstadoDiseno ESTADO_DISENO;
+
 // The design model's state for a new problem: the current design still
-// needs an evaluation (DisenoCambiado 1).  Run at start-up and at every
-// load of a data file.
+// needs an evaluation (DisenoCambiado 1), VOPT is not normalised, no length
+// was computed.  Run at start-up and at every load of a data file.
 void IniEstadoDiseno();
+
+// A routine of this version's design and optimisation that is not part of
+// it yet: the notice "<routine>: no disponible en esta versión" (mode
+// "ATENCION") and STATUS 1, so that the evaluation that needed it stops
+// instead of going on with a value made up.
+void RutinaNoDisponible(std::string_view routine);
 
 }  // namespace design

@@ -93,6 +93,37 @@ Termino lee_termino(const Enlaces& e, int k, int t, int nvd, int max_vars) {
   return r;
 }
 
+// ---- values ----
+
+double valor_enlace(const Enlaces& e, int k, std::span<const double> VDIS, bool only_positive) {
+  double value = static_cast<double>(e.SUM[k - 1]);
+  for (int t = 1; t <= e.terms; ++t) {
+    const float factor = e.fac(k, t);
+    if (factor == 0.0f) continue;
+    double term = static_cast<double>(factor);
+    for (int j = 1; j <= e.vars; ++j) {
+      const int v = e.inv(k, t, j);
+      if (v < 1 || static_cast<std::size_t>(v) > VDIS.size()) continue;
+      const double x = VDIS[static_cast<std::size_t>(v - 1)];
+      if (only_positive && !(x > 0.0)) continue;
+      term *= std::pow(x, static_cast<double>(e.exv(k, t, j)));
+    }
+    value += term;
+  }
+  return value;
+}
+
+int busca_enlaces(std::string_view sum, std::string_view fac, std::string_view inv, std::string_view exv,
+                  Enlaces& e) {
+  int psum = 0, pfac = 0, pinv = 0, pexv = 0, nf = 0, nc = 0, np = 0, words = 0;
+  std::string type;
+  if (core::BUSCA(sum, psum) != 0 || core::BUSCA(fac, pfac) != 0 || core::BUSCA(inv, pinv) != 0 ||
+      core::BUSCA(exv, pexv) != 0 || core::TAMANO(inv, nf, nc, np, type, words) != 0)
+    return 1;
+  e = Enlaces{nf, nc, np, core::RA(psum), core::RA(pfac), core::IA(pinv), core::RA(pexv)};
+  return 0;
+}
+
 // ---- listings ----
 
 // The terms of entry k of a listing: each term t with its factor, indented

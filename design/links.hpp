@@ -70,6 +70,19 @@ struct Termino {
 // (nothing is stored then).
 Termino lee_termino(const Enlaces& e, int k, int t, int nvd, int max_vars);
 
+// The value of entry k of a link for the design VDIS: SUM(k) + the terms
+// 1..terms (a factor of exactly 0.0 skips its term; a place whose index is
+// below 1, or past VDIS, contributes 1).  With only_positive a variable not
+// above 0.0 contributes 1 as well (the coordinate links).  Powers are taken
+// in double precision from the single-precision factors and exponents.
+double valor_enlace(const Enlaces& e, int k, std::span<const double> VDIS, bool only_positive = false);
+
+// The link arrays of one kind found in the pool by name (SUM, FAC, INV, EXV
+// with the extents of INV).  0, or 1 when one of them is missing (after the
+// pool's report).
+int busca_enlaces(std::string_view sum, std::string_view fac, std::string_view inv, std::string_view exv,
+                  Enlaces& e);
+
 // The links' driver.  STATUS 1 (after "En EPRODI") or the fatal-error report
 // of the reader or of "MDIOA" on failure.
 void MDIOA();

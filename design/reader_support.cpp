@@ -138,6 +138,12 @@ bool existe(std::string_view name) {
 
 int borra(std::string_view name) { return existe(name) ? core::BORRA(name) : 0; }
 
+bool busca_arreglo(std::string_view name, Arreglo& a) {
+  int words = 0;
+  std::string type;
+  return core::BUSCA(name, a.pos) == 0 && core::TAMANO(name, a.nf, a.nc, a.np, type, words) == 0;
+}
+
 namespace {
 char* elemento(int pos, int w, int i) {
   const std::int64_t e = static_cast<std::int64_t>(pos) + i - 1;

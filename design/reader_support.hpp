@@ -108,6 +108,14 @@ bool existe(std::string_view name);
 // Deletes the array when it exists; 0, or 1 on a pool failure.
 int borra(std::string_view name);
 
+// A named array found in the pool: its first element and extents.
+struct Arreglo {
+  int pos = 0, nf = 0, nc = 0, np = 0;
+  std::size_t size() const { return static_cast<std::size_t>(nf) * static_cast<std::size_t>(nc) * np; }
+};
+// BUSCA and TAMANO of an array; false when it is missing (after the pool's report).
+bool busca_arreglo(std::string_view name, Arreglo& a);
+
 // A blank-padded text of width w written into element i (from 1) of a
 // character array of that width at position pos of its view.
 void pon_texto(int pos, int w, int i, std::string_view text);

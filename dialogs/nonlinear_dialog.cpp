@@ -20,6 +20,7 @@ namespace dialogs {
 namespace {
 
 constexpr int D = kDialogoAnalisisNL;
+constexpr int kBlanco = 16777215, kRojo = 255;  // colours r + 256 g + 65536 b
 
 void pon(int field, const std::string& text) { platform::set_field_text(D, field, text); }
 
@@ -64,6 +65,9 @@ void rellena() {
   pon(kCampoNumCon, core::fmt("(1PE12.3)", {ea.NumCon}));
   d.pivote_resaltado = ea.PivMin <= 0.0;
   d.condicion_resaltada = ea.NumCon > 0.0 && std::log10(ea.NumCon) > ea.MaxLog10NumCon;
+  // A highlighted field: white on red.
+  for (const auto& [field, on] : {std::pair{kCampoPivMin, d.pivote_resaltado}, std::pair{kCampoNumCon, d.condicion_resaltada}})
+    platform::set_field_colours(D, field, on ? kBlanco : platform::kDefaultColour, on ? kRojo : platform::kDefaultColour);
   const bool estg = core::same_text(core::padded(p.TIPAN, 4), "ESTG");
   pon(kCampoPararIncremento, std::to_string(estg ? p.NINC : nl.PararEnIncremento));
   pon(kCampoPararPaso, std::to_string(estg ? nl.MaxPasos : nl.PararEnPaso));

@@ -60,4 +60,17 @@ void graficosEvolucion(std::span<const float> values, int ld, int npts, int mcol
                        std::string_view mode, std::string_view title, std::string_view xtitle,
                        std::string_view ytitle);
 
+// Draws, in the current window, npts points of nseries series of a matrix of
+// leading dimension ld (series k in column k) as stacked bars, the point
+// index as abscissa: the y axis from 0.9 times the smallest value to 1.1
+// times the largest sum of the series at one point (ymaxgiven, when not 0,
+// the top), values scaled by 10^3e above 1000 and below 0.001 with the
+// scale text after the title; series k in palette index 16 + 32·((k-1) mod
+// 6).  mcols and the mode word have no effect.
+void GraficoCurvas(std::span<const float> values, int ld, int npts, int mcols, int nseries, std::string_view mode,
+                   std::string_view title, std::string_view xtitle, std::string_view ytitle,
+                   double ymaxgiven = 0.0);
+// What the last curve chart drew (its y axis in the scaled units).
+const GraficoEvolucion& ultimo_grafico_curvas();
+
 }  // namespace graphs

@@ -1,8 +1,15 @@
-// Stand-ins of the function-window drawing until the graphs are built: each
-// does nothing yet (no optimisation has run, so there is nothing to plot).
+// The function windows as the layouts hand them over, and stand-ins of the
+// function-window drawing until the graphs are built: each does nothing yet
+// (no optimisation has run, so there is nothing to plot).
 #include "graphs/function_windows.hpp"
 
 namespace graphs {
+
+int VentanaFunciones(int k) {
+  if (!HOOKS.VentanaFunciones) return -1;
+  const int h = HOOKS.VentanaFunciones(k);
+  return h > 0 && platform::window_exists(h) ? h : -1;
+}
 
 // Will redraw every function window from its iteration histories.
 void DibFunciones() {}

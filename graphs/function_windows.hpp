@@ -2,11 +2,25 @@
 // graphs, as the program shell calls it.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/toolkit.hpp"
 
 namespace graphs {
+
+// What the function windows need of the window layouts above them; the
+// shell installs it at start-up.
+struct Hooks {
+  // The handle of function window k (1-based, in the order of the layout's
+  // table), or -1 when it is not open.
+  std::function<int(int k)> VentanaFunciones;
+};
+inline Hooks HOOKS;
+
+// The handle of function window k, -1 when it is not open or no layout
+// answers.
+int VentanaFunciones(int k);
 
 // Redraws the function windows (the genetic algorithm's report for its runs).
 void DibFunciones();

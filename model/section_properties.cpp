@@ -23,32 +23,8 @@ namespace {
 
 constexpr std::string_view kVacia = "****";
 
-// Arrays that live only for one call: deleted in the reverse order of their
-// creation, on every way out.
-class Temporales {
- public:
-  Temporales() = default;
-  Temporales(const Temporales&) = delete;
-  Temporales& operator=(const Temporales&) = delete;
-  ~Temporales() { liberar(); }
-
-  int crear(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos) {
-    if (core::CREA_C(name, type, nf, nc, np, pos) != 0) return 1;
-    anotar(name);
-    return 0;
-  }
-  void anotar(std::string_view name) { names_.emplace_back(name); }
-  // 0, or 1 when a deletion failed.
-  int liberar() {
-    int rc = 0;
-    for (; !names_.empty(); names_.pop_back())
-      if (core::BORRA(names_.back()) != 0) rc = 1;
-    return rc;
-  }
-
- private:
-  std::vector<std::string> names_;
-};
+// Arrays that live only for one call.
+using Temporales = core::ArraysTemporales;
 
 // A double array of the given shape: the existing one when it has that
 // shape, else made anew.  0 or 1.

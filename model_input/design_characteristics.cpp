@@ -364,6 +364,7 @@ void ECARDI() {
     if (status != 0) return;  // no block: the initial contents stay
   }
 
+  int members = -1;  // macro-elements defined by the block's lines (-1: none given)
   WriteResult("");
   WriteResult(" Características de diseño"_l1);
   WriteResult(" *************************");
@@ -381,7 +382,7 @@ void ECARDI() {
           LTensionesMaximas(std::span<float>(core::RA(pos), static_cast<std::size_t>(nprop) * 3), nprop);
         break;
       }
-      case Subbloque::MacrPand: mLMacroElementosPandeo(); break;
+      case Subbloque::MacrPand: mLMacroElementosPandeo(&members); break;
       case Subbloque::PlanCoef: {
         int pbeta = 0, pplanos = 0, nb = 0, np = 0;
         if (!busca("BETA", pbeta, nb) || !busca("PLANOSP", pplanos, np) || nb != np) {
@@ -401,9 +402,10 @@ void ECARDI() {
         break;
       }
       case Subbloque::Ninguno:
-        // The end of the block: every element's macro-element slot counts.
+        // The end of the block: the buckling members are the macro-elements
+        // the lines defined, or every bar on its own without them.
         if (bars) {
-          if (core::ESCMDE_1("NMEP", t.NumElementos) != 0) return fail();
+          if (core::ESCMDE_1("NMEP", members >= 0 ? members : t.NumElementos) != 0) return fail();
           mLongsMacroElementosPandeo();
         }
         if (prefix.restore() != 0) fail();

@@ -25,7 +25,8 @@
 //   ESBM ("R", NE x 2): the largest slenderness in tension and compression;
 //        300.0 and 200.0 at first;
 //   IMEP, NMEP (macro_elements.hpp): every element its own macro-element,
-//        NMEP 0 until the block has been read to its end (then NE);
+//        NMEP 0 until the block has been read to its end (then the number of
+//        buckling members: the macro-elements its lines define, else NE);
 //   SIGM ("R", NPROP x 3): largest tension, compression and buckling
 //        stresses of each property set, only once its sub-block is read;
 //   I_CARD ("E", NT): the code of each structural type, only when that

@@ -64,8 +64,10 @@ int SUMAIND(std::span<double> V, std::span<const std::int32_t> IND, std::span<co
   return status;
 }
 
-int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> IEME) {
+int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> IEME, int* members) {
   const int ne = static_cast<int>(IMEP.size());
+  if (members) *members = -1;
+  std::vector<bool> named(IMEP.size(), false);
   const int capacity = static_cast<int>(IEME.size());
   for (std::string_view l : {"", "", " Macroelementos de Pandeo", " ========================", " Macroelem.",
                              " de pandeo    Elementos"})
@@ -99,7 +101,10 @@ int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> 
     }
     const std::span<const std::int32_t> elements(IEME.data(), static_cast<std::size_t>(n));
     eco_linea(m, elements);
-    for (std::int32_t e : elements) IMEP[static_cast<std::size_t>(e - 1)] = m;
+    for (std::int32_t e : elements) {
+      IMEP[static_cast<std::size_t>(e - 1)] = m;
+      named[static_cast<std::size_t>(e - 1)] = true;
+    }
     ++lines;
     largest = std::max(largest, m);
     if (input::LeeLineaDatos() != 0) return error_lectura();
@@ -109,10 +114,17 @@ int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> 
                "Introducidos: " + Num(lines, 3) + std::string(", número máximo: "_l1) + Num(largest, 3)});
     return error_lectura();
   }
+  // The members are those the lines define: a bar no line names is in none,
+  // so that it cannot join a member that takes its own number.
+  if (lines > 0) {
+    for (std::size_t e = 0; e < IMEP.size(); ++e)
+      if (!named[e]) IMEP[e] = 0;
+    if (members) *members = std::max(largest, 0);
+  }
   return 0;
 }
 
-int mLMacroElementosPandeo() {
+int mLMacroElementosPandeo(int* members) {
   const auto fail = [] {
     core::STATUS = 1;
     core::AVISOS_T("ATENCION_NoA", "** ERROR ** En lectura de Macroelementos de Pandeo");
@@ -123,7 +135,7 @@ int mLMacroElementosPandeo() {
   if (core::BUSCA("IMEP", pimep) != 0 || core::TAMANO("IMEP", ne, nc, np, type, words) != 0) return fail();
   if (core::CREA_C("IEME", "E", kCapacidadIEME, 1, 1, pieme) != 0) return fail();
   const int rc = LMacroElementosPandeo(std::span<std::int32_t>(core::IA(pimep), static_cast<std::size_t>(ne)),
-                                       std::span<std::int32_t>(core::IA(pieme), kCapacidadIEME));
+                                       std::span<std::int32_t>(core::IA(pieme), kCapacidadIEME), members);
   if (core::BORRA("IEME") != 0) return fail();
   return rc;
 }

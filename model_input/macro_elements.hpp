@@ -3,9 +3,11 @@
 // The length of a macro-element is the sum of the lengths of its elements;
 // the member checks read it from LMEP.  The arrays, all under "####":
 //   IMEP ("E", NE): IMEP(e) = the macro-element of element e; e itself
-//        until the sub-block names it; 0 or less for none;
-//   NMEP ("E", 1): the number of macro-element slots (NE once the design
-//        characteristics have been read);
+//        while the sub-block gives no line; 0 or less for none (every
+//        element that no line names, once there are lines);
+//   NMEP ("E", 1): the number of buckling members once the design
+//        characteristics have been read: the largest macro-element number
+//        when the sub-block gave lines, else NE (every bar its own);
 //   LMEP ("D", NE): LMEP(m) = the sum of LONG(e) over the elements with
 //        IMEP(e) = m; 0 for a number no element carries;
 //   IEME ("E", 100): the elements of one macro-element line, only while the
@@ -30,12 +32,17 @@ inline constexpr int kCapacidadIEME = 100;  // elements of one macro-element lin
 // to the results file; the line that ends it stays current.  0; or 1 with
 // STATUS = 1 after "** ERROR ** En lectura de Macroelementos de Pandeo"
 // (IMEP missing, as in a model without bars, or IEME refused by the pool) or
-// the sub-block's own error.
-int mLMacroElementosPandeo();
+// the sub-block's own error.  members, when given: see below.
+int mLMacroElementosPandeo(int* members = nullptr);
 
 // The macro-element lines into IMEP (IEME: the work list, of its capacity).
-// 0; or 1 with STATUS = 1 after "En lectura de Macroelementos de pandeo".
-int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> IEME);
+// Once the sub-block has given lines, the elements that no line names
+// belong to no macro-element (IMEP 0), and the block defines the members 1
+// to the largest number given: members (when given) := that number, or -1
+// when the sub-block gave no line (every element stays its own member).
+// 0; or 1 with STATUS = 1 after "En lectura de Macroelementos de pandeo"
+// (IMEP then as the lines before the faulty one left it).
+int LMacroElementosPandeo(std::span<std::int32_t> IMEP, std::span<std::int32_t> IEME, int* members = nullptr);
 
 // Recomputes LMEP from the current element lengths LONG (creating it, under
 // "####", on the first call or when the element count changed).  A missing

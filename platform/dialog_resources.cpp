@@ -1,5 +1,8 @@
 // Dialogs built from the dialog resources, and their answers.
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +28,49 @@ void dialog_event(int dialog, const std::string& what) {
   transcript_event("Dialogo", std::to_string(dialog) + " " + what);
 }
 
+const FieldResource* resource_field(const DialogState& d, int field) {
+  return d.resource ? find_field(*d.resource, field) : nullptr;
+}
+
+// The range of a spin: the program's, else its resource's.
+std::pair<int, int> spin_range(const DialogState& d, int field) {
+  const auto it = d.ranges.find(field);
+  if (it != d.ranges.end()) return it->second;
+  const FieldResource* f = resource_field(d, field);
+  return f ? std::pair{f->range_min, f->range_max} : std::pair{0, 0};
+}
+
+// An integer written in a text (blanks around it allowed).
+std::optional<int> integer_in(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+// The user puts a text into a field: a spin takes the integer it reads as,
+// kept in its range; a check box is ticked or not; any other field keeps
+// the text.
+void user_text(DialogState& d, int field, std::string text) {
+  const FieldResource* f = resource_field(d, field);
+  if (f && f->kind == FieldKind::Spin) {
+    const auto v = integer_in(text);
+    if (!v) return;
+    const auto [lo, hi] = spin_range(d, field);
+    d.values[field] = std::clamp(*v, lo, std::max(lo, hi));
+    d.texts[field] = std::to_string(d.values[field]);
+  } else if (f && f->kind == FieldKind::Check) {
+    const bool on = text == "1" || text == "si" || text == "s\xED";
+    d.values[field] = on ? 1 : 0;
+    d.texts[field] = on ? "1" : "0";
+  } else {
+    d.texts[field] = std::move(text);
+  }
+}
+
 // Applies the next queued answer of the dialog: its field values now, and
 // its button, which is returned.
 std::optional<int> take_answer(int dialog, DialogState& d) {
@@ -32,42 +78,50 @@ std::optional<int> take_answer(int dialog, DialogState& d) {
   if (queue.empty()) return std::nullopt;
   detail::DialogAnswer answer = std::move(queue.front());
   queue.pop_front();
-  for (auto& [field, text] : answer.fields) d.texts[field] = std::move(text);
+  for (auto& [field, text] : answer.fields) user_text(d, field, std::move(text));
   return answer.button;
 }
 
-// Gives the grid one column of each kind, keeping the cells that still fit;
-// headers go back to their kinds'.
+// Gives the grid one column of each kind, keeping the cells and row
+// headings that still fit; headers go back to their kinds'.
 void shape_grid(detail::GridState& g, std::span<const int> kinds) {
   std::vector<int> columns;
   for (int k : kinds) columns.push_back(k >= 1 && k <= static_cast<int>(g.kinds.size()) ? k : 1);
   if (g.kinds.empty()) columns.clear();
+  const std::size_t rows = static_cast<std::size_t>(std::max(g.rows, 0));
   const std::size_t old_cols = g.columns.size(), cols = columns.size();
-  std::vector<detail::GridState::Cell> cells(cols * static_cast<std::size_t>(std::max(g.rows, 0)));
-  const std::size_t old_rows = old_cols ? g.cells.size() / old_cols : 0;
-  for (std::size_t r = 0; r < std::min(old_rows, static_cast<std::size_t>(std::max(g.rows, 0))); ++r)
-    for (std::size_t c = 0; c < std::min(old_cols, cols); ++c) cells[r * cols + c] = g.cells[r * old_cols + c];
+  if (cols != old_cols) {
+    std::vector<detail::GridState::Cell> cells(cols * rows);
+    const std::size_t old_rows = old_cols ? g.cells.size() / old_cols : 0;
+    for (std::size_t r = 0; r < std::min(old_rows, rows); ++r)
+      for (std::size_t c = 0; c < std::min(old_cols, cols); ++c) cells[r * cols + c] = std::move(g.cells[r * old_cols + c]);
+    g.cells = std::move(cells);
+  } else {
+    g.cells.resize(cols * rows);  // the rows that fit stay in place
+  }
+  g.row_headers.resize(rows);
   g.columns = std::move(columns);
-  g.cells = std::move(cells);
   g.headers.clear();
   for (int k : g.columns) g.headers.push_back(g.kinds[static_cast<std::size_t>(k - 1)].header);
+  g.selection = {};
   g.touched = true;
 }
 
-detail::GridState* grid(int dialog, int field) {
-  DialogState* d = loaded(dialog);
-  if (!d) return nullptr;
-  const auto it = d->grids.find(field);
-  return it == d->grids.end() ? nullptr : &it->second;
-}
+detail::GridState* grid(int dialog, int field) { return detail::find_grid(dialog, field); }
 
 // The cell (column, row) of a grid; nullptr outside it.
 detail::GridState::Cell* cell(int dialog, int field, int column, int row) {
   detail::GridState* g = grid(dialog, field);
   const int cols = g ? static_cast<int>(g->columns.size()) : 0;
   if (!g || column < 1 || column > cols || row < 1 || row > g->rows) return nullptr;
-  return &g->cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols) +
-                   static_cast<std::size_t>(column - 1)];
+  return &g->at(column, row);
+}
+
+// The pages of a dialog's tab controls are seen while it is up and they
+// are the page shown.
+void show_pages(DialogState& d) {
+  for (const auto& [tab, page] : d.pages)
+    if (DialogState* p = loaded(page)) p->shown = d.shown;
 }
 
 std::string quoted_list(const std::vector<std::string>& texts) {
@@ -109,12 +163,18 @@ void tell_changes(int number, DialogState& d) {
         transcript_event("Rejilla", at + "cabecera" + quoted_list(g.headers));
         g.headers_told = g.headers;
       }
-      g.rows_text_told.resize(static_cast<std::size_t>(g.rows));
-      for (int r = 1; r <= g.rows; ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < cols; ++c)
-          row.push_back(g.cells[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)].text);
-        const std::string line = "fila " + std::to_string(r) + quoted_list(row);
+      // Only the rows a person sees: a big grid's transcript stays short.
+      const int shown = std::min(g.rows, g.visible_rows);
+      g.rows_text_told.resize(static_cast<std::size_t>(shown));
+      for (int r = 1; r <= shown; ++r) {
+        std::string line = "fila " + std::to_string(r);
+        const std::string& heading = g.row_headers[static_cast<std::size_t>(r - 1)];
+        if (!heading.empty()) line += " \"" + heading + "\" |";
+        for (int c = 1; c <= cols; ++c) {
+          const detail::GridState::Cell& cell = g.at(c, r);
+          line += " \"" + cell.text + "\"";
+          if (cell.colour != kDefaultColour) line += "#" + std::to_string(cell.colour);
+        }
         if (line == g.rows_text_told[static_cast<std::size_t>(r - 1)]) continue;
         transcript_event("Rejilla", at + line);
         g.rows_text_told[static_cast<std::size_t>(r - 1)] = line;
@@ -151,21 +211,44 @@ bool load_dialog(int dialog) {
     if (!f.text.empty()) d.texts[f.number] = f.text;
     if (f.bitmap) d.bitmaps[f.number] = f.bitmap;
     if (f.kind == FieldKind::Progress) d.values[f.number] = f.range_min;
+    if (f.kind == FieldKind::Spin) {
+      d.values[f.number] = f.range_min;
+      d.texts[f.number] = std::to_string(f.range_min);
+    }
+    if (f.kind == FieldKind::Check) d.values[f.number] = f.checked ? 1 : 0;
+    if (f.kind == FieldKind::Tab && !f.pages.empty()) d.pages[f.number] = f.pages.front().dialog;
     if (f.kind == FieldKind::Grid) {
       detail::GridState& g = d.grids[f.number];
       g.kinds = f.grid_kinds;
+      g.max_rows = f.grid_max_rows;
+      g.visible_rows = std::max(1, (f.height - kGridRowPixels) / kGridRowPixels);
       std::vector<int> kinds;
       for (std::size_t k = 1; k <= g.kinds.size(); ++k) kinds.push_back(static_cast<int>(k));
-      g.rows = f.grid_rows;
+      g.rows = g.max_rows > 0 ? std::min(f.grid_rows, g.max_rows) : f.grid_rows;
       shape_grid(g, kinds);
     }
   }
   state().dialogs[dialog] = std::move(d);
+  // The pages of its tab controls come with it.
+  for (const FieldResource& f : res->fields)
+    for (const TabPageResource& page : f.pages)
+      if (page.dialog != dialog && load_dialog(page.dialog)) state().dialogs[page.dialog].parent = dialog;
   return true;
 }
 
 void unload_dialog(int dialog) {
-  if (state().dialogs.erase(dialog)) dialog_event(dialog, "descargado");
+  auto& all = state().dialogs;
+  const auto it = all.find(dialog);
+  if (it == all.end()) return;
+  const DialogResource* res = it->second.resource;
+  all.erase(it);
+  if (res)
+    for (const FieldResource& f : res->fields)
+      for (const TabPageResource& page : f.pages) {
+        const auto p = all.find(page.dialog);
+        if (p != all.end() && p->second.parent == dialog) all.erase(p);
+      }
+  dialog_event(dialog, "descargado");
 }
 
 bool dialog_loaded(int dialog) { return loaded(dialog) != nullptr; }
@@ -211,11 +294,14 @@ void show_dialog_modeless(int dialog, std::optional<std::pair<int, int>> positio
   DialogState* d = loaded(dialog);
   if (!d) return;
   d->shown = true;
+  show_pages(*d);
   std::string event = "mostrado no modal " + caption(*d);
   if (position)
     event += " en " + std::to_string(position->first) + " " + std::to_string(position->second);
   dialog_event(dialog, event);
   tell_changes(dialog, *d);
+  for (const auto& [tab, page] : d->pages)
+    if (DialogState* p = loaded(page)) tell_changes(page, *p);
   // A button answer is the user pressing it once the dialog is up.
   if (const auto button = pressable(dialog, *d, take_answer(dialog, *d))) {
     REGMENSAJE msg;
@@ -260,6 +346,79 @@ int field_bitmap(int dialog, int field) {
 
 void set_field_text(int dialog, int field, std::string_view text) {
   if (DialogState* d = loaded(dialog)) d->texts[field] = std::string(text);
+}
+
+void set_field_range(int dialog, int field, int lowest, int highest) {
+  if (DialogState* d = loaded(dialog)) d->ranges[field] = {lowest, std::max(lowest, highest)};
+}
+
+std::pair<int, int> field_range(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  return d ? spin_range(*d, field) : std::pair{0, 0};
+}
+
+void set_field_integer(int dialog, int field, int value) {
+  DialogState* d = loaded(dialog);
+  if (!d) return;
+  d->values[field] = value;
+  d->texts[field] = std::to_string(value);
+}
+
+int field_integer(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  if (const auto it = d->values.find(field); it != d->values.end()) return it->second;
+  const auto t = d->texts.find(field);
+  return t == d->texts.end() ? 0 : integer_in(t->second).value_or(0);
+}
+
+void set_field_checked(int dialog, int field, bool checked) {
+  if (DialogState* d = loaded(dialog)) {
+    d->values[field] = checked ? 1 : 0;
+    d->texts[field] = checked ? "1" : "0";
+  }
+}
+
+bool field_checked(int dialog, int field) { return field_integer(dialog, field) != 0; }
+
+void set_field_colours(int dialog, int field, int text, int background) {
+  if (DialogState* d = loaded(dialog)) d->colours[field] = {text, background};
+}
+
+namespace {
+
+// The text and background colours of a field.
+std::pair<int, int> colours_of(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return {kDefaultColour, kDefaultColour};
+  const auto it = d->colours.find(field);
+  return it == d->colours.end() ? std::pair{kDefaultColour, kDefaultColour} : it->second;
+}
+
+}  // namespace
+
+int field_text_colour(int dialog, int field) { return colours_of(dialog, field).first; }
+
+int field_background_colour(int dialog, int field) { return colours_of(dialog, field).second; }
+
+void set_tab_page(int dialog, int tab, int page) {
+  DialogState* d = loaded(dialog);
+  const FieldResource* f = d ? resource_field(*d, tab) : nullptr;
+  if (!f || f->kind != FieldKind::Tab) return;
+  if (std::none_of(f->pages.begin(), f->pages.end(), [&](const TabPageResource& p) { return p.dialog == page; })) return;
+  int& current = d->pages[tab];
+  if (current == page) return;
+  if (DialogState* old = loaded(current)) old->shown = false;
+  current = page;
+  if (DialogState* now = loaded(page)) now->shown = d->shown;
+  if (d->shown) dialog_event(dialog, "pestana " + std::to_string(page));
+}
+
+int tab_page(int dialog, int tab) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  const auto it = d->pages.find(tab);
+  return it == d->pages.end() ? 0 : it->second;
 }
 
 std::string field_text(int dialog, int field) {
@@ -326,11 +485,16 @@ std::vector<std::string> list_items(int dialog, int field) {
 void set_grid_rows(int dialog, int field, int rows) {
   detail::GridState* g = grid(dialog, field);
   if (!g || rows < 0) return;
-  g->rows = rows;
+  g->rows = g->max_rows > 0 ? std::min(rows, g->max_rows) : rows;
   const std::vector<int> kinds = g->columns;
   const std::vector<std::string> headers = g->headers;
   shape_grid(*g, kinds);
   g->headers = headers;
+}
+
+int grid_max_rows(int dialog, int field) {
+  const detail::GridState* g = grid(dialog, field);
+  return g ? g->max_rows : 0;
 }
 
 void set_grid_columns(int dialog, int field, std::span<const int> kinds) {
@@ -350,7 +514,13 @@ int grid_columns(int dialog, int field) {
 GridColumnKind grid_column_kind(int dialog, int field, int column) {
   const detail::GridState* g = grid(dialog, field);
   if (!g || column < 1 || column > static_cast<int>(g->columns.size())) return GridColumnKind::Text;
-  return g->kinds[static_cast<std::size_t>(g->columns[static_cast<std::size_t>(column - 1)] - 1)].kind;
+  return g->kind_of(column);
+}
+
+std::string grid_column_format(int dialog, int field, int column) {
+  const detail::GridState* g = grid(dialog, field);
+  if (!g || column < 1 || column > static_cast<int>(g->columns.size())) return {};
+  return g->kinds[static_cast<std::size_t>(g->columns[static_cast<std::size_t>(column - 1)] - 1)].format;
 }
 
 void set_grid_header(int dialog, int field, int column, std::string_view text) {
@@ -367,7 +537,62 @@ std::string grid_header(int dialog, int field, int column) {
 }
 
 void set_grid_text(int dialog, int field, int column, int row, std::string_view text) {
-  set_grid_real(dialog, field, column, row, 0.0, text);
+  double value = 0.0;
+  if (grid_column_kind(dialog, field, column) != GridColumnKind::Text) {
+    // A number column keeps the number the text reads as.
+    const std::string t(text);
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str()) value = v;
+  }
+  set_grid_real(dialog, field, column, row, value, text);
+}
+
+void set_grid_integer(int dialog, int field, int column, int row, int value) {
+  set_grid_real(dialog, field, column, row, value, std::to_string(value));
+}
+
+void set_grid_row_header(int dialog, int field, int row, std::string_view text) {
+  detail::GridState* g = grid(dialog, field);
+  if (!g || row < 1 || row > g->rows) return;
+  g->row_headers[static_cast<std::size_t>(row - 1)] = std::string(text);
+  g->touched = true;
+}
+
+std::string grid_row_header(int dialog, int field, int row) {
+  const detail::GridState* g = grid(dialog, field);
+  if (!g || row < 1 || row > g->rows) return {};
+  return g->row_headers[static_cast<std::size_t>(row - 1)];
+}
+
+void set_grid_cell_colour(int dialog, int field, int column, int row, int colour) {
+  if (detail::GridState::Cell* c = cell(dialog, field, column, row)) {
+    c->colour = colour;
+    grid(dialog, field)->touched = true;
+  }
+}
+
+int grid_cell_colour(int dialog, int field, int column, int row) {
+  const detail::GridState::Cell* c = cell(dialog, field, column, row);
+  return c ? c->colour : kDefaultColour;
+}
+
+void clear_grid(int dialog, int field) {
+  detail::GridState* g = grid(dialog, field);
+  if (!g) return;
+  for (detail::GridState::Cell& c : g->cells) c = {};
+  for (std::string& h : g->row_headers) h.clear();
+  g->selection = {};
+  g->touched = true;
+}
+
+GridRange grid_selection(int dialog, int field) {
+  const detail::GridState* g = grid(dialog, field);
+  return g ? g->selection : GridRange{};
+}
+
+void set_grid_selection(int dialog, int field, GridRange range) {
+  if (detail::GridState* g = grid(dialog, field)) g->selection = range;
 }
 
 void set_grid_real(int dialog, int field, int column, int row, double value, std::string_view shown) {
@@ -398,8 +623,27 @@ void tell_dialog_changes() {
 bool user_changes_field(int dialog, int field, const std::string& text) {
   DialogState* d = loaded(dialog);
   if (!d) return false;
-  d->texts[field] = text;
+  user_text(*d, field, text);
   return true;
+}
+
+GridState* find_grid(int dialog, int field) {
+  DialogState* d = loaded(dialog);
+  if (!d) return nullptr;
+  const auto it = d->grids.find(field);
+  return it == d->grids.end() ? nullptr : &it->second;
+}
+
+int user_enters_page(int dialog, int page) {
+  DialogState* d = loaded(dialog);
+  if (!d || !d->resource) return 0;
+  for (const FieldResource& f : d->resource->fields)
+    for (const TabPageResource& p : f.pages)
+      if (p.dialog == page) {
+        set_tab_page(dialog, f.number, page);
+        return f.number;
+      }
+  return 0;
 }
 
 }  // namespace detail

@@ -18,11 +18,6 @@ namespace {
 using detail::EditorState;
 using detail::state;
 
-std::function<std::string()>& print_namer() {
-  static std::function<std::string()> namer;
-  return namer;
-}
-
 EditorState* editor(int win) {
   auto& e = state().editors;
   const auto it = e.find(win);
@@ -106,7 +101,7 @@ int save_to(int win, EditorState& e, std::string_view to) {
 }
 
 void print(int win, const EditorState& e, bool selection) {
-  const std::string name = print_namer() ? print_namer()() : std::string();
+  const std::string name = next_print_name();
   const std::string_view text =
       selection ? std::string_view(e.text).substr(e.selection_begin, e.selection_end - e.selection_begin)
                 : std::string_view(e.text);
@@ -402,7 +397,7 @@ void editor_user_search(int win, std::string_view find, std::string_view replace
   }
 }
 
-void set_editor_print_namer(std::function<std::string()> namer) { print_namer() = std::move(namer); }
+void set_editor_print_namer(std::function<std::string()> namer) { set_print_namer(std::move(namer)); }
 
 namespace detail {
 

@@ -95,7 +95,8 @@ bool editor_run_command(int win, int command);
 void editor_user_text(int win, std::string_view text);
 void editor_user_search(int win, std::string_view find, std::string_view replace);
 
-// The name of the file into which the next printed page goes (Latin-1).
+// The name of the file into which the next printed page goes (Latin-1);
+// the same namer as the grids' (set_print_namer, platform/toolkit.hpp).
 void set_editor_print_namer(std::function<std::string()> namer);
 
 }  // namespace platform

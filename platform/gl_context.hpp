@@ -1,4 +1,5 @@
-// OpenGL targets of the windows: the drawing surfaces of the model windows.
+// OpenGL targets of the windows: the drawing surfaces of the model windows
+// and of the function windows (which draw in 2-D, view3d/function_primitives.hpp).
 //
 // Every window that draws with OpenGL gets its own context and a surface of
 // its client size (RGBA, 8 bits a component, a 24-bit depth buffer).  All the

@@ -298,22 +298,51 @@ FontMetrics font_metrics(const GlFont& font) {
   return m;
 }
 
+namespace {
+
+// The unpacking of glBitmap's rows as the glyphs hold them, for the life of
+// the object.
+class Desempaquetado {
+ public:
+  Desempaquetado() {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  }
+  ~Desempaquetado() { glPopClientAttrib(); }
+  Desempaquetado(const Desempaquetado&) = delete;
+  Desempaquetado& operator=(const Desempaquetado&) = delete;
+};
+
+void bitmap(const Glyph& g) {
+  glBitmap(g.width, g.height, g.xorig, g.yorig, g.xmove, g.ymove, g.bits.empty() ? nullptr : g.bits.data());
+}
+
+}  // namespace
+
 int gl_bitmap_font(const GlFont& font, unsigned base) {
   const GlyphSet* set = rasterise(font);
   if (!set) return 1;
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  const Desempaquetado unpacking;
   for (int i = 0; i < kFontGlyphs; ++i) {
-    const Glyph& g = (*set)[static_cast<std::size_t>(i)];
     glNewList(base + static_cast<unsigned>(i), GL_COMPILE);
-    glBitmap(g.width, g.height, g.xorig, g.yorig, g.xmove, g.ymove, g.bits.empty() ? nullptr : g.bits.data());
+    bitmap((*set)[static_cast<std::size_t>(i)]);
     glEndList();
   }
-  glPopClientAttrib();
+  return 0;
+}
+
+int gl_bitmap_text(const GlFont& font, std::string_view text) {
+  const GlyphSet* set = rasterise(font);
+  if (!set) return 1;
+  const Desempaquetado unpacking;
+  for (const char c : text) {
+    const int i = static_cast<unsigned char>(c) - 32;
+    if (i >= 0 && i < kFontGlyphs) bitmap((*set)[static_cast<std::size_t>(i)]);
+  }
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,6 +33,12 @@ struct GlFont {
 // current raster position (the glyph's origin on the base line), advancing
 // it along the rotated base line.  0, or 1 when no font file was found.
 int gl_bitmap_font(const GlFont& font, unsigned base);
+
+// Draws a text (Windows-1252 codes 32 to 255; others are left out) at the
+// current raster position as one glBitmap a character, without the lists:
+// a display list being compiled keeps the glyphs themselves, whatever font
+// the lists hold later.  0, or 1 when no font file was found.
+int gl_bitmap_text(const GlFont& font, std::string_view text);
 
 // Compiles lists base .. base + 223 as filled glyphs in em units (the em is
 // 1.0), front face at z = 0, extruded by `extrusion` em towards -z with side

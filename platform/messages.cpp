@@ -46,6 +46,8 @@ void post_message(int kind, const REGMENSAJE& msg) { state().posted.emplace_back
 
 void enable_message_kind(int kind) { state().disabled_kinds.erase(kind); }
 
+void disable_message_kind(int kind) { state().disabled_kinds.insert(kind); }
+
 bool message_kind_enabled(int kind) { return state().disabled_kinds.count(kind) == 0; }
 
 void start_timer(int period_ms) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -171,6 +172,9 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "lista") return FieldKind::List;
   if (w.text == "rejilla") return FieldKind::Grid;
   if (w.text == "progreso") return FieldKind::Progress;
+  if (w.text == "pestanas") return FieldKind::Tab;
+  if (w.text == "entero") return FieldKind::Spin;
+  if (w.text == "casilla") return FieldKind::Check;
   return std::nullopt;
 }
 
@@ -208,18 +212,47 @@ void read_dialogs(Library& lib) {
       field.width = n[3];
       field.height = n[4];
       bool ok = true;
+      if (field.kind == FieldKind::Spin) {
+        field.range_min = 0;
+        field.range_max = std::numeric_limits<int>::max();
+      }
+      auto count_after = [&](std::size_t i) -> std::optional<int> {
+        if (i + 1 >= w.size() || !word_integer(w[i + 1]) || *word_integer(w[i + 1]) < 0) return std::nullopt;
+        return *word_integer(w[i + 1]);
+      };
       for (std::size_t i = 6; i < w.size(); ++i) {
         if (field.kind == FieldKind::List && w[i].quoted) {
           field.items.push_back(latin1(w[i]));
         } else if (field.kind == FieldKind::Grid) {
-          const bool text = is(w[i], "texto"), real = is(w[i], "real");
-          if ((text || real) && i + 1 < w.size() && w[i + 1].quoted) {
-            field.grid_kinds.push_back({text ? GridColumnKind::Text : GridColumnKind::Real, latin1(w[++i])});
-          } else if (is(w[i], "filas") && i + 1 < w.size() && word_integer(w[i + 1]) && *word_integer(w[i + 1]) >= 0) {
-            field.grid_rows = *word_integer(w[++i]);
+          const bool text = is(w[i], "texto"), real = is(w[i], "real"), integer = is(w[i], "entero");
+          if ((text || real || integer) && i + 1 < w.size() && w[i + 1].quoted) {
+            GridKindResource k{text ? GridColumnKind::Text : real ? GridColumnKind::Real : GridColumnKind::Integer,
+                               latin1(w[++i]), {}};
+            // A second text that opens a parenthesis is the column's format.
+            if (i + 1 < w.size() && w[i + 1].quoted && w[i + 1].text.rfind('(', 0) == 0) k.format = latin1(w[++i]);
+            field.grid_kinds.push_back(std::move(k));
+          } else if (is(w[i], "filas") && count_after(i)) {
+            field.grid_rows = *count_after(i);
+            ++i;
+          } else if (is(w[i], "maximo") && count_after(i)) {
+            field.grid_max_rows = *count_after(i);
+            ++i;
           } else {
             ok = false;
           }
+        } else if (field.kind == FieldKind::Tab) {
+          if (is(w[i], "pagina") && i + 2 < w.size() && word_integer(w[i + 1]) && w[i + 2].quoted) {
+            field.pages.push_back({*word_integer(w[i + 1]), latin1(w[i + 2])});
+            i += 2;
+          } else {
+            ok = false;
+          }
+        } else if (field.kind == FieldKind::Spin && w[i].text == "rango" && i + 2 < w.size() &&
+                   word_integer(w[i + 1]) && word_integer(w[i + 2]) && *word_integer(w[i + 1]) <= *word_integer(w[i + 2])) {
+          field.range_min = *word_integer(w[++i]);
+          field.range_max = *word_integer(w[++i]);
+        } else if (field.kind == FieldKind::Check && !w[i].quoted && w[i].text == "marcada") {
+          field.checked = true;
         } else if (w[i].quoted) {
           field.text = latin1(w[i]);
         } else if (w[i].text == "defecto") {
@@ -245,6 +278,13 @@ void read_dialogs(Library& lib) {
     if (!closed) in.error("falta fin");
     lib.dialogs[dialog.number] = std::move(dialog);
   }
+  // Every page of a tab control is a dialog of its own.
+  for (const auto& [number, dialog] : lib.dialogs)
+    for (const FieldResource& f : dialog.fields)
+      for (const TabPageResource& page : f.pages)
+        if (!lib.dialogs.count(page.dialog))
+          lib.errors.push_back("dialogs.txt: la p\xC3\xA1gina " + std::to_string(page.dialog) + " de la pesta\xC3\xB1" "a " +
+                               std::to_string(f.number) + " del di\xC3\xA1logo " + std::to_string(number) + " no existe");
 }
 
 // ---- pictures -------------------------------------------------------------------

@@ -52,12 +52,20 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check };
 
-// A column kind of a grid field: its cells and its first header.
+// A column kind of a grid field: its cells, its first header and the
+// default format of its numbers ("(en12.3)"; empty: none).
 struct GridKindResource {
   GridColumnKind kind = GridColumnKind::Text;
   std::string header;
+  std::string format;
+};
+
+// A page of a tab control: the dialog resource it shows and its tab's text.
+struct TabPageResource {
+  int dialog = 0;
+  std::string text;
 };
 
 struct FieldResource {
@@ -72,7 +80,10 @@ struct FieldResource {
   std::vector<std::string> items;           // list fields: the entries, in order
   std::vector<GridKindResource> grid_kinds; // grid fields: the column kinds
   int grid_rows = 0;                        // grid fields: rows at loading
-  int range_min = 0, range_max = 100;       // progress bars: the range of their value
+  int grid_max_rows = 0;                    // grid fields: most rows (0: no limit)
+  int range_min = 0, range_max = 100;       // progress bars and spins: the range of their value
+  bool checked = false;                     // check boxes: ticked at loading
+  std::vector<TabPageResource> pages;       // tab controls: their pages, in order
 };
 
 struct DialogResource {

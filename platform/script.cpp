@@ -37,7 +37,7 @@ constexpr int kUnitsMax = 9999;
 struct Instruction {
   enum class Op {
     Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change,
-    Command, Box, EditorText, EditorSearch
+    Command, Box, EditorText, EditorSearch, Page, GridSelect
   };
   Op op = Op::Message;
   bool during = false;
@@ -53,6 +53,7 @@ struct Instruction {
   // with `after` (Latin-1).
   int at_pump = 1;
   std::optional<std::string> after;
+  GridRange range;             // cells selected; a column 0 the whole grid's (all of them: "todo")
 };
 
 struct Pending {
@@ -427,6 +428,53 @@ class Parser {
       }
       return fail("se esperaba texto o buscar");
     }
+    if (name == "pestana") {
+      const auto d = number(1, 1 << 30, "el di\xC3\xA1logo");
+      if (!d) return std::nullopt;
+      const auto p = number(1, 1 << 30, "la p\xC3\xA1gina");
+      if (!p) return std::nullopt;
+      Instruction in;
+      in.op = Instruction::Op::Page;
+      in.a = *d;
+      in.b = *p;
+      return in;
+    }
+    if (name == "rejilla") {
+      const auto d = number(1, 1 << 30, "el di\xC3\xA1logo");
+      if (!d) return std::nullopt;
+      const auto f = number(1, 1 << 30, "la rejilla");
+      if (!f) return std::nullopt;
+      Instruction in;
+      in.op = Instruction::Op::GridSelect;
+      in.a = *d;
+      in.b = *f;
+      // The rows are the grid's when the line runs: 0 stands for "all".
+      if (keyword(i_, "cabecera")) {
+        ++i_;
+        const auto c = number(1, 1 << 30, "la columna");
+        if (!c) return std::nullopt;
+        in.range = {*c, *c, 0, 0};
+        return in;
+      }
+      if (keyword(i_, "todo")) {
+        ++i_;
+        return in;
+      }
+      if (keyword(i_, "selecciona")) {
+        ++i_;
+        int v[4] = {};
+        const char* what[4] = {"la primera columna", "la \xC3\xBAltima columna", "la primera fila",
+                               "la \xC3\xBAltima fila"};
+        for (int k = 0; k < 4; ++k) {
+          const auto n = number(1, 1 << 30, what[k]);
+          if (!n) return std::nullopt;
+          v[k] = *n;
+        }
+        in.range = {v[0], v[1], v[2], v[3]};
+        return in;
+      }
+      return fail("se esperaba cabecera, todo o selecciona");
+    }
     if (name == "imagen") {
       const auto w = number(0, 1 << 30, "la ventana");
       if (!w) return std::nullopt;
@@ -533,6 +581,46 @@ void execute(const Instruction& in) {
         editor_user_search(in.a, *in.text, in.text2);
       }
       break;
+    case Instruction::Op::Page: {
+      // The user clicks the tab of a page: the page now, the message in its turn.
+      const int tab = detail::user_enters_page(in.a, in.b);
+      if (tab == 0) {
+        transcript_event("Guion", "pestana: el di\xE1logo " + std::to_string(in.a) + " no tiene la p\xE1gina " +
+                                      std::to_string(in.b));
+        break;
+      }
+      REGMENSAJE msg;
+      msg.value1 = tab;
+      msg.value2 = in.b;
+      msg.value3 = in.a;
+      e.pending.push_back({kTabChange, msg, in.during});
+      break;
+    }
+    case Instruction::Op::GridSelect: {
+      // The user selects cells of a grid (a heading, the corner, a range):
+      // the selection now, the message in its turn.
+      detail::GridState* g = detail::find_grid(in.a, in.b);
+      if (!g) {
+        transcript_event("Guion", "rejilla: el di\xE1logo " + std::to_string(in.a) + " no tiene la rejilla " +
+                                      std::to_string(in.b));
+        break;
+      }
+      GridRange r = in.range;
+      if (r.first_row == 0) {
+        r.first_row = g->rows > 0 ? 1 : 0;
+        r.last_row = g->rows;
+      }
+      if (r.first_column == 0) {
+        r.first_column = g->columns.empty() ? 0 : 1;
+        r.last_column = static_cast<int>(g->columns.size());
+      }
+      g->selection = r;
+      REGMENSAJE msg;
+      msg.value1 = in.b;
+      msg.value3 = in.a;
+      e.pending.push_back({kGridSelection, msg, in.during});
+      break;
+    }
     case Instruction::Op::Change: {
       // The user changes the field of the dialog that is up: its value now,
       // the field-change message in its turn.
@@ -579,7 +667,16 @@ namespace detail {
 
 bool script_message(bool waiting, int& kind, REGMENSAJE& msg) {
   Engine& e = engine();
+  auto& posted = detail::state().posted;
   for (;;) {
+    // A line that posted a message (a button pressed at once) delivers it
+    // before the lines after it run.
+    if (!posted.empty()) {
+      kind = posted.front().first;
+      msg = posted.front().second;
+      posted.pop_front();
+      return true;
+    }
     if (!e.pending.empty()) {
       if (!waiting && !e.pending.front().during) return false;
       const Pending p = e.pending.front();

@@ -8,7 +8,8 @@
 //   tecla K [ventana W]         key K (kind 1): a code, one character, or
 //                               escape, intro, espacio, tabulador, retroceso
 //   raton pulsa|suelta B X Y [mods M] [ventana W]   mouse button B (1..5) at
-//                               X,Y (units 0..9999), key-state bits M (0..31)
+//                               X,Y (units 0..9999, y from the top), key-state
+//                               bits M (0..31: 1 Shift, 2 Control, 4 Alt)
 //   raton mueve X Y [mods M] [ventana W]            mouse move
 //   rueda arriba|abajo [N] [ventana W]              N wheel steps (presses of
 //                               buttons 4 / 5 at the last pointer position)
@@ -29,6 +30,14 @@
 //   dialogo D cambia F "TEXTO"  the user changes field F of dialog D, which is up,
 //                               to TEXTO (a list: chooses that entry): a
 //                               field-change message (kind 10, value1 F, value3 D)
+//   pestana D P                 the user enters page P of a tab control of dialog D,
+//                               which is up: a tab-change message (kind 11)
+//   rejilla D F cabecera C      the user clicks the heading of column C of grid F of
+//                               dialog D (a page holds its grid): column C selected
+//                               over all the rows, then a grid-selection message
+//                               (kind 12, value1 F, value3 D)
+//   rejilla D F todo            the top-left corner: the whole grid selected
+//   rejilla D F selecciona C1 C2 F1 F2   columns C1..C2 of rows F1..F2 selected
 //   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
 //   comando W "TEXTO"           the user types TEXTO on the command line of the
 //                               editor of window W and enters it: a "command

@@ -53,9 +53,12 @@
 //   Dialogo: D descargado
 //   Progreso: D F V                               (the value shown, when it changes)
 //   Lista: D F "TEXT"                             (the entry shown, when it changes)
+//   Dialogo: D pestana P                          (the page shown of a tab control, when it changes)
 //   Rejilla: D F R filas, C columnas              (when the shape changes)
 //   Rejilla: D F cabecera "H1" "H2" ...           (when a header changes)
-//   Rejilla: D F fila R "C1" "C2" ...             (when a cell of the row changes)
+//   Rejilla: D F fila R ["HEADING" |] "C1" "C2" ...   (when a visible row changes;
+//                                                  a coloured cell is "TEXT"#COLOUR)
+//   Rejilla: D F impresa "FILE" | Rejilla: D F no se pudo imprimir
 //   Dialogo: Archivo "TITLE" filtro "FILTER" desde PATH   (platform/dialogs.hpp)
 //   Dialogo: Guardar "TITLE" filtro "FILTER" desde PATH
 //   Dialogo: Directorio "TITLE" desde PATH
@@ -70,6 +73,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,6 +95,9 @@ inline constexpr int kExpose = 7;        // window needs repainting
 inline constexpr int kResize = 8;
 inline constexpr int kCloseRequest = 9;
 inline constexpr int kFieldChange = 10; // a dialog field changed; value1 the field, value3 the dialog
+inline constexpr int kTabChange = 11;   // a page of a tab control entered; value1 the tab field,
+                                        // value2 the page, value3 the dialog
+inline constexpr int kGridSelection = 12;  // cells of a grid selected; value1 the grid, value3 the dialog
 inline constexpr int kTimer = 13;
 inline constexpr int kCommandEntered = 14;  // a command entered on an editor's command line
 inline constexpr int kNoMessage = -1;    // peek found the queue empty
@@ -99,7 +106,8 @@ inline constexpr int kNoMessage = -1;    // peek found the queue empty
 struct REGMENSAJE {
   int win = 0;     // the window the message concerns (0 the main window)
   int value1 = 0;  // command, key or button number
-  int value2 = 0;  // key-state bits of mouse messages (16, 8, 4, 2, 1)
+  int value2 = 0;  // key-state bits of mouse messages: 1 Shift, 2 Control, 4 Alt,
+                   // 8 and 16 the other mouse buttons held
   int value3 = 0;  // the dialog of a dialog's push button
   int value4 = 0;
   int x = 0;       // pointer position, units 0..9999 of the window
@@ -117,11 +125,37 @@ void peek_message(int& kind, REGMENSAJE& msg);
 void post_message(int kind, const REGMENSAJE& msg);
 // Allows a message kind to be delivered (kinds 5, 6, 10, 11 start disabled).
 void enable_message_kind(int kind);
+// Stops a message kind from being delivered (the timer's, while a rubber
+// band is tracked) until it is enabled again.
+void disable_message_kind(int kind);
 bool message_kind_enabled(int kind);
 // Starts the repeating timer; each expiry is a kTimer message (headless:
 // only as script time passes).  A period of 0 or less stops it.
 void start_timer(int period_ms);
 int timer_period_ms();
+
+// The pointer position of a mouse message (units of window win) in integer
+// pixels of the window's client area: x from the left, y from the top, each
+// units x size / 9999 truncated.  OpenGL counts rows from the bottom: the
+// same pixel there is row height - 1 - y.
+struct PixelPoint {
+  int x = 0, y = 0;
+};
+PixelPoint pointer_pixels(int win, int x, int y);
+
+// The rubber band of an interactive selection: from a start point (units of
+// window win, the button just pressed) the band follows the pointer while
+// the user drags, and the release ends it.  Returns kBandCompleted with the
+// end point (units) in x1, y1 when the drag was completed; 0 when it was
+// cancelled (Escape, or any message other than a move or a release, which
+// is kept for the program to read next), x1 and y1 then left.  Moves and the
+// release reach the band whether or not their kinds are enabled.
+// Headless: the script's moves and release are the drag; the transcript
+// tells "Banda: ventana W rectangulo|elipse PX0 PY0 PX1 PY1" (pixels, y from
+// the top) or "Banda: ventana W cancelada".
+enum class BandShape { Rectangle, Ellipse };
+inline constexpr int kBandCompleted = 5;
+int rubber_band(int win, BandShape shape, int x0, int y0, int& x1, int& y1);
 
 // ---- windows ------------------------------------------------------------------
 
@@ -273,19 +307,52 @@ int field_value(int dialog, int field);
 void set_field_focus(int dialog, int field);
 int field_focus(int dialog);
 
+// Integer spins hold a value: the program puts any value; what the user
+// types is kept inside the field's range (that of its resource until the
+// program sets another; a range whose highest is below its lowest is the
+// lowest alone), and text that is no integer leaves the value as it was.
+void set_field_range(int dialog, int field, int lowest, int highest);
+std::pair<int, int> field_range(int dialog, int field);
+void set_field_integer(int dialog, int field, int value);
+int field_integer(int dialog, int field);
+// Check boxes: ticked or not (the user's texts "1"/"si" tick, "0"/"no" untick).
+void set_field_checked(int dialog, int field, bool checked);
+bool field_checked(int dialog, int field);
+// Colours of a field's text and background (r + 256 g + 65536 b), or
+// kDefaultColour for the toolkit's own.
+inline constexpr int kDefaultColour = -1;
+void set_field_colours(int dialog, int field, int text, int background);
+int field_text_colour(int dialog, int field);
+int field_background_colour(int dialog, int field);
+
+// Tab controls: each page is a dialog resource of its own (a child dialog
+// with its own fields), loaded and unloaded with the dialog that holds the
+// tab control and seen while it is up and its page is the one shown.  The
+// first page is shown at loading; the user entering another page sends a
+// kTabChange message.
+void set_tab_page(int dialog, int tab, int page);
+int tab_page(int dialog, int tab);
+
 // List fields (combo boxes) hold the entries of their resource; the entry
 // shown is the field's text (set_field_text chooses it, field_text reads
 // it).  Grid fields hold rows x columns cells; each column is of one of the
-// column kinds of the grid's resource, a text or a real column with its
-// first header.  Columns and rows are numbered from 1; cells and headers
-// outside the grid are ignored (and read empty).  A real cell keeps its
-// value and shows the text the program made of it.  The headless backend
+// column kinds of the grid's resource, a text, a real or an integer column
+// with its first header and the default format of its numbers.  Columns and
+// rows are numbered from 1; cells and headers outside the grid are ignored
+// (and read empty).  A number cell keeps its value and shows the text the
+// program made of it (set_grid_text on a number column keeps the number
+// the text reads as).  A grid's resource may give it a most rows: more are
+// not given.  Rows have headings of their own (empty until set) and each
+// cell a text colour (kDefaultColour until set).  The headless backend
 // records what changed in the lists and grids of a dialog that is up each
 // time the program shows it or asks for a message (the "Lista:" and
-// "Rejilla:" lines above).
-enum class GridColumnKind { Text, Real };
+// "Rejilla:" lines above); of a grid only its visible rows, those that fit
+// its height under the headings (one row per kGridRowPixels).
+enum class GridColumnKind { Text, Real, Integer };
+inline constexpr int kGridRowPixels = 18;
 std::vector<std::string> list_items(int dialog, int field);
 void set_grid_rows(int dialog, int field, int rows);
+int grid_max_rows(int dialog, int field);
 // One column of each kind given (1-based kinds of the resource); headers
 // go back to their kind's.
 void set_grid_columns(int dialog, int field, std::span<const int> kinds);
@@ -298,6 +365,39 @@ void set_grid_text(int dialog, int field, int column, int row, std::string_view 
 void set_grid_real(int dialog, int field, int column, int row, double value, std::string_view shown);
 std::string grid_text(int dialog, int field, int column, int row);
 double grid_real(int dialog, int field, int column, int row);
+// The default format of a column's kind ("(en12.3)"; empty when none).
+std::string grid_column_format(int dialog, int field, int column);
+void set_grid_integer(int dialog, int field, int column, int row, int value);
+void set_grid_row_header(int dialog, int field, int row, std::string_view text);
+std::string grid_row_header(int dialog, int field, int row);
+void set_grid_cell_colour(int dialog, int field, int column, int row, int colour);
+int grid_cell_colour(int dialog, int field, int column, int row);
+// Empties every cell, row heading and colour, and the selection; the shape
+// and the column headings stay.
+void clear_grid(int dialog, int field);
+
+// A range of cells; all 0 when nothing is selected.
+struct GridRange {
+  int first_column = 0, last_column = 0, first_row = 0, last_row = 0;
+};
+// The cells the user selected: a heading click selects its column's rows,
+// the top-left corner the whole grid.  Sorting and clearing forget it.
+GridRange grid_selection(int dialog, int field);
+void set_grid_selection(int dialog, int field, GridRange range);
+// Sorts the rows (cells, row headings and colours together) by a column,
+// stably: kSortAscending or kSortDescending, numbers by value and texts by
+// their characters, empty cells last either way.
+inline constexpr int kSortDescending = 4, kSortAscending = 5;
+void sort_grid(int dialog, int field, int column, int code);
+// Writes a range of a grid to a file (Latin-1): tab-separated text, a line
+// of headings then a line per row, or an HTML page with the title and a
+// table (its charset declared); a first column of row headings when a row
+// of the range has one.  0, or 1 when the file cannot be written.
+int export_grid_text(int dialog, int field, GridRange range, std::string_view path);
+int export_grid_html(int dialog, int field, GridRange range, std::string_view title, std::string_view path);
+// Prints a range of a grid under the title: headless, a text page into the
+// file the print namer gives (set_print_namer); 0, or 1 when it cannot.
+int print_grid(int dialog, int field, GridRange range, std::string_view title);
 
 // ---- images -------------------------------------------------------------------------
 
@@ -312,10 +412,26 @@ struct Raster {
 };
 Raster& window_raster(int win);
 
+// ---- folders ------------------------------------------------------------------------
+
+// Folders of the program, by their program paths (Latin-1, '/' or '\\').
+bool folder_exists(std::string_view path);
+// Makes a folder and the folders above it that are missing; 0, or 1 on failure.
+int make_folder(std::string_view path);
+// Removes a folder with everything in it, only when it lies strictly inside
+// the folder `within` (a folder reached through a link does not count as
+// inside).  0 removed or absent, 1 refused or failed.
+int remove_folder(std::string_view path, std::string_view within);
+
 // ---- documents ----------------------------------------------------------------------
 
 // Opens a document with the desktop's viewer; headless it is only recorded.
 void open_document(std::string_view path);
+
+// The name of the file into which the next printed page goes (Latin-1): the
+// pages of the grids and of the text editors.
+void set_print_namer(std::function<std::string()> namer);
+std::string next_print_name();
 
 // ---- start and end --------------------------------------------------------------------
 

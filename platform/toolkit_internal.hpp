@@ -78,19 +78,36 @@ struct EditorState {
 };
 
 // A grid field's cells, row by row, and what the transcript told of it last.
+// Invariants: cells.size() == rows * columns.size(); row_headers.size() ==
+// rows; 0 <= rows <= max_rows when max_rows > 0.
 struct GridState {
   std::vector<GridKindResource> kinds;  // of the resource
   std::vector<int> columns;             // kind (1-based) of each column
   int rows = 0;
+  int max_rows = 0;                     // 0: no limit
   std::vector<std::string> headers;
+  std::vector<std::string> row_headers;
   struct Cell {
     std::string text;
     double value = 0.0;
+    std::int32_t colour = kDefaultColour;
   };
   std::vector<Cell> cells;              // rows x columns, row by row
+  GridRange selection;
+  int visible_rows = 1;                 // the rows its height shows
   bool touched = true;  // set since the transcript was last told
   int rows_told = -1, columns_told = -1;
   std::vector<std::string> headers_told, rows_text_told;
+
+  Cell& at(int column, int row) {
+    return cells[static_cast<std::size_t>(row - 1) * columns.size() + static_cast<std::size_t>(column - 1)];
+  }
+  const Cell& at(int column, int row) const {
+    return cells[static_cast<std::size_t>(row - 1) * columns.size() + static_cast<std::size_t>(column - 1)];
+  }
+  GridColumnKind kind_of(int column) const {
+    return kinds[static_cast<std::size_t>(columns[static_cast<std::size_t>(column - 1)] - 1)].kind;
+  }
 };
 
 struct DialogState {
@@ -102,8 +119,12 @@ struct DialogState {
   std::map<int, GridState> grids;
   std::map<int, std::string> lists_seen;  // list fields: the entry the transcript told last
   std::optional<std::string> title;  // set by the program in place of the resource's caption
-  std::map<int, int> values;       // progress bars
+  std::map<int, int> values;       // progress bars, spins and check boxes
   std::map<int, int> values_seen;  // progress bars: the value the transcript told last
+  std::map<int, std::pair<int, int>> ranges;   // spins: the range the program set
+  std::map<int, std::pair<int, int>> colours;  // text and background of fields
+  std::map<int, int> pages;        // tab controls: the page shown
+  int parent = 0;                  // a page of a tab control: the dialog that holds it
   int focus = 0;                   // the field that has the input focus
   bool shown = false;
   int exit_button = 0;
@@ -146,6 +167,11 @@ void script_status_text(std::string_view text);
 // Writes to the transcript what changed in the lists and grids of the
 // dialogs that are up (dialog_resources.cpp).
 void tell_dialog_changes();
+// The grid field of a loaded dialog; nullptr when there is none.
+GridState* find_grid(int dialog, int field);
+// The user enters a page of a tab control of a loaded dialog: the tab field
+// that holds it, or 0 when no tab of the dialog has that page.
+int user_enters_page(int dialog, int page);
 // The user changes a field of a loaded dialog to a text (a list: chooses
 // that entry); false when the dialog is not loaded.
 bool user_changes_field(int dialog, int field, const std::string& text);

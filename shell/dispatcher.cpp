@@ -33,8 +33,13 @@
 #include "dialogs/command_editor.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "dialogs/matrices_dialog.hpp"
+#include "dialogs/model_tables.hpp"
+#include "dialogs/result_viewers.hpp"
+#include "dialogs/results_tables.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
+#include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/configuration.hpp"
 #include "input/data_line.hpp"
@@ -53,6 +58,7 @@
 #include "platform/editor.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/layers.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "platform/menus.hpp"
@@ -69,8 +75,6 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {20003, "Tablas de resultados de elementos"},
-    {20004, "Tablas de resultados de nudos"},
     {20014, "Diagramas de resultados"},
     {20018, "Diagramas de datos"},
     {20020, "Base de datos de materiales"},
@@ -84,31 +88,19 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40043, "Opt. Variables discretas"},
     {40052, "Parámetros de Stress Ratio"_l1},
     {40061, "Opciones modelos"},
-    {40075, "Parámetros generales"_l1},
     {40093, "Resumen de datos de optimización"_l1},
     {40116, "Diálogo estructura deformada"_l1},
     {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
     {40156, "Stress ratio"},
     {40157, "Resumen de datos de análisis"_l1},
-    {40185, "Tablas de resultados de análisis"_l1},
-    {40191, "Tablas de datos de análisis"_l1},
     {40200, "Calculadora"},
     {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
-    {40264, "Seleccionar todo"},
-    {40287, "Selección precedente"_l1},
-    {40295, "Invertir selección"_l1},
-    {40329, "Optimizar con isolíneas"_l1},
-    {40333, "Tablas de matrices"},
     {40335, "Visualizar atributos modelo"},
 });
-// Also not built, within commands that run otherwise: the drawing model of
-// the selection only (40294), the iso-line parameters of a load, and the
-// maximised graph and the dialog of the print options
-// when their resources are missing.
-constexpr std::string_view kMostrarSeleccionado = "Mostrar lo seleccionado";
-constexpr std::string_view kParametrosIsolineas = "Lectura de parámetros de la optimización con isolíneas"_l1;
+// Also not built, within commands that run otherwise: the maximised graph
+// and the dialog of the print options when their resources are missing.
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
 
 constexpr bool sorted_commands() {
@@ -317,7 +309,7 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
 
   core::ORDENES.LecturaPendiente = 1;
   model_input::LECDAT(0);
-  if (carga && opt_iso() && core::STATUS == 0) AvisoNoDisponible(kParametrosIsolineas);
+  if (carga && opt_iso() && core::STATUS == 0) genetic::LecDatosOptimIso("SI");
   if (core::STATUS != 0) return;
   // A model read without error can be drawn.
   core::ESTADO_MODELO.ModeloCargado = 1;
@@ -364,6 +356,9 @@ void lectura_diseno(const Ocupado& busy) {
   if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) return fatal();
 
   const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  // A built-in problem read without error can be drawn: its model is the
+  // program's own.
+  if (!toef) core::ESTADO_MODELO.ModeloCargado = 1;
   bh(40081, "Activo");
   ActMenusVentanas("ActivarTodo");
   for (int item : {40101, 40118}) bh(item, "Activo");
@@ -687,6 +682,28 @@ void Analizar() {
   busy.restaura();
 }
 
+// "Optimizar con isolíneas" (40329): the iso-line method in the layout of
+// its eleven function windows beside the model.  Afterwards the model can
+// be analysed as it stands again (the run leaves the results of its last,
+// optimised design).
+void OptimizarIsolineas() {
+  const int first = VENTANAS.ihFunciones[0];
+  if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_ISO")) {
+    CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      return;
+    }
+  }
+  ActMenusResultados("Actualizar");
+  view3d::RefrescarModelo();
+  const Ocupado busy;
+  genetic::OptIsolineas();
+  busy.restaura();
+  bh(kComandoAnalizar, "Activo");
+  ActMenusResultados("Actualizar");
+}
+
 // ---- images and printing --------------------------------------------------------------
 
 void GuardarImagen(int window) {
@@ -911,6 +928,7 @@ constexpr int kComandoFondoBlanco = 40260;
 // the model and the function windows drawn again.
 void redibuja_colores() {
   const int current = platform::current_window();
+  view3d::IniAtributosDibujo();
   for (int role : kFondos) limpia_fondo(role);
   platform::select_window(platform::window_exists(current) ? current : platform::kMainWindow);
   R2();
@@ -977,6 +995,15 @@ void abre_cierra(int item, std::string_view kind, int& flag) {
   }
   ActMenusVentanas("Actualizar");
   R2();
+}
+
+// ---- tables ------------------------------------------------------------------------------
+
+// The first of count nodes or elements that the selection holds; 1 when it holds none.
+int primero_seleccionado(int count, bool (*selected)(int, std::string_view)) {
+  for (int i = 1; i <= count; ++i)
+    if (selected(i, "Seleccion")) return i;
+  return 1;
 }
 
 // ---- help -------------------------------------------------------------------------------
@@ -1063,6 +1090,28 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     // -- analysis
     case kComandoAnalizar:
       Analizar();
+      return;
+
+    // -- tables of data and results
+    case 40185:
+      dialogs::dia_TablasResultados();
+      return;
+    case 20004:
+      if (dialogs::dia_ResultadosNudos(primero_seleccionado(core::TAMMODELO.MaxNumNudo, view3d::NudoSeleccionado)) != 0)
+        core::STATUS = 1;
+      return;
+    case 20003:
+      if (dialogs::dia_ResultadosElementos(primero_seleccionado(core::TAMMODELO.NumElementos, view3d::ElemSeleccionado)) != 0)
+        core::STATUS = 1;
+      return;
+    case 40191:
+      dialogs::dia_DatosModelo();
+      return;
+    case 40075:
+      dialogs::dia_ParametrosGenerales();
+      return;
+    case 40333:
+      dialogs::dia_Matrices();
       return;
 
     // -- views
@@ -1204,6 +1253,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       EstadoModeloDibujo("Actualizar");
       R2();
       return;
+    case 40329:
+      OptimizarIsolineas();
+      return;
     case 40328:
       flip(a.PaletaGrises);
       view3d::ColoresModelo();
@@ -1344,11 +1396,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       view3d::IniSeleccion();
       R3();
       return;
+    case 40264:
+      view3d::actSelecNudos("SelT");
+      view3d::actSelecElems("SelT");
+      R3();
+      return;
+    case 40295:
+    case 40287: {
+      const std::string_view mode = n == 40295 ? "InvertirSeleccion" : "SeleccionPrecedente";
+      view3d::actSelecElems(mode);
+      view3d::actSelecNudos(mode);
+      R3();
+      return;
+    }
     case 40294:
-      if (view3d::SELECCION.HaySelElems == 0)
+      if (view3d::SELECCION.HaySelElems == 0) {
         core::AVISOS_T("ATENCION_NoA", "No hay elementos seleccionados");
-      else
-        AvisoNoDisponible(kMostrarSeleccionado);
+        return;
+      }
+      // The selected elements with their nodes, and only they, are drawn.
+      view3d::SelecNudosDependientes();
+      view3d::actSelecNudos("SeleccionADibujo");
+      view3d::actSelecElems("SeleccionADibujo");
+      R2();
       return;
     case 40281:
       CancelaSeleccion();

@@ -124,12 +124,13 @@ void drag(int& kind, REGMENSAJE& msg) {
 void button_one(const REGMENSAJE& msg) {
   const view3d::Interaccion& in = view3d::INTERACCION;
   if (in.ZoomVentana == 1) {
-    view3d::ZoomVentana(msg);
+    view3d::ZoomVentana(platform::kMouseDown, msg);
   } else if (in.ModoSeleccion == 1 && core::ESTADO.ModeloDibujado == 1) {
+    int kind = 0, number = 0;
     if (view3d::SELECCION.NudoMostrado != 0 || view3d::SELECCION.ElemMostrado != 0)
-      view3d::SeleccionarRaton("Seleccionar", msg);
+      view3d::SeleccionarRaton("Seleccionar", msg, kind, number);
     else
-      view3d::SeleccionArea(msg);
+      view3d::SeleccionArea(platform::kMouseDown, msg);
   } else {
     view3d::VtM_botonRaton(platform::kMouseDown, msg);
   }
@@ -175,9 +176,10 @@ void dispatch(int& kind, REGMENSAJE& msg) {
         return;
       case platform::kMouseMove:
         view3d::VtM_estadoTeclas(msg);
-        if (view3d::INTERACCION.SeleccionPuntero == 1 && view3d::INTERACCION.ModoSeleccion == 1)
-          view3d::SeleccionarRaton("Mostrar", msg);
-        else
+        if (view3d::INTERACCION.SeleccionPuntero == 1 && view3d::INTERACCION.ModoSeleccion == 1) {
+          int picked = 0, number = 0;
+          view3d::SeleccionarRaton("Mostrar", msg, picked, number);
+        } else
           view3d::VtM_movRaton(msg);
         return;
       case platform::kTimer:

@@ -32,11 +32,17 @@
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
 #include "design/definitions.hpp"
+#include "design/design_application.hpp"
 #include "design/design_state.hpp"
 #include "design/links.hpp"
+#include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
+#include "problems/drawings.hpp"
+#include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"
+#include "checks/buckling.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
@@ -44,6 +50,7 @@
 #include "results/force_laws.hpp"
 #include "results/laws.hpp"
 #include "results/stress_laws.hpp"
+#include "view3d/diagrams.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -108,6 +115,7 @@ void InstalaEnganches() {
   core::HOOKS.EscBarraEstado = [](int part, std::string_view mode, std::string_view text, int number) {
     EscBarraEstado(part, mode, text, number);
   };
+  core::HOOKS.DefBarraEstado = [](int layout) { DefBarraEstado(layout); };
   core::HOOKS.ProcesarMensaje = [] { ProcesarMensaje(); };
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
   core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
@@ -121,6 +129,12 @@ void InstalaEnganches() {
   core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
   core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
   core::HOOKS.LiberaLeyes = [] { results::LiberaLeyes(); };
+  core::HOOKS.LiberaFactorE = [] { genetic::LiberaFactorE(); };
+  graphs::HOOKS.VentanaFunciones = [](int k) {
+    if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
+    return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
+  };
+  core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);
   };
@@ -137,6 +151,13 @@ void InstalaEnganches() {
       if (VENTANAS.ihModelo[static_cast<std::size_t>(i)] > 0) handles.push_back(VENTANAS.ihModelo[static_cast<std::size_t>(i)]);
     return handles;
   };
+  view3d::HOOKS.VentanaAvisos = [] {
+    VentanaAvisos();
+    if (VENTANAS.ihAvisos < 0) return -1;
+    CONTROL_GEN.VentMensajesAbierta = 1;
+    return VENTANAS.ihAvisos;
+  };
+  view3d::HOOKS.DibFunciones = [] { graphs::DibFunciones(); };
   core::HOOKS.EditarArchivo = [](std::string_view name, int window) { dialogs::EditarArchivo(name, window); };
   core::HOOKS.SeleccionDirectorio = [](std::string& folder, std::string_view title) {
     dialogs::SeleccionDirectorio(folder, title);
@@ -146,17 +167,21 @@ void InstalaEnganches() {
   // A page the editors print goes beside the results, numbered with the screens printed.
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
-  // model.  Applying a design, the built-in problems and the genetic
-  // algorithm's data are not part of this version: each says so.
+  // model, the initial design applied to the model, the data and the
+  // drawing of the built-in problems.  The genetic algorithm's data are not
+  // part of this version: they say so.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
-  core::HOOKS.IntOA = [] { AvisoNoDisponible("Aplicación del diseño inicial al modelo"_l1); };
-  design::HOOKS.Datos_PU = [] {
-    AvisoNoDisponible("Lectura de datos de problemas predefinidos");
-    core::STATUS = 1;
-  };
+  core::HOOKS.IntOA = [] { design::IntOA(); };
+  design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
+  view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
   design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
   // LimVarAG (the genetic algorithm's variable limits) comes with it.
+  // The buckling coefficients of the stress laws come from the member checks.
+  results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
+                                           std::string& text) {
+    if (checks::Inf_Pandeo(element, order, IERR, value, text) != 0) IERR = 1;
+  };
 }
 
 void LeeLineaOrdenes(std::span<const std::string> arguments) {

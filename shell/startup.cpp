@@ -12,6 +12,7 @@
 #include "core/state.hpp"
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
+#include "genetic/isolines.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
@@ -132,6 +133,7 @@ void IniVortane() {
   IniEstadoGeneral();
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
+  genetic::IniOptimIso();
 
   core::UNIMD();
 

@@ -23,7 +23,6 @@ constexpr double kRadianGrados = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCursorZoom = 2008;
 constexpr int kEscape = 27, kArriba = 258, kAbajo = 259, kDerecha = 260, kIzquierda = 261;
-constexpr int kUnidades = 9999;
 
 // The model area of each model window, kept from its last measure.
 std::map<int, AreaModelo>& areas() {
@@ -48,9 +47,8 @@ bool is_model_window(int win) {
 
 // The pointer of a message in integer pixels of its window.
 std::pair<int, int> pixels(const platform::REGMENSAJE& msg) {
-  const platform::PixelRect r = platform::client_rect(msg.win);
-  return {static_cast<int>(static_cast<long long>(msg.x) * r.width / kUnidades),
-          static_cast<int>(static_cast<long long>(msg.y) * r.height / kUnidades)};
+  const platform::PixelPoint p = platform::pointer_pixels(msg.win, msg.x, msg.y);
+  return {p.x, p.y};
 }
 
 // Redraws the window of a message when it is a model window.

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,38 @@ int vertex_point(const Arrays& a, int i, int k) { return a.IPOL.v[a.INPO(i, 2) -
 
 Vertice point_xyz(const Arrays& a, int p) { return {a.CPUN(p, 1), a.CPUN(p, 2), a.CPUN(p, 3)}; }
 
+// The element number of polygon i, from its text in EPOL.
+int polygon_element(int i) {
+  int nf = 0, nc = 0, np = 0, len = 0, pos = 0;
+  std::string type;
+  if (core::TAMANO("EPOL", nf, nc, np, type, len) != 0 || i > nf || core::BUSCA("EPOL", pos) != 0) return 0;
+  return std::atoi(std::string(core::CHA8(pos + i - 1), 8).c_str());
+}
+
 void draw_polygons(Arrays& a, bool geometry) {
   const AtribDibujo& at = ATRIB_DIBUJO;
   const Interaccion& in = INTERACCION;
   const int np = a.INPO.nf;
+  // Each polygon is picked by its element's number, and anywhere inside
+  // it: a pick fills the polygons whatever the drawing mode.
+  const bool named = in.NombresElementos != 0 && core::same_text(input::ParamsCP.IDPU, "TOEF");
+  struct Relleno {
+    Interaccion& m = INTERACCION;
+    std::array<int, 4> saved{m.ModeloSolido, m.ModeloAlambrico, m.ModeloPuntos, m.ModeloLineal};
+    bool on = m.RenderSeleccion != 0;
+    Relleno() {
+      if (!on) return;
+      m.ModeloSolido = 1;
+      m.ModeloAlambrico = m.ModeloPuntos = m.ModeloLineal = 0;
+    }
+    ~Relleno() {
+      if (!on) return;
+      m.ModeloSolido = saved[0];
+      m.ModeloAlambrico = saved[1];
+      m.ModeloPuntos = saved[2];
+      m.ModeloLineal = saved[3];
+    }
+  } fill;
   const bool values = a.vapo && !geometry;
   if (at.SolidoBordes != 0) {
     color_gl(at.ColoresCapas[3]);
@@ -108,6 +137,7 @@ void draw_polygons(Arrays& a, bool geometry) {
       for (Vertice& q : v)
         for (int j = 0; j < 3; ++j) q[static_cast<std::size_t>(j)] += kImplosion * (c[static_cast<std::size_t>(j)] - q[static_cast<std::size_t>(j)]);
     }
+    if (named) glLoadName(static_cast<GLuint>(polygon_element(i)));
     if (values && !core::same_text(MODELO_GRAFICO.TipoEfectivo, "DESP"))
       VtM_poligonoBandas(vals, v, false, "");
     else
@@ -189,8 +219,9 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
         c = {s, s};
         val = {0, 0};
       }
-      const bool drawn = RepElems3D(line_kind >= 10 ? j : e, v1, v2, line_kind, a.IELI(j), c, val);
-      if (core::STATUS != 0) {
+      int error = 0;
+      RepElems3D(line_kind >= 10 ? j : e, v1, v2, line_kind, a.IELI(j), c, val, error);
+      if (error != 0 || core::STATUS != 0) {
         if (line_kind >= 10) {
           core::AVISOS_T("SEGUIR", "Error en dibujo del modelo (dimodel-Líneas 1"_l1);
         } else {
@@ -199,12 +230,13 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
                                                  core::fmt("('   Linea: ',I4)", {j})};
           core::AVISOS("SEGUIR", lines, 80, 3);
         }
+        // A member that could not be drawn is skipped; a stop or a failure
+        // of the pass ends it.
+        if (core::STATUS != 0) return;
         continue;
       }
-      if (drawn) {
-        EjesElementos(e);
-        continue;
-      }
+      if (line_kind < 10) EjesElementos(e);
+      continue;
     }
     if (undeformed_pass) {
       VtM_linea(2, at.ColoresCapas[0], at.ColoresCapas[0], v1, v2, factor * at.Factores[1]);
@@ -216,6 +248,41 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
       VtM_linea(1, c, c, v1, v2, factor * at.Factores[0]);
     }
     EjesElementos(e);
+  }
+}
+
+// The face groups of the built-in drawings (INPE, ICPE: group, face,
+// vertex), each group drawn as its table of faces.
+void draw_faces(const Arrays& a) {
+  if (!exists("INPE") || !exists("ICPE")) return;
+  Vista<std::int32_t> inpe, icpe;
+  int g = 0, f = 0, v = 0;
+  {
+    int nf = 0, nc = 0, np = 0, len = 0;
+    std::string type;
+    if (core::TAMANO("INPE", nf, nc, np, type, len) != 0 || !find("INPE", inpe, core::IA) ||
+        !find("ICPE", icpe, core::IA)) {
+      core::ErrorIrrecuperable("mDiModel");
+      return;
+    }
+    g = nf;
+    f = nc;
+    v = np;
+  }
+  if (icpe.nf != g || icpe.nc != f * v) return;
+  std::vector<int> table(static_cast<std::size_t>(f) * static_cast<std::size_t>(v));
+  std::vector<int> colours(table.size());
+  const int points = a.CPUN.nf;
+  const std::span<const float> xyz(a.CPUN.v, static_cast<std::size_t>(points) * 3);
+  for (int group = 1; group <= g; ++group) {
+    for (int face = 1; face <= f; ++face)
+      for (int k = 1; k <= v; ++k) {
+        const auto at = static_cast<std::size_t>(face - 1) + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(f);
+        const int column = face + (k - 1) * f;
+        table[at] = inpe(group, column);
+        colours[at] = icpe(group, column);
+      }
+    RepCarasPoligonos(points, f, v, xyz, table, colours);
   }
 }
 
@@ -267,7 +334,7 @@ void mDiModel() {
   const bool node_pick = in.RenderSeleccion != 0 && in.NombresNudos != 0 && in.NombresElementos == 0;
   if (!element_pick) draw_points(a, general);
   if (a.lines && !node_pick) draw_lines(a, general, ATRIB_DIBUJO.Indeformada != 0);
-  // The face groups of the built-in drawings come with those drawings.
+  if (core::STATUS == 0) draw_faces(a);
 }
 
 }  // namespace view3d

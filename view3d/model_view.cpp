@@ -57,6 +57,15 @@ void run_deferred() {
 
 }  // namespace
 
+PasadaDibujo::PasadaDibujo() { ++drawing.depth; }
+
+PasadaDibujo::~PasadaDibujo() {
+  --drawing.depth;
+  run_deferred();
+}
+
+bool DibujoEnCurso() { return drawing.depth != 0; }
+
 void IniDibujoModelo() {
   if (general_model()) {
     actSelecNudos("Sel0");
@@ -89,9 +98,9 @@ void PreprocesoModelo() {
     IniDibujoModelo();
   }
   if (!general_model()) {
-    // The built-in design problems bring their own drawings; until they
-    // are there such a problem has no drawing model.
+    // A built-in design problem draws itself in its current design.
     if (in.Regenerar != 0) in.Reencuadrar = 1;
+    core::call_hook(HOOKS.mg_PU);
   } else if (in.Regenerar != 0) {
     if (!core::same_text(input::ParamsAnalisis.TIPAN, "NOLI")) {
       in.Reencuadrar = 1;
@@ -210,12 +219,5 @@ bool ProyectaPunto(int handle, double x, double y, double z, double& px, double&
   GLdouble wz = 0;
   return gluProject(x, y, z, model, projection, viewport, &px, &py, &wz) == GL_TRUE;
 }
-
-// Picking, area selection, the zoom window and the text windows come with
-// the selection and the text windows of the view.
-void ZoomVentana(const platform::REGMENSAJE& /*msg*/) {}
-void SeleccionArea(const platform::REGMENSAJE& /*msg*/) {}
-void SeleccionarRaton(std::string_view /*mode*/, const platform::REGMENSAJE& /*msg*/) {}
-void EscLineaVentanaTexto(std::string_view /*text*/) {}
 
 }  // namespace view3d

@@ -4,6 +4,7 @@
 // the selection tables and the text windows.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/toolkit.hpp"
@@ -34,12 +35,42 @@ void VtM_teclado(const platform::REGMENSAJE& msg);
 void VtM_botonRaton(int kind, const platform::REGMENSAJE& msg);
 void VtM_movRaton(const platform::REGMENSAJE& msg);
 
-// Zooms to the rectangle dragged while the window-zoom mode is on.
-void ZoomVentana(const platform::REGMENSAJE& msg);
-// Selects the nodes and elements inside the area dragged with the mouse.
-void SeleccionArea(const platform::REGMENSAJE& msg);
-// Picks ("Seleccionar") or only highlights ("Mostrar") what is under the pointer.
-void SeleccionarRaton(std::string_view mode, const platform::REGMENSAJE& msg);
+// While one lives, a frame counts as being drawn: a redraw asked for
+// meanwhile (through the message pump) waits until the last one goes.
+class PasadaDibujo {
+ public:
+  PasadaDibujo();
+  ~PasadaDibujo();
+  PasadaDibujo(const PasadaDibujo&) = delete;
+  PasadaDibujo& operator=(const PasadaDibujo&) = delete;
+};
+// A frame or a pick is being drawn.
+bool DibujoEnCurso();
+
+// Picking, area selection and the zoom window (picking.cpp): message kind
+// 4 (a button pressed) and the message record of the pointer.
+//
+// Zooms the model window to the rectangle dragged from the pointer.
+void ZoomVentana(int type, const platform::REGMENSAJE& msg);
+// Selects the nodes and elements inside the area dragged from the pointer
+// (a left-to-right drag keeps only the elements whose ends are both in).
+void SeleccionArea(int type, const platform::REGMENSAJE& msg);
+// "Seleccionar" selects the node or element shown under the pointer (kind
+// 1 node, 2 element, and its number out); any other mode picks what is
+// under the pointer, shows it and describes it in the status bar (number
+// out: the first picked).
+void SeleccionarRaton(std::string_view mode, const platform::REGMENSAJE& msg, int& kind, int& number);
+// Picks in a w x h region (4 x 4 when either is 0) centred on window pixel
+// (x, y) (y up from the bottom) of the current model window: kind "NUDO"
+// nodes, "ELEM" elements, "NUEL" both (a node wins), "TODO" every hit in
+// order.  Names: elements by number, nodes by B + number (B the element
+// capacity).  result gets the names (0 after the last), hits the count of
+// hit records.
+void SeleccionGL(int w, int h, int x, int y, std::string_view kind, std::span<int> result, int& hits);
+// The description of a node ("N: ...") or an element ("E: ...") in a
+// part of the status bar.
+void TextoInfoNudo(int node, int part);
+void TextoInfoElem(int element, int part);
 
 // The model capacities (model_input's CAPMODELO) from the four capacity
 // settings: B the larger bar capacity, materials and properties min(B, 1000),
@@ -51,6 +82,10 @@ void LimSeleccion();
 void EscLineaVentanaTexto(std::string_view text);
 // Makes every open editor window reload its file.
 void RefrescoVentanasTexto();
+// Brings every view up to date after a step of a design: the model view
+// (its kind by the problem identifier), the function windows and the text
+// windows.  An unknown identifier is fatal.
+void RepMF();
 
 // The window pixel (x right, y up from the lower left of the client area)
 // where model window `handle` shows the model point (x, y, z) under the

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <numbers>
 #include <vector>
 
 #include "core/colors.hpp"
@@ -17,6 +20,7 @@
 #include "platform/gl_fonts.hpp"
 #include "results/stress_info.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
 
 namespace view3d {
@@ -140,6 +144,74 @@ void VtM_ortho(float xmin, float xmax, float ymin, float ymax) {
   glMatrixMode(GL_MODELVIEW);
 }
 
+namespace {
+
+// The font last asked for; the bitmap font the glyph lists at the base
+// hold; and the lists of the outline fonts, one set for each face and
+// weight (outline glyphs do not depend on size or angle), made once.
+struct Fuentes {
+  platform::GlFont pedida, construida;
+  bool contorno = false, valida = false;
+  std::map<std::pair<int, bool>, unsigned> contornos;
+};
+Fuentes fuente;
+
+bool misma(const platform::GlFont& a, const platform::GlFont& b) {
+  return a.face == b.face && a.bold == b.bold && a.height == b.height && a.width == b.width &&
+         a.escapement == b.escapement;
+}
+
+// A display list is being compiled.
+bool compilando() {
+  GLint list = 0;
+  glGetIntegerv(GL_LIST_INDEX, &list);
+  return list != 0;
+}
+
+void fallo_listas(bool outline, unsigned base, int rc) {
+  // The device context has no meaning here: 0 stands in its place.
+  const std::string line = core::fmt(outline ? "('Fallo en fwglUseFontOutLines. hdc,base,ios:',I15,I10,I4)"
+                                             : "('Fallo en fwglUseFontBitMaps. hdc,base,ios:',I15,I10,I4)",
+                                     {0, static_cast<int>(base), rc});
+  core::AVISOS_T("IFAVS", line);
+}
+
+// The first list of the outline glyphs of a face and weight; with make,
+// made when they are not yet (never inside the compile of a list).  0 when
+// there are none.
+unsigned base_contorno(const platform::GlFont& font, bool make) {
+  const auto key = std::make_pair(font.face, font.bold);
+  if (const auto it = fuente.contornos.find(key); it != fuente.contornos.end()) return it->second;
+  if (!make) return 0;
+  const unsigned base = glGenLists(platform::kFontGlyphs);
+  if (base == 0) return 0;
+  const int rc = platform::gl_outline_font(font, base, kExtrusion);
+  if (rc != 0) {
+    fallo_listas(true, base, rc);
+    glDeleteLists(base, platform::kFontGlyphs);
+    return 0;
+  }
+  fuente.contornos[key] = base;
+  return base;
+}
+
+// The glyph lists of the font asked for, unless they hold it already.
+void construye_listas() {
+  const EstadoPrimitivas& p = PRIMITIVAS;
+  if (p.Base == 0) return;
+  if (fuente.contorno) {
+    base_contorno(fuente.pedida, true);
+    return;
+  }
+  if (fuente.valida && misma(fuente.construida, fuente.pedida)) return;
+  const int rc = platform::gl_bitmap_font(fuente.pedida, p.Base);
+  fuente.construida = fuente.pedida;
+  fuente.valida = rc == 0;
+  if (rc != 0) fallo_listas(false, p.Base, rc);
+}
+
+}  // namespace
+
 void VtM_creaFuente(int kind, int colour, int justification, int alignment, float angle, float size, float aspect) {
   EstadoPrimitivas& p = PRIMITIVAS;
   if (p.Base == 0) {
@@ -168,22 +240,16 @@ void VtM_creaFuente(int kind, int colour, int justification, int alignment, floa
   p.Aspecto = aspect;
   p.Escape = static_cast<int>(angle * 10.0f);
   if (p.Base == 0) return;
-  platform::GlFont font;
+  platform::GlFont& font = fuente.pedida;
   font.face = face;
   font.bold = kind >= 5;
   font.height = height;
   font.width = width;
   font.escapement = p.Escape;
-  const bool outline = ATRIB_DIBUJO.FuenteContorno != 0;
-  const int rc = outline ? platform::gl_outline_font(font, p.Base, kExtrusion) : platform::gl_bitmap_font(font, p.Base);
-  if (rc != 0) {
-    // The device context has no meaning here: 0 stands in its place.
-    const std::string line =
-        core::fmt(outline ? "('Fallo en fwglUseFontOutLines. hdc,base,ios:',I15,I10,I4)"
-                          : "('Fallo en fwglUseFontBitMaps. hdc,base,ios:',I15,I10,I4)",
-                  {0, static_cast<int>(p.Base), rc});
-    core::AVISOS_T("IFAVS", line);
-  }
+  fuente.contorno = ATRIB_DIBUJO.FuenteContorno != 0;
+  // No list can be made while one is compiled: the glyph lists follow when
+  // a text is next drawn outside the compile.
+  if (!compilando()) construye_listas();
 }
 
 CajaTexto VtM_cajaTexto(float x, float y, int length) {
@@ -208,13 +274,56 @@ CajaTexto VtM_cajaTexto(float x, float y, int length) {
 
 namespace {
 
+// The characters of a text at the raster position (or the origin, with
+// outline fonts).  Inside the compile of a display list a bitmap text
+// keeps its glyphs in that list, so that the list draws with the font it
+// was compiled with whatever the glyph lists hold when it is called.
 void call_text(std::string_view text) {
   const EstadoPrimitivas& p = PRIMITIVAS;
   if (p.Base == 0 || text.empty()) return;
+  const bool compiling = compilando();
+  if (!compiling) construye_listas();
+  unsigned base = p.Base;
+  if (fuente.contorno) {
+    base = base_contorno(fuente.pedida, false);
+    if (base == 0) {
+      // Outline glyphs not made yet inside a compile: bitmaps at the point.
+      glRasterPos3f(0.0f, 0.0f, 0.0f);
+      platform::gl_bitmap_text(fuente.pedida, text);
+      return;
+    }
+  } else if (compiling) {
+    platform::gl_bitmap_text(fuente.pedida, text);
+    return;
+  }
   glPushAttrib(GL_LIST_BIT);
-  glListBase(p.Base - 32);
+  glListBase(base - 32);
   glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
   glPopAttrib();
+}
+
+// Moves the raster position from the anchor of a text to the start of its
+// base line, by the text's box in pixels turned by the font's angle.
+void justifica(int length) {
+  const EstadoPrimitivas& p = PRIMITIVAS;
+  const float l = static_cast<float>(length) * static_cast<float>(p.Ancho);
+  const float h = static_cast<float>(p.Alto);
+  const float dx = p.Justificacion <= 1 ? 0.0f : p.Justificacion == 2 ? -l / 2 : -l;
+  float dy = 0.0f;
+  switch (p.Alineacion) {
+    case 1: dy = -h; break;
+    case 2: dy = -4 * h / 5; break;
+    case 3: dy = -h / 2; break;
+    case 4: dy = -h / 5; break;
+    default: break;
+  }
+  dy += h / 3;
+  const double a = p.Escape / 10.0 / kGrados;
+  const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+  // An empty bitmap of one pixel: a display list keeps its move (one of
+  // no size and no bits may be dropped when compiled).
+  static constexpr GLubyte kNada[4] = {0, 0, 0, 0};
+  glBitmap(1, 1, 0.0f, 0.0f, dx * c - dy * s, dx * s + dy * c, kNada);
 }
 
 }  // namespace
@@ -238,6 +347,7 @@ void VtM_texto(float x, float y, float z, std::string_view text) {
     glScalef(kEscalaContorno, kEscalaContorno, kEscalaContorno);
   } else {
     glRasterPos3f(x, y, z);
+    justifica(static_cast<int>(text.size()));
   }
   call_text(text);
   glPopMatrix();
@@ -431,18 +541,30 @@ void VtM_isolineas(std::string_view quantity, double level, int colour, float wi
   }
 }
 
-void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& /*k*/, int /*member*/, float& roll,
+void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& k, int member, float& roll,
                          float& elevation, float& azimuth) {
   const float dx = p2[0] - p1[0], dy = p2[1] - p1[1], dz = p2[2] - p1[2];
   const float L = std::sqrt(dx * dx + dy * dy);
   const bool vertical = std::abs(dx) <= kTolerancia && std::abs(dy) <= kTolerancia;
   azimuth = vertical ? 0.0f : static_cast<float>(std::atan2(dy, dx) * kGrados);
   elevation = std::abs(dz) <= kTolerancia && L <= kTolerancia ? 0.0f : static_cast<float>(-std::atan2(dz, L) * kGrados);
-  // The roll about the member comes from the member frame, which the solid
-  // members bring; until then glyphs are not rolled.
   roll = 0.0f;
-  if (vertical && (core::TAMMODELO.HayBNAE != 0 || core::TAMMODELO.HayBNRE != 0))
+  if (core::TAMMODELO.HayBNAE == 0 && core::TAMMODELO.HayBNRE == 0) return;
+  if (vertical) {
     elevation = dz >= 0 ? -90.0f : 90.0f;
+    // The elevation of -90 (member up) turns the roll about x against the
+    // sense the member frame measures it in, the elevation of 90 (member
+    // down) with it: a member pointing up takes the opposite of the
+    // frame's roll, one pointing down the roll itself.
+    const float g = AnguloGiro(p1, p2, k, {0.0f, 1.0f, 0.0f}, member);
+    roll = dz >= 0 ? -g : g;
+  } else {
+    const double a = std::atan2(dy, dx);
+    roll = AnguloGiro(p1, p2, k, {static_cast<float>(std::cos(std::numbers::pi / 2 + a)),
+                                  static_cast<float>(std::cos(a)), 0.0f},
+                      member);
+  }
+  if (!std::isfinite(roll)) roll = 0.0f;
 }
 
 }  // namespace view3d

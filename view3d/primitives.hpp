@@ -23,7 +23,7 @@ using Vertice = std::array<float, 3>;
 struct EstadoPrimitivas {
   std::array<float, 4> Viewport{};  // x0, x1, y0, y1 of the last viewport, pixels
   std::array<float, 4> Ventana2D{}; // xmin, xmax, ymin, ymax of the last overlay window
-  unsigned Base = 0;                // first of the 224 glyph lists (0: not reserved yet)
+  unsigned Base = 0;                // first of the 224 bitmap glyph lists (0: not reserved yet)
   int TipoFuente = 3, Cara = 3;     // font kind and face (1..4) of the last font
   int Alto = 0, Ancho = 0;          // cell height and average width, pixels
   int Escape = 0;                   // escapement, tenths of a degree
@@ -57,7 +57,10 @@ struct CajaTexto {
   float x = 0, y = 0, ancho = 0, alto = 0;
 };
 CajaTexto VtM_cajaTexto(float x, float y, int length);
-// Text at an overlay position (justified by its box) and at a 3-D point.
+// Text at an overlay position (justified by its box) and at a 3-D point
+// (with bitmap fonts justified by its box round the point's pixel, turned
+// by the font's angle).  A text compiled into a display list keeps its
+// glyphs there: the list draws with the font it was compiled with.
 void VtM_texto2D(float x, float y, std::string_view text);
 void VtM_texto(float x, float y, float z, std::string_view text);
 // The value written in 12 characters, trimmed, at a 3-D point.

@@ -38,8 +38,8 @@ void VtM_iniInteraccion() {
 }
 
 void IniSeleccion() {
-  // The node and element tables are created by the selection updates on
-  // first use; until they exist there is nothing to free.
+  // The shown items, the mode word and the flags to 0; the four tables are
+  // freed (the next update makes them anew: nothing selected, all drawn).
   SELECCION = Seleccion{};
 }
 
@@ -57,6 +57,7 @@ void IniTextosModelo() {
   TEXTOS_MODELO.Lineas.fill(std::string(200, ' '));
   TEXTOS_MODELO.NombreModelo = std::string(80, ' ');
   TEXTOS_MODELO.Titulo = "Nuevo";
+  TEXTOS_MODELO.Mensajes.clear();
   // The free editor windows' table starts again; the windows themselves
   // belong to the window layout.
   core::EdicionVentanas& e = core::VENTANAS_EDICION;

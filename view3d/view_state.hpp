@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,24 @@
 #include "platform/toolkit.hpp"
 
 namespace view3d {
+
+// The numbering or labelling sets of one family of texts (node numbers,
+// node labels, element numbers, element labels; labels.hpp): how many the
+// dialogs defined and the text style of each of the 10 sets: font kind,
+// colour, alignment code, size (relative to the drawing area's height) and
+// angle (degrees; negative: automatic).  The family's default colour is
+// the one IniAtributosDibujo gives every set.
+struct FamiliaTextos {
+  static constexpr int kConjuntos = 10;
+  int Conjuntos = 0;
+  std::array<int, kConjuntos> Fuente{3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+  std::array<int, kConjuntos> Color{35, 35, 35, 35, 35, 35, 35, 35, 35, 35};
+  std::array<int, kConjuntos> Alineacion{-2, -2, -2, -2, -2, -2, -2, -2, -2, -2};
+  std::array<float, kConjuntos> Tamano{0.015f, 0.015f, 0.015f, 0.015f, 0.015f,
+                                       0.015f, 0.015f, 0.015f, 0.015f, 0.015f};
+  std::array<float, kConjuntos> Angulo{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int ColorDefecto = 35;
+};
 
 // Drawing attributes (reset by IniEstadoDibujo); the command that toggles a
 // switch stands beside it.
@@ -79,6 +98,7 @@ struct AtribDibujo {
   int FuenteContorno = 0;          // characters as filled outlines instead of bitmaps
   float FactorTamano = 1.0f;       // section size factor
   int NudosEsfericos = 0;          // "Nudos esféricos"
+  int FiltroRestricciones = 1;     // restraints shown only as far as the structure type uses them
   int ModeloSolidoAtributo = 0;    // solid model of the display-attributes dialog
   // The colour range (colour_range.hpp): levels L1 .. L(n-2), tolerance,
   // uniform flag, default band order, the last maximum and minimum of each
@@ -93,6 +113,10 @@ struct AtribDibujo {
   float FraccionLeyenda = 0.055f;
   int FuenteLeyenda = 3;
   float AnchoLeyenda = 0.0f;
+  // Numbers and labels: node numbers, node labels, element numbers and
+  // element labels (labels.hpp), and the colour of the information text.
+  std::array<FamiliaTextos, 4> Textos{};
+  int ColorTextoInfo = 35;
 };
 inline AtribDibujo ATRIB_DIBUJO;
 
@@ -123,6 +147,8 @@ struct Interaccion {
   int ContadorInteraccion = 0;  // steps of the interaction in progress
   std::string FormaSeleccion = "Rectangular ";  // "Rectangular" or "Eliptica", 12 characters
   int TamSimbolo1 = 12, TamSimbolo2 = 12;  // sizes of the point and 3-D element drawing
+  int Facetas = 12;          // facets round a solid member
+  int PilasEsfera = 12;      // stacks of the node spheres
 };
 inline Interaccion INTERACCION;
 
@@ -205,13 +231,40 @@ struct Proyeccion {
 };
 inline Proyeccion PROYECCION;
 
-// Scalars of the node and element selection.
+// A selection table of nodes or elements (selection.hpp): one row per
+// node or element number, four columns stored one after the other:
+// 1 selected, 2 the selection before the last update, 3 drawn, 4 the
+// numbers of the selected rows packed from row 1 in ascending order.
+struct TablaSeleccion {
+  bool existe = false;
+  int filas = 0;
+  std::vector<std::int32_t> v;  // filas x 4
+  std::int32_t& at(int row, int column) {
+    return v[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(filas)];
+  }
+  std::int32_t at(int row, int column) const {
+    return v[static_cast<std::size_t>(row - 1) + static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(filas)];
+  }
+};
+
+// The node and element selection: its scalars and its tables (the current
+// ones and the saved copies of the selection and of the drawn set).
 struct Seleccion {
   int NudoMostrado = 0;     // node under the pointer (0 none)
   int ElemMostrado = 0;     // element under the pointer (0 none)
   int HaySelNudos = 0;      // the last node update left nodes selected
   int HaySelElems = 0;
   int ModoPalabra = 0;      // pick mode chosen by the menu commands
+  TablaSeleccion Nudos, NudosGuardados, Elems, ElemsGuardados;
+  // The model-selection dialog starts from the whole model while this is
+  // 1; an area selection clears it.
+  int LlenadoInicialDialogo = 1;
+  // The pick under the pointer (picking.cpp): the names of the last pick
+  // and of the one before, the nodes and elements it found, and the shown
+  // node and element of the last pick that redrew.
+  std::array<int, 10> Nombres{}, NombresPrevios{};
+  std::vector<int> NudosPicados, ElemsPicados;
+  int NudoPrevio = 0, ElemPrevio = 0;
 };
 inline Seleccion SELECCION;
 
@@ -220,6 +273,9 @@ struct TextosModelo {
   std::array<std::string, 10> Lineas;  // information lines, 200 characters each
   std::string NombreModelo = std::string(80, ' ');
   std::string Titulo = "Nuevo";
+  // The text of the messages window as it stood after its last line: its
+  // last 20,000 characters.
+  std::string Mensajes;
 };
 inline TextosModelo TEXTOS_MODELO;
 
@@ -244,6 +300,14 @@ struct Hooks {
   // The handles of the model windows in table order; none while the model
   // windows are closed.
   std::function<std::vector<int>()> VentanasModelo;
+  // Opens the messages window "Avisos" unless it is open: its handle, -1
+  // when it cannot be had.
+  std::function<int()> VentanaAvisos;
+  // Redraws the function windows.
+  std::function<void()> DibFunciones;
+  // Builds the drawing model of a built-in design problem (IDPU other than
+  // "TOEF") from its current design; STATUS 1 on failure.
+  std::function<void()> mg_PU;
 };
 inline Hooks HOOKS;
 
@@ -264,7 +328,8 @@ void IniVistaModelo();
 void VtM_iniInteraccion();
 // Empties the node and element selection.
 void IniSeleccion();
-// Model texts: information lines blank, model name blank, title "Nuevo";
+// Model texts: information lines blank, model name blank, title "Nuevo",
+// the copy of the messages window empty;
 // the table of the free editor windows empty, its last file "Nuevo".
 void IniTextosModelo();
 // Load-display multiplier back to 1.

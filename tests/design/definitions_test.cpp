@@ -183,6 +183,22 @@ const Fault kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Definitions, ConstraintFaults, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
 
+TEST_F(Definitions, AReducedFamilyCountsTheSlotsItFills) {
+  // Stress rows of 2 elements in states 1 and 3 of 3, reduced: 4 property
+  // slots in each of the two states; slenderness of 3 elements, reduced: the
+  // 4 property slots its states share.
+  model(4, 4, 4, 3);
+  definiciones({">RESTRICCIONES DE TENSION", "ARESTT SI", "ELEMENTOS RESTRINGIDOS", "ESTADOS 1 3", "TIPO TENSION 1 2",
+                ">RESTRICCIONES DE ESBELTEZ", "ARESTE SI", "ELEMENTOS RESTRINGIDOS", "TIPO = NORM ELEMENTOS = 1 A 3"});
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_EQ(I("NRT", 1), 4);
+  EXPECT_EQ(I("NRE", 1), 3);
+  EXPECT_EQ(I("NREST", 1), 4 * 2 + 4);
+  EXPECT_EQ(I("ICPD", 1), 12);
+  EXPECT_TRUE(in_order(results(), {"Numero total de restricciones         12", "de tension                          8",
+                                   "de esbeltez de elementos            4"}));
+}
+
 // ---- slenderness, displacements, stability ------------------------------------------------------
 
 TEST_F(Definitions, SlendernessStatesAreThoseOfItsStateLine) {

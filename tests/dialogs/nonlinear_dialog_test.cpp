@@ -84,6 +84,11 @@ TEST_F(NonlinearDialog, ShowsTheStateOfTheAnalysis) {
   // A pivot of exactly 0 is highlighted; a condition figure of exactly 1e14 is not.
   EXPECT_TRUE(dialogs::DIALOGO_NL.pivote_resaltado);
   EXPECT_FALSE(dialogs::DIALOGO_NL.condicion_resaltada);
+  // Highlighted is white on red; the other field keeps the toolkit's colours.
+  EXPECT_EQ(platform::field_text_colour(kDialogoAnalisisNL, dialogs::kCampoPivMin), 16777215);
+  EXPECT_EQ(platform::field_background_colour(kDialogoAnalisisNL, dialogs::kCampoPivMin), 255);
+  EXPECT_EQ(platform::field_text_colour(kDialogoAnalisisNL, dialogs::kCampoNumCon), platform::kDefaultColour);
+  EXPECT_EQ(platform::field_background_colour(kDialogoAnalisisNL, dialogs::kCampoNumCon), platform::kDefaultColour);
   EXPECT_EQ(dialogs::DIALOGO_NL.titulo, title);
   // The caption is the analysis's title, not the resource's.
   const platform::WindowMetrics m = platform::window_metrics(platform::kMainWindow);

@@ -110,7 +110,7 @@ TEST_F(ProfileDialog, ShowsTheSeriesInTheChosenUnitsAndFollowsTheLists) {
   EXPECT_FALSE(platform::dialog_loaded(model::kDialogoPerfiles));
 
   const std::vector<std::string> t = platform::transcript();
-  ASSERT_GE(t.size(), 22u);
+  ASSERT_GE(t.size(), 18u);
   EXPECT_EQ(t[0], "Dialogo: 206 mostrado no modal \"Base de datos de perfiles\"");
   EXPECT_EQ(t[1], "Rejilla: 206 10015 18 filas, 24 columnas");
   EXPECT_EQ(t[2], "Rejilla: 206 10015 cabecera \"Familia\" \"Perfil\" \"A\" \"Ay\" \"Az\" \"It\" \"Iy\" \"Iz\" \"Iyz\" "
@@ -124,8 +124,10 @@ TEST_F(ProfileDialog, ShowsTheSeriesInTheChosenUnitsAndFollowsTheLists) {
             "\"   3.691E-06\" \" 801.377E-09\" \"  84.890E-09\" \"  46.000E-03\" \"  80.000E-03\" \"   0.000E+00\" "
             "\"   0.000E+00\" \"  59.600E-03\" \"   5.200E-03\" \"   3.800E-03\" \"   0.000E+00\" \"   0.000E+00\" "
             "\"   0.000E+00\"");
-  EXPECT_EQ(t[21], "Lista: 206 10016 \"IPE\"");
-  EXPECT_EQ(t[22], "Lista: 206 10018 \"m\"");
+  // The grid's 14 visible rows of the 18, then the lists.
+  EXPECT_EQ(t[16].rfind("Rejilla: 206 10015 fila 14 ", 0), 0u);
+  EXPECT_EQ(t[17], "Lista: 206 10016 \"IPE\"");
+  EXPECT_EQ(t[18], "Lista: 206 10018 \"m\"");
   EXPECT_TRUE(has("Lista: 206 10018 \"cm\""));
   EXPECT_TRUE(has("Lista: 206 10016 \"I4A2\""));
   EXPECT_TRUE(has("Rejilla: 206 10015 26 filas, 24 columnas"));

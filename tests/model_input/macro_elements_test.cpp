@@ -47,17 +47,19 @@ class MacroElements : public reader_test::ResultsReaderTest {
   }
 };
 
+// The block defines the members its lines give: the count is theirs, a bar
+// no line names is in none (bar 1 does not join member 1 for its number).
 TEST_F(MacroElements, LengthOfEachMacroElementIsTheSumOfItsBars) {
-  model({3, 4, 5});
-  read({"1 2 1 2"});
+  model({3, 4, 5, 6});
+  read({"1 2 3 4"});
   ASSERT_EQ(core::STATUS, 0);
-  EXPECT_EQ(ints("IMEP"), (std::vector<int>{1, 1, 3}));
-  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{7, 0, 5}));
+  EXPECT_EQ(ints("IMEP"), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{11, 0, 0, 0}));
   std::int32_t nmep = 0;
   core::LECMDE_1("NMEP", nmep);
-  EXPECT_EQ(nmep, 3);
+  EXPECT_EQ(nmep, 1);
   std::vector<std::string> expected = echo_header();
-  expected.push_back("          1            1       2");
+  expected.push_back("          1            3       4");
   EXPECT_EQ(echo(), expected);
   EXPECT_FALSE(exists("IEME")) << "the work list lives only while the sub-block is read";
 }
@@ -69,6 +71,9 @@ TEST_F(MacroElements, WithoutTheSubBlockEveryBarIsItsOwnMacroElement) {
   ASSERT_EQ(core::STATUS, 0);
   EXPECT_EQ(ints("IMEP"), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(doubles("LMEP"), (std::vector<double>{3, 4, 5}));
+  std::int32_t nmep = 0;
+  core::LECMDE_1("NMEP", nmep);
+  EXPECT_EQ(nmep, 3);
 }
 
 TEST_F(MacroElements, AcceptedLinesAndTheirEcho) {
@@ -148,11 +153,11 @@ TEST_F(MacroElements, LengthsFollowTheElementLengthsFromAnyDataSet) {
   ASSERT_EQ(core::STATUS, 0);
   core::PONPREF("Vort", "ane ");
   model_input::mLongsMacroElementosPandeo();
-  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{7, 0, 5})) << "the same lengths give the same sums";
+  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{7, 0, 0})) << "the same lengths give the same sums";
   core::ESCMDD("LONG", std::vector<double>{1, 1, 1});
   model_input::mLongsMacroElementosPandeo();
   EXPECT_EQ(core::STATUS, 0);
-  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{2, 0, 1}));
+  EXPECT_EQ(doubles("LMEP"), (std::vector<double>{2, 0, 0}));
   std::string h1(4, ' '), h2(4, ' ');
   core::COGPREF(h1, h2);
   EXPECT_EQ(h1 + h2, "Vortane ");

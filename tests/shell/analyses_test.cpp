@@ -109,7 +109,9 @@ TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
     // The only box is the model view's: a map of element forces has nothing
     // to colour the plate with after "Analizar".
     for (const std::string& line : transcript)
-      if (line.starts_with("Caja:")) EXPECT_NE(line.find("No hay esfuerzos para Elementos EPTP."), std::string::npos) << line;
+      if (line.starts_with("Caja:")) {
+        EXPECT_NE(line.find("No hay esfuerzos para Elementos EPTP."), std::string::npos) << line;
+      }
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Leyes de tensiones ...\""), 0);
     EXPECT_GE(find_line(transcript, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
     // The reports of the errors file: the element forces have nothing for

@@ -259,9 +259,8 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
   write("Datos/diseno.dvt", data);
   const Outcome r = run("", "Datos/diseno.dvt");
   ASSERT_EQ(r.rc, 0);
-  // Applying the initial design comes with the evaluation of designs.
-  EXPECT_EQ(boxes(r), (std::vector<std::string>{"[Información] (information) Aplicación del diseño inicial al "
-                                                "modelo: no disponible en esta versión"}));
+  // The initial design goes into the model without a notice.
+  EXPECT_TRUE(boxes(r).empty()) << testing::PrintToString(boxes(r));
   const int loaded = find_line(r.transcript, "Estado: 6 \"Fin de la entrada de datos\"");
   EXPECT_GT(loaded, find_line(r.transcript, "Estado: 6 \"Cargando datos optimización...\""));
   for (const char* line : {"Elemento: 40118 ventana 0 activo", "Elemento: 40156 ventana 0 activo",
@@ -363,7 +362,7 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
   std::vector<Case> cases;
   for (const shell::ComandoNoDisponible& c : shell::ComandosNoDisponibles())
     cases.push_back({c.command, std::string(c.text), nullptr});
-  ASSERT_GT(cases.size(), 30u);
+  ASSERT_FALSE(cases.empty());
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -381,9 +380,13 @@ TEST_F(Commands, CommandsNotBuiltChangeNothing) {
     EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
               c.text + std::string(": no disponible en esta versión"_l1));
     EXPECT_EQ(snapshot(), state);
-    // Besides the preamble and the notice's own file item, nothing moved.
+    // Besides the preamble, the notice's own file item and its line in the
+    // messages window, nothing moved.
+    const std::string messages = std::to_string(shell::VENTANAS.ihAvisos) + " ";
     for (const std::string& line : platform::transcript())
-      EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0) << line;
+      EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0 ||
+                  line.rfind("Ventana: " + messages, 0) == 0 || line.rfind("Editor: " + messages, 0) == 0)
+          << line;
     EXPECT_LT(find_line(platform::transcript(), "Elemento: 40120"), 0);
   }
 }

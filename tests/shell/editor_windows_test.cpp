@@ -70,15 +70,16 @@ TEST_F(EditorWindows, TheResultsAreASnapshotWhileTheProgramWritesOn) {
   EXPECT_EQ(count(r.transcript, "Caja:"), 0);
 }
 
+// The warnings item opens only once a notice has been written: a clean
+// analysis leaves it disabled.
 TEST_F(EditorWindows, EvolutionAndWarningsDisableTheirItemsAndBlankTheirPart) {
   const Outcome r = run("menu 40120\nmenu 4008\nmenu 40082\nmenu 40037\n");
   ASSERT_EQ(r.rc, 0);
   in_order(r.transcript, {"Elemento: 40082 ventana 0 inactivo", "Elemento: 4008 ventana 0 inactivo",
                           "Ventana: 2 titulo \"Evolución (v-1)\"", "Guion: menu 40082 inactivo, no se elige",
-                          "Elemento: 40037 ventana 0 inactivo", "Ventana: 3 titulo \"Avisos (v 0)\"",
-                          "Estado: 2 \"\""});
+                          "Guion: menu 40037 inactivo, no se elige"});
   EXPECT_TRUE(fs::exists(dir_ / "Temporales" / "Evolución.TMP"));
-  EXPECT_TRUE(fs::exists(dir_ / "Temporales" / "Avisos.TMP"));
+  EXPECT_FALSE(fs::exists(dir_ / "Temporales" / "Avisos.TMP"));
 }
 
 TEST_F(EditorWindows, NineFreeWindowsAreRefusedAndAClosedPlaceIsTakenAgain) {
@@ -142,12 +143,12 @@ TEST_F(EditorWindows, TheCommandEditorAnswersItsCommands) {
 }
 
 // The repository's example of the editor windows runs as it says.
-TEST_F(EditorWindows, TheExampleScriptOpensResultsAndWarnings) {
+TEST_F(EditorWindows, TheExampleScriptOpensResultsAndEvolution) {
   fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "archivos.guion", dir_ / "archivos.guion");
   const Outcome r = run(file("archivos.guion"));
   ASSERT_EQ(r.rc, 0);
   in_order(r.transcript, {"Estado: 6 \"Fin del análisis\"", "Ventana: 2 titulo \"Resultados (v-1)\"",
-                          "Ventana: 3 titulo \"Avisos (v 0)\""});
+                          "Ventana: 3 titulo \"Evolución (v-1)\""});
   EXPECT_EQ(count(r.transcript, "Caja:"), 0);
 }
 

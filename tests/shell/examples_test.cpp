@@ -6,7 +6,8 @@
 // the truss's displacements, read from the results listing, must match the
 // hand solution.  A design problem is analysed by its load (its initial
 // design); its script only ends the program, so that the results file keeps
-// the listings of the design data.
+// the listings of the design data.  A built-in design problem has no
+// analysis: it is read and drawn.
 //
 // The reference results files were read against the listing's record
 // layouts and the examples' statics (reactions balancing the loads) when
@@ -35,14 +36,24 @@ fs::path examples_folder() { return fs::path(VORTANE_SOURCE_DIR) / "examples"; }
 // --revisar-datos only.
 bool is_model(const fs::path& p) { return p.extension() == ".dvt" && p.filename() != "lenguaje.dvt"; }
 
-// The problem identifier (IDPR) of a data file: the name of its output files.
-std::string problem_of(const fs::path& data) {
+// The value of a control word ("IDPR = NAME") of a data file, "" when absent.
+std::string control_word(const fs::path& data, std::string_view word) {
   for (const std::string& line : lines_of(read_file(data))) {
     std::istringstream words(line);
     std::string key, equals, value;
-    if (words >> key >> equals >> value && key == "IDPR" && equals == "=") return value;
+    if (words >> key >> equals >> value && key == word && equals == "=") return value;
   }
   return "";
+}
+
+// The problem identifier (IDPR) of a data file: the name of its output files.
+std::string problem_of(const fs::path& data) { return control_word(data, "IDPR"); }
+
+// A built-in design problem ("CIM2", "VA10"): its model is the program's
+// own, so it is read and drawn with no analysis data to read or analyse.
+bool built_in(const fs::path& data) {
+  const std::string id = control_word(data, "IDPU");
+  return !id.empty() && id != "TOEF";
 }
 
 std::vector<std::string> model_examples() {
@@ -55,20 +66,16 @@ std::vector<std::string> model_examples() {
 
 // ---- end-to-end ------------------------------------------------------------------
 
-// The lines of the warnings file before line end, without three reports that
-// are no fault: the notices that every model with a compressed bar gives
-// while the buckling service of the member checks (Inf_Pandeo) is not part
-// of the program (the stress laws then take both buckling coefficients as 0
-// and say so, three lines for each plane), the four lines that end a
-// nonlinear analysis, and the note of a design problem's load that the initial
-// design is not applied yet (the evaluation of designs brings it).  Every
-// other line is a notice the example must not give.
+// The lines of the warnings file before line end, without two reports that
+// are no fault: the four lines that end a nonlinear analysis, and the trace
+// of the iso-line graphs (three lines at each redraw).  Every other line is a
+// notice the example must not give (the stress laws' buckling coefficients,
+// for one, come from the buckling service of the member checks).
 std::vector<std::string> notices(const std::vector<std::string>& avs, int end) {
   using Report = std::vector<std::string>;
   const std::vector<Report> kReports{
-      {" No se pueden calcular los coeficientes de pandeo en el plano ", "    en el elemento: ", "    Iy = "},
       {" Finalizado el an\xE1lisis no lineal", " Realizados: ", " Realizadas: ", " Factor de carga cr\xEDtico: "},
-      {" Aplicaci\xF3n del dise\xF1o inicial al modelo: no disponible en esta versi\xF3n"}};
+      {" Pasa por: DibFunsOptimIso", "  ", "   "}};
   auto starts = [&](int i, const Report& r) {
     if (i + static_cast<int>(r.size()) > end) return false;
     for (std::size_t k = 0; k < r.size(); ++k)
@@ -199,9 +206,13 @@ TEST_P(Example, LoadsAndAnalysesWithoutANoticeAndWritesItsReferenceResults) {
       EXPECT_EQ(line.rfind("Caja: [Informaci\xC3\xB3n]", 0), 0u) << line;
     }
   }
-  const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
-  EXPECT_GE(loaded, 0);
-  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
+  if (built_in(examples_folder() / GetParam())) {
+    EXPECT_GE(find_line(t, "Estado: 6 \"Fin de Dibujo del modelo\""), 0);
+  } else {
+    const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
+    EXPECT_GE(loaded, 0);
+    EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
+  }
 
   // The errors file received nothing; the warnings file holds no notice
   // before the report of the pool that the shutdown writes.
@@ -262,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, Truss, testing::Values("celosia.dvt"),
                          [](const testing::TestParamInfo<std::string>&) { return std::string("celosia"); });
 
 TEST(Examples, EveryModelIsCovered) {
-  const std::vector<std::string> expected{"celosia.dvt",  "columna.dvt", "diez_barras.dvt", "estructura_espacial.dvt",
-                                          "placa.dvt",    "portico.dvt", "torre_25_barras.dvt"};
+  const std::vector<std::string> expected{"celosia.dvt",  "columna.dvt",         "diez_barras.dvt", "estructura_espacial.dvt",
+                                          "placa.dvt",    "portico.dvt",         "torre_25_barras.dvt", "viga_va10.dvt",
+                                          "zapata_cim2.dvt"};
   const std::vector<std::string> found = model_examples();
   for (const std::string& name : expected)
     EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name;

@@ -1,138 +1,23 @@
 // The model view drawn: the examples loaded and analysed in process, their
 // model windows rendered offscreen, and pixels probed where the window
 // shows model points (3 x 3 neighbourhoods), not whole images.
-#include <GL/gl.h>
-
-#include <cmath>
-#include <fstream>
-
-#include "core/colors.hpp"
-#include "input/problem_control.hpp"
-#include "platform/dialogs.hpp"
-#include "shell/dispatcher.hpp"
-#include "shell/program.hpp"
-#include "shell/startup.hpp"
-#include "shell/windows.hpp"
-#include "shell_support.hpp"
-#include "view3d/colour_range.hpp"
-#include "view3d/drawing_model.hpp"
-#include "view3d/model_view.hpp"
-#include "view3d/view_state.hpp"
+#include "model_view_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Rgb = std::array<int, 3>;
-
-Rgb colour_of(int index) {
-  const core::Colores& c = core::COLORES;
-  const auto i = static_cast<std::size_t>(index);
-  auto level = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
-  return {level(c.rojo[i]), level(c.verde[i]), level(c.azul[i])};
-}
-
-class ModelView : public shell_test::InstalledFolder {
- protected:
-  void SetUp() override {
-    InstalledFolder::SetUp();
-    clean();
-    shell::InstalaEnganches();
-    shell::IniVortane();
-    shell::PreparaVentanaPrincipal();
-    shell::AbreVentanas("TODO");
-    fs::create_directories(dir_ / "Datos");
-  }
-  void TearDown() override {
-    clean();
-    InstalledFolder::TearDown();
-  }
-  static void clean() {
-    shell::ESTADO_MENUS = {};
-    analysis::ESTADO_RESULTADOS = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    platform::clear_dialog_answers();
-  }
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
-  }
-  void load_example(const std::string& name) {
-    fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / name, dir_ / "Datos" / name,
-                  fs::copy_options::overwrite_existing);
-    load(name);
-  }
-  void load_text(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "Datos" / name, std::ios::binary) << text;
-    load(name);
-  }
-  void load(const std::string& name) {
-    platform::push_file_answer((dir_ / "Datos" / name).string());
-    command(40145);
-    std::string boxes;
-    for (const auto& b : platform::message_boxes()) boxes += b.text + "\n";
-    ASSERT_EQ(core::STATUS, 0) << boxes;
-    ASSERT_EQ(core::ESTADO.ModeloDibujado, 1) << "the model was not drawn";
-  }
-  static int window() { return shell::VENTANAS.ihModelo[0]; }
-
-  // The raster's pixel at window pixel (x, y), y up from the bottom.
-  static Rgb at(int x, int y) {
-    const platform::Raster& r = platform::window_raster(window());
-    const int row = r.height - 1 - y;
-    if (x < 0 || row < 0 || x >= r.width || row >= r.height) return {-1, -1, -1};
-    const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(row) * r.width + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  static bool near(const Rgb& a, const Rgb& b) {
-    return std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
-  }
-  // The window pixel of a model point.
-  static std::array<int, 2> pixel_of(double x, double y, double z) {
-    double px = 0, py = 0;
-    EXPECT_TRUE(view3d::ProyectaPunto(window(), x, y, z, px, py));
-    return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
-  }
-  // Whether the 3 x 3 pixels round a model point show the colour.
-  static bool shows(double x, double y, double z, const Rgb& c) {
-    const auto p = pixel_of(x, y, z);
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (near(at(p[0] + dx, p[1] + dy), c)) return true;
-    return false;
-  }
-  static bool all(double x, double y, double z, const Rgb& c) {
-    const auto p = pixel_of(x, y, z);
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (!near(at(p[0] + dx, p[1] + dy), c)) return false;
-    return true;
-  }
-  static Rgb background() { return colour_of(core::kFondoM); }
-  static Rgb element() { return colour_of(core::kElemento); }
-  static int value_colour(double v) {
-    int c = 0, b = 0;
-    view3d::ColorValor(v, c, b);
-    return c;
-  }
-  static std::vector<std::string> status_texts() {
-    std::vector<std::string> out;
-    for (const std::string& l : platform::transcript())
-      if (l.rfind("Estado: 6 ", 0) == 0) out.push_back(l.substr(10));
-    return out;
-  }
-};
+using view_test::colour_of;
+using view_test::ModelView;
+using view_test::Rgb;
 
 // The truss of the examples: nodes (0,0), (4,0), (2,3), all restrained in
-// some direction (black points); bars in the element colour.
+// some direction (their supports in the greys of the support bodies); bars
+// in the element colour.
 constexpr std::array<std::array<double, 3>, 3> kTruss{{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}}};
 
 TEST_F(ModelView, TrussNodesAndBarsInTheirColoursAndTheBackgroundElsewhere) {
   load_example("celosia.dvt");
   EXPECT_EQ(core::trimmed(view3d::ATRIB_DIBUJO.NombreVista), "VistaXY");
-  for (const auto& n : kTruss) EXPECT_TRUE(shows(n[0], n[1], n[2], colour_of(0))) << n[0] << " " << n[1];
+  for (const auto& n : kTruss) EXPECT_TRUE(support(n[0], n[1], n[2])) << n[0] << " " << n[1];
   for (int i = 0; i < 3; ++i) {
     const auto& a = kTruss[static_cast<std::size_t>(i)];
     const auto& b = kTruss[static_cast<std::size_t>((i + 1) % 3)];
@@ -274,7 +159,7 @@ TEST_F(ModelView, TenUpKeysInZoomModeScaleByTheSinglePrecisionStep) {
   bx = before[0] + 0.5 - (centre[0] + 0.5);
   (void)by;
   EXPECT_NEAR((ax - cxp) / bx, std::pow(1.02, 10), 2e-2);
-  EXPECT_TRUE(shows(0, 0, 0, colour_of(0)));
+  EXPECT_TRUE(support(0, 0, 0));
   // The wheel and keys redraw only inside the scissor box; the frame stays whole.
   EXPECT_EQ(core::STATUS, 0);
 }
@@ -325,6 +210,43 @@ TEST_F(ModelView, ADeformationFactorIsKeptWhole) {
   view3d::TIPO_RESUL.FactorDeformada = 0.5f;
   view3d::RefrescarModelo();
   EXPECT_EQ(view3d::TIPO_RESUL.FactorDeformada, 0.5f);
+}
+
+// The built-in design problems draw themselves in their current design:
+// pixels are probed on the legs of the footing above the pedestal and on
+// the load arrows above the girder, where nothing else of the drawing
+// stands.  The drawing model's points are read back from CPUN.
+std::array<double, 3> drawn_point(int p) {
+  int nf = 0, nc = 0, np = 0, words = 0, pos = 0;
+  std::string type;
+  EXPECT_EQ(core::TAMANO("CPUN", nf, nc, np, type, words), 0);
+  EXPECT_EQ(core::BUSCA("CPUN", pos), 0);
+  const float* c = core::RA(pos);
+  return {c[p - 1], c[p - 1 + nf], c[p - 1 + 2 * nf]};
+}
+
+TEST_F(ModelView, TheBuiltInProblemsAreDrawnInTheirDesign) {
+  struct Case {
+    std::string example;
+    std::array<int, 2> segment;  // two points of the drawing joined by a line
+  };
+  // The upper part of a footing's leg; the second point load's arrow, after
+  // the girder's 34 points, its 5 braced points and 11 pairs of stiffeners.
+  const Case cases[] = {{"zapata_cim2.dvt", {42, 46}}, {"viga_va10.dvt", {218, 219}}};
+  for (const Case& c : cases) {
+    load_example(c.example);
+    const auto a = drawn_point(c.segment[0]), b = drawn_point(c.segment[1]);
+    int ink = 0;
+    for (double t : {0.3, 0.5, 0.7}) {
+      const auto p = pixel_of(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
+      bool any = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) any = any || !near(at(p[0] + dx, p[1] + dy), background());
+      ink += any ? 1 : 0;
+    }
+    EXPECT_EQ(ink, 3) << c.example;
+  }
+  EXPECT_EQ(core::trimmed(view3d::CAMARA.EjeArriba), "EjeY") << "the girder stands in the view's y";
 }
 
 }  // namespace

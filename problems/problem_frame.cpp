@@ -1,0 +1,154 @@
+// The frame of the built-in design problems: the dispatch of their readers,
+// the problem dimensions and the response-function scalars, the labelled
+// parameter lines.
+#include "problems/problem_frame.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "core/fatal.hpp"
+#include "core/notices.hpp"
+#include "core/pool.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "input/data_line.hpp"
+#include "input/problem_control.hpp"
+#include "problems/footing_data.hpp"
+#include "problems/girder_data.hpp"
+
+namespace problems {
+
+using namespace core::literals;
+
+namespace {
+
+constexpr double kSuelo = 1.0e-14;
+
+// The built-in problems and their readers, by identifier.
+struct Lector {
+  std::string_view id;
+  void (*leer)();
+};
+// The foundation of separate legs is a problem of the table whose reader
+// is not part of this version: it says so and the load stops.
+void Datos_Cim5() {
+  core::AVISOS_T("INFORMACION", "Cimentación de patas separadas (CIM5): no disponible en esta versión"_l1);
+  core::STATUS = 1;
+}
+
+constexpr Lector kLectores[] = {{"CIM2", Datos_Cim2}, {"CIM5", Datos_Cim5}, {"VA10", DATOS_VA10}};
+
+// The refusal of an identifier: two 80-character lines shown 60 wide.
+void identificador_no_valido(std::string_view kind, std::string_view id) {
+  const std::vector<std::string> lines{
+      core::padded(" ** ERROR ** en Datos_PU", 80),
+      core::padded(std::string(kind) + core::padded(id, 4) + std::string(" * no válido"_l1), 80)};
+  core::AVISOS("ATENCION_NoA", lines, 60, 2);
+  core::STATUS = 1;
+}
+
+const input::LineItem& item(int k) { return input::LINEA_DATOS.item(k); }
+
+}  // namespace
+
+void Datos_PU() {
+  core::STATUS = 0;
+  const std::string id = core::padded(input::ParamsCP.IDPU, 4);
+  for (const Lector& l : kLectores)
+    if (id == l.id) return l.leer();
+  if (id.starts_with("CIM"))
+    identificador_no_valido("    Tipo de cimentación * "_l1, id);
+  else if (id.starts_with("VA"))
+    identificador_no_valido("    Tipo de viga armada * ", id);
+  else
+    identificador_no_valido("    Tipo de problema de usuario * ", id);
+}
+
+void st_memoria_repfuns(int constraints, int variables) {
+  struct Escalar {
+    std::string_view name, type;
+  };
+  constexpr Escalar kEscalares[] = {{"NREST", "E"}, {"NVGU", "E"}, {"NRGU", "E"}, {"TFUN", "A"},  {"NVP", "E"},
+                                    {"NVG", "E"},   {"NVM", "E"},  {"NPD", "E"},  {"NRT", "E"},   {"NRE", "E"},
+                                    {"NRD", "E"},   {"NREG", "E"}, {"LPESOM", "L"}};
+  for (const Escalar& e : kEscalares) {
+    int pos = 0;
+    if (core::CREA_C(e.name, e.type, 1, 1, 1, pos) != 0) return core::ErrorIrrecuperable("st_memoria_repfuns");
+  }
+  bool ok = core::ESCMDE_1("NREST", constraints) == 0 && core::ESCMDE_1("NRGU", constraints) == 0 &&
+            core::ESCMDE_1("NVGU", variables) == 0 && core::ESCMDL_1("LPESOM", false) == 0;
+  for (std::string_view name : {"NVP", "NVG", "NVM", "NPD", "NRT", "NRE", "NRD", "NREG"})
+    ok = ok && core::ESCMDE_1(name, 0) == 0;
+  // The kind of objective of the general model does not apply: a blank
+  // text rather than the bytes of a cleared array.
+  ok = ok && core::ESCMDA("TFUN", "    ", 4) == 0;
+  if (!ok) core::ErrorIrrecuperable("st_memoria_repfuns");
+}
+
+bool FijaDimensiones(std::string_view reader, int constraints, int variables) {
+  int flag = 0, pos = 0;
+  if (core::EXISTE("ICPD", flag) != 0) {
+    core::ErrorIrrecuperable(reader);
+    return false;
+  }
+  if (flag == 0) {
+    if (core::CREA("ICPD", "E", 6, 1, 1, pos) != 0) {
+      core::ErrorIrrecuperable(reader);
+      return false;
+    }
+    std::fill_n(core::IA(pos), 6, 0);
+  } else if (core::BUSCA("ICPD", pos) != 0) {
+    core::ErrorIrrecuperable(reader);
+    return false;
+  }
+  std::int32_t* icpd = core::IA(pos);
+  icpd[0] = constraints;
+  icpd[1] = 0;
+  icpd[2] = variables;
+  st_memoria_repfuns(constraints, variables);
+  return core::STATUS == 0;
+}
+
+// ---- labelled lines ------------------------------------------------------------
+
+bool LineaParametros::lee(int n) {
+  paso_ = 2;
+  return input::LeeLineaDatos() == 0 && input::LINEA_DATOS.nitems >= 2 * n;
+}
+
+bool LineaParametros::lee_sin_etiquetas(int n) {
+  paso_ = 1;
+  return input::LeeLineaDatos() == 0 && input::LINEA_DATOS.nitems >= n;
+}
+
+bool LineaParametros::numero(int k, double& v) const {
+  const input::LineItem& it = item(paso_ * k);
+  if (!it.is_number()) return false;
+  // An integer is exact as it was read; a real keeps every digit written.
+  v = it.kind_is(input::kinds::ENTE) ? static_cast<double>(it.ival) : it.dval;
+  return std::isfinite(v);
+}
+
+bool LineaParametros::entero(int k, int& v) const {
+  const input::LineItem& it = item(paso_ * k);
+  if (!it.kind_is(input::kinds::ENTE)) return false;
+  v = it.ival;
+  return true;
+}
+
+std::string LineaParametros::palabra(int k, std::size_t width) const {
+  return core::padded(item(paso_ * k).text_w(8).substr(0, width), width);
+}
+
+// ---- constraint values ---------------------------------------------------------
+
+double cociente(double a, double b) {
+  if (std::abs(b) < kSuelo) b = b < 0 ? -kSuelo : kSuelo;
+  return a / b;
+}
+
+double minimo(double x, double xmin) { return (x - xmin) / std::max(xmin, kSuelo); }
+
+double maximo(double x, double xmax) { return 1.0 - cociente(x, xmax); }
+
+}  // namespace problems

@@ -1,0 +1,114 @@
+// The frame of the built-in design problems: problems whose whole model
+// lives in the program's code instead of a frame or finite-element model.
+//
+// A design problem whose identifier IDPU begins "CIM" (tower foundations)
+// or "VA" (plate girders) is read by its own reader, evaluated by its own
+// routine and drawn by its own geometry:
+//
+//   IDPU    reader       evaluation   drawing      object
+//   "CIM2"  Datos_Cim2   Efda_CIM2    DibujoCim2   stepped footing under a lattice tower
+//   "VA10"  DATOS_VA10   Efda_VA10    DibujoVA10   welded plate girder
+//
+// "CIM5", the foundation of separate legs, belongs to the table too; its
+// reader is not part of this version.
+//
+// Every reader ends the same way (FijaDimensiones): ICPD(1) the number of
+// constraints, ICPD(2) 0, ICPD(3) the number of design variables, and the
+// thirteen response-function scalars of st_memoria_repfuns, all under the
+// prefix in force (the design load's "####"+"####").
+//
+// The evaluation routines are called by the optimisers' evaluation
+// processor with nineteen arguments, in this order (arrays as spans over
+// the pool's evaluation arrays; IRES, IDFO and IDRES hold one state flag
+// per value, > 0 asking for it, -1 marking one computed):
+//    1 NVD    number of design variables (ICPD(3))
+//    2 VDIS   design-variable values
+//    3 NRES   number of constraints (ICPD(1)), leading dimension of DRES
+//    4 NREI   ICPD(2)
+//    5 FOBJ   objective, written when asked for
+//    6 IFOB   its flag, not changed
+//    7 REST   constraint values, 8 IRES their flags
+//    9 DFOB   objective derivatives, 10 IDFO their flags
+//   11 DRES   constraint derivatives (NRES x NVD, column after column),
+//   12 IDRES  their flags
+//   13..16    requests (non-zero: compute) of the objective, the
+//             constraints, the objective derivatives, the constraint
+//             derivatives
+//   17 ILLA   state word of the evaluation orders, passed through
+//   18 print code of the evaluation orders
+//   19 unit of the results file
+// The built-in problems compute no derivatives: a derivative request leaves
+// DFOB, DRES and their flags alone, so that the optimiser takes finite
+// differences.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace problems {
+
+// The load states of the tower-foundation problems: the actions of the
+// tower on its foundation at ground level (Fx, Fy, Fz in kp; Mx, My, Mz in
+// kp*m), rows 1..NHIP of the table.  Filled by the foundations' readers
+// from their ">CARGAS" section, read by their constraints.
+inline constexpr int kMaxEstadosCarga = 15;
+struct CargasCim {
+  int NHIP = 0;         // number of load states
+  int NHIP_lectura = 0; // the count as read, before it is checked
+  std::array<std::array<double, 6>, kMaxEstadosCarga> CARGAS{};  // [state][Fx, Fy, Fz, Mx, My, Mz]
+};
+inline CargasCim CARGAS_CIM;
+
+// Reads the data of the built-in problem named by IDPU (called by the
+// design load after the control block): STATUS 0 when read, 1 when the
+// identifier names no built-in problem (notice " ** ERROR ** en Datos_PU")
+// or its reader failed.
+void Datos_PU();
+
+// Creates (or clears) the response-function scalars NREST, NVGU, NRGU,
+// TFUN, NVP, NVG, NVM, NPD, NRT, NRE, NRD, NREG and LPESOM; NREST = NRGU =
+// constraints, NVGU = variables, every other count 0, LPESOM false.  A pool
+// failure gives the fatal report "st_memoria_repfuns".
+void st_memoria_repfuns(int constraints, int variables);
+
+// The common end of a built-in reader: ICPD(1..3) := constraints, 0,
+// variables (ICPD made when missing) and st_memoria_repfuns.  A pool
+// failure gives the fatal report under the reader's name; false then.
+bool FijaDimensiones(std::string_view reader, int constraints, int variables);
+
+// ---- the labelled lines of a "*PARAMETROS DE DISEÑO" block -----------------
+
+// One data line of a built-in problem's parameters, read through the
+// data-line reader: every value is preceded by a label word, which is
+// skipped unread (only its place counts), so value k is item 2k.  A line
+// that lacks a value, or holds a word where a number belongs, is refused:
+// the reader then gives its fatal report.
+class LineaParametros {
+ public:
+  // Reads the next line and checks that it holds n labelled values; false
+  // when no line can be read or it holds fewer items.
+  bool lee(int n);
+  // Reads the next line of n unlabelled values (items 1..n).
+  bool lee_sin_etiquetas(int n);
+  // Value k as a number; false when it is not one.
+  bool numero(int k, double& v) const;
+  bool entero(int k, int& v) const;
+  // Value k as a word, its first `width` characters blank-padded.
+  std::string palabra(int k, std::size_t width) const;
+
+ private:
+  int paso_ = 2;  // items per value
+};
+
+// ---- values of the constraints ---------------------------------------------
+
+// a / b with the divisor kept at least 1e-14 away from zero (its sign kept).
+double cociente(double a, double b);
+// x >= xmin as (x - xmin) / max(xmin, 1e-14); x <= xmax as 1 - x / xmax.
+double minimo(double x, double xmin);
+double maximo(double x, double xmax);
+
+}  // namespace problems

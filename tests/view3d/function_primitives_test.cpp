@@ -1,0 +1,120 @@
+// The primitives of the function windows drawn into a window of its own:
+// markers, polylines with their line types, bars, texts placed by their
+// box in a graph whose axes have different scales, and the notices of an
+// unknown marker or face.
+#include "view3d/function_primitives.hpp"
+
+#include <GL/gl.h>
+
+#include "core/colors.hpp"
+#include "core/state.hpp"
+#include "core/text.hpp"
+#include "platform/gl_context.hpp"
+#include "platform/message_box.hpp"
+#include "platform/toolkit_test_support.hpp"
+
+namespace {
+
+// A graph of 200 x 100 pixels showing x 0..10 and y 0..1.
+class FunctionWindow : public toolkit_test::Toolkit {
+ protected:
+  void SetUp() override {
+    Toolkit::SetUp();
+    open_main();
+    ASSERT_TRUE(platform::gl_available()) << "no OpenGL on this machine";
+    core::FICHSES = {};
+    core::STATUS = 0;
+    core::IniColores();
+    platform::clear_message_boxes();
+    win_ = platform::open_child_window_pixels(0, 0, 0, 208, 130, "");
+    ASSERT_EQ(platform::gl_select_window(win_), 0);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    view3d::VtF_viewport(0, 200, 0, 100);
+    view3d::VtF_ortho(0, 10, 0, 1);
+  }
+  void TearDown() override {
+    core::STATUS = 0;
+    Toolkit::TearDown();
+  }
+  // Whether window pixel (x, y up) of the finished frame has colour c.
+  bool is(int x, int y, int c) const {
+    const platform::Raster& r = platform::window_raster(win_);
+    const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(r.height - 1 - y) * r.width + x) * 4];
+    auto level = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    const core::Colores& k = core::COLORES;
+    const auto i = static_cast<std::size_t>(c);
+    return std::abs(p[0] - level(k.rojo[i])) <= 2 && std::abs(p[1] - level(k.verde[i])) <= 2 &&
+           std::abs(p[2] - level(k.azul[i])) <= 2;
+  }
+  int count(int x0, int y0, int x1, int y1, int c) const {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) n += is(x, y, c) ? 1 : 0;
+    return n;
+  }
+  int win_ = -1;
+};
+
+TEST_F(FunctionWindow, MarkersPolylinesAndBarsInTheirColours) {
+  using core::kAzulO, core::kRojoO, core::kVerdeO, core::kNegro;
+  view3d::VtF_marcador(4, kRojoO, 1.0f, 2.0f, 0.5f);    // filled square 20 x 10 pixels round (40, 50)
+  view3d::VtF_marcador(6, kRojoO, 1.0f, 8.0f, 0.5f);    // the same as 4
+  view3d::VtF_marcador(3, kAzulO, 1.0f, 5.0f, 0.5f);    // outline only
+  view3d::VtF_marcador(0, kAzulO, 1.0f, 5.0f, 0.5f);    // nothing, and no notice
+  const float xs[] = {0.0f, 10.0f}, ys[] = {0.105f, 0.105f};
+  view3d::VtF_polilinea(1, kNegro, xs, ys, 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+  const float ds[] = {0.0f, 10.0f}, dy[] = {0.905f, 0.905f};
+  view3d::VtF_polilinea(2, kNegro, ds, dy, 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+  const float bx[] = {3.0f, 4.0f, 4.0f, 3.0f}, by[] = {0.2f, 0.2f, 0.4f, 0.4f};
+  view3d::VtF_poligono(1, kVerdeO, bx, by);
+  platform::gl_swap_buffers(win_);
+  EXPECT_EQ(count(32, 46, 48, 54, kRojoO), 17 * 9);
+  EXPECT_EQ(count(152, 46, 168, 54, kRojoO), 17 * 9);
+  EXPECT_TRUE(is(100, 50, core::kBlanco));                 // inside the outline
+  EXPECT_GT(count(88, 44, 112, 56, kAzulO), 20);
+  EXPECT_EQ(count(0, 10, 199, 10, kNegro), 200);            // a solid line
+  const int dashed = count(0, 90, 199, 90, kNegro);         // 0xF0F0: half of it
+  EXPECT_GE(dashed, 90);
+  EXPECT_LE(dashed, 110);
+  EXPECT_EQ(count(62, 22, 78, 38, kVerdeO), 17 * 17);
+  EXPECT_TRUE(platform::message_boxes().empty());
+}
+
+TEST_F(FunctionWindow, TextsArePlacedByTheirBox) {
+  view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.2f, 0.5f);
+  EXPECT_EQ(view3d::PRIMITIVAS_F.Alto, 20);
+  EXPECT_EQ(view3d::PRIMITIVAS_F.Ancho, 10);
+  EXPECT_EQ(view3d::PRIMITIVAS_F.NombreCara, "Arial");
+  // Horizontal alignment 3 ends at x, vertical 3 is centred on y; the
+  // width is in units of the x axis.
+  const view3d::CajaTextoF b = view3d::VtF_cajaTexto(5.0f, 0.5f, 4);
+  EXPECT_FLOAT_EQ(b.x[0], 3.0f);
+  EXPECT_FLOAT_EQ(b.x[1], 5.0f);
+  EXPECT_FLOAT_EQ(b.y[0], 0.4f);
+  EXPECT_FLOAT_EQ(b.y[2], 0.6f);
+  view3d::VtF_texto(5.0f, 0.5f, "8888");
+  platform::gl_swap_buffers(win_);
+  EXPECT_GT(count(60, 40, 100, 60, core::kNegro), 40);
+  EXPECT_EQ(count(102, 30, 199, 70, core::kNegro), 0);
+  EXPECT_EQ(count(0, 30, 57, 70, core::kNegro), 0);
+}
+
+TEST_F(FunctionWindow, AnUnknownMarkerOrFaceIsNoticedAndTheDrawingGoesOn) {
+  view3d::vtF_creaFuente(2, core::kNegro, 1, 1, 0.0f, 0.1f, 0.5f);
+  view3d::vtF_creaFuente(7, core::kNegro, 1, 1, 0.0f, 0.1f, 0.5f);
+  ASSERT_EQ(platform::message_boxes().size(), 1u);
+  EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text), "Fuente de texto no definido (   7)");
+  EXPECT_EQ(view3d::PRIMITIVAS_F.Cara, 2);
+  EXPECT_EQ(view3d::PRIMITIVAS_F.NombreCara, "Courier");
+  view3d::VtF_marcador(7, core::kNegro, 1.0f, 5.0f, 0.5f);
+  view3d::VtF_marcador(-1, core::kNegro, 1.0f, 5.0f, 0.5f);
+  ASSERT_EQ(platform::message_boxes().size(), 3u);
+  EXPECT_EQ(core::trimmed(platform::message_boxes()[1].text), "* ATENCION * Tipo de punto  7 no definido");
+  EXPECT_EQ(core::trimmed(platform::message_boxes()[2].text), "* ATENCION * Tipo de punto -1 no definido");
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "view3d/function_primitives.hpp"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "core/colors.hpp"
+#include "core/fatal.hpp"
+#include "core/notices.hpp"
+#include "core/number_text.hpp"
+#include "core/state.hpp"
+#include "platform/gl_fonts.hpp"
+
+namespace view3d {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCaras{"Roman", "Courier", "Arial", "Times New Roman"};
+constexpr std::array<GLushort, 3> kPatrones{0xF0F0, 0xEBAE, 0xCCCC};  // line types 2, 3, 4
+
+// The font asked for, and whether the glyph lists at the base hold it.
+platform::GlFont fuente_f;
+bool listas_f = false;
+
+void color(int colour) {
+  const core::Colores& c = core::COLORES;
+  const auto i = static_cast<std::size_t>(colour >= 0 && colour < static_cast<int>(c.rojo.size()) ? colour : 0);
+  glColor3f(c.rojo[i], c.verde[i], c.azul[i]);
+}
+
+bool compilando() {
+  GLint list = 0;
+  glGetIntegerv(GL_LIST_INDEX, &list);
+  return list != 0;
+}
+
+// The glyph lists of the current font, built when they do not hold it yet
+// (never inside the compile of another list).
+void listas() {
+  if (listas_f || PRIMITIVAS_F.Base == 0 || compilando()) return;
+  platform::gl_bitmap_font(fuente_f, PRIMITIVAS_F.Base);
+  listas_f = true;
+}
+
+// Runs of n vertices.
+std::size_t vertices(std::span<const float> xs, std::span<const float> ys) { return std::min(xs.size(), ys.size()); }
+
+}  // namespace
+
+void VtF_viewport(float x0, float x1, float y0, float y1) {
+  PRIMITIVAS_F.Viewport = {x0, x1, y0, y1};
+  glViewport(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+             static_cast<GLsizei>(y1 - y0));
+}
+
+void VtF_ortho(float xmin, float xmax, float ymin, float ymax) {
+  PRIMITIVAS_F.Ventana = {xmin, xmax, ymin, ymax};
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(xmin, xmax, ymin, ymax, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void VtF_marcador(int symbol, int colour, float size, float x, float y) {
+  if (symbol == 0) return;
+  if (symbol < 0 || symbol > 6) {
+    std::string text = "* ATENCION * Tipo de punto    no definido";
+    core::eslii(symbol, 28, 2, text, "D");
+    const std::array<std::string, 1> lines{text};
+    core::AVISOS_C("ATENCION", lines, 80, 1);
+    return;
+  }
+  color(colour);
+  const float c = size / 2;
+  switch (symbol) {
+    case 1:
+      glBegin(GL_POINTS);
+      glVertex2f(x, y);
+      glEnd();
+      break;
+    case 2:
+      glBegin(GL_LINES);
+      glVertex2f(x - c, y);
+      glVertex2f(x + c, y);
+      glVertex2f(x, y - c);
+      glVertex2f(x, y + c);
+      glEnd();
+      break;
+    case 3:
+    case 5:
+      glBegin(GL_LINE_LOOP);
+      glVertex2f(x - c, y - c);
+      glVertex2f(x + c, y - c);
+      glVertex2f(x + c, y + c);
+      glVertex2f(x - c, y + c);
+      glEnd();
+      break;
+    default:
+      glRectf(x - c, y - c, x + c, y + c);
+      break;
+  }
+}
+
+void VtF_polilinea(int type, int colour, std::span<const float> xs, std::span<const float> ys, float width) {
+  const bool stipple = type >= 2 && type <= 4;
+  if (stipple) {
+    glLineStipple(1, kPatrones[static_cast<std::size_t>(type - 2)]);
+    glEnable(GL_LINE_STIPPLE);
+  }
+  glLineWidth(width);
+  color(colour);
+  glBegin(GL_LINE_STRIP);
+  for (std::size_t i = 0; i < vertices(xs, ys); ++i) glVertex2f(xs[i], ys[i]);
+  glEnd();
+  if (stipple) glDisable(GL_LINE_STIPPLE);
+}
+
+void VtF_poligono(int fill, int colour, std::span<const float> xs, std::span<const float> ys) {
+  if (fill != 1) glEnable(GL_POLYGON_STIPPLE);
+  color(colour);
+  const std::size_t n = vertices(xs, ys);
+  glBegin(GL_POLYGON);
+  for (std::size_t i = 0; i < n; ++i) glVertex2f(xs[i], ys[i]);
+  glEnd();
+  if (n >= 3) glRectf(xs[0], ys[0], xs[2], ys[2]);
+  if (fill != 1) glDisable(GL_POLYGON_STIPPLE);
+}
+
+void vtF_creaFuente(int face, int colour, int horizontal, int vertical, float angle, float size, float ratio) {
+  EstadoPrimitivasF& p = PRIMITIVAS_F;
+  if (p.Base == 0) {
+    p.Base = glGenLists(platform::kFontGlyphs);
+    if (p.Base == 0) {
+      core::AVISOS_T("ATENCION", "Fallo en VtF_creaFuente. No hay BASE");
+      core::STATUS = 1;
+      core::ErrorIrrecuperable("vtF_creaFuente");
+      return;
+    }
+  }
+  if (face >= 1 && face <= 4) {
+    p.Cara = face;
+    p.NombreCara = std::string(kCaras[static_cast<std::size_t>(face - 1)]);
+  } else {
+    std::string text = "Fuente de texto no definido (    )";
+    core::eslii(face, 30, 4, text, "D");
+    core::AVISOS_T("ATENCION", text);
+  }
+  p.ColorTexto = colour;
+  p.AlineacionH = horizontal;
+  p.AlineacionV = vertical;
+  p.Alto = static_cast<int>((p.Viewport[3] - p.Viewport[2]) * size + 0.5f);
+  p.Ancho = static_cast<int>(static_cast<float>(p.Alto) * ratio);
+  p.Relacion = ratio;
+  p.Escape = static_cast<int>(angle * 10.0f);
+  fuente_f = platform::GlFont{p.Cara, false, p.Alto, p.Ancho, p.Escape};
+  listas_f = false;
+  listas();
+}
+
+CajaTextoF VtF_cajaTexto(float x, float y, int n) {
+  const EstadoPrimitivasF& p = PRIMITIVAS_F;
+  // World units of a pixel across and up: a text keeps its box in a graph
+  // whose two axes have different scales.
+  const float px = p.Viewport[1] - p.Viewport[0], py = p.Viewport[3] - p.Viewport[2];
+  const float ux = px != 0 ? (p.Ventana[1] - p.Ventana[0]) / px : 1.0f;
+  const float uy = py != 0 ? (p.Ventana[3] - p.Ventana[2]) / py : 1.0f;
+  const float w = static_cast<float>(n) * static_cast<float>(p.Ancho) * ux;
+  const float h = static_cast<float>(p.Alto) * uy;
+  float xs = x;
+  if (p.AlineacionH == 2) xs = x - w / 2;
+  else if (p.AlineacionH == 3) xs = x - w;
+  float ys = y;
+  switch (p.AlineacionV) {
+    case 1: ys = y - h; break;
+    case 2: ys = y - 4 * h / 5; break;
+    case 3: ys = y - h / 2; break;
+    case 4: ys = y - h / 5; break;
+    default: break;
+  }
+  return {{xs, xs + w, xs + w, xs}, {ys, ys, ys + h, ys + h}};
+}
+
+void VtF_texto(float x, float y, std::string_view text) {
+  const EstadoPrimitivasF& p = PRIMITIVAS_F;
+  if (p.Base == 0 || text.empty()) return;
+  color(p.ColorTexto);
+  const CajaTextoF b = VtF_cajaTexto(x, y, static_cast<int>(text.size()));
+  glRasterPos2f(b.x[0], (4 * b.y[0] + 2 * b.y[2]) / 6);
+  // Inside the compile of a list the glyphs go into that list.
+  if (compilando()) {
+    platform::gl_bitmap_text(fuente_f, text);
+    return;
+  }
+  listas();
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(p.Base - 32);
+  glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+  glPopAttrib();
+}
+
+}  // namespace view3d
