@@ -112,10 +112,11 @@ class Example : public testing::TestWithParam<std::string> {
   fs::path dir_;
 };
 
-// Runs the program on the example as scripts/run-example runs it; the exit code.
+// Runs the program on the example as scripts/run-example runs it, on eight
+// threads (the references were written on one); the exit code.
 int run_example(const fs::path& dir, const std::string& example) {
   const std::string command = "cd '" + dir.string() +
-                              "' && ./vortane --guion analizar.guion --transcripcion transcripcion.txt Datos/" +
+                              "' && ./vortane --hilos 8 --guion analizar.guion --transcripcion transcripcion.txt Datos/" +
                               example + " > salida.txt 2> errores.txt";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
