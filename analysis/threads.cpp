@@ -6,8 +6,9 @@
 // still waiting in the other threads' lists, so that a thread that wakes late
 // holds nobody up; a job whose tasks go to the same threads every time
 // keeps its data in the same caches.  The call returns when every task has
-// run and no worker is inside the job any more, so that the next job can be
-// posted safely; a worker that wakes too late finds the job closed.  Between
+// run: a worker that wakes too late, or that the system holds up between
+// two tasks, finds the job closed when it tries to take one (each take
+// checks the job's generation), so nobody waits for it.  Between
 // jobs a worker waits a little while spinning (the jobs of a factorisation
 // follow each other within microseconds), then sleeps.
 #include "analysis/threads.hpp"
@@ -51,19 +52,28 @@ bool spin_until(Ready ready) {
   }
 }
 
-// The tasks meant for one thread: positions [begin, end) of the job's
-// order, the next one to take at cursor.
+// The tasks meant for one thread in one job: positions [begin, end) of the
+// job's order.  state packs the job's generation (high 32 bits) and the next
+// position to take (low 32 bits): a task is taken by one compare-and-swap
+// that also proves the job is still the one the thread came for, so that a
+// thread that wakes late, or is held up by the system between two looks,
+// never takes a task of a later job.
 struct alignas(64) Lista {
-  std::atomic<int> cursor{0};
-  int begin = 0, end = 0;
+  std::atomic<std::uint64_t> state{0};
+  std::atomic<int> begin{0}, end{0};
 };
+
+constexpr std::uint64_t estado(std::uint32_t generation, std::uint32_t next) {
+  return (std::uint64_t{generation} << 32) | next;
+}
+constexpr std::uint32_t kCerrada = 0xFFFFFFFFu;  // a list being filled for a new job
 
 class Pool {
  public:
   ~Pool() {
     {
       std::lock_guard<std::mutex> lock(m_);
-      stop_ = true;
+      stop_.store(true);
       generation_.fetch_add(1);
     }
     wake_.notify_all();
@@ -73,12 +83,16 @@ class Pool {
   void run(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
     ensure(threads - 1);
     threads = std::min(threads, static_cast<int>(workers_.size()) + 1);
+    const std::uint32_t g = generation_.load() + 1;
     {
       std::lock_guard<std::mutex> lock(m_);
+      // The lists are closed before anything of the new job is written: a
+      // thread still looking at the last job fails its next take.
+      for (int k = 0; k < threads; ++k) lists_[k].state.store(estado(g, kCerrada));
       task_ = task;
       context_ = context;
       n_ = n;
-      threads_ = threads;
+      threads_.store(threads);
       // The tasks grouped by the thread they are meant for, in task order.
       order_.resize(static_cast<std::size_t>(n));
       std::vector<int> count(static_cast<std::size_t>(threads) + 1, 0);
@@ -86,23 +100,20 @@ class Pool {
       for (int i = 0; i < n; ++i) ++count[static_cast<std::size_t>(mine(i)) + 1];
       for (int k = 0; k < threads; ++k) {
         count[static_cast<std::size_t>(k) + 1] += count[static_cast<std::size_t>(k)];
-        lists_[k].begin = count[static_cast<std::size_t>(k)];
-        lists_[k].end = count[static_cast<std::size_t>(k) + 1];
-        lists_[k].cursor.store(lists_[k].begin);
+        lists_[k].begin.store(count[static_cast<std::size_t>(k)]);
+        lists_[k].end.store(count[static_cast<std::size_t>(k) + 1]);
       }
       for (int i = 0; i < n; ++i) order_[static_cast<std::size_t>(count[static_cast<std::size_t>(mine(i))]++)] = i;
       done_.store(0);
-      closed_.store(false);
-      generation_.fetch_add(1);
+      for (int k = 0; k < threads; ++k)
+        lists_[k].state.store(estado(g, static_cast<std::uint32_t>(lists_[k].begin.load())));
+      generation_.store(g);
     }
     wake_.notify_all();
-    work(0);
-    // Every task finished (the helpers still running one are waited for) ...
+    work(0, g);
+    // Every task finished: the helpers still running one are waited for; a
+    // helper that has taken none takes none any more.
     wait_for([&] { return done_.load() == n_; });
-    // ... and no helper left inside the job: one that has not joined yet no
-    // longer will.
-    closed_.store(true);
-    wait_for([&] { return active_.load() == 0; });
   }
 
  private:
@@ -114,13 +125,29 @@ class Pool {
     while (!ready()) finished_.wait_for(lock, std::chrono::milliseconds(1), ready);
   }
 
-  // Runs thread k's tasks, then whatever the others have not taken yet.
-  void work(int k) {
-    for (int j = 0; j < threads_; ++j) {
-      Lista& l = lists_[(k + j) % threads_];
-      for (int p; (p = l.cursor.fetch_add(1)) < l.end;) {
+  // Takes the next task of list l for job g; -1 when the list is empty or
+  // belongs to another job.
+  int take(Lista& l, std::uint32_t g) {
+    std::uint64_t s = l.state.load();
+    for (;;) {
+      if (static_cast<std::uint32_t>(s >> 32) != g) return -1;
+      const std::uint32_t next = static_cast<std::uint32_t>(s);
+      if (next == kCerrada || static_cast<int>(next) >= l.end.load()) return -1;
+      if (l.state.compare_exchange_weak(s, estado(g, next + 1))) return static_cast<int>(next);
+    }
+  }
+
+  // Runs thread k's tasks of job g, then whatever the others have not taken yet.
+  void work(int k, std::uint32_t g) {
+    const int threads = threads_.load();
+    if (k >= threads) return;  // not asked to help with this job
+    for (int j = 0; j < threads; ++j) {
+      Lista& l = lists_[(k + j) % threads];
+      for (int p; (p = take(l, g)) >= 0;) {
+        // A task taken keeps the job open: what it reads stays until it is done.
+        const int n = n_;
         task_(context_, order_[static_cast<std::size_t>(p)]);
-        if (done_.fetch_add(1) + 1 == n_) {
+        if (done_.fetch_add(1) + 1 == n) {
           std::lock_guard<std::mutex> lock(m_);
           finished_.notify_all();
         }
@@ -133,50 +160,37 @@ class Pool {
     while (static_cast<int>(workers_.size()) < count) {
       // A new worker knows the jobs posted before it: the next one is its first.
       const int index = static_cast<int>(workers_.size());
-      const std::uint64_t seen = generation_.load();
+      const std::uint32_t seen = generation_.load();
       workers_.emplace_back([this, index, seen] { loop(index + 1, seen); });
     }
   }
 
-  void loop(int k, std::uint64_t seen) {
+  void loop(int k, std::uint32_t seen) {
     for (;;) {
       // The next job: watched for a while, then waited for asleep.
       if (!spin_until([&] { return generation_.load() != seen; })) {
         std::unique_lock<std::mutex> lock(m_);
         wake_.wait(lock, [&] { return generation_.load() != seen; });
       }
-      int threads = 0;
-      {
-        std::lock_guard<std::mutex> lock(m_);
-        if (stop_) return;
-        seen = generation_.load();
-        threads = threads_;
-      }
-      if (k >= threads) continue;  // not asked to help with this job
-      // Joins the job unless the caller has closed it (or posted another).
-      active_.fetch_add(1);
-      if (!closed_.load() && generation_.load() == seen) work(k);
-      if (active_.fetch_sub(1) == 1) {
-        std::lock_guard<std::mutex> lock(m_);
-        finished_.notify_all();
-      }
+      seen = generation_.load();
+      if (stop_.load()) return;
+      work(k, seen);
     }
   }
 
   std::vector<std::thread> workers_;
   std::mutex m_;
   std::condition_variable wake_, finished_;
-  std::atomic<std::uint64_t> generation_{0};
-  bool stop_ = false;
+  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<bool> stop_{false};
   // The current job.
   void (*task_)(void*, int) = nullptr;
   void* context_ = nullptr;
   int n_ = 0;
-  int threads_ = 0;
+  std::atomic<int> threads_{0};
   std::vector<int> order_;
   Lista lists_[kMaxHilos];
-  std::atomic<int> done_{0}, active_{0};
-  std::atomic<bool> closed_{true};
+  std::atomic<int> done_{0};
 };
 
 Pool& pool() {
