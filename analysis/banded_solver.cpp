@@ -17,6 +17,13 @@
 // (AVX2/FMA where the processor has it, chosen at run time), skipping the
 // tiles above the profile LOCO.  A source row whose pivot failed the test
 // contributes nothing and keeps its terms undivided.
+//
+// On more than one thread (threads.hpp) a large product's packing and tiles
+// are tasks shared among the workers, each tile the same kernel call as on
+// one thread, so the factor is the same to the last bit.  FacAA updates the
+// next panel's rows first and leaves the rest of the update to the workers
+// while it factorises that panel; the pivot tests, reports and progress stay
+// with the calling thread.
 #include "analysis/banded_solver.hpp"
 
 #include <algorithm>
@@ -224,6 +231,67 @@ struct Teselas {
   }
 };
 
+// What the tasks of a product read: its tiles, and the source rows whose
+// terms in the target rows' columns become their multipliers.
+struct Fase {
+  Teselas tiles;
+  double* S;
+  int c0, k0;
+  double tol;
+  const std::array<int, 3>* tareas = nullptr;  // (row tile, first sliver, end sliver); -1: multipliers
+  int desde = 0;                                // the job's first task
+};
+
+// The source terms of rows [p_begin, p_end) in the target rows' columns
+// become the packed multipliers (once the source terms are packed).
+void multiplicadores(const Fase& f, int p_begin, int p_end) {
+  const Teselas& ts = f.tiles;
+  for (int p = p_begin; p < p_end; ++p) {
+    double* row = f.S + static_cast<std::size_t>(p) * ts.B;
+    if (!pivote_valido(row[0], f.tol)) continue;
+    const int lim = std::min(ts.Mc, ts.B - f.c0 + p);
+    double* u = row + (f.c0 - p);
+    for (int t = 0; t * kMR < lim; ++t) {
+      const double* l = ts.L + (static_cast<std::size_t>(t) * ts.kk + (p - f.k0)) * kMR;
+      const int cnt = std::min(kMR, lim - t * kMR);
+      for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+    }
+  }
+}
+
+// Task i of a job of a shared product.
+void tarea(void* context, int i) {
+  const Fase& f = *static_cast<const Fase*>(context);
+  const std::array<int, 3>& task = f.tareas[f.desde + i];
+  if (task[0] < 0) {
+    multiplicadores(f, task[1], task[2]);
+    return;
+  }
+  alignas(32) double acc[kMR * kNR];
+  f.tiles.fila(task[0], task[1], task[2], acc);
+}
+
+// A shared product whose tiles past the first target rows are left to the
+// workers while the calling thread goes on (FacAA factorises the next panel
+// meanwhile, whose rows are among the first); espera() joins them.  The
+// buffers the workers read are its own, apart from those of the products
+// the calling thread makes meanwhile.
+struct Diferido {
+  Empaquetado e;
+  Fase fase{};
+  bool pendiente = false;
+  void espera() {
+    if (!pendiente) return;
+    reparte_espera();
+    pendiente = false;
+  }
+};
+
+Diferido& diferido() {
+  thread_local Diferido d;
+  return d;
+}
+
 // The thread the tiles of a target row are meant for: the calling thread
 // for the first kPanel target rows (it factorises them next), the others in
 // turn by groups of block rows, a group to the same thread in every product.
@@ -250,13 +318,15 @@ bool en_paralelo(int nrt, int nsl, int kk) {
 // fshift is the first source row with a non-zero term in common column c'
 // (fcol may be null: no profile).  fila0 is the block row of the first
 // target row: shared among the threads, a row's tiles go to the same thread
-// from one product to the next.
+// from one product to the next.  With d given, a shared product's tiles of
+// target rows past the first kPanel (and the multipliers) are left running
+// in d when aplica returns; d.espera() before the target rows are read.
 void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
-            int fshift, int fila0) {
+            int fshift, int fila0, Diferido* d = nullptr) {
   const int N = K - 1 + B - c0;
   if (K <= 0 || M <= 0 || N <= 0) return;
   M = std::min(M, N);
-  Empaquetado& e = empaquetado();
+  Empaquetado& e = d ? d->e : empaquetado();
   auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
 
   for (int k0 = 0; k0 < K; k0 += kKC) {
@@ -305,21 +375,6 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
         }
       }
     };
-    // The source terms in the target rows' columns become multipliers (once
-    // the source terms are packed).
-    const auto write_back = [&](int p_begin, int p_end) {
-      for (int p = p_begin; p < p_end; ++p) {
-        double* row = S + static_cast<std::size_t>(p) * B;
-        if (!pivote_valido(row[0], tol)) continue;
-        const int lim = std::min(Mc, B - c0 + p);
-        double* u = row + (c0 - p);
-        for (int t = 0; t * kMR < lim; ++t) {
-          const double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-          const int cnt = std::min(kMR, lim - t * kMR);
-          for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
-        }
-      }
-    };
     e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
     e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
     const bool shared = en_paralelo(nrt, nsl, kk);
@@ -351,6 +406,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
     }
 
     const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
+    Fase fase{tiles, S, c0, k0, tol};
     constexpr int kSlBloque = kNC / kNR;
     if (!shared) {
       e.acc.resize(kMR * kNR);
@@ -361,37 +417,48 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
           tiles.fila(t, sb, se, e.acc.data());
         }
       }
-      write_back(k0, k1);
+      multiplicadores(fase, k0, k1);
     } else {
       // Tasks of a row tile and a few slivers: every tile of the product is
       // one task's, and the tasks write disjoint terms, each term by the
       // same kernel call as above.  The tiles read only the packed copies,
       // so the multipliers are written back by tasks of the same job.
+      // Left running in d, the last chunk's tasks after the tiles of the
+      // first kPanel target rows, which come first.
+      const bool deja = d != nullptr && k1 == K;
+      const int primeras = deja ? (kPanel + kMR - 1) / kMR : 0;  // row tiles run first
       std::vector<std::array<int, 3>>& tasks = e.tareas;
       std::vector<int>& owners = e.duenos;
       tasks.clear();
       owners.clear();
+      const auto tiles_of = [&](int t_begin, int t_end) {
+        for (int sb = 0; sb < nsl; sb += kSlBloque) {
+          const int se = std::min(nsl, sb + kSlBloque);
+          for (int t = t_begin; t < std::min(nrt, t_end) && t * kMR < se * kNR; ++t)
+            for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
+              tasks.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+              owners.push_back(dueno_fila(fila0, fila0 + t * kMR));
+            }
+        }
+      };
+      tiles_of(0, primeras);
+      const int n_primeras = static_cast<int>(tasks.size());
       for (int p = k0; p < k1; p += kFilasTarea) {
         tasks.push_back({-1, p, std::min(k1, p + kFilasTarea)});
         owners.push_back(0);
       }
-      for (int sb = 0; sb < nsl; sb += kSlBloque) {
-        const int se = std::min(nsl, sb + kSlBloque);
-        for (int t = 0; t < nrt && t * kMR < se * kNR; ++t)
-          for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
-            tasks.push_back({t, s0, std::min(se, s0 + kSlTarea)});
-            owners.push_back(dueno_fila(fila0, fila0 + t * kMR));
-          }
+      tiles_of(primeras, nrt);
+      const int n = static_cast<int>(tasks.size());
+      fase.tareas = tasks.data();
+      if (!deja) {
+        reparte(n, owners.data(), tarea, &fase);
+      } else {
+        d->fase = fase;
+        reparte(n_primeras, owners.data(), tarea, &d->fase);
+        d->fase.desde = n_primeras;
+        reparte_inicia(n - n_primeras, owners.data() + n_primeras, tarea, &d->fase);
+        d->pendiente = true;
       }
-      reparte(static_cast<int>(tasks.size()), owners.data(), [&](int i) {
-        const std::array<int, 3>& task = tasks[static_cast<std::size_t>(i)];
-        if (task[0] < 0) {
-          write_back(task[1], task[2]);
-          return;
-        }
-        alignas(32) double acc[kMR * kNR];
-        tiles.fila(task[0], task[1], task[2], acc);
-      });
     }
   }
 }
@@ -536,13 +603,22 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
   cx.PivMin = &PivMin;
   cx.singular = &singular;
   double* x = X.data();
+  // The update of a panel's later rows runs on the workers while the next
+  // panel, whose rows it has updated first, is factorised; it is joined
+  // before the next update and on every way out.
+  Diferido& d = diferido();
+  struct Junta {
+    Diferido& d;
+    ~Junta() { d.espera(); }
+  } junta{d};
   for (int p0 = 0; p0 < n; p0 += kPanel) {
     const int p1 = std::min(n, p0 + kPanel);
     factoriza_filas(x, p0, p1, cx);
     if (cx.interrumpido) return;
+    d.espera();
     const int K = p1 - p0;
     aplica(x + static_cast<std::size_t>(p0) * NBANDA, K, K, x + static_cast<std::size_t>(p1) * NBANDA,
-           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0, p1);
+           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0, p1, &d);
   }
 }
 

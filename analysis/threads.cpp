@@ -38,8 +38,8 @@ inline void pause() {
 #endif
 }
 
-// Watches ready() for up to kSpin (the clock read once every 64 looks);
-// whether it came true.
+// Watches ready() for up to kSpin (the clock read, and the core offered to
+// another thread, once every 64 looks); whether it came true.
 template <class Ready>
 bool spin_until(Ready ready) {
   const auto until = std::chrono::steady_clock::now() + kSpin;
@@ -49,6 +49,9 @@ bool spin_until(Ready ready) {
       pause();
     }
     if (std::chrono::steady_clock::now() >= until) return ready();
+    // A thread of the job that the system has set aside may be waiting for
+    // this core: it gets it while this one only watches.
+    std::this_thread::yield();
   }
 }
 
@@ -81,6 +84,11 @@ class Pool {
   }
 
   void run(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
+    finish(post(n, threads, owner, task, context));
+  }
+
+  // Posts a job and wakes the workers; its generation.
+  std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
     ensure(threads - 1);
     threads = std::min(threads, static_cast<int>(workers_.size()) + 1);
     const std::uint32_t g = generation_.load() + 1;
@@ -110,9 +118,14 @@ class Pool {
       generation_.store(g);
     }
     wake_.notify_all();
+    return g;
+  }
+
+  // Runs what is left of job g with the workers and returns when every task
+  // has finished: the helpers still running one are waited for; a helper
+  // that has taken none takes none any more.
+  void finish(std::uint32_t g) {
     work(0, g);
-    // Every task finished: the helpers still running one are waited for; a
-    // helper that has taken none takes none any more.
     wait_for([&] { return done_.load() == n_; });
   }
 
@@ -198,6 +211,13 @@ Pool& pool() {
   return p;
 }
 
+// The job reparte_inicia posted and reparte_espera has not joined yet.
+struct Pendiente {
+  bool activo = false;
+  std::uint32_t generation = 0;
+};
+Pendiente pendiente;
+
 int cores_available() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -215,11 +235,28 @@ int hilos_en_uso() {
 
 void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context) {
   const int threads = std::min(hilos_en_uso(), n);
-  if (threads <= 1) {
+  if (threads <= 1 || pendiente.activo) {
     for (int i = 0; i < n; ++i) task(context, i);
     return;
   }
   pool().run(n, threads, owner, task, context);
+}
+
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context) {
+  reparte_espera();
+  const int threads = std::min(hilos_en_uso(), n);
+  if (threads <= 1) {
+    for (int i = 0; i < n; ++i) task(context, i);
+    return;
+  }
+  pendiente.generation = pool().post(n, threads, owner, task, context);
+  pendiente.activo = true;
+}
+
+void reparte_espera() {
+  if (!pendiente.activo) return;
+  pool().finish(pendiente.generation);
+  pendiente.activo = false;
 }
 
 }  // namespace analysis

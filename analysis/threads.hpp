@@ -37,6 +37,15 @@ int hilos_en_uso();
 // job to the next.
 void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context);
 
+// Posts the tasks as reparte does but returns at once: the workers start on
+// them while the calling thread does other work, and reparte_espera() makes
+// it help with what is left and return when every task has run.  The tasks
+// and their context must stand until then; a reparte meanwhile runs its
+// tasks in the calling thread, one after another.  On one thread the tasks
+// run here and now.
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context);
+void reparte_espera();
+
 template <class F>
 void reparte(int n, const int* owner, F&& f) {
   reparte(n, owner, [](void* c, int i) { (*static_cast<std::remove_reference_t<F>*>(c))(i); }, &f);
