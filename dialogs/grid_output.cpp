@@ -128,4 +128,12 @@ bool EsperaMensaje(int& kind, platform::REGMENSAJE& msg) {
   return false;
 }
 
+bool MensajeDialogo(int& kind, platform::REGMENSAJE& msg) {
+  for (;;) {
+    if (EsperaMensaje(kind, msg)) return false;
+    if (kind != platform::kExpose) return true;
+    core::call_hook(core::HOOKS.RepintaVentana, msg, kind);
+  }
+}
+
 }  // namespace dialogs

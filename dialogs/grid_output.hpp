@@ -81,4 +81,9 @@ void BucleTabla(int dialog, const BotonesTabla& botones, const std::function<voi
 // dialog then ends, so that the program can close.
 bool EsperaMensaje(int& kind, platform::REGMENSAJE& msg);
 
+// The next message of a dialog's loop other than a repaint, which goes to
+// the repaint hook meanwhile; false when the main window is being closed
+// (its close request put back, as EsperaMensaje does).
+bool MensajeDialogo(int& kind, platform::REGMENSAJE& msg);
+
 }  // namespace dialogs

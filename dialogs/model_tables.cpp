@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/buckling.hpp"
 #include "core/format.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -131,18 +132,68 @@ int elementos(Servicio& s) {
   return 0;
 }
 
-// The buckling table: its rows come from the member checks' buckling
-// service, which is not part of the program yet.
-void pandeo() {
+// The buckling table: for each bar of the ranges its length and what the
+// buckling service answers of it.  A value the bar's data do not give (a
+// section without inertia in a buckling plane has no slenderness) leaves its
+// cell empty; a failure of the service itself ends the command.  Plane
+// elements buckle as no bar does: they have no row.
+int pandeo(Servicio& s) {
   EstadoDatosModelo& t = E();
   std::vector<int> columns(16);
   for (int c = 0; c < 16; ++c) columns[static_cast<std::size_t>(c)] = c + 1;
   forma(kTPandeo, columns);
   cabecera(kTPandeo, 15, "Scr1");
   cabecera(kTPandeo, 16, "Scr2");
+  struct Dato {
+    std::string_view orden;
+    int columna;
+  };
+  static constexpr std::array<Dato, 11> kDatos{{{"LMEP", 6},
+                                                 {"PP1 ", 7},
+                                                 {"PP2 ", 8},
+                                                 {"BE1 ", 9},
+                                                 {"BE2 ", 10},
+                                                 {"LP1 ", 11},
+                                                 {"LP2 ", 12},
+                                                 {"ESB1", 13},
+                                                 {"ESB2", 14},
+                                                 {"SCR1", 15},
+                                                 {"SCR2", 16}}};
   EscritorRejilla w = escritor(kTPandeo);
-  w.empieza(0);
-  t.filas[kTPandeo] = 0;
+  w.empieza(t.elem2 - t.elem1 + 1);
+  for (int e = t.elem1; e <= t.elem2 && !w.lleno(); ++e) {
+    if (!s.elem(e, "KGRU")) return falla();
+    const int grupo = s.ires[0];
+    if (grupo < t.grupo1 || grupo > t.grupo2) continue;
+    if (!s.elem(e, "TIPA")) return falla();
+    const std::string tipo = s.texto(4);
+    if (tipo != "BNAE" && tipo != "BNRE") continue;
+    if (!w.fila()) break;
+    w.entero(1, grupo);
+    w.texto(2, tipo);
+    w.entero(3, e);
+    if (!s.elem(e, "LONG")) return falla();
+    w.real(4, s.dres[0], kF12);
+    // What the bar's data give; a failure of the service sets STATUS.
+    int ires = 0;
+    double dres = 0.0;
+    std::string cres;
+    const bool macro = checks::Inf_Pandeo(e, "KMEP", ires, dres, cres) == 0;
+    if (core::STATUS != 0) return 1;
+    if (macro) w.entero(5, ires);
+    for (const Dato& d : kDatos) {
+      const bool answered = checks::Inf_Pandeo(e, d.orden, ires, dres, cres) == 0;
+      if (core::STATUS != 0) return 1;
+      if (!answered) continue;
+      if (d.orden.starts_with("PP"))
+        w.texto(d.columna, core::trimmed(core::padded(cres, 4).substr(0, 4)));
+      else
+        w.real(d.columna, dres, kF12);
+    }
+  }
+  w.termina();
+  t.filas[kTPandeo] = w.filas();
+  return 0;
 }
 
 int materiales(Servicio& s) {
@@ -202,8 +253,7 @@ int rellena() {
   for (const auto& [f, v] : fields) platform::set_field_integer(D, f, v);
   Servicio s;
   if (nudos(s) != 0 || elementos(s) != 0) return 1;
-  pandeo();
-  if (materiales(s) != 0 || propiedades(s) != 0) return 1;
+  if (pandeo(s) != 0 || materiales(s) != 0 || propiedades(s) != 0) return 1;
   if (!t.mostrado) {
     platform::show_dialog_modeless(D, std::make_pair(-1, 100));
     t.mostrado = true;

@@ -5,8 +5,8 @@
 // general parameters and variables of the data file (dialog 128,
 // dia_ParametrosGenerales, command 40075).  Both sort by a heading click.
 //
-// The buckling data come from the member checks, which are not part of the
-// program yet: until they are, the "Pandeo" table has no rows.
+// The "Pandeo" table lists the bars of the ranges with what the buckling
+// service of the member checks answers of each; plane elements have no row.
 #pragma once
 
 #include <array>

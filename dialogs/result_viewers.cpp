@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/analysis_state.hpp"
+#include "checks/buckling.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/state.hpp"
@@ -208,13 +209,23 @@ int rellena_elemento(int e, int ec, int estados) {
   if (analysis::ESTADO_RESULTADOS.HayDesplazamientos != 0 && analysis::ESTADO_RESULTADOS.TensionesLineales == 0)
     analysis::OrdenAnalisis("CalcLTen");
   core::STATUS = 0;
-  // Stresses: the buckling planes are named by the member checks, which
-  // are not part of the program yet: their headings stay blank.
-  const std::array<std::string, 6> kTen{"Tensiones_x", "", "", "Txy", "Txz", "TEVM"};
+  // Stresses: the second and third are those of the element's two buckling
+  // planes, named by the buckling service.
+  std::array<std::string, 6> ten_titulos{"Tensiones_x", "", "", "Txy", "Txz", "TEVM"};
+  for (int plano = 1; plano <= 2 && (bnae || bnre); ++plano) {
+    int ires = 0;
+    double dres = 0.0;
+    std::string nombre;
+    if (checks::Inf_Pandeo(e, plano == 1 ? "PP1 " : "PP2 ", ires, dres, nombre) != 0) {
+      core::STATUS = 1;
+      return 1;
+    }
+    ten_titulos[static_cast<std::size_t>(plano)] = core::padded(nombre, 4).substr(0, 4);
+  }
   std::array<bool, 6> ten{};
   for (std::size_t c = 0; c < 6; ++c) {
     ten[c] = bnre || (bnae && c != 3 && c != 4);
-    platform::set_field_text(D, kCabecerasTen[c], ten[c] ? kTen[c] : std::string(kBlanco));
+    platform::set_field_text(D, kCabecerasTen[c], ten[c] ? ten_titulos[c] : std::string(kBlanco));
     platform::set_field_text(D, kUnidadesTen[c], ten[c] ? unidad(u.TENSION) : std::string(kBlanco));
   }
   for (int extremo = 1; extremo <= 2; ++extremo) {

@@ -34,6 +34,7 @@ inline RegistroControl ParamsCP;
 
 struct RegistroAnalisis {
   std::string TIPAN = "LINE";  // analysis type: "LINE" or "NOLI", 4
+  std::string TIPEG = "LINE";  // kind of a global-stability analysis: "LINE" or "NOLI", 4
   std::string METAN = "INCR";  // nonlinear method: "INCR", "INC1" or "INC2", 4
   int NEC = 1;                 // load state analysed incrementally
   int NINC = 1;                // number of load increments

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,9 +52,37 @@ std::optional<int> integer_in(std::string_view text) {
   return v;
 }
 
+// The radio buttons of the group of a radio button, in resource order: the
+// run of radio buttons round it, cut where one starts a new group.
+std::vector<int> radio_group(const DialogState& d, int field) {
+  std::vector<int> out;
+  if (!d.resource) return out;
+  const std::vector<FieldResource>& fs = d.resource->fields;
+  const auto it = std::find_if(fs.begin(), fs.end(), [&](const FieldResource& f) { return f.number == field; });
+  if (it == fs.end() || it->kind != FieldKind::Radio) return out;
+  auto first = it;
+  while (!first->group_start && first != fs.begin() && std::prev(first)->kind == FieldKind::Radio) --first;
+  auto last = std::next(it);
+  while (last != fs.end() && last->kind == FieldKind::Radio && !last->group_start) ++last;
+  for (auto f = first; f != last; ++f) out.push_back(f->number);
+  return out;
+}
+
+// Sets or clears a check box or radio button; setting a radio button clears
+// the others of its group.
+void set_choice(DialogState& d, int field, bool on) {
+  if (on)
+    for (int other : radio_group(d, field)) {
+      d.values[other] = 0;
+      d.texts[other] = "0";
+    }
+  d.values[field] = on ? 1 : 0;
+  d.texts[field] = on ? "1" : "0";
+}
+
 // The user puts a text into a field: a spin takes the integer it reads as,
-// kept in its range; a check box is ticked or not; any other field keeps
-// the text.
+// kept in its range; a check box or radio button is set or not; any other
+// field keeps the text.
 void user_text(DialogState& d, int field, std::string text) {
   const FieldResource* f = resource_field(d, field);
   if (f && f->kind == FieldKind::Spin) {
@@ -62,10 +91,8 @@ void user_text(DialogState& d, int field, std::string text) {
     const auto [lo, hi] = spin_range(d, field);
     d.values[field] = std::clamp(*v, lo, std::max(lo, hi));
     d.texts[field] = std::to_string(d.values[field]);
-  } else if (f && f->kind == FieldKind::Check) {
-    const bool on = text == "1" || text == "si" || text == "s\xED";
-    d.values[field] = on ? 1 : 0;
-    d.texts[field] = on ? "1" : "0";
+  } else if (f && (f->kind == FieldKind::Check || f->kind == FieldKind::Radio)) {
+    set_choice(d, field, text == "1" || text == "si" || text == "s\xED");
   } else {
     d.texts[field] = std::move(text);
   }
@@ -215,7 +242,7 @@ bool load_dialog(int dialog) {
       d.values[f.number] = f.range_min;
       d.texts[f.number] = std::to_string(f.range_min);
     }
-    if (f.kind == FieldKind::Check) d.values[f.number] = f.checked ? 1 : 0;
+    if (f.kind == FieldKind::Check || f.kind == FieldKind::Radio) d.values[f.number] = f.checked ? 1 : 0;
     if (f.kind == FieldKind::Tab && !f.pages.empty()) d.pages[f.number] = f.pages.front().dialog;
     if (f.kind == FieldKind::Grid) {
       detail::GridState& g = d.grids[f.number];
@@ -373,13 +400,22 @@ int field_integer(int dialog, int field) {
 }
 
 void set_field_checked(int dialog, int field, bool checked) {
-  if (DialogState* d = loaded(dialog)) {
-    d->values[field] = checked ? 1 : 0;
-    d->texts[field] = checked ? "1" : "0";
-  }
+  if (DialogState* d = loaded(dialog)) set_choice(*d, field, checked);
 }
 
 bool field_checked(int dialog, int field) { return field_integer(dialog, field) != 0; }
+
+void set_radio_button(int dialog, int field) {
+  if (DialogState* d = loaded(dialog)) set_choice(*d, field, true);
+}
+
+int radio_button(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  if (!d) return 0;
+  for (int f : radio_group(*d, field))
+    if (const auto it = d->values.find(f); it != d->values.end() && it->second != 0) return f;
+  return 0;
+}
 
 void set_field_colours(int dialog, int field, int text, int background) {
   if (DialogState* d = loaded(dialog)) d->colours[field] = {text, background};
@@ -625,6 +661,21 @@ bool user_changes_field(int dialog, int field, const std::string& text) {
   if (!d) return false;
   user_text(*d, field, text);
   return true;
+}
+
+bool user_clicks_field(int dialog, int field) {
+  DialogState* d = loaded(dialog);
+  const FieldResource* f = d ? resource_field(*d, field) : nullptr;
+  if (!f || (f->kind != FieldKind::Check && f->kind != FieldKind::Radio)) return false;
+  // A click ticks or unticks a check box, and sets a radio button.
+  set_choice(*d, field, f->kind == FieldKind::Radio || d->values[field] == 0);
+  return true;
+}
+
+bool field_is_choice(int dialog, int field) {
+  const DialogState* d = loaded(dialog);
+  const FieldResource* f = d ? resource_field(*d, field) : nullptr;
+  return f && (f->kind == FieldKind::Check || f->kind == FieldKind::Radio);
 }
 
 GridState* find_grid(int dialog, int field) {

@@ -175,6 +175,7 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "pestanas") return FieldKind::Tab;
   if (w.text == "entero") return FieldKind::Spin;
   if (w.text == "casilla") return FieldKind::Check;
+  if (w.text == "radio") return FieldKind::Radio;
   return std::nullopt;
 }
 
@@ -251,8 +252,11 @@ void read_dialogs(Library& lib) {
                    word_integer(w[i + 1]) && word_integer(w[i + 2]) && *word_integer(w[i + 1]) <= *word_integer(w[i + 2])) {
           field.range_min = *word_integer(w[++i]);
           field.range_max = *word_integer(w[++i]);
-        } else if (field.kind == FieldKind::Check && !w[i].quoted && w[i].text == "marcada") {
+        } else if ((field.kind == FieldKind::Check || field.kind == FieldKind::Radio) && !w[i].quoted &&
+                   w[i].text == "marcada") {
           field.checked = true;
+        } else if (field.kind == FieldKind::Radio && !w[i].quoted && w[i].text == "grupo") {
+          field.group_start = true;
         } else if (w[i].quoted) {
           field.text = latin1(w[i]);
         } else if (w[i].text == "defecto") {

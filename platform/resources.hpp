@@ -52,7 +52,7 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check, Radio };
 
 // A column kind of a grid field: its cells, its first header and the
 // default format of its numbers ("(en12.3)"; empty: none).
@@ -82,7 +82,8 @@ struct FieldResource {
   int grid_rows = 0;                        // grid fields: rows at loading
   int grid_max_rows = 0;                    // grid fields: most rows (0: no limit)
   int range_min = 0, range_max = 100;       // progress bars and spins: the range of their value
-  bool checked = false;                     // check boxes: ticked at loading
+  bool checked = false;                     // check boxes and radio buttons: set at loading
+  bool group_start = false;                 // radio buttons: the first of a new group
   std::vector<TabPageResource> pages;       // tab controls: their pages, in order
 };
 

@@ -37,7 +37,7 @@ constexpr int kUnitsMax = 9999;
 struct Instruction {
   enum class Op {
     Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change,
-    Command, Box, EditorText, EditorSearch, Page, GridSelect
+    Enter, Command, Box, EditorText, EditorSearch, Page, GridSelect
   };
   Op op = Op::Message;
   bool during = false;
@@ -359,16 +359,22 @@ class Parser {
       if (!d) return std::nullopt;
       Instruction in;
       in.a = *d;
-      // "campo" answers a field when the dialog is shown, "cambia" is the
-      // user's change of a field of the dialog that is up: a field and a text.
-      if (keyword(i_, "campo") || keyword(i_, "cambia")) {
-        in.op = keyword(i_, "campo") ? Instruction::Op::Field : Instruction::Op::Change;
+      // "campo" answers a field when the dialog is shown: a field and a text.
+      // "cambia" is the user's change of a field of the dialog that is up, to
+      // a text, or without one a click on a check box or radio button;
+      // "intro" the user pressing Enter in a field, after typing the text
+      // when one is given.
+      if (keyword(i_, "campo") || keyword(i_, "cambia") || keyword(i_, "intro")) {
+        in.op = keyword(i_, "campo")    ? Instruction::Op::Field
+                : keyword(i_, "cambia") ? Instruction::Op::Change
+                                        : Instruction::Op::Enter;
         ++i_;
         const auto f = number(0, 1 << 30, "el campo");
         if (!f) return std::nullopt;
+        in.b = *f;
+        if (in.op != Instruction::Op::Field && i_ == w_.size()) return in;
         in.text = quoted("el texto");
         if (!in.text) return std::nullopt;
-        in.b = *f;
         return in;
       }
       if (keyword(i_, "boton")) {
@@ -379,7 +385,7 @@ class Parser {
         in.b = *b;
         return in;
       }
-      return fail("se esperaba campo o boton o cambia");
+      return fail("se esperaba campo, boton, cambia o intro");
     }
     if (name == "comando") {
       const auto w = number(1, 1 << 30, "la ventana");
@@ -621,13 +627,32 @@ void execute(const Instruction& in) {
       e.pending.push_back({kGridSelection, msg, in.during});
       break;
     }
-    case Instruction::Op::Change: {
+    case Instruction::Op::Change:
+    case Instruction::Op::Enter: {
       // The user changes the field of the dialog that is up: its value now,
-      // the field-change message in its turn.
-      detail::user_changes_field(in.a, in.b, *in.text);
+      // the field-change message (or Enter, a push-button message of the
+      // field) in its turn.  A greyed-out field takes nothing.
+      if (dialog_loaded(in.a) && !field_enabled(in.a, in.b)) {
+        transcript_event("Dialogo", std::to_string(in.a) + " campo " + std::to_string(in.b) +
+                                        " inactivo, no se cambia");
+        break;
+      }
+      if (in.text)
+        detail::user_changes_field(in.a, in.b, *in.text);
+      else if (in.op == Instruction::Op::Change && !detail::user_clicks_field(in.a, in.b)) {
+        transcript_event("Guion", "cambia: el campo " + std::to_string(in.b) + " del di\xE1logo " +
+                                      std::to_string(in.a) + " no es una casilla ni un bot\xF3n de radio");
+        break;
+      }
       REGMENSAJE msg;
       msg.value1 = in.b;
       msg.value3 = in.a;
+      if (in.op == Instruction::Op::Enter) {
+        e.pending.push_back({kPushButton, msg, in.during});
+        break;
+      }
+      // A click on a check box or radio button enters the field it changes.
+      if (detail::field_is_choice(in.a, in.b)) msg.value2 = in.b;
       e.pending.push_back({kFieldChange, msg, in.during});
       break;
     }

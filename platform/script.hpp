@@ -29,7 +29,17 @@
 //                               (a modeless dialog that is up: pressed at once)
 //   dialogo D cambia F "TEXTO"  the user changes field F of dialog D, which is up,
 //                               to TEXTO (a list: chooses that entry): a
-//                               field-change message (kind 10, value1 F, value3 D)
+//                               field-change message (kind 10, value1 F, value3 D;
+//                               value2 F for a check box or radio button, else 0)
+//   dialogo D cambia F          the user clicks check box F (ticking or unticking
+//                               it) or radio button F (setting it, the others of its
+//                               group cleared): a field-change message, value1 and
+//                               value2 F
+//   dialogo D intro F ["TEXTO"] the user presses Enter in field F of dialog D, after
+//                               typing TEXTO into it when given: a push-button
+//                               message (kind 3, value1 F, value3 D)
+//                               A greyed-out field takes neither ("Dialogo: D campo F
+//                               inactivo, no se cambia" in the transcript).
 //   pestana D P                 the user enters page P of a tab control of dialog D,
 //                               which is up: a tab-change message (kind 11)
 //   rejilla D F cabecera C      the user clicks the heading of column C of grid F of

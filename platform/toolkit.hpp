@@ -94,7 +94,10 @@ inline constexpr int kMouseMove = 6;
 inline constexpr int kExpose = 7;        // window needs repainting
 inline constexpr int kResize = 8;
 inline constexpr int kCloseRequest = 9;
-inline constexpr int kFieldChange = 10; // a dialog field changed; value1 the field, value3 the dialog
+inline constexpr int kFieldChange = 10; // a dialog field changed; value1 the field left (the one
+                                        // changed), value2 the field entered (value1 for a click
+                                        // on a check box or radio button, 0 when unknown),
+                                        // value3 the dialog
 inline constexpr int kTabChange = 11;   // a page of a tab control entered; value1 the tab field,
                                         // value2 the page, value3 the dialog
 inline constexpr int kGridSelection = 12;  // cells of a grid selected; value1 the grid, value3 the dialog
@@ -316,8 +319,14 @@ std::pair<int, int> field_range(int dialog, int field);
 void set_field_integer(int dialog, int field, int value);
 int field_integer(int dialog, int field);
 // Check boxes: ticked or not (the user's texts "1"/"si" tick, "0"/"no" untick).
+// Radio buttons are set or not alike, and setting one clears the others of
+// its group (the run of radio buttons of the resource it belongs to).
 void set_field_checked(int dialog, int field, bool checked);
 bool field_checked(int dialog, int field);
+// Sets a radio button and clears the others of its group.
+void set_radio_button(int dialog, int field);
+// The radio button that is set in the group of a radio button; 0 none.
+int radio_button(int dialog, int field);
 // Colours of a field's text and background (r + 256 g + 65536 b), or
 // kDefaultColour for the toolkit's own.
 inline constexpr int kDefaultColour = -1;

@@ -175,6 +175,11 @@ int user_enters_page(int dialog, int page);
 // The user changes a field of a loaded dialog to a text (a list: chooses
 // that entry); false when the dialog is not loaded.
 bool user_changes_field(int dialog, int field, const std::string& text);
+// The user clicks a check box (ticking or unticking it) or a radio button
+// (setting it) of a loaded dialog; false when the field is neither.
+bool user_clicks_field(int dialog, int field);
+// Whether a field of a loaded dialog is a check box or a radio button.
+bool field_is_choice(int dialog, int field);
 
 // Carries out an editor command that arrived as a menu selection of a window
 // with an editor (editor.cpp); false when the message is no such command.

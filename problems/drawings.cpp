@@ -71,7 +71,7 @@ struct Geometria {
   std::string_view id;
   void (*dibuja)(std::span<const double>, const ArraysDibujo&, ContadoresDibujo&);
 };
-constexpr Geometria kGeometrias[] = {{"CIM2", DibujoCim2}, {"VA10", DibujoVA10}};
+constexpr Geometria kGeometrias[] = {{"CIM2", DibujoCim2}, {"CIM5", Dibujo_CIM5}, {"VA10", DibujoVA10}};
 
 }  // namespace
 

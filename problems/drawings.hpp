@@ -55,9 +55,15 @@ void Mp_Graficos_PU();
 // lines to the errors file and gives the fatal report "D_Graficos_Cims".
 void D_Graficos_Cims(std::span<const double> VDIS, int NVD, const ArraysDibujo& a, ContadoresDibujo& n);
 
-// The geometries (footing_drawing.cpp, girder_drawing.cpp).
+// The geometries (footing_drawing.cpp, girder_drawing.cpp, legs_drawing.cpp).
 void DibujoCim2(std::span<const double> VDIS, const ArraysDibujo& a, ContadoresDibujo& n);
 void DibujoVA10(std::span<const double> VDIS, const ArraysDibujo& a, ContadoresDibujo& n);
+// The separate-legs foundation as a sketch in the plane z = 0: its plan and
+// its two elevations, 63 points and 65 lines, drawn in the frame (place,
+// scale, extents) that its first drawing after a load fixed.
+void Dibujo_CIM5(std::span<const double> VDIS, const ArraysDibujo& a, ContadoresDibujo& n);
+// Forgets that frame: the next drawing fixes a new one (each CIM5 load).
+void IniDibujoCim5();
 
 // Fills the arrays item by item, never past a capacity: an item that does
 // not fit is left out (0 is returned for a point that does not fit, and a

@@ -23,10 +23,6 @@ namespace {
 constexpr std::string_view kLector = "Datos_Cim2";
 constexpr std::string_view kServicio = "DATOS_CIM2";
 
-// How a step of the reading ended: read; a header absent; a line that
-// cannot be taken; a failure of the block service.
-enum class Lectura { Ok, Falta, Datos, Servicio };
-
 // What the block holds, kept apart until the whole block has been read.
 struct Datos {
   ParametrosCim2 p;
@@ -39,39 +35,10 @@ struct Seccion {
   Lectura (*leer)(Datos& d);
 };
 
-// The error record of a data line that could not be taken.
-Lectura linea_mal(std::string_view seccion) {
-  core::write_list(core::FICHSES.IFERR, {std::string(" ** ERROR ** Línea incompleta o con un dato no válido en "_l1) +
-                                             std::string(seccion)});
-  return Lectura::Datos;
-}
-
-// Reads a line of n labelled numbers into the targets.
-Lectura numeros(std::string_view seccion, std::initializer_list<double*> targets) {
-  LineaParametros l;
-  if (!l.lee(static_cast<int>(targets.size()))) return linea_mal(seccion);
-  int k = 0;
-  for (double* t : targets)
-    if (!l.numero(++k, *t)) return linea_mal(seccion);
-  return Lectura::Ok;
-}
-
-// Reads a line whose first value is a word and the others numbers.
-Lectura palabra_y_numeros(std::string_view seccion, std::string& word, std::size_t width,
-                          std::initializer_list<double*> targets) {
-  LineaParametros l;
-  if (!l.lee(1 + static_cast<int>(targets.size()))) return linea_mal(seccion);
-  word = l.palabra(1, width);
-  int k = 1;
-  for (double* t : targets)
-    if (!l.numero(++k, *t)) return linea_mal(seccion);
-  return Lectura::Ok;
-}
-
 // A line of one word: labelled, or the word alone.
 Lectura una_palabra(std::string_view seccion, std::string& word, std::size_t width) {
   LineaParametros l;
-  if (!l.lee_sin_etiquetas(1)) return linea_mal(seccion);
+  if (!l.lee_sin_etiquetas(1)) return LineaMal(seccion);
   word = input::LINEA_DATOS.nitems >= 2 ? l.palabra(2, width) : l.palabra(1, width);
   return Lectura::Ok;
 }
@@ -85,34 +52,29 @@ Lectura seguidas(std::initializer_list<Lectura> steps) {
 Lectura estructura(Datos& d) {
   ParametrosCim2& p = d.p;
   constexpr std::string_view s = ">ESTRUCTURA";
-  LineaParametros l;
-  if (!l.lee(3) || !l.entero(1, p.NPATAS) || !l.numero(2, p.LADOA0) || !l.numero(3, p.LADOB0))
-    return linea_mal(s);
-  return numeros(s, {&p.X0, &p.Y0, &p.Z0});
+  if (const Lectura r = LeeCampos(s, {&p.NPATAS, &p.LADOA0, &p.LADOB0}); r != Lectura::Ok) return r;
+  return LeeCampos(s, {&p.X0, &p.Y0, &p.Z0});
 }
 
 Lectura geometria(Datos& d) {
   ParametrosCim2& p = d.p;
   constexpr std::string_view s = ">GEOMETRIA DE LA CIMENTACION";
-  if (const Lectura r = palabra_y_numeros(s, p.TIPANC, 8, {&p.LANCMIN}); r != Lectura::Ok) return r;
-  if (const Lectura r = numeros(s, {&p.ANGXZ, &p.ANGYZ}); r != Lectura::Ok) return r;
-  if (const Lectura r = numeros(s, {&p.HS, &p.HP}); r != Lectura::Ok) return r;
-  if (const Lectura r = numeros(s, {&p.RLIXZ, &p.RLSXZ}); r != Lectura::Ok) return r;
-  if (const Lectura r = numeros(s, {&p.RLIYZ, &p.RLSYZ}); r != Lectura::Ok) return r;
-  return numeros(s, {&p.RBASE});
+  if (const Lectura r = LeeCampos(s, {Palabra{&p.TIPANC, 8}, &p.LANCMIN}); r != Lectura::Ok) return r;
+  if (const Lectura r = LeeCampos(s, {&p.ANGXZ, &p.ANGYZ}); r != Lectura::Ok) return r;
+  if (const Lectura r = LeeCampos(s, {&p.HS, &p.HP}); r != Lectura::Ok) return r;
+  if (const Lectura r = LeeCampos(s, {&p.RLIXZ, &p.RLSXZ}); r != Lectura::Ok) return r;
+  if (const Lectura r = LeeCampos(s, {&p.RLIYZ, &p.RLSYZ}); r != Lectura::Ok) return r;
+  return LeeCampos(s, {&p.RBASE});
 }
 
-Lectura materiales(Datos& d) { return numeros(">MATERIALES", {&d.p.GAMH}); }
+Lectura materiales(Datos& d) { return LeeCampos(">MATERIALES", {&d.p.GAMH}); }
 
 Lectura terreno(Datos& d) {
   ParametrosCim2& p = d.p;
   constexpr std::string_view s = ">TERRENO";
-  if (const Lectura r = palabra_y_numeros(s, p.TIPTER, 8, {&p.GAMT}); r != Lectura::Ok) return r;
-  if (const Lectura r = numeros(s, {&p.PADM1, &p.PADM05, &p.PHI}); r != Lectura::Ok) return r;
-  LineaParametros l;
-  if (!l.lee(3) || !l.numero(1, p.CCOMPT) || !l.numero(2, p.CCOMCO)) return linea_mal(s);
-  p.LEYCC = l.palabra(3, 8);
-  return Lectura::Ok;
+  if (const Lectura r = LeeCampos(s, {Palabra{&p.TIPTER, 8}, &p.GAMT}); r != Lectura::Ok) return r;
+  if (const Lectura r = LeeCampos(s, {&p.PADM1, &p.PADM05, &p.PHI}); r != Lectura::Ok) return r;
+  return LeeCampos(s, {&p.CCOMPT, &p.CCOMCO, Palabra{&p.LEYCC, 8}});
 }
 
 // The refusal of a load state that a CIM2 footing cannot take.
@@ -127,9 +89,9 @@ Lectura cargas(Datos& d) {
   CargasCim& c = d.cargas;
   // The count, labelled or alone.
   LineaParametros l;
-  if (!l.lee_sin_etiquetas(1)) return linea_mal(s);
+  if (!l.lee_sin_etiquetas(1)) return LineaMal(s);
   const input::LineItem& count = input::LINEA_DATOS.item(input::LINEA_DATOS.nitems >= 2 ? 2 : 1);
-  if (!count.kind_is(input::kinds::ENTE)) return linea_mal(s);
+  if (!count.kind_is(input::kinds::ENTE)) return LineaMal(s);
   c.NHIP_lectura = count.ival;
   if (c.NHIP_lectura < 0 || c.NHIP_lectura > kMaxEstadosCarga)
     return estado_mal(core::fmt("(' Número de estados de carga (',I6,') fuera de los límites 0 a ',I2)"_l1,
@@ -137,10 +99,10 @@ Lectura cargas(Datos& d) {
   c.NHIP = c.NHIP_lectura;
   for (int k = 0; k < c.NHIP; ++k) {
     LineaParametros row;
-    if (!row.lee_sin_etiquetas(6)) return linea_mal(s);
+    if (!row.lee_sin_etiquetas(6)) return LineaMal(s);
     std::array<double, 6>& f = c.CARGAS[static_cast<std::size_t>(k)];
     for (int j = 0; j < 6; ++j)
-      if (!row.numero(j + 1, f[static_cast<std::size_t>(j)])) return linea_mal(s);
+      if (!row.numero(j + 1, f[static_cast<std::size_t>(j)])) return LineaMal(s);
     // A footing of this kind turns in one plane at a time.
     const bool xz = f[0] != 0.0 || f[4] != 0.0, yz = f[1] != 0.0 || f[3] != 0.0;
     if (xz && yz)
@@ -154,7 +116,7 @@ Lectura cargas(Datos& d) {
 Lectura funcion_objetivo(Datos& d) {
   ParametrosCim2& p = d.p;
   constexpr std::string_view s = ">FUNCION OBJETIVO";
-  return seguidas({numeros(s, {&p.FCOSTE, &p.CUH, &p.CUE}), numeros(s, {&p.CUA, &p.CUC, &p.CUEN})});
+  return seguidas({LeeCampos(s, {&p.FCOSTE, &p.CUH, &p.CUE}), LeeCampos(s, {&p.CUA, &p.CUC, &p.CUEN})});
 }
 
 Lectura restricciones(Datos& d) {
@@ -163,7 +125,7 @@ Lectura restricciones(Datos& d) {
   for (auto [mx, mn] : {std::pair{&p.A1MAX, &p.A1MIN}, std::pair{&p.B1MAX, &p.B1MIN}, std::pair{&p.A2MAX, &p.A2MIN},
                         std::pair{&p.B2MAX, &p.B2MIN}, std::pair{&p.R1MAX, &p.R1MIN}, std::pair{&p.R2MAX, &p.R2MIN},
                         std::pair{&p.HMAX, &p.HMIN}})
-    if (const Lectura r = numeros(s, {mx, mn}); r != Lectura::Ok) return r;
+    if (const Lectura r = LeeCampos(s, {mx, mn}); r != Lectura::Ok) return r;
   return una_palabra(s, p.AGRUP, 4);
 }
 
@@ -175,44 +137,14 @@ constexpr Seccion kSecciones[] = {{">ESTRUCTURA", estructura},
                                   {">FUNCION OBJETIVO", funcion_objetivo},
                                   {">RESTRICCIONES", restricciones}};
 
-// Finds a header with the block service (warnings of an absent one on).
-Lectura busca(std::string_view header) {
-  core::Fichses& f = core::FICHSES;
-  int status = 0;
-  if (input::BuscaBloque(f.NFENT, header, "//", "//", "TEXTO", f.IFENT, 1, status) != 0) return Lectura::Servicio;
-  return status == 0 ? Lectura::Ok : Lectura::Falta;
-}
-
 // ---- echo ------------------------------------------------------------------------
-
-class Eco {
- public:
-  explicit Eco(int unit) : unit_(unit) {}
-  void blanco() { core::write_fmt(unit_, "()", {}); }
-  void texto(std::string_view t) { core::write_fmt(unit_, "(2X,A)", {t}); }
-  void valor(std::string_view label, double v, std::string_view unit = "") {
-    core::write_fmt(unit_, "(2X,A39,F10.3,A)", {core::padded(label, 39), v, unit});
-  }
-  void entero(std::string_view label, int v, std::string_view form) {
-    core::write_fmt(unit_, std::string("(2X,A39,") + std::string(form) + ")", {core::padded(label, 39), v});
-  }
-  void palabra(std::string_view label, std::string_view w) {
-    core::write_fmt(unit_, "(2X,A39,A10)", {core::padded(label, 39), w});
-  }
-  void exponente(std::string_view label, double v, std::string_view unit) {
-    core::write_fmt(unit_, "(2X,A39,E12.5,A)", {core::padded(label, 39), v, unit});
-  }
-
- private:
-  int unit_;
-};
 
 void eco(const ParametrosCim2& p, const CargasCim& c) {
   const int unit = core::FICHSES.IFSAL;
   if (unit <= 0) return;
   int lines = 0;
   core::CABPAG(unit, lines, 0);
-  Eco e(unit);
+  EcoDatos e(unit);
   e.blanco();
   e.texto("Datos Cimentación Escalonada (CIM2)"_l1);
   e.texto(std::string(35, '*'));
@@ -311,10 +243,10 @@ int restricciones_cim2() {
 
 void Datos_Cim2() {
   Datos d;
-  Lectura r = busca("*PARAMETROS DE DISE");
+  Lectura r = BuscaSeccion("*PARAMETROS DE DISE");
   for (const Seccion& s : kSecciones) {
     if (r != Lectura::Ok) break;
-    r = busca(s.cabecera);
+    r = BuscaSeccion(s.cabecera);
     if (r == Lectura::Ok) r = s.leer(d);
   }
   switch (r) {

@@ -11,10 +11,14 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "core/units.hpp"
+#include "core/format.hpp"
+#include "input/block_services.hpp"
 #include "input/data_line.hpp"
 #include "input/problem_control.hpp"
 #include "problems/footing_data.hpp"
 #include "problems/girder_data.hpp"
+#include "problems/legs_data.hpp"
 
 namespace problems {
 
@@ -29,13 +33,6 @@ struct Lector {
   std::string_view id;
   void (*leer)();
 };
-// The foundation of separate legs is a problem of the table whose reader
-// is not part of this version: it says so and the load stops.
-void Datos_Cim5() {
-  core::AVISOS_T("INFORMACION", "Cimentación de patas separadas (CIM5): no disponible en esta versión"_l1);
-  core::STATUS = 1;
-}
-
 constexpr Lector kLectores[] = {{"CIM2", Datos_Cim2}, {"CIM5", Datos_Cim5}, {"VA10", DATOS_VA10}};
 
 // The refusal of an identifier: two 80-character lines shown 60 wide.
@@ -138,6 +135,58 @@ bool LineaParametros::entero(int k, int& v) const {
 
 std::string LineaParametros::palabra(int k, std::size_t width) const {
   return core::padded(item(paso_ * k).text_w(8).substr(0, width), width);
+}
+
+// ---- sections ------------------------------------------------------------------
+
+Lectura BuscaSeccion(std::string_view header, bool desde_el_principio) {
+  core::Fichses& f = core::FICHSES;
+  if (desde_el_principio && f.IFENT > 0 && core::rewind_unit(f.IFENT) != 0) return Lectura::Servicio;
+  int status = 0;
+  if (input::BuscaBloque(f.NFENT, header, "//", "//", "TEXTO", f.IFENT, 1, status) != 0) return Lectura::Servicio;
+  return status == 0 ? Lectura::Ok : Lectura::Falta;
+}
+
+Lectura LineaMal(std::string_view seccion) {
+  core::write_list(core::FICHSES.IFERR, {std::string(" ** ERROR ** Línea incompleta o con un dato no válido en "_l1) +
+                                             std::string(seccion)});
+  return Lectura::Datos;
+}
+
+Lectura LeeCampos(std::string_view seccion, std::initializer_list<Campo> campos, bool etiquetas) {
+  LineaParametros l;
+  const int n = static_cast<int>(campos.size());
+  if (!(etiquetas ? l.lee(n) : l.lee_sin_etiquetas(n))) return LineaMal(seccion);
+  int k = 0;
+  for (const Campo& c : campos) {
+    ++k;
+    bool ok = true;
+    if (double* const* d = std::get_if<double*>(&c))
+      ok = l.numero(k, **d);
+    else if (int* const* i = std::get_if<int*>(&c))
+      ok = l.entero(k, **i);
+    else if (const Palabra* w = std::get_if<Palabra>(&c))
+      *w->destino = l.palabra(k, w->ancho);
+    if (!ok) return LineaMal(seccion);
+  }
+  return Lectura::Ok;
+}
+
+// ---- echo ------------------------------------------------------------------------
+
+void EcoDatos::blanco() { core::write_fmt(unit_, "()", {}); }
+void EcoDatos::texto(std::string_view t) { core::write_fmt(unit_, "(2X,A)", {t}); }
+void EcoDatos::valor(std::string_view label, double v, std::string_view unit) {
+  core::write_fmt(unit_, "(2X,A39,F10.3,A)", {core::padded(label, 39), v, unit});
+}
+void EcoDatos::entero(std::string_view label, int v, std::string_view form) {
+  core::write_fmt(unit_, std::string("(2X,A39,") + std::string(form) + ")", {core::padded(label, 39), v});
+}
+void EcoDatos::palabra(std::string_view label, std::string_view w) {
+  core::write_fmt(unit_, "(2X,A39,A10)", {core::padded(label, 39), w});
+}
+void EcoDatos::exponente(std::string_view label, double v, std::string_view unit) {
+  core::write_fmt(unit_, "(2X,A39,E12.5,A)", {core::padded(label, 39), v, unit});
 }
 
 // ---- constraint values ---------------------------------------------------------

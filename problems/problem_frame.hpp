@@ -9,8 +9,7 @@
 //   "CIM2"  Datos_Cim2   Efda_CIM2    DibujoCim2   stepped footing under a lattice tower
 //   "VA10"  DATOS_VA10   Efda_VA10    DibujoVA10   welded plate girder
 //
-// "CIM5", the foundation of separate legs, belongs to the table too; its
-// reader is not part of this version.
+//   "CIM5"  Datos_Cim5   Efda_CIM5    Dibujo_CIM5  separate-legs foundation, plate, step and shaft
 //
 // Every reader ends the same way (FijaDimensiones): ICPD(1) the number of
 // constraints, ICPD(2) 0, ICPD(3) the number of design variables, and the
@@ -47,6 +46,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace problems {
 
@@ -101,6 +101,49 @@ class LineaParametros {
 
  private:
   int paso_ = 2;  // items per value
+};
+
+// ---- the sections of a "*PARAMETROS DE DISEÑO" block -----------------------
+
+// How a step of a built-in reader ended: read; a header absent; a line that
+// cannot be taken; a failure of the block service.
+enum class Lectura { Ok, Falta, Datos, Servicio };
+
+// Finds a header in the data file with the block service (the notice of an
+// absent one on), forward from the current line and then from the start,
+// or from the start of the file only.
+Lectura BuscaSeccion(std::string_view header, bool desde_el_principio = false);
+
+// Writes the error record of a data line of the section that cannot be
+// taken; Lectura::Datos.
+Lectura LineaMal(std::string_view seccion);
+
+// The values of one data line, in order: a number, an integer, or a word
+// kept to its first `ancho` characters.
+struct Palabra {
+  std::string* destino;
+  std::size_t ancho;
+};
+using Campo = std::variant<double*, int*, Palabra>;
+
+// Reads the next line of the section into the fields: labelled (label,
+// value, label, value ...) or, with etiquetas false, values only.
+Lectura LeeCampos(std::string_view seccion, std::initializer_list<Campo> campos, bool etiquetas = true);
+
+// The echo of a reader's data on the results unit: lines of 2 blanks, a
+// label in 39 columns and its value.
+class EcoDatos {
+ public:
+  explicit EcoDatos(int unit) : unit_(unit) {}
+  void blanco();
+  void texto(std::string_view t);                                             // (2X,A)
+  void valor(std::string_view label, double v, std::string_view unit = "");   // F10.3 and the unit
+  void entero(std::string_view label, int v, std::string_view form);          // form "I10", "I5" ...
+  void palabra(std::string_view label, std::string_view w);                   // A10
+  void exponente(std::string_view label, double v, std::string_view unit);    // E12.5 and the unit
+
+ private:
+  int unit_;
 };
 
 // ---- values of the constraints ---------------------------------------------

@@ -30,13 +30,18 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "dialogs/analysis_types.hpp"
+#include "dialogs/budget.hpp"
+#include "dialogs/calculator.hpp"
 #include "dialogs/command_editor.hpp"
 #include "dialogs/editors.hpp"
 #include "dialogs/file_selection.hpp"
+#include "dialogs/materials_dialog.hpp"
 #include "dialogs/matrices_dialog.hpp"
 #include "dialogs/model_tables.hpp"
 #include "dialogs/result_viewers.hpp"
 #include "dialogs/results_tables.hpp"
+#include "dialogs/summaries.hpp"
 #include "design/design_state.hpp"
 #include "design/problem_load.hpp"
 #include "genetic/isolines.hpp"
@@ -77,8 +82,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
     {20014, "Diagramas de resultados"},
     {20018, "Diagramas de datos"},
-    {20020, "Base de datos de materiales"},
-    {20021, "Presupuesto"},
     {40008, "Representación de Modelos AG"_l1},
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
@@ -86,16 +89,11 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40041, "Redimensionado"},
     {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
-    {40052, "Parámetros de Stress Ratio"_l1},
     {40061, "Opciones modelos"},
-    {40093, "Resumen de datos de optimización"_l1},
     {40116, "Diálogo estructura deformada"_l1},
     {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
     {40156, "Stress ratio"},
-    {40157, "Resumen de datos de análisis"_l1},
-    {40200, "Calculadora"},
-    {40208, "Tipos análisis"_l1},
     {40244, "Selección de modelos"_l1},
     {40335, "Visualizar atributos modelo"},
 });
@@ -1112,6 +1110,29 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return;
     case 40333:
       dialogs::dia_Matrices();
+      return;
+
+    // -- summaries, options and tools
+    case 40157:
+      dialogs::dia_ResumenDatosAnalisis();
+      return;
+    case 40093:
+      dialogs::dia_DatosOptim();
+      return;
+    case 40052:
+      dialogs::dia_ParametrosStressRatio();
+      return;
+    case 40208:
+      dialogs::dia_TiposAnalisis();
+      return;
+    case 40200:
+      dialogs::dia_Calculadora();
+      return;
+    case 20020:
+      dialogs::dia_BaseDatosMateriales();
+      return;
+    case 20021:
+      dialogs::dia_Presupuesto();
       return;
 
     // -- views

@@ -37,9 +37,12 @@
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
+#include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "platform/editor.hpp"
+#include "optimisation/evaluation.hpp"
 #include "problems/drawings.hpp"
+#include "problems/legs_evaluation.hpp"
 #include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"
 #include "checks/buckling.hpp"
@@ -168,15 +171,27 @@ void InstalaEnganches() {
   platform::set_editor_print_namer([] { return NombreImpresionTexto(++ESTADO_MENUS.ContadorImpresiones); });
   // The design-problem load: the links and the definitions of the design
   // model, the initial design applied to the model, the data and the
-  // drawing of the built-in problems.  The genetic algorithm's data are not
-  // part of this version: they say so.
+  // drawing of the built-in problems, and the genetic algorithm's data.
   core::HOOKS.MDIOA = [] { design::MDIOA(); };
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
   core::HOOKS.IntOA = [] { design::IntOA(); };
   design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
-  design::HOOKS.LecDatosAG = [] { AvisoNoDisponible("Lectura de datos de algoritmos genéticos"_l1); };
-  // LimVarAG (the genetic algorithm's variable limits) comes with it.
+  // The genetic algorithm's parameter group and its parameters from the design variables.
+  design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };
+  design::HOOKS.LimVarAG = [] { genetic::LimVarAG(); };
+  // The evaluation of a separate-legs foundation for the optimisers: the
+  // constraints it was asked for are the ones it gave a value.
+  optimisation::EVALUADORES.Efda_CIM5 = [](const optimisation::EvaluacionPredefinida& e) {
+    std::span<double> none;
+    std::span<std::int32_t> no_flags;
+    problems::Efda_CIM5(static_cast<int>(e.VDIS.size()), e.VDIS, e.nrest, e.nri, *e.FOBJ, *e.IFOB, e.REST, e.IRES,
+                        e.DFOB, e.IDFO, none, no_flags, e.objective, e.constraints, e.objective_derivatives,
+                        e.constraint_derivatives, e.call_state, e.print, e.results_unit);
+    if (core::STATUS != 0 || !e.constraints) return;
+    for (std::size_t i = 0; i < e.IRESV.size() && i < e.IRES.size(); ++i)
+      if (e.IRES[i] > 0) e.IRESV[i] = 1;
+  };
   // The buckling coefficients of the stress laws come from the member checks.
   results::ENGANCHES_LEYES.Inf_Pandeo = [](int element, std::string_view order, int& IERR, double& value,
                                            std::string& text) {

@@ -12,6 +12,7 @@
 #include "core/state.hpp"
 #include "core/work_files.hpp"
 #include "design/design_state.hpp"
+#include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
@@ -134,6 +135,7 @@ void IniVortane() {
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
   genetic::IniOptimIso();
+  genetic::IniParamAG();
 
   core::UNIMD();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "input/general_params.hpp"
 #include "model/element_info.hpp"
@@ -117,13 +118,41 @@ TEST_F(ModelTables, MaterialsAndPropertiesWithBetaInTheFourthColumn) {
   ASSERT_EQ(model::Inf_elems(-1, "PROM", ires, dres, cres), 0);
   for (int c = 0; c < nmat; ++c) mat += " " + F(kE12, dres[static_cast<std::size_t>(c)]) + " |";
   EXPECT_EQ(tablas_[0][d::kTMateriales], (std::vector<std::string>{mat}));
-  // The released end of bar 5, and the buckling table without rows until
-  // the member checks give its data.
+  // The released end of bar 5; every bar has its buckling row.
   const std::string& bar5 = tablas_[0][d::kTElementos][4];
   EXPECT_EQ(bar5.substr(bar5.size() - 9), " |  | 6 |") << bar5;
-  EXPECT_TRUE(tablas_[0][d::kTPandeo].empty());
+  EXPECT_EQ(tablas_[0][d::kTPandeo].size(), 5u);
   EXPECT_EQ(cabeceras_[0][d::kTPandeo][14], "Scr1");
   EXPECT_EQ(cabeceras_[0][d::kTPandeo][15], "Scr2");
+}
+
+// A Pratt truss whose chords buckle as one member each: the macro-element
+// of a bar, its length, its planes and coefficients, and what follows from
+// them (tube of 1500 mm2 and 2.0E6 mm4 in both planes, E 2.1E11).
+TEST_F(ModelTables, TheBucklingTableShowsTheMacroElementOfEachBar) {
+  ASSERT_NO_FATAL_FAILURE(load("celosia_pandeo.dvt", example("celosia_pandeo.dvt"), false));
+  run(40191, "repintar 0\ndialogo 123 cambia 1380 \"5\"\ndialogo 123 cambia 1381 \"7\"\nrepintar 0\n"
+             "dialogo 123 boton 1387\n",
+      tomar());
+  EXPECT_EQ(core::STATUS, 0);
+  ASSERT_EQ(tablas_.size(), 2u);
+  ASSERT_EQ(tablas_[0][d::kTPandeo].size(), 13u);
+  const double i = std::sqrt(2.0e-6 / 1.5e-3);
+  const auto fila = [&](int e, int macro, double L, double beta2, double Le) {
+    const double l1 = L / i, l2 = beta2 * L / i;
+    return Fila{"",
+                {"1", "BNAE", I(e), F(kF12, Le), I(macro), F(kF12, L), "PPXY", "PPXZ", F(kF12, 1.0), F(kF12, beta2),
+                 F(kF12, L), F(kF12, beta2 * L), F(kF12, l1), F(kF12, l2), F(kF12, 2.1e11 * 9.8696097 / (l1 * l1)),
+                 F(kF12, 2.1e11 * 9.8696097 / (l2 * l2))},
+                {}}
+        .texto();
+  };
+  // The upper chord (bars 5 and 6, 4 m) is macro-element 1, braced across
+  // the plane at its middle; the diagonal 7 (2.828 m) is a member of its own.
+  const double d7 = std::sqrt(8.0);
+  EXPECT_EQ(tablas_[1][d::kTPandeo],
+            (std::vector<std::string>{fila(5, 1, 4.0, 0.5, 2.0), fila(6, 1, 4.0, 0.5, 2.0), fila(7, 3, d7, 1.0, d7)}));
+  EXPECT_EQ(tablas_[0][d::kTPandeo][0], fila(1, 2, 8.0, 1.0, 2.0)) << "the lower chord, 4 bars";
 }
 
 TEST_F(ModelTables, CheckedTablesAreSavedAndAHeadingClickSortsThePageShown) {

@@ -195,12 +195,12 @@ TEST_F(ResultViewers, APinnedBarShowsOneEndForceAndFourStressesARigidOneAll) {
       EXPECT_EQ(v.texto.at(fields[c]), " ") << fields[c];
   EXPECT_EQ(v.texto.at(d::kNudoEsf1), "1");
   EXPECT_EQ(v.texto.at(d::kNudoEsf2), "2");
-  // Stresses: normal, the two buckling planes (their names blank until the
-  // member checks give them) and the equivalent; no shear.
+  // Stresses: normal, the two buckling planes (by default those of the
+  // plane of the structure and the one across it) and the equivalent; no shear.
   std::array<double, 12> t{};
   int flag = 0;
   ASSERT_EQ(results::inf_Tens(1, 2, "TEN2", flag, t), 0);
-  const std::array<std::string, 6> headings{"Tensiones_x", "", "", " ", " ", "TEVM"};
+  const std::array<std::string, 6> headings{"Tensiones_x", "PPXY", "PPXZ", " ", " ", "TEVM"};
   for (std::size_t c = 0; c < 6; ++c) {
     EXPECT_EQ(v.texto.at(d::kCabecerasTen[c]), headings[c]);
     const bool shown = c != 3 && c != 4;

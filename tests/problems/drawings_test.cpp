@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/encoding.hpp"
 #include "problems/drawings.hpp"
@@ -12,6 +13,8 @@ namespace {
 
 using namespace core::literals;
 using problems_test::Cim2;
+using problems_test::Cim5;
+using problems_test::kPatas;
 using problems_test::kViga;
 using problems_test::ProblemTest;
 
@@ -123,6 +126,114 @@ TEST_F(Drawings, NoFamilyIsFilledBeyondItsCapacity) {
   EXPECT_LE(shape("CPUN").nf, 1000);
   EXPECT_LE(shape("INPE").nf, 1000);
   sound();
+}
+
+// ---- the separate-legs foundation ------------------------------------------------
+
+// The design kPatas with some variables changed (k from 1).
+std::vector<double> patas(std::initializer_list<std::pair<int, double>> changes) {
+  std::vector<double> d = kPatas;
+  for (const auto& [k, v] : changes) d.at(static_cast<std::size_t>(k - 1)) = v;
+  return d;
+}
+
+class Sketch : public Drawings {
+ protected:
+  void dibuja(const std::vector<double>& d) {
+    diseno(d);
+    problems::mg_PU();
+    ASSERT_EQ(core::STATUS, 0);
+  }
+  static double x(int p) { return xyz(p, 1); }
+  static double y(int p) { return xyz(p, 2); }
+};
+
+TEST_F(Sketch, ThePlanAndTwoElevationsHave63PointsAnd65Lines) {
+  lee("CIM5", Cim5{}.lines());
+  ASSERT_EQ(core::STATUS, 0);
+  dibuja(kPatas);
+  EXPECT_EQ(shape("CPUN").nf, 63);
+  EXPECT_EQ(shape("LINS").nf, 65);
+  for (std::string_view name : {"IPOL", "INPE"}) EXPECT_FALSE(exists(name)) << name;
+  EXPECT_EQ(view3d::MODELO_GRAFICO.NumPuntos, 63);
+  sound();
+  for (int p = 1; p <= 63; ++p) {
+    EXPECT_EQ(I("NUPU", p), p);
+    EXPECT_EQ(I("ITPU", p), 1);
+    EXPECT_EQ(I("ICPU", p), 1);
+    EXPECT_EQ(xyz(p, 3), 0.0f);
+  }
+  // Styles and colours by family: outlines, ground lines, anchors, local
+  // axes, reference box.
+  std::map<std::pair<int, int>, int> families;
+  const std::vector<int> kinds = ints("ITLI"), colours = ints("ICLI");
+  for (std::size_t j = 0; j < 65; ++j) {
+    ++families[{kinds[j], colours[j]}];
+    EXPECT_EQ(colours[j], colours[j + 65]) << "both ends alike";
+  }
+  EXPECT_EQ(families, (std::map<std::pair<int, int>, int>{{{1, 2}, 53}, {{1, 14}, 4}, {{4, 5}, 2}, {{3, 7}, 2},
+                                                            {{1, 3}, 4}}));
+  // a1 = b1 = 2.1, a2 = 1.1, a3 = 0.5; the elevations stand b1 + gap above
+  // the plan, the yz one a1 + gap to the right (gap = 0.15 (a1 + b1)).
+  const double gap = 0.15 * 4.2, ye = 2.1 + gap;
+  EXPECT_FLOAT_EQ(x(2), 2.1f);
+  EXPECT_FLOAT_EQ(y(12), 2.1f);
+  EXPECT_FLOAT_EQ(x(3), 0.5f);
+  EXPECT_FLOAT_EQ(x(5), 0.8f);
+  EXPECT_NEAR(x(13) - x(5), (1.8 + 0.3) * std::tan(3 * 0.017453293), 1e-6) << "the shaft's top leans with it";
+  EXPECT_FLOAT_EQ(y(18), static_cast<float>(ye));
+  EXPECT_FLOAT_EQ(x(35), static_cast<float>(2.1 + gap));
+  EXPECT_NEAR(y(32), ye + 2.5 + 0.3 + 0.1, 1e-6) << "the apex";
+  EXPECT_LT(x(47), x(45)) << "the yz elevation is mirrored";
+  EXPECT_GT(x(30), x(28));
+  EXPECT_FLOAT_EQ(x(58), static_cast<float>(0.7 * 4.2));
+  EXPECT_FLOAT_EQ(x(59) - x(58), static_cast<float>(0.9 * 0.5 * 4.2));
+  EXPECT_FLOAT_EQ(y(60), static_cast<float>(0.5 * 4.2));
+  for (int p = 1; p <= 61; ++p) {
+    EXPECT_GT(x(p), x(62));
+    EXPECT_GT(y(p), y(62));
+    EXPECT_LT(x(p), x(63));
+    EXPECT_LT(y(p), y(63));
+  }
+}
+
+TEST_F(Sketch, AnUprightShaftStandsOverItsBaseAndATotalAnchorReachesTheBaseCover) {
+  lee("CIM5", Cim5{}.lines());
+  problems::PARAMETROS_CIM5.HPIR = 0.0;
+  problems::PARAMETROS_CIM5.Z0 = 0.0;
+  dibuja(patas({{19, 0.0}, {20, 0.0}}));
+  for (auto [top, ground] : {std::pair{13, 5}, {14, 6}, {15, 7}, {16, 8}}) {
+    EXPECT_FLOAT_EQ(x(top), x(ground)) << top;
+    EXPECT_FLOAT_EQ(y(top), y(ground)) << top;
+  }
+  problems::IniDibujoCim5();
+  dibuja(patas({{19, 4.0}, {20, 0.0}}));
+  const double ye = y(18);
+  EXPECT_NEAR(y(34) - ye, 0.1, 1e-6) << "RBASE above the base";
+  EXPECT_NEAR((x(33) - x(34)) / (y(33) - y(34)), std::tan(4 * 0.017453293), 1e-6) << "along the shaft";
+  EXPECT_NEAR(x(51), x(50), 1e-6) << "upright in yz";
+}
+
+TEST_F(Sketch, LaterDesignsAreDrawnInTheFirstOnesFrameUntilTheNextLoad) {
+  lee("CIM5", Cim5{}.lines());
+  dibuja(kPatas);
+  const float x62 = static_cast<float>(x(62)), x63 = static_cast<float>(x(63)), y63 = static_cast<float>(y(63));
+  const float cx = static_cast<float>((x(1) + x(12)) / 2);
+  // A wider and deeper foundation: centred where the first one stood, at
+  // the same scale, beyond the kept extents.
+  const std::vector<double> larger = patas({{2, 1.0}, {9, 3.0}});
+  dibuja(larger);
+  EXPECT_EQ(x(62), x62);
+  EXPECT_EQ(x(63), x63);
+  EXPECT_EQ(y(63), y63);
+  EXPECT_FLOAT_EQ(static_cast<float>((x(1) + x(12)) / 2), cx);
+  EXPECT_GT(x(36), x(63)) << "the yz elevation's base runs out of the frame";
+  EXPECT_GT(y(32), y(63)) << "and so does the apex";
+  // A new load fixes a new frame.
+  lee("CIM5", Cim5{}.lines());
+  dibuja(larger);
+  EXPECT_LT(x(36), x(63));
+  EXPECT_LT(y(32), y(63));
 }
 
 TEST_F(Drawings, AnIdentifierWithoutAGeometryIsReported) {

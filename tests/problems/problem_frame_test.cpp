@@ -48,8 +48,11 @@ TEST_F(Frame, EveryReaderLeavesTheDimensionsAndTheScalarsOfItsProblem) {
   grouped.cargas.assign(5, "3000.0 0.0 -20000.0 0.0 1500.0 0.0");
   Cim2 apart;
   apart.cargas.assign(3, "0.0 3000.0 10000.0 1500.0 0.0 0.0");
+  problems_test::Cim5 legs;
+  legs.agrupa = "SI";
   const Case cases[] = {{"CIM2", grouped.lines(), 27, 7},
                         {"CIM2", apart.lines(), 35, 7},
+                        {"CIM5", legs.lines(), 56, 20},
                         {"VA10", problems_test::va10(), 35, 8},
                         {"VA10", problems_test::va10("NH 1 NE 2 NBS 3 NBI 12"), 35, 12}};
   for (const Case& c : cases) {
@@ -67,14 +70,6 @@ TEST_F(Frame, EveryReaderLeavesTheDimensionsAndTheScalarsOfItsProblem) {
       EXPECT_EQ(texts("TFUN", 4), std::vector<std::string>{""});
     }
   }
-}
-
-TEST_F(Frame, TheFoundationOfSeparateLegsIsNotReadYet) {
-  // Not a foreign identifier: the problem exists, its reader does not.
-  lee("CIM5", Cim2{}.lines());
-  EXPECT_EQ(core::STATUS, 1);
-  EXPECT_EQ(warnings().back(), std::string("Cimentación de patas separadas (CIM5): no disponible en esta versión"_l1));
-  EXPECT_FALSE(exists("ICPD"));
 }
 
 }  // namespace

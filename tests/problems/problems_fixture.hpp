@@ -19,11 +19,15 @@
 #include "input/problem_control.hpp"
 #include "model_input/reader_test_support.hpp"
 #include "platform/message_box.hpp"
+#include "problems/drawings.hpp"
 #include "problems/footing_data.hpp"
 #include "problems/footing_evaluation.hpp"
 #include "problems/girder_data.hpp"
 #include "problems/girder_evaluation.hpp"
+#include "problems/legs_data.hpp"
+#include "problems/legs_evaluation.hpp"
 #include "problems/problem_frame.hpp"
+#include "problems/two_foundations.hpp"
 #include "view3d/drawing_model.hpp"
 #include "view3d/view_state.hpp"
 
@@ -61,6 +65,70 @@ struct Cim2 {
     return l;
   }
 };
+
+// The parts of a CIM5 data block that the tests change: two hypotheses on
+// four legs, the second repeating the first leg by leg within 100 kp, two
+// legs compressed and two pulled up.
+struct Cim5 {
+  std::string anclaje = "TOTAL";
+  std::string presiones = "AREAEF";
+  std::string terreno = "ARCILLAS";
+  std::string cono = "HTOT";
+  std::string freatico = "10.0";
+  std::string femp = "0.5";
+  std::string reduce = "SI";
+  std::string agrupa = "NO";
+  std::string hipotesis;  // the count line when not the number of load lines / 4
+  std::vector<std::string> cargas{"1 1500.0 1200.0 -32000.0 0.0 0.0 0.0", "2 1400.0 1100.0 -28000.0 0.0 0.0 0.0",
+                                  "3 900.0 700.0 18000.0 0.0 0.0 0.0",     "4 1000.0 800.0 22000.0 0.0 0.0 0.0",
+                                  "1 1450.0 1150.0 -31950.0 0.0 0.0 0.0", "2 1380.0 1120.0 -28060.0 0.0 0.0 0.0",
+                                  "3 940.0 660.0 18050.0 0.0 0.0 0.0",     "4 1020.0 790.0 21940.0 0.0 0.0 0.0"};
+  std::vector<std::string> estructura{"NPATAS 4   LADOA0 1.1  LADOB0 6.00", "X0 0.0     Y0 0.0       Z0 0.10"};
+  bool terreno_al_final = false;  // the >TERRENO section after the whole block
+
+  std::vector<std::string> terreno_lines() const {
+    return {">TERRENO", "TIPOT " + terreno + " GT 1800.0", "PHI 30.0 COH 2000.0 SADM 20000.0",
+            "ANGCONO 20.0 HCONO " + cono, "NF " + freatico + " GTS 1000.0 GHS 1400.0"};
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> l{"*CONTROL DEL PROBLEMA", "IDPU = CIM5", "SISUNI = mkp", "*PARAMETROS DE DISEÑO",
+                               ">ESTRUCTURA"};
+    l.insert(l.end(), estructura.begin(), estructura.end());
+    l.insert(l.end(), {">GEOMETRIA DE LA CIMENTACION", "TANCLA " + anclaje + " LANCMIN 1.50", "ANGAXZ 0.05 ANGAYZ 0.05",
+                       "APXZ 0.12 APYZ 0.12", "HSOB 0.30 HPIR 0.10", "RPA 0.15 RPB 0.15", "REA 0.10 REB 0.10",
+                       "RFA 0.08 RFB 0.08 RBASE 0.10", "RMF 0.05 RME 0.05 RMP 0.05", "NRA3 4 NRB3 4", ">MATERIALES",
+                       "EC 2.7E9 GH 2500.0 FCK 2.5E6 GAMC 1.5", "ES 2.1E10 GS 7850.0 FYK 5.1E7 GAMS 1.15",
+                       ">MODELO DE ANALISIS", "FEMP " + femp, "METPRES " + presiones, "FCOE 0.5 FCOP 0.5",
+                       "FDFE 1.0 FDFP 1.0", "DVC 1.0 DVA 1.0", "FEXC 1.0"});
+    if (!terreno_al_final) {
+      const std::vector<std::string> t = terreno_lines();
+      l.insert(l.end(), t.begin(), t.end());
+    }
+    l.push_back(">CARGAS");
+    l.push_back(hipotesis.empty() ? "NHIP " + std::to_string(cargas.size() / 4) : hipotesis);
+    l.insert(l.end(), cargas.begin(), cargas.end());
+    l.insert(l.end(), {"REDU " + reduce, ">COEFICIENTES DE SEGURIDAD", "CSE 1.5", "CSA 1.5 CSC 1.0", "CSVA 1.5 CSVC 1.5",
+                       ">FUNCION OBJETIVO", "FCOSTE 1.0 CHOR 60.0 CEXC 10.0 CCOMP 4.0",
+                       "CANC 5.0 CENC 12.0 CAL 1.0 CAT 1.0", ">RESTRICCIONES", "A1MAX 4.0 A1MIN 1.0",
+                       "B1MAX 4.0 B1MIN 1.0", "A2MAX 3.0 A2MIN 0.6", "B2MAX 3.0 B2MIN 0.6", "R1MAX 1.5 R1MIN 0.67",
+                       "R2MAX 1.5 R2MIN 0.67", "R3MAX 1.5 R3MIN 0.67", "CGP 0.0009 CGE 0.0009 CGF 0.004",
+                       "AGRUPA " + agrupa});
+    if (terreno_al_final) {
+      l.push_back("*OTRO BLOQUE");
+      const std::vector<std::string> t = terreno_lines();
+      l.insert(l.end(), t.begin(), t.end());
+    }
+    l.push_back("*FIN");
+    return l;
+  }
+};
+
+// A design of the foundation of Cim5: overhangs and half-sides giving
+// a1 = b1 = 2.1, a2 = b2 = 1.1, a3 = b3 = 0.5, depths 0.4, 0.3 and 1.8,
+// the reinforcement areas, no turn and the shaft inclined 3 degrees.
+inline const std::vector<double> kPatas{0.5,    0.5,    0.4,    0.3,    0.3,    0.3,    0.25,
+                                        0.25,   1.8,    0.0016, 0.0005, 0.0008, 0.0008, 0.0010,
+                                        0.0010, 0.0015, 0.0015, 0.0,    3.0,    3.0};
 
 // The nine lines of a VA10 block (span 1000 cm, loads at 400 and 600,
 // braced every 250) with its two lines of variable numbers.
@@ -112,6 +180,10 @@ class ProblemTest : public reader_test::ResultsReaderTest {
     problems::PARAMETROS_CIM2 = {};
     problems::PARAMETROS_VA10 = {};
     problems::CARGAS_CIM = {};
+    problems::PARAMETROS_CIM5 = {};
+    problems::SECCIONES_CIM5 = {};
+    problems::CIMENTACIONES_TORRE = {};
+    problems::IniDibujoCim5();
     view3d::MODELO_GRAFICO = {};
     view3d::INTERACCION = {};
     view3d::CAMARA = {};

@@ -270,10 +270,10 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40200\nmenu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40061\nmenu 1355\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Calculadora: no disponible en esta versión",
+                          "[Información] (information) Opciones modelos: no disponible en esta versión",
                           "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
 }
 
