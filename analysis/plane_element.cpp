@@ -2,6 +2,7 @@
 // Gauss stiffness and the stress matrices.
 #include "analysis/plane_element.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -254,11 +255,21 @@ int RGEPTD(const DatosElementos& d, const GrupoElementos& grp, int e, int j, Blo
       return 1;
     }
   }
-  for (int p = 1; p <= n + 1; ++p) {
+  const auto db_nodo = [&](int p) { return DBNE.subspan(static_cast<std::size_t>(p - 1) * 3 * sm, 3 * sm); };
+  // The centre first: a four-node element with two corners in one place (a
+  // triangle, its first node repeated) has a singular jacobian there, but its
+  // strain is constant, so those corners take the centre's.
+  const auto juntos = [&](int a, int b) { return x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1]; };
+  for (int p = n + 1; p >= 1; --p) {
+    if (n == 4 && p <= n && (juntos(p, p % n + 1) || juntos(p, (p + n - 2) % n + 1))) {
+      const auto centre = db_nodo(n + 1);
+      std::copy(centre.begin(), centre.end(), db_nodo(p).begin());
+      continue;
+    }
     const auto nat = p <= n ? coordenadas_naturales(p) : coordenadas_naturales(9);
     double detJ = 0.0;
     if (JBEPTD(x, y, nat[0], nat[1], R, detJ, B, n, j, unit) != 0) return 1;
-    producto_DB(1.0, DBNE.subspan(static_cast<std::size_t>(p - 1) * 3 * sm, 3 * sm));
+    producto_DB(1.0, db_nodo(p));
   }
   return 0;
 }

@@ -10,22 +10,33 @@
 #include <utility>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/driver.hpp"
+#include "core/array_helpers.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
+#include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "design/definitions.hpp"
+#include "design/design_application.hpp"
+#include "design/design_state.hpp"
+#include "design/links.hpp"
+#include "design/problem_load.hpp"
 #include "input/data_line.hpp"
 #include "input/files.hpp"
 #include "input/general_params.hpp"
 #include "input/line_items.hpp"
 #include "input/logical_units.hpp"
 #include "input/number_lists.hpp"
+#include "input/options.hpp"
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
 #include "analysis/analysis_state.hpp"
 #include "model_input/line_grammar.hpp"
+#include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
+#include "results/data_listing.hpp"
 #include "results/force_laws.hpp"
 #include "results/stress_laws.hpp"
 
@@ -97,6 +108,54 @@ inline void open_data(const std::string& path) {
   input::IniLectorDatos();
   input::LINEA_DATOS.set_line("");
   input::AnalizaLinea();
+}
+
+// Loads a design problem as "Cargar datos" loads it, from an empty pool:
+// the start-up's order tables and option arrays, the work-file table in
+// the temporary folder, the readers the load's driver calls installed as
+// the shell installs them (the analysis at load time numbers the equations
+// only), then the control block and the design problem, whose initial
+// design is applied.  false when it failed.
+inline bool carga_diseno(const std::string& path, const std::filesystem::path& temporales) {
+  const auto texto = [](std::string_view name, int n) {
+    int pos = 0;
+    core::CREA_C(name, "A", n, 1, 1, pos);
+    for (int i = 0; i < n; ++i) core::put_field(core::CHA(pos + i), 4, "****");
+  };
+  reset_program_state();
+  core::INICIF("VORT", temporales.string() + "/");
+  core::PONPREF("####", "####");
+  for (const char* t : {"ODER", "OSOP", "OIAO", "ORDA"}) texto(t, 15);
+  for (const char* t : {"OSIS", "OOPT", "OFDA"}) texto(t, 25);
+  for (const char* t : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) {
+    int pos = 0;
+    core::CREA_C(t, "E", 1, 1, 1, pos);
+  }
+  input::DEFOPT();
+  input::INIOPT();
+  analysis::PasosAnalisis.fill(0);
+  analysis::LiberaAnalisis();
+  design::IniEstadoDiseno();
+  core::Hooks& h = core::HOOKS;
+  h.LECDAT = [](int report) { model_input::LECDAT(report); };
+  h.ULVOAN = [](int) {
+    analysis::OrdenAnalisis("NADA");
+    analysis::PasosAnalisis[1] = 1;
+    analysis::ULVOAN(0);
+  };
+  h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
+  h.ECARDI = [] { model_input::ECARDI(); };
+  h.MDIOA = [] { design::MDIOA(); };
+  h.MDIAO = [] { design::MDIAO(); };
+  h.IntOA = [] { design::IntOA(); };
+  h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
+  h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  open_data(path);
+  input::ParamsCP = {};
+  input::LecParamsCP();
+  core::PONPREF("####", "####");
+  design::datos_vt();
+  return core::STATUS == 0;
 }
 
 // The program's state reset, the work files started in the folder's

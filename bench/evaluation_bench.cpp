@@ -37,6 +37,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "bench_support.hpp"
+#include "tower_problem.hpp"
 #include "core/array_helpers.hpp"
 #include "core/text.hpp"
 #include "core/work_files.hpp"
@@ -64,97 +65,12 @@ bench_support::BenchFolder& folder() {
   return f;
 }
 
-// The data file of a tower of about ne bars (whole panels of 16) and nhc
-// load states.
-std::string tower(int ne, int nhc) {
-  const std::string path = (folder().dir() / ("torre_" + std::to_string(ne) + "_" + std::to_string(nhc) + ".dvt")).string();
-  std::ofstream out(path, std::ios::binary);
-  const int levels = std::max(2, ne / 16 + 1);
-  auto node = [](int level, int corner) { return 1 + 4 * level + corner; };
-  out << "*CONTROL DEL PROBLEMA\nIDPR = TORRE\nIDPU = TOEF\nTIPEJ = OPTIM\nTIPEST = EE_NA\nSISUNI = SI\n"
-      << "*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
-  const double x[4] = {0, 4, 4, 0}, y[4] = {0, 0, 4, 4};
-  for (int l = 0; l < levels; ++l)
-    for (int c = 0; c < 4; ++c) out << node(l, c) << ' ' << x[c] << ' ' << y[c] << ' ' << 2.0 * l << '\n';
-  out << ">RESTRICCIONES\nTODO GX GY GZ\n{1 A 4} DX DY DZ\n>MATERIALES\n1 2.1E11 0 0.3 78500\n";
-  const int bands = (levels + 49) / 50, sets = 4 * bands;
-  out << ">PROPIEDADES\n{1 A " << sets << "} 0.001 0 0 0 1.0E-6 1.0E-6\n>ELEMENTOS\nGRUP BNA\n";
-  int bar = 0;
-  auto line = [&](int a, int b, int kind, int level) {
-    out << ++bar << ' ' << a << ' ' << b << " 1 " << 1 + kind + 4 * (level / 50) << '\n';
-  };
-  for (int l = 0; l + 1 < levels; ++l)
-    for (int c = 0; c < 4; ++c) {
-      const int d = (c + 1) % 4;
-      line(node(l, c), node(l + 1, c), 0, l);
-      line(node(l + 1, c), node(l + 1, d), 1, l);
-      line(node(l, c), node(l + 1, d), 2, l);
-      line(node(l, d), node(l + 1, c), 3, l);
-    }
-  out << ">CARGAS\n";
-  for (int s = 1; s <= nhc; ++s)
-    out << "ESTADO \"Estado " << s << "\"\nCARGAS EN NUDOS\n{" << node(levels - 1, 0) << " A " << node(levels - 1, 3)
-        << "} " << 100.0 * s << " " << 50.0 * s << " -1000\n";
-  out << ">CARACTERISTICAS DE DISEÑO\nTENSIONES MAXIMAS\n1 A " << sets << " 2.6E8 2.6E8 2.6E8\n"
-      << "*VARIABLES DE DISEÑO\n1 A " << sets << " A 0.0001 0.001 0.01\n"
-      << ">TRANSFORMACION DE VARIABLES\nTRSV = OM1T\n>PROPIEDADES DE DISEÑO\n";
-  for (int p = 1; p <= sets; ++p) out << p << ' ' << p << " TUBV AREA 0.0 1\n1.0 1 " << p << " 1.0\n";
-  out << ">FUNCION OBJETIVO\nTIPF = PESO\n>RESTRICCIONES DE TENSION\nARESTT SI\nELEMENTOS RESTRINGIDOS\n"
-      << "TIPO = TENSION ELEMENTOS = TODOS\n*FIN\n";
-  return path;
-}
-
-void crea_texto(std::string_view name, int n) {
-  int pos = 0;
-  core::CREA_C(name, "A", n, 1, 1, pos);
-  for (int i = 0; i < n; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-}
-void crea(std::string_view name, std::string_view type, int n) {
-  int pos = 0;
-  core::CREA_C(name, type, std::max(1, n), 1, 1, pos);
-}
-
-// Loads the tower as "Cargar datos" loads a design problem, with the
-// start-up's order tables, then the result arrays of the processor and the
-// optimisers' interface arrays for every constraint.  false when it failed.
+// The tower of bench/tower_problem.hpp loaded, then the optimisers'
+// interface arrays for every constraint.  false when it failed.
 bool carga(int ne, int nhc) {
-  const std::string path = tower(ne, nhc);
-  bench_support::reset_program_state();
-  core::INICIF("VORT", (folder().dir() / "Temporales").string() + "/");
-  core::PONPREF("####", "####");
-  for (const char* t : {"ODER", "OSOP", "OIAO", "ORDA"}) crea_texto(t, 15);
-  for (const char* t : {"OSIS", "OOPT", "OFDA"}) crea_texto(t, 25);
-  for (const char* t : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) crea(t, "E", 1);
-  input::DEFOPT();
-  input::INIOPT();
-  analysis::PasosAnalisis.fill(0);
-  analysis::LiberaAnalisis();
-  design::IniEstadoDiseno();
-  core::Hooks& h = core::HOOKS;
-  h.LECDAT = [](int report) { model_input::LECDAT(report); };
-  h.ULVOAN = [](int) {
-    analysis::OrdenAnalisis("NADA");
-    analysis::PasosAnalisis[1] = 1;
-    analysis::ULVOAN(0);
-  };
-  h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
-  h.ECARDI = [] { model_input::ECARDI(); };
-  h.MDIOA = [] { design::MDIOA(); };
-  h.MDIAO = [] { design::MDIAO(); };
-  h.IntOA = [] { design::IntOA(); };
-  h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
-  bench_support::open_data(path);
-  input::ParamsCP = {};
-  input::LecParamsCP();
-  core::PONPREF("####", "####");
-  design::datos_vt();
-  if (core::STATUS != 0) return false;
-
-  core::PONPREF("Vort", "ane ");
-  optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
-  optimisation::MPEFDA();
-  optimisation::ORDPRO("MPEFDA", "MDIN", "AO");
+  if (!bench_support::load_design_problem(folder().dir(), bench_support::tower_file(folder().dir(), ne, nhc)))
+    return false;
+  using bench_support::crea;
   int nrest = 0, nvo = 0;
   core::LECMDE_1("NREST", nrest);
   int pos = 0;

@@ -6,6 +6,7 @@
 #include "core/notices.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "design/shape_models.hpp"
 
 namespace design {
 
@@ -14,6 +15,7 @@ using namespace core::literals;
 void IniEstadoDiseno() {
   core::ESTADO_OPTIM.DisenoCambiado = 1;
   ESTADO_DISENO = EstadoDiseno{};
+  IniModeloForma();
 }
 
 void RutinaNoDisponible(std::string_view routine) {

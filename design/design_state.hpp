@@ -4,7 +4,8 @@
 // The load of a design problem reaches two subsystems that sit above the
 // design model: the built-in design problems (their data reader, for the
 // identifiers "CIM..." and "VA...") and the genetic algorithm (its parameter
-// group and its variable limits, for the execution kind "OPT_AG").  The shell
+// group and its variable limits, for the execution kind "OPT_AG").  The
+// shape models reach the sensitivities, which build model m2.  The shell
 // installs them here at start-up; a routine not installed does nothing.
 #pragma once
 
@@ -22,6 +23,9 @@ struct Hooks {
   std::function<void()> LecDatosAG;
   // Sets the genetic algorithm's variable limits from TDIS, DMIN and DMAX.
   std::function<void()> LimVarAG;
+  // Builds the built-in shape model m2 (the arrays of shape_models.hpp) and
+  // runs MACT_PC; not installed, the shape model says m2 is not available.
+  std::function<void()> MD_M2;
 };
 inline Hooks HOOKS;
 
@@ -40,7 +44,8 @@ inline EstadoDiseno ESTADO_DISENO;
 
 // The design model's state for a new problem: the current design still
 // needs an evaluation (DisenoCambiado 1), VOPT is not normalised, no length
-// was computed.  Run at start-up and at every load of a data file.
+// was computed, no shape model is built.  Run at start-up and at every load
+// of a data file.
 void IniEstadoDiseno();
 
 // A routine of this version's design and optimisation that is not part of

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "checks/tower_members.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -14,7 +15,6 @@
 #include "core/text.hpp"
 #include "model/element_info.hpp"
 #include "optimisation/element_queries.hpp"
-#include "optimisation/steel_checks.hpp"
 #include "results/force_info.hpp"
 
 namespace optimisation {
@@ -62,7 +62,8 @@ int TENART(int element, int state, std::string_view kind, std::string_view metho
   const auto montador = [&](double allowable, double& g) {
     if (!erector) return true;
     double s = 0.0;
-    if (REST_PM(element, s) != 0) return false;
+    checks::REST_PM(element, s);
+    if (core::STATUS != 0) return false;
     g -= s / allowable;
     return true;
   };
@@ -80,7 +81,8 @@ int TENART(int element, int state, std::string_view kind, std::string_view metho
       if (!dato_pandeo(element, "W1  ", w1) || !dato_pandeo(element, "W2  ", w2)) return falla_tenart();
       g = 1.0 - std::max(w1, w2) * std::fabs(sigma) / sigc;
     } else if (m == "ASCE") {
-      if (RESTT_ASCE(element, state, g) != 0 || !montador(sigc, g)) return falla_tenart();
+      checks::RESTT_ASCE(element, state, g);
+      if (core::STATUS != 0 || !montador(sigc, g)) return falla_tenart();
     } else {
       if (core::FICHSES.IFERR > 0) {
         core::write_list(core::FICHSES.IFERR, {" **ERROR**"});
@@ -90,7 +92,8 @@ int TENART(int element, int state, std::string_view kind, std::string_view metho
     }
   } else if (k == "PAND") {
     if (LASCE) {
-      if (RESTT_ASCE(element, state, g) != 0) return falla_tenart();
+      checks::RESTT_ASCE(element, state, g);
+      if (core::STATUS != 0) return falla_tenart();
     } else {
       g = 1.0 - sigma / sigt;
     }

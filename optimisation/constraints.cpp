@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "checks/buckling.hpp"
 #include "checks/concrete_members.hpp"
+#include "checks/steel_global_buckling.hpp"
+#include "checks/steel_local_buckling.hpp"
+#include "checks/steel_members.hpp"
+#include "checks/tower_bolts.hpp"
+#include "checks/tower_members.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/pool.hpp"
@@ -20,7 +26,7 @@
 #include "model_input/macro_elements.hpp"
 #include "optimisation/bar_checks.hpp"
 #include "optimisation/element_queries.hpp"
-#include "optimisation/steel_checks.hpp"
+#include "optimisation/pool_access.hpp"
 #include "results/constraint_info.hpp"
 #include "results/displacement_info.hpp"
 #include "results/force_info.hpp"
@@ -38,16 +44,6 @@ constexpr int kCodigoDesplazamiento = 4, kCodigoEstabilidad = 9;
 constexpr int kEsbeltezNormal = 31, kEsbeltezASCE = 32;
 constexpr double kAxilNulo = 1.0e-6;
 
-template <class... T>
-void registro(T&&... items) {
-  if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, {core::FmtArg(items)...});
-}
-
-int fatal(std::string_view routine) {
-  core::ErrorIrrecuperable(routine);
-  return 1;
-}
-
 // An integer table of the pool, column after column.
 struct TablaE {
   std::int32_t* v = nullptr;
@@ -59,18 +55,6 @@ bool tabla(std::string_view name, TablaE& t) {
   if (!busca_arreglo(name, a)) return false;
   t = TablaE{core::IA(a.pos), a.nf, a.nc * a.np};
   return true;
-}
-bool entero(std::string_view name, int& v) {
-  std::int32_t x = 0;
-  if (core::LECMDE_1(name, x) != 0) return false;
-  v = x;
-  return true;
-}
-bool logico(std::string_view name, bool& v) { return core::LECMDL_1(name, v) == 0; }
-// A logical scalar that may be absent (false then).
-bool logico_opcional(std::string_view name) {
-  bool v = false;
-  return design::existe(name) && core::LECMDL_1(name, v) == 0 && v;
 }
 
 // The load states in which a family is evaluated (ESTC_ arrays).
@@ -89,7 +73,10 @@ bool estados(std::string_view name, int nhc, std::vector<int>& out) {
 
 int TENSIO(int element, int state, std::string_view kind, std::string_view method, std::string_view type,
            double& value, bool erector, bool LASCE, std::string_view NORMA) {
-  if (NORMA.substr(0, 6) == "NBE-MV") return REST_PM_TP(element, state, kind, value);
+  if (NORMA.substr(0, 6) == "NBE-MV") {
+    checks::REST_PM_TP(element, state, kind, value);
+    return core::STATUS != 0 ? 1 : 0;
+  }
   if (type == "BNAE" || type == "BNAP" || LASCE) return TENART(element, state, kind, method, value, LASCE, erector);
   if (type == "BNRP") return TENRIP(element, state, kind, method, value);
   if (type == "BNRE") return TENRIE(element, state, kind, method, value);
@@ -222,7 +209,8 @@ int MRESTT(const VectorRestricciones& v, int NRT, int& k, bool LASCE, std::strin
       } else if (t.kind == "TO_H") {
         rc = checks::DTENTO_H(e, h, g);
       } else if (t.kind == "TEVM") {
-        rc = dten_eb(e, h, g);
+        checks::dten_eb(e, h, g);
+        rc = core::STATUS != 0 ? 1 : 0;
       } else {
         registro(" ** ERROR ** 5");
         registro("    Tipo de restriccion *", t.kind, "* no valida");
@@ -293,7 +281,8 @@ int MRESTE(const VectorRestricciones& v, int NRE, int& k) {
         const double fx1 = ESF[(e - 1) + static_cast<std::ptrdiff_t>(h - 1) * esf.nf * esf.nc];
         g = 1.0 - std::max(l1, l2) / limite_esbeltez(fx1, lim_t, lim_c);
       } else if (code == kEsbeltezASCE) {
-        if (RESTE_ASCE(e, h, static_cast<float>(lim_t), static_cast<float>(lim_c), g) != 0) return fatal("ERESTE");
+        checks::RESTE_ASCE(e, h, static_cast<float>(lim_t), static_cast<float>(lim_c), g);
+        if (core::STATUS != 0) return 1;
       } else {
         registro(" **ERROR");
         registro(" Indice de restriccion esbeltez mal");
@@ -397,12 +386,14 @@ int ERESTS(int NRT, int NRE, int NRPG, int NRPL, int NRD, int NREG, const Vector
   };
   if (NRPG > 0) {
     const int first = k;
-    if (MRESTPG_V(v.REST, v.I_REST, v.nrest, NRPG, k) != 0 || !ok()) return 1;
+    checks::MRESTPG_V(v.REST, v.I_REST, v.nrest, NRPG, k);
+    if (!ok()) return 1;
     valued_from(first);
   }
   if (NRPL > 0) {
     const int first = k;
-    if (mrestpl_v(v.REST, v.I_REST, v.nrest, NRPL, k) != 0 || !ok()) return 1;
+    checks::mrestpl_v(v.REST, v.I_REST, v.nrest, NRPL, k);
+    if (!ok()) return 1;
     valued_from(first);
   }
   if (NRE > 0 && (MRESTE(v, NRE, k) != 0 || !ok())) return 1;
@@ -426,7 +417,7 @@ void MRESTS() {
     double dv = 0.0;
     std::string text;
     std::array<double, 6> dres{};
-    return Inf_Pandeo(0, order, iv, dv, text) == 0 && memoria_elementos(order) &&
+    return checks::Inf_Pandeo(0, order, iv, dv, text) == 0 && memoria_elementos(order) &&
            results::inf_esfs(0, 0, order, iv, dres) == 0 && results::inf_desp(0, 0, order, iv, dres) == 0 &&
            results::inf_rests(0, 0, order, iv, dv, text) == 0;
   };
@@ -458,7 +449,7 @@ void MRESTS() {
     if (core::STATUS != 0) return;
   }
   if (logico_opcional("LTOR")) {
-    if (MTORNIL() != 0 || core::STATUS != 0) return;
+    if (checks::MTORNIL() != 0 || core::STATUS != 0) return;
     if (core::ESCMDL_1("LTOR", false) != 0) return void(fatal("MRESTS"));
   }
   const bool lasce = logico_opcional("LASCE");

@@ -6,10 +6,11 @@
 
 #include "core/pool.hpp"
 #include "core/text.hpp"
+#include "checks/buckling.hpp"
 #include "design/reader_support.hpp"
 #include "model/element_info.hpp"
 #include "model/info_services.hpp"
-#include "optimisation/steel_checks.hpp"
+#include "results/constraint_info.hpp"
 #include "results/force_info.hpp"
 
 namespace optimisation {
@@ -61,7 +62,7 @@ bool esfuerzo_elemento(int element, int state, std::string_view order, double& v
 bool dato_pandeo(int element, std::string_view order, double& value) {
   int i = 0;
   std::string text;
-  return Inf_Pandeo(element, order, i, value, text) == 0;
+  return checks::Inf_Pandeo(element, order, i, value, text) == 0;
 }
 
 bool tamano_modelo(std::string_view order, int& value) {
@@ -73,6 +74,24 @@ bool tamano_modelo(std::string_view order, int& value) {
 bool memoria_elementos(std::string_view order) {
   Respuesta r;
   return r.pide(0, order);
+}
+
+bool restriccion_entero(int k, int second, std::string_view order, int& value) {
+  double d = 0.0;
+  std::string c;
+  return results::inf_rests(k, second, order, value, d, c) == 0;
+}
+
+bool restriccion_real(int k, std::string_view order, double& value) {
+  int i = 0;
+  std::string c;
+  return results::inf_rests(k, 0, order, i, value, c) == 0;
+}
+
+bool restriccion_texto(int k, std::string_view order, std::string& word) {
+  int i = 0;
+  double d = 0.0;
+  return results::inf_rests(k, 0, order, i, d, word) == 0;
 }
 
 bool elementos_modelo(ElementosModelo& t) {

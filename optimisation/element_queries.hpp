@@ -22,6 +22,12 @@ bool tamano_modelo(std::string_view order, int& value);
 // A memory order ("A_IM", "C_IM") to the element service.
 bool memoria_elementos(std::string_view order);
 
+// One answer of the constraint service (inf_rests) about constraint k,
+// second being the order's second index: an integer, a value, a word.
+bool restriccion_entero(int k, int second, std::string_view order, int& value);
+bool restriccion_real(int k, std::string_view order, double& value);
+bool restriccion_texto(int k, std::string_view order, std::string& word);
+
 // The elements as one evaluation reads them, found once: every element's
 // type (the element service's "TIPA" of all of them), property set and
 // material (items K + 2 and K + 1 of its row of INFE, K the nodes per

@@ -1,6 +1,7 @@
 // The function-evaluation processor: ORDPRO, MPEFDA and its steps.
 #include "optimisation/evaluation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@
 #include "model/info_services.hpp"
 #include "optimisation/design_results.hpp"
 #include "optimisation/objective.hpp"
+#include "optimisation/pool_access.hpp"
 #include "optimisation/scaling.hpp"
+#include "problems/footing_evaluation.hpp"
+#include "problems/girder_evaluation.hpp"
 
 namespace optimisation {
 
@@ -34,11 +38,6 @@ namespace {
 
 constexpr std::string_view kVacio = "****";
 constexpr int kOpcionesResultados = 15;
-
-template <class... T>
-void registro(T&&... items) {
-  if (core::FICHSES.IFERR > 0) core::write_list(core::FICHSES.IFERR, {core::FmtArg(items)...});
-}
 
 // The slots of a table of 4-character words of the pool.
 struct TablaOrdenes {
@@ -299,17 +298,37 @@ int EPCOMR(std::span<double> REST, std::span<const std::int32_t> valued, int nre
   return 1;
 }
 
+namespace {
+
+// The evaluation routines of the built-in problems, with their nineteen
+// arguments.
+using Evaluador = void(int, std::span<const double>, int, int, double&, int, std::span<double>,
+                       std::span<const std::int32_t>, std::span<double>, std::span<std::int32_t>, std::span<double>,
+                       std::span<std::int32_t>, int, int, int, int, int, int, int);
+
+void evalua_rutina(Evaluador& f, const EvaluacionPredefinida& e) {
+  f(static_cast<int>(e.VDIS.size()), e.VDIS, e.nrest, e.nri, *e.FOBJ, *e.IFOB, e.REST, e.IRES, e.DFOB, e.IDFO,
+    e.DRES, e.IDRES, e.objective ? 1 : 0, e.constraints ? 1 : 0, e.objective_derivatives ? 1 : 0,
+    e.constraint_derivatives ? 1 : 0, e.call_state, e.print, e.results_unit);
+  if (core::STATUS != 0 || !e.constraints) return;
+  const std::size_t n = std::min({static_cast<std::size_t>(std::max(0, e.nrest)), e.IRES.size(), e.IRESV.size()});
+  for (std::size_t i = 0; i < n; ++i)
+    if (e.IRES[i] > 0) e.IRESV[i] = 1;
+}
+
+}  // namespace
+
 void Efda_PU(const EvaluacionPredefinida& e) {
   const std::string id = core::padded(input::ParamsCP.IDPU, 4);
-  const auto evalua = [&](const std::function<void(const EvaluacionPredefinida&)>& f, std::string_view name) {
-    if (f)
-      f(e);
+  if (id == "CIM2") return evalua_rutina(problems::Efda_CIM2, e);
+  if (id == "VA10") return evalua_rutina(problems::Efda_VA10, e);
+  if (id == "CIM5") {
+    if (EVALUADORES.Efda_CIM5)
+      EVALUADORES.Efda_CIM5(e);
     else
-      design::RutinaNoDisponible(name);
-  };
-  if (id == "CIM2") return evalua(EVALUADORES.Efda_CIM2, "Efda_CIM2");
-  if (id == "CIM5") return evalua(EVALUADORES.Efda_CIM5, "Efda_CIM5");
-  if (id == "VA10") return evalua(EVALUADORES.Efda_VA10, "Efda_VA10");
+      design::RutinaNoDisponible("Efda_CIM5");
+    return;
+  }
   if (id.starts_with("CIM"))
     registro(" ** ERROR **  Cimentación "_l1, id, " no válida"_l1);
   else if (id.starts_with("VA"))
@@ -340,6 +359,13 @@ void evalua_predefinido(const Peticion& p) {
   e.REST = {core::DA(rest.pos), rest.size()}, e.DFOB = {core::DA(dfob.pos), dfob.size()};
   e.IRES = {core::IA(ires.pos), ires.size()}, e.IDFO = {core::IA(idfo.pos), idfo.size()};
   e.IRESV = {core::IA(iresv.pos), iresv.size()};
+  // The derivatives of the constraints exist once a reduction made them.
+  Arreglo dres, idres;
+  if (design::existe("DRES") && design::existe("IDRES") && busca_arreglo("DRES", dres) &&
+      busca_arreglo("IDRES", idres)) {
+    e.DRES = {core::DA(dres.pos), dres.size()};
+    e.IDRES = {core::IA(idres.pos), idres.size()};
+  }
   e.objective = p.objective, e.constraints = p.constraints;
   e.objective_derivatives = p.objective_derivatives, e.constraint_derivatives = p.constraint_derivatives;
   e.call_state = p.call_state, e.print = p.selection, e.results_unit = core::FICHSES.IFSAL;

@@ -67,29 +67,31 @@ void MPTOEF(bool objective, bool constraints);
 int EPCOMR(std::span<double> REST, std::span<const std::int32_t> valued, int nrest, int nri, int evd, int err);
 
 // What the evaluator of a built-in problem is given: the design, the
-// arrays it fills with their state words, what it must compute, the call
-// state, the print selection and the results-file unit.
+// arrays it fills with their state words (DRES and IDRES, nrest x nvd,
+// once a constraint reduction has made them; empty before), what it must
+// compute, the call state, the print selection and the results-file unit.
 struct EvaluacionPredefinida {
   std::span<const double> VDIS;
   int nrest = 0, nri = 0;
   double* FOBJ = nullptr;
   std::int32_t* IFOB = nullptr;
-  std::span<double> REST, DFOB;
-  std::span<std::int32_t> IRES, IDFO, IRESV;
+  std::span<double> REST, DFOB, DRES;
+  std::span<std::int32_t> IRES, IDFO, IRESV, IDRES;
   bool objective = false, constraints = false, objective_derivatives = false, constraint_derivatives = false;
   int call_state = 0, print = 0, results_unit = -1;
 };
 
-// The evaluators of the built-in problems ("CIM2" stepped footing, "CIM5"
-// separate legs, "VA10" plate girder), installed by the shell when their
-// subsystem is part of the program; one not installed says it is not
+// The evaluator of the foundation of separate legs ("CIM5"), installed by
+// the shell when it is part of the program; until then it says it is not
 // available and leaves STATUS 1.
 struct EvaluadoresPredefinidos {
-  std::function<void(const EvaluacionPredefinida&)> Efda_CIM2, Efda_CIM5, Efda_VA10;
+  std::function<void(const EvaluacionPredefinida&)> Efda_CIM5;
 };
 inline EvaluadoresPredefinidos EVALUADORES;
 
-// The built-in problem of IDPU evaluated; another identifier writes its
+// The built-in problem of IDPU evaluated: the stepped footing "CIM2" and
+// the plate girder "VA10" by their evaluation routines, each constraint
+// they were asked for counted as valued; another identifier writes its
 // record and ends in the fatal-error report "Efda_PU".
 void Efda_PU(const EvaluacionPredefinida& e);
 

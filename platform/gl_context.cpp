@@ -129,9 +129,60 @@ void copy_to_raster(int win) {
   }
 }
 
+// A surface just made starts from the window's picture, so that what the
+// window showed (a background it was cleared to, a retained plot) is what
+// later drawing goes over.
+void load_raster(int win, const Target& t) {
+  const Raster& r = window_raster(win);
+  if (r.width != t.width || r.height != t.height || r.rgba.empty()) return;
+  const std::size_t row = static_cast<std::size_t>(r.width) * 4;
+  std::vector<std::uint8_t> pixels(r.rgba.size());
+  for (int y = 0; y < r.height; ++y)
+    std::memcpy(&pixels[static_cast<std::size_t>(r.height - 1 - y) * row], &r.rgba[static_cast<std::size_t>(y) * row], row);
+  glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, t.width, t.height);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2f(-1.0f, -1.0f);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
 }  // namespace
 
 bool gl_available() { return start(); }
+
+void gl_clear_window(int win, float red, float green, float blue, float alpha) {
+  Gl& g = gl();
+  const auto it = g.targets.find(win);
+  if (it == g.targets.end() || it->second.surface == EGL_NO_SURFACE) return;
+  const int previous = g.current;
+  if (previous != win && !make_current(win, it->second)) return;
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(red, green, blue, alpha);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPopAttrib();
+  if (previous == win) return;
+  const auto back = g.targets.find(previous);
+  if (back == g.targets.end() || !make_current(previous, back->second)) unbind();
+}
 
 int gl_select_window(int win) {
   if (!window_exists(win) || !start()) return 1;
@@ -152,7 +203,8 @@ int gl_select_window(int win) {
     eglDestroySurface(g.display, t.surface);
     t.surface = EGL_NO_SURFACE;
   }
-  if (t.surface == EGL_NO_SURFACE) {
+  const bool made = t.surface == EGL_NO_SURFACE;
+  if (made) {
     t.surface = make_surface(area.width, area.height);
     t.width = area.width;
     t.height = area.height;
@@ -170,6 +222,7 @@ int gl_select_window(int win) {
     glPushMatrix();
     glViewport(0, 0, t.width, t.height);
   }
+  if (made) load_raster(win, t);
   return 0;
 }
 

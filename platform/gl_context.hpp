@@ -25,7 +25,9 @@ namespace platform {
 
 // Makes window win the current OpenGL target, first making its context and
 // surface (or making the surface again when the window's client size
-// changed).  0, or 1 when the window does not exist, has no area, or OpenGL
+// changed); a surface just made starts from the window's raster, so that
+// drawing goes over what the window shows (a function window keeps its
+// picture between frames: its retained image).  0, or 1 when the window does not exist, has no area, or OpenGL
 // cannot be had on this machine (then no context is current).
 int gl_select_window(int win);
 // The window whose context is current; -1 for none.
@@ -33,6 +35,10 @@ int gl_current_window();
 // Makes the surface of window win again at its client size (after a resize);
 // the window stays or becomes current.  0 or 1 as gl_select_window.
 int gl_resize_window(int win);
+// Clears the surface of window win, when it has one, to a colour (0..1
+// components), leaving the current target as it was: the toolkit's clear of
+// a window goes to its picture and to its drawing target alike.
+void gl_clear_window(int win, float red, float green, float blue, float alpha);
 // Ends a frame of window win: waits for its drawing to finish and copies its
 // surface into the window's raster.  Both name the same act on a pbuffer
 // (swap of a double-buffered window, flush of a single-buffered one).

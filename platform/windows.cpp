@@ -406,6 +406,7 @@ void clear_window(int win, float red, float green, float blue, float alpha) {
   const std::uint8_t px[4] = {level(red), level(green), level(blue), level(alpha)};
   Raster& r = find_window(win)->raster;
   for (std::size_t i = 0; i < r.rgba.size(); i += 4) std::copy_n(px, 4, &r.rgba[i]);
+  gl_clear_window(win, red, green, blue, alpha);
 }
 
 std::int32_t pack_rgb(int red, int green, int blue) {

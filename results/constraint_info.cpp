@@ -325,21 +325,40 @@ int reconstruye(CacheRests& c, model::RegistroServicio& reg) {
 
 }  // namespace
 
+namespace {
+
+// The memory step of the service for the order: the cache brought up to
+// date; ends for the memory orders.  0, or 1 when a look-up failed.
+int paso(std::string_view order4, bool& ends) {
+  CacheRests& c = cache();
+  model::RegistroServicio reg("REST", model::RegMem::Restricciones);
+  const auto on_move = [] { linea_errores({" * ATENCION * Movimiento de memoria en inf_rests"}); };
+  if (paso_cache(reg, order4, !c.valida, on_move, [&] { return reconstruye(c, reg); }, ends) != 0) {
+    c.valida = false;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int inf_rests(int index, int second, std::string_view order, int& ivalue, double& rvalue, std::string& word) {
   model::GuardaPrefijo prefix;  // the caller's prefix comes back on every return
   if (!prefix.ok() || prefix.poner(model::ConjuntoVortane) != 0) return 1;
   const std::string o = model::orden4(order);
-
-  CacheRests& c = cache();
-  model::RegistroServicio reg("REST", model::RegMem::Restricciones);
-  const auto on_move = [] { linea_errores({" * ATENCION * Movimiento de memoria en inf_rests"}); };
   bool ends = false;
-  if (paso_cache(reg, o, !c.valida, on_move, [&] { return reconstruye(c, reg); }, ends) != 0) {
-    c.valida = false;
-    return 1;
-  }
+  if (paso(o, ends) != 0) return 1;
   if (ends) return 0;
-  return INF_R(index, second, o, ivalue, rvalue, word, c.t);
+  return INF_R(index, second, o, ivalue, rvalue, word, cache().t);
+}
+
+int tablas_rests(const TablasRestricciones*& tables) {
+  model::GuardaPrefijo prefix;
+  if (!prefix.ok() || prefix.poner(model::ConjuntoVortane) != 0) return 1;
+  bool ends = false;
+  if (paso("    ", ends) != 0) return 1;
+  tables = &cache().t;
+  return 0;
 }
 
 }  // namespace results

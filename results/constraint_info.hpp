@@ -73,6 +73,12 @@ struct TablasRestricciones {
   double ACC = 0.0;
 };
 
+// The tables of inf_rests brought up to date (rebuilt when the pool moved
+// them), for a loop that asks INF_R many questions without a look-up each:
+// they hold until the pool next moves arrays.  0, or 1 when a required
+// table is missing (after the pool's notice).
+int tablas_rests(const TablasRestricciones*& tables);
+
 // The executor: 0 answered, 1 refused after its report.
 int INF_R(int index, int second, std::string_view order4, int& ivalue, double& rvalue, std::string& word,
           const TablasRestricciones& t);

@@ -57,6 +57,8 @@
 #include "model/profile_dialog.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
+#include "optimisation/driver.hpp"
+#include "optimisation/method_state.hpp"
 #include "results/data_listing.hpp"
 #include "results/results_listing.hpp"
 #include "platform/dialogs.hpp"
@@ -85,15 +87,12 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40008, "Representación de Modelos AG"_l1},
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
-    {40040, "Escalado del diseño"_l1},
     {40041, "Redimensionado"},
     {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
     {40061, "Opciones modelos"},
     {40116, "Diálogo estructura deformada"_l1},
-    {40118, "Automático (SR+E+PMNL)"_l1},
     {40121, "Algoritmos genéticos"_l1},
-    {40156, "Stress ratio"},
     {40244, "Selección de modelos"_l1},
     {40335, "Visualizar atributos modelo"},
 });
@@ -244,6 +243,7 @@ bool reinicia(bool ventanas) {
   IniTamModelo();
   IniEstadoGeneral();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -687,7 +687,7 @@ void Analizar() {
 void OptimizarIsolineas() {
   const int first = VENTANAS.ihFunciones[0];
   if (first <= 0 || !platform::window_exists(first) || !core::same_text(CONTROL_GEN.ConfVent, "OPT_ISO")) {
-    CONTROL_GEN.ConfVent = core::padded("OPT_ISO", 8);
+    graphs::DefVentanasFunciones("ISO ");
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       return;
@@ -700,6 +700,60 @@ void OptimizarIsolineas() {
   busy.restaura();
   bh(kComandoAnalizar, "Activo");
   ActMenusResultados("Actualizar");
+}
+
+// The optimisation commands: the item checked, the function windows
+// switched on and the method's running flag set while it runs (the windows
+// are drawn while one is); the function windows of mathematical
+// programming defined and opened when they are not open; for the general
+// model the constraint map chosen (bar models), or the von Mises stresses
+// (plane elements); the driver runs the order.  "Automático" keeps its
+// running flag after the run and shows the map of the optimum when it ends
+// well.
+void Optimizar(int command, std::string_view order) {
+  const bool automatico = command == 40118;
+  constexpr std::array<int, graphs::kMetodosOptim> kComandos{40039, 40040, 40041, 40156, 40118};
+  graphs::VentanasFunciones& f = graphs::VENTANAS_FUNCIONES;
+  int& running = f.Ejecutando[static_cast<std::size_t>(
+      std::find(kComandos.begin(), kComandos.end(), command) - kComandos.begin())];
+  bh(command, "Pulsado");
+  f.Activas = 1;
+  running = 1;
+  if (automatico) CONTROL_GEN.iFCount = 1;
+  const int first = VENTANAS.ihFunciones[0];
+  if (first <= 0 || !platform::window_exists(first)) {
+    if (f.NumVentanas != 1) graphs::DefVentanasFunciones("PMNL");
+    if (AbreVentanas("TODO") != 0) {
+      core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
+      bh(command, "NoPulsado");
+      return;
+    }
+  }
+  const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  const auto resultados_optimo = [] {
+    ActMenusResultados("ActivarTodo");
+    bh(40149, "Activo");
+    bh(20014, "Activo");
+  };
+  if (!automatico && toef) {
+    resultados_optimo();
+    view3d::TipoResul& r = view3d::TIPO_RESUL;
+    if (first_group_kind() == 3) {
+      r.Tipo = "TENS";
+      if (r.CompTension == 0) r.CompTension = 9;
+    } else {
+      r.Tipo = "REST";
+    }
+  }
+  const Ocupado busy;
+  optimisation::MP_OPTIM(order);
+  busy.restaura();
+  if (!automatico) running = 0;
+  bh(command, "NoPulsado");
+  if (automatico && core::STATUS == 0 && toef) {
+    TipoMapaOptimo("OpDefO");
+    resultados_optimo();
+  }
 }
 
 // ---- images and printing --------------------------------------------------------------
@@ -993,6 +1047,8 @@ void abre_cierra(int item, std::string_view kind, int& flag) {
   }
   ActMenusVentanas("Actualizar");
   R2();
+  // Function windows opened again show their plots, as their repaint would.
+  if (flag != 0 && kind == "FUNC") graphs::DibFunciones();
 }
 
 // ---- tables ------------------------------------------------------------------------------
@@ -1513,6 +1569,12 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     case 20019:
       model::VerSeriePerfiles();
       return;
+    case 40156:
+      return Optimizar(n, "CRIT_OPTI");
+    case 40040:
+      return Optimizar(n, "ESCA_DISE");
+    case 40118:
+      return Optimizar(n, "AUTO     ");
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

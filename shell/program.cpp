@@ -27,6 +27,7 @@
 #include "input/logical_units.hpp"
 #include "input/options.hpp"
 #include "platform/encoding.hpp"
+#include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "dialogs/boxes/boxes.hpp"
 #include "dialogs/editors.hpp"
@@ -123,7 +124,13 @@ void InstalaEnganches() {
   core::HOOKS.RefrescarModelo = [] { view3d::RefrescarModelo(); };
   core::HOOKS.RENUME = [](int report) { analysis::RENUME(report); };
   core::HOOKS.LECDAT = [](int report) { model_input::LECDAT(report); };
-  core::HOOKS.ULVOAN = [](int report) { analysis::ULVOAN(report); };
+  // A design run's data are read with the equation numbering, the one step
+  // of the analysis a load runs: every later evaluation analyses from it.
+  core::HOOKS.ULVOAN = [](int report) {
+    analysis::OrdenAnalisis("NADA");
+    analysis::PasosAnalisis[1] = 1;
+    analysis::ULVOAN(report);
+  };
   core::HOOKS.MCI_ULVT = [] { results::MCI_ULVT(); };
   core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
   core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
@@ -136,6 +143,11 @@ void InstalaEnganches() {
   graphs::HOOKS.VentanaFunciones = [](int k) {
     if (k < 1 || k > std::min(CONTROL_GEN.iFCount, kMaxFunciones)) return -1;
     return VENTANAS.ihFunciones[static_cast<std::size_t>(k - 1)];
+  };
+  graphs::HOOKS.ConfVent = [](std::string_view code) { CONTROL_GEN.ConfVent = core::padded(code, 8); };
+  graphs::HOOKS.PenalizacionesAG = [] {
+    const genetic::ParamAG& p = genetic::PARAM_AG;
+    return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
   };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {

@@ -14,7 +14,9 @@
 #include "design/design_state.hpp"
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/isolines.hpp"
+#include "optimisation/method_state.hpp"
 #include "shell/windows.hpp"
+#include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/data_line.hpp"
 #include "input/configuration.hpp"
@@ -65,6 +67,9 @@ void IniEstadoGeneral() {
   e.CicloDesplazamientos = displacements;
   e.CicloFuerzasNudos = nodal_forces;
   e.CicloReacciones = reactions;
+  // The function windows' histories start empty: no trial point of the
+  // solver holds their iteration counter.
+  core::ESTADO_OPTIM.EVPRUEBA = 0;
 }
 
 void IniEstadoOptimizacion() { core::ESTADO_OPTIM = core::EstadoOptimizacion{}; }
@@ -134,6 +139,7 @@ void IniVortane() {
   IniEstadoGeneral();
   IniEstadoOptimizacion();
   design::IniEstadoDiseno();
+  optimisation::IniEstadoMetodos();
   genetic::IniOptimIso();
   genetic::IniParamAG();
 
@@ -148,6 +154,7 @@ void IniVortane() {
   IniControlGeneral();
   view3d::IniVistaModelo();
   graphs::IniConsolaGraficos();
+  graphs::IniFunciones();
   view3d::IniTextosModelo();
 
   IniContadores();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
@@ -164,20 +165,31 @@ CajaTextoF VtF_cajaTexto(float x, float y, int n) {
   const float px = p.Viewport[1] - p.Viewport[0], py = p.Viewport[3] - p.Viewport[2];
   const float ux = px != 0 ? (p.Ventana[1] - p.Ventana[0]) / px : 1.0f;
   const float uy = py != 0 ? (p.Ventana[3] - p.Ventana[2]) / py : 1.0f;
-  const float w = static_cast<float>(n) * static_cast<float>(p.Ancho) * ux;
-  const float h = static_cast<float>(p.Alto) * uy;
-  float xs = x;
-  if (p.AlineacionH == 2) xs = x - w / 2;
-  else if (p.AlineacionH == 3) xs = x - w;
-  float ys = y;
+  // The box in pixels along the text (u) and across it (v) from the point,
+  // turned by the font's angle about it.
+  const float w = static_cast<float>(n) * static_cast<float>(p.Ancho);
+  const float h = static_cast<float>(p.Alto);
+  float us = 0.0f;
+  if (p.AlineacionH == 2) us = -w / 2;
+  else if (p.AlineacionH == 3) us = -w;
+  float vs = 0.0f;
   switch (p.AlineacionV) {
-    case 1: ys = y - h; break;
-    case 2: ys = y - 4 * h / 5; break;
-    case 3: ys = y - h / 2; break;
-    case 4: ys = y - h / 5; break;
+    case 1: vs = -h; break;
+    case 2: vs = -4 * h / 5; break;
+    case 3: vs = -h / 2; break;
+    case 4: vs = -h / 5; break;
     default: break;
   }
-  return {{xs, xs + w, xs + w, xs}, {ys, ys, ys + h, ys + h}};
+  const double a = p.Escape / 10.0 * 3.14159265358979323846 / 180.0;
+  const float c = p.Escape == 0 ? 1.0f : static_cast<float>(std::cos(a));
+  const float s = p.Escape == 0 ? 0.0f : static_cast<float>(std::sin(a));
+  CajaTextoF b;
+  const std::array<float, 4> us4{us, us + w, us + w, us}, vs4{vs, vs, vs + h, vs + h};
+  for (std::size_t i = 0; i < 4; ++i) {
+    b.x[i] = x + (us4[i] * c - vs4[i] * s) * ux;
+    b.y[i] = y + (us4[i] * s + vs4[i] * c) * uy;
+  }
+  return b;
 }
 
 void VtF_texto(float x, float y, std::string_view text) {
@@ -185,7 +197,8 @@ void VtF_texto(float x, float y, std::string_view text) {
   if (p.Base == 0 || text.empty()) return;
   color(p.ColorTexto);
   const CajaTextoF b = VtF_cajaTexto(x, y, static_cast<int>(text.size()));
-  glRasterPos2f(b.x[0], (4 * b.y[0] + 2 * b.y[2]) / 6);
+  // The start of the base line, a third of the way up the box's near side.
+  glRasterPos2f(b.x[0] + (b.x[3] - b.x[0]) / 3, b.y[0] + (b.y[3] - b.y[0]) / 3);
   // Inside the compile of a list the glyphs go into that list.
   if (compilando()) {
     platform::gl_bitmap_text(fuente_f, text);

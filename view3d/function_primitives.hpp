@@ -55,7 +55,8 @@ void VtF_poligono(int fill, int colour, std::span<const float> xs, std::span<con
 // notice "Fuente de texto no definido (NNNN)" and keeps the previous one.
 void vtF_creaFuente(int face, int colour, int horizontal, int vertical, float angle, float size, float ratio);
 // The box of a text of n characters anchored at (x, y), world units: its
-// corners counter-clockwise from the lower left.
+// corners counter-clockwise from the lower left, turned with the text about
+// its point by the font's angle.
 struct CajaTextoF {
   std::array<float, 4> x{}, y{};
 };

@@ -152,6 +152,36 @@ TEST_F(PlaneElement, PatchTestReproducesAConstantStrainField) {
   }
 }
 
+TEST_F(PlaneElement, ATriangleStoredWithItsFirstNodeRepeatedHasItsStressAtEveryNode) {
+  // The mesh generator's triangles are four-node elements a b c a: their
+  // strain is constant, also at the corner where the two a's meet.
+  node(0, 0);
+  node(2, 0.5);
+  node(0.5, 1.5);
+  material(3.0, 0.0, 0.3);
+  property(1.0);
+  groups.push_back({3, 1, 4, {{1, 2, 3, 1, 1, 1}}, {}, {}});
+  build();
+  ASSERT_EQ(analysis::mrELEMS(), 0);
+  const auto u_of = [](double x, double y, int k) { return k == 0 ? 0.02 * x - 0.03 * y : k == 1 ? 0.05 * x + 0.04 * y : 0.0; };
+  const auto ML = ints("ML");
+  std::vector<double> ue(12);
+  for (int a = 0; a < 4; ++a)
+    for (int k = 0; k < 3; ++k) {
+      const auto& p = nodes[static_cast<std::size_t>(a == 3 ? 0 : a)];
+      ue[static_cast<std::size_t>(3 * a + k)] = u_of(p[0], p[1], k);
+    }
+  const double d11 = 3.0 / (1 - 0.09), d12 = 0.3 * d11, d33 = 0.7 * d11 / 2;
+  const std::array<double, 3> sigma = {d11 * 0.02 + d12 * 0.04, d12 * 0.02 + d11 * 0.04, d33 * 0.02};
+  const auto db = slot("DBNE", 1, 3 * 12 * 5);
+  for (int p = 0; p < 5; ++p)
+    for (int l = 0; l < 3; ++l) {
+      double s = 0;
+      for (int k = 0; k < 12; ++k) s += db[static_cast<std::size_t>(p * 36 + 3 * k + l)] * ue[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(s, sigma[static_cast<std::size_t>(l)], 1e-12) << "point " << p + 1 << " component " << l + 1;
+    }
+}
+
 // Every node count from 4 to 8 interpolates a linear field exactly.
 TEST(PlaneShapes, PartitionOfUnityAndLinearCompleteness) {
   for (int n = 4; n <= 8; ++n)

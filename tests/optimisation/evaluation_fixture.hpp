@@ -1,5 +1,5 @@
 // Fixture of the evaluation tests: a design problem loaded as the program
-// loads it (tests/design/loaded_problem.hpp), the analysis's conversions
+// loads it (the methods' state reset, the words of the drawing made) (tests/design/loaded_problem.hpp), the analysis's conversions
 // installed, and the calling protocol of the evaluation processor: the
 // result arrays made ("MDIN"), then orders put, the constraints flagged and
 // the processor run.
@@ -13,6 +13,7 @@
 #include "core/array_helpers.hpp"
 #include "design/loaded_problem.hpp"
 #include "optimisation/evaluation.hpp"
+#include "optimisation/method_state.hpp"
 
 namespace evaluation_test {
 
@@ -32,9 +33,14 @@ class EvaluationTest : public design_test::LoadedProblem {
   // Loads the lines and makes the result arrays; the prefix of the
   // program's data set stays current.
   void prepara(const std::vector<std::string>& lines) {
+    optimisation::IniEstadoMetodos();
     carga(lines);
     ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
     core::PONPREF("Vort", "ane ");
+    // The words of the drawing, which the load makes in the program's data set.
+    int pos = 0;
+    ASSERT_EQ(core::CREA_C("CABG", "A", 1, 1, 1, pos), 0);
+    ASSERT_EQ(core::CREA_C("REFU", "A", 1, 1, 1, pos), 0);
     optimisation::ORDPRO("MPEFDA", "MDIN", "PO");
     optimisation::MPEFDA();
     optimisation::ORDPRO("MPEFDA", "MDIN", "AO");

@@ -1,6 +1,6 @@
 // The objective and the constraints of a general design problem: the sums
 // of the objective kinds, the families of the constraint vector and their
-// slots, the checks of bars, and what this version cannot evaluate yet.
+// slots, the checks of bars, and the families of the member checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "checks/steel_global_buckling.hpp"
+#include "checks/steel_local_buckling.hpp"
+#include "checks/steel_members.hpp"
 #include "core/text.hpp"
 #include "evaluation_fixture.hpp"
 #include "optimisation/bar_checks.hpp"
 #include "optimisation/constraints.hpp"
 #include "optimisation/objective.hpp"
+#include "problems/footing_evaluation.hpp"
+#include "problems/girder_evaluation.hpp"
+#include "problems/problem_frame.hpp"
 #include "results/force_info.hpp"
 
 namespace {
@@ -233,30 +239,82 @@ TEST_F(Functions, SlendernessTakesTheLimitOfTheBarsTensionOrCompression) {
     EXPECT_EQ(optimisation::limite_esbeltez(c.fx1, 300.0, 200.0), c.limit) << c.fx1;
 }
 
-// ---- what this version cannot evaluate yet --------------------------------------------
+// ---- the member checks ----------------------------------------------------------------
 
-TEST_F(Functions, ChecksNotPartOfThisVersionStopTheEvaluation) {
-  struct Case {
-    std::string_view routine;
-    std::vector<std::string> block;
-  };
-  const std::vector<Case> cases{
-      {"Inf_Pandeo", {">RESTRICCIONES DE ESBELTEZ", "ELEMENTOS RESTRINGIDOS", "TIPO = NORM ELEMENTOS = 1 A 10",
-                      ">FUNCION OBJETIVO"}},
-      {"REST_PM_TP", {">FUNCION OBJETIVO"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> data = example("diez_barras.dvt");
-    if (c.routine == "REST_PM_TP")
-      data = con(data, "ELEMENTOS RESTRINGIDOS", {"ELEMENTOS RESTRINGIDOS", "NORMA= NBE-MV"});
-    else
-      data = con(data, ">FUNCION OBJETIVO", c.block);
-    prepara(data);
-    evalua({"RESD", "BORR"});
-    EXPECT_EQ(core::STATUS, 1) << c.routine;
-    EXPECT_TRUE(has(notices(), std::string(c.routine) + std::string(": no disponible en esta versión"_l1)))
-        << c.routine << testing::PrintToString(notices());
+// A beam-column of two rigid-jointed bars along X (one buckling
+// macro-element, 6000 mm), fixed at node 1, in kN and mm: 100 kN of
+// compression in state 1, 50 kN of tension and 1 kN across the tip in state
+// 2.  Its section is a doubly symmetric I whose four dimensions are the
+// design variables (h 300, b 150, tf 10, tw 7), and the problem asks for
+// the stress of the bars (structural type 11111) by the NBE-MV rules and for the element and local
+// buckling of the macro-element in both states.
+std::vector<std::string> pilar_perfil() {
+  std::vector<std::string> lines{
+      "*CONTROL DEL PROBLEMA", "IDPR = PILAR", "IDPU = TOEF", "TIPEJ = OPTIM", "TIPEST = EE_NR", "SISUNI = mmkN",
+      "*PARAMETROS DE ANALISIS", ">TIPO DE ANALISIS", "TIPAN = LINE", ">COORDENADAS", "1 0 0 0", "2 3000 0 0",
+      "3 6000 0 0", ">RESTRICCIONES", "TODO DZ GX GY", "1 DX DY GZ", ">MATERIALES", "1 210 81 0.3 7.85E-8 1.2E-5 0.275",
+      ">PROPIEDADES", "1 5030 0 0 133157 77326917 5633289", ">ELEMENTOS", "GRUP BNR", "1 1 2 1 1 0 1",
+      "2 2 3 1 1 0 1", ">CARGAS", "ESTADO \"Compresion\"", "CARGAS EN NUDOS", "3 -100 0 0",
+      "ESTADO \"Traccion y flexion\"", "CARGAS EN NUDOS", "3 50 -1 0", ">CARACTERISTICAS DE DISEÑO",
+      "MACROELEMENTOS DE PANDEO", "1 2 1 2", "TIPOS ESTRUCTURALES", "1 11111", "TENSIONES MAXIMAS", "1 0.30 0.20 0.275", "*VARIABLES DE DISEÑO",
+      "1 h 200 300 400", "2 b 100 150 200", "3 tf 5 10 20", "4 tw 4 7 12", ">PROPIEDADES DE DISEÑO",
+      "1 1 DTDS VL_M 0.0 8"};
+  // Dimension j of the profile is its two terms: 1 * V_j and 0 * V_j.
+  for (int v = 1; v <= 4; ++v)
+    for (std::string_view f : {"1.0", "0.0"}) lines.push_back(std::string(f) + " 1 " + std::to_string(v) + " 1.0");
+  for (std::string_view l : {">FUNCION OBJETIVO", "TIPF = PESO", ">RESTRICCIONES DE TENSION",
+                             "ELEMENTOS RESTRINGIDOS", "NORMA= NBE-MV", "TIPO = TENSION ELEMENTOS = 1 2",
+                             ">RESTRICCIONES DE PANDEO DE ELEMENTOS", "ELEMENTOS RESTRINGIDOS",
+                             "TIPO= N_MV_103 MACROELEMS= 1", ">RESTRICCIONES DE PANDEO LOCAL",
+                             "ELEMENTOS RESTRINGIDOS", "TIPO= N_MV_103 MACROELEMS= 1", "*FIN"})
+    lines.emplace_back(l);
+  return lines;
+}
+
+TEST_F(Functions, TheStressAndBucklingFamiliesTakeTheirValuesFromTheMemberChecks) {
+  prepara(pilar_perfil());
+  ASSERT_EQ(I("NREST", 1), 4 + 2 + 2);
+  evalua({"RESD", "BORR"});
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+
+  // The design's section reached the model before the analysis: the area of
+  // the profile's mid-line walls.
+  EXPECT_NEAR(D2("PROE", 1, 1), 2 * 150.0 * 10 + 290.0 * 7, 1e-9);
+
+  // Stress, state by state: the NBE-MV check of each bar.
+  for (int h = 1; h <= 2; ++h)
+    for (int e = 1; e <= 2; ++e) {
+      double value = -7.0;
+      checks::REST_PM_TP(e, h, "TENS", value);
+      const int k = 2 * (h - 1) + e;
+      EXPECT_EQ(D("REST", k), value) << e << " " << h;
+      EXPECT_EQ(I2("I_REST", k, 3), h);
+    }
+
+  EXPECT_NEAR(D("REST", 1), 1.0 - 100.0 / D2("PROE", 1, 1) / static_cast<double>(0.20f), 1e-9)
+      << "compression in state 1";
+  // The element and local buckling of the macro-element, in the slots after
+  // the stress ones, as the checks give them on the same analysis.
+  std::vector<double> rest(4, 0.0);
+  std::vector<std::int32_t> i_rest(16, 0);
+  int nc = 0;
+  checks::MRESTPG_V(rest, i_rest, 4, 2, nc);
+  checks::mrestpl_v(rest, i_rest, 4, 2, nc);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  ASSERT_EQ(nc, 4);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(D("REST", 4 + k), rest[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_EQ(I2("I_REST", 4 + k, 1), 5) << k;
+    EXPECT_EQ(I2("I_REST", 4 + k, 3), k == 1 || k == 3 ? 1 : 2) << k;
   }
+  // In compression the member buckles; in tension its element-buckling
+  // value is 1 and its plates are checked under the bending.
+  EXPECT_LT(D("REST", 5), 1.0);
+  EXPECT_EQ(D("REST", 6), 1.0);
+  EXPECT_LT(D("REST", 8), 1.0);
+  EXPECT_GT(D("REST", 8), 0.0);
+  // Every slot got its value: none was turned into "sin valor".
+  for (double v : doubles("REST")) EXPECT_NE(v, optimisation::kSinValor);
 }
 
 TEST_F(Functions, TheStabilityConstraintNeedsAnIncrementalAnalysis) {
@@ -269,17 +327,49 @@ TEST_F(Functions, TheStabilityConstraintNeedsAnIncrementalAnalysis) {
   EXPECT_TRUE(has_part(errors(), "MREST_EG"));
 }
 
-TEST_F(Functions, BuiltInProblemsGoToTheirEvaluators) {
+// The built-in problems evaluated through the processor give what their
+// evaluation routines give for the design read, every constraint valued.
+TEST_F(Functions, BuiltInProblemsAreEvaluatedByTheirOwnRoutines) {
+  design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
+  struct Case {
+    std::string file;
+    void (*routine)(int, std::span<const double>, int, int, double&, int, std::span<double>,
+                    std::span<const std::int32_t>, std::span<double>, std::span<std::int32_t>, std::span<double>,
+                    std::span<std::int32_t>, int, int, int, int, int, int, int);
+  };
+  for (const Case& c : {Case{"zapata_cim2.dvt", problems::Efda_CIM2}, Case{"viga_va10.dvt", problems::Efda_VA10}}) {
+    prepara(example(c.file));
+    evalua({"FOBD", "RESD", "BORR"});
+    ASSERT_EQ(core::STATUS, 0) << c.file << testing::PrintToString(errors());
+    const std::vector<double> vdis = doubles("VDIS");
+    const int n = I("ICPD", 1);
+    ASSERT_GT(n, 0);
+    std::vector<double> rest(static_cast<std::size_t>(n), -1.0), none;
+    std::vector<std::int32_t> ires(static_cast<std::size_t>(n), 1), flags;
+    double fobj = 0.0;
+    c.routine(static_cast<int>(vdis.size()), vdis, n, 0, fobj, 1, rest, ires, none, flags, none, flags, 1, 1, 0, 0,
+              0, 0, -1);
+    EXPECT_EQ(D("FOBJ", 1), fobj) << c.file;
+    EXPECT_GT(fobj, 0.0) << c.file;
+    const std::vector<double> got = doubles("REST");
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(got.at(static_cast<std::size_t>(i - 1)), rest[static_cast<std::size_t>(i - 1)]) << c.file << " " << i;
+    EXPECT_FALSE(has_part(notices(), "sin valor")) << c.file;
+  }
+  design::HOOKS = {};
+}
+
+TEST_F(Functions, TheSeparateLegsGoToTheirEvaluatorWhenInstalled) {
   prepara(example("diez_barras.dvt"));
-  input::ParamsCP.IDPU = "CIM2";
+  input::ParamsCP.IDPU = "CIM5";
   evalua({"FOBD", "RESD", "BORR"});
   EXPECT_EQ(core::STATUS, 1);
-  EXPECT_TRUE(has(notices(), std::string("Efda_CIM2: no disponible en esta versión"_l1)));
+  EXPECT_TRUE(has(notices(), std::string("Efda_CIM5: no disponible en esta versión"_l1)));
 
   // An evaluator installed gets the design, its arrays and what to compute.
   core::STATUS = 0;
   optimisation::EvaluacionPredefinida seen;
-  optimisation::EVALUADORES.Efda_CIM2 = [&](const optimisation::EvaluacionPredefinida& e) {
+  optimisation::EVALUADORES.Efda_CIM5 = [&](const optimisation::EvaluacionPredefinida& e) {
     seen = e;
     *e.FOBJ = 12.5;
     for (std::size_t i = 0; i < e.IRESV.size(); ++i) e.IRESV[i] = 1;
@@ -289,6 +379,7 @@ TEST_F(Functions, BuiltInProblemsGoToTheirEvaluators) {
   EXPECT_TRUE(seen.objective && seen.constraints && !seen.objective_derivatives);
   EXPECT_EQ(seen.VDIS.size(), 10u);
   EXPECT_EQ(seen.nrest, 18);
+  EXPECT_TRUE(seen.DRES.empty()) << "no reduction has made the constraint derivatives";
   EXPECT_EQ(D("FOBJ", 1), 12.5);
 
   input::ParamsCP.IDPU = "CIM3";

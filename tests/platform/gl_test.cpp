@@ -3,8 +3,12 @@
 // between windows, Liberation faces in the Windows cell sizes.
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/gl_context.hpp"
 #include "platform/gl_fonts.hpp"
+#include "platform/images.hpp"
 #include "toolkit_test_support.hpp"
 
 namespace {
@@ -140,6 +144,39 @@ TEST_F(Gl, AccentedLettersDrawFromTheirOwnLists) {
   EXPECT_NE(a_acute, a);
   EXPECT_NE(ordinal, ink("o"));
   glDeleteLists(base, platform::kFontGlyphs);
+}
+
+TEST_F(Gl, AWindowKeepsOnePictureForItsClearsItsDrawingAndItsImage) {
+  const int w = child();
+  platform::clear_window(w, 0, 0, 1, 1);
+  // A surface made for the window starts from what the window shows.
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 10, 10);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  platform::gl_flush(w);
+  EXPECT_EQ(pixel(w, 2, 57)[0], 255);
+  EXPECT_EQ(pixel(w, 50, 10)[2], 255);
+  EXPECT_EQ(pixel(w, 50, 10)[0], 0);
+  // A clear of the window clears its drawing too, whichever target is current.
+  const int other = child();
+  ASSERT_EQ(platform::gl_select_window(other), 0);
+  platform::clear_window(w, 0, 1, 0, 1);
+  EXPECT_EQ(platform::gl_current_window(), other);
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  platform::gl_flush(w);
+  EXPECT_EQ(pixel(w, 2, 57)[1], 255);
+  EXPECT_EQ(pixel(w, 2, 57)[0], 0);
+  // The saved image is that picture.
+  const std::string file = testing::TempDir() + "retained.png";
+  ASSERT_EQ(platform::save_window_image(w, file), 0);
+  platform::Raster saved;
+  ASSERT_EQ(platform::read_image(file, saved), 0);
+  EXPECT_EQ(saved.width, 80);
+  EXPECT_EQ(saved.rgba[1], 255);
+  std::remove(file.c_str());
 }
 
 }  // namespace

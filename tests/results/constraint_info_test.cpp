@@ -27,12 +27,7 @@ class Constraints : public info_test::InfoTest {
  protected:
   void SetUp() override {
     InfoTest::SetUp();
-    std::vector<std::pair<int, std::array<double, 3>>> xyz;
-    for (int n = 1; n <= 8; ++n) xyz.push_back({n, {double(n), 0, 0}});
-    nodes(xyz);
-    std::vector<std::vector<int>> bars;
-    for (int e = 1; e <= 7; ++e) bars.push_back({e, e + 1});
-    groups({group(1, 2, bars, 0, {1, 1, 1, 1, 2, 1, 1})});
+    bars_in_a_row({1, 1, 1, 1, 2, 1, 1});
     section(2e5, 8e4, 0.3, 0.01, 0, 0, 0, 2);
     const info_test::Set V = info_test::kVort;
     put_ints(V, "I_REST", 7, 4, 1,

@@ -227,6 +227,19 @@ class InfoTest : public ::testing::Test, protected results_test::PoolArrays {
     put_doubles(kComun, "LONG", std::max(1, ne), 1, 1, lengths.empty() ? std::vector<double>{0.0} : lengths);
   }
 
+  // A row of bars along X: nodes 1 .. n + 1 at x = 1 .. n + 1, bar e from
+  // node e to e + 1 in the property set of its entry of sets, in one group
+  // of pin-jointed bars.
+  void bars_in_a_row(const std::vector<int>& sets) {
+    const int n = static_cast<int>(sets.size());
+    std::vector<std::pair<int, std::array<double, 3>>> xyz;
+    for (int k = 1; k <= n + 1; ++k) xyz.push_back({k, {double(k), 0, 0}});
+    nodes(xyz);
+    std::vector<std::vector<int>> bars;
+    for (int e = 1; e <= n; ++e) bars.push_back({e, e + 1});
+    groups({group(1, 2, bars, 0, sets)});
+  }
+
   // Material 1 and property sets 1 .. n: A (the thickness of a plane
   // element), It, Iy, Iz; set k has k times the area.
   void section(double E, double G, double nu, double A, double It = 0, double Iy = 0, double Iz = 0, int sets = 1) {

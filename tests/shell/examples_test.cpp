@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "input/problem_control.hpp"
 #include "shell_support.hpp"
 
 namespace {
@@ -210,9 +211,14 @@ TEST_P(Example, LoadsAndAnalysesWithoutANoticeAndWritesItsReferenceResults) {
   if (built_in(examples_folder() / GetParam())) {
     EXPECT_GE(find_line(t, "Estado: 6 \"Fin de Dibujo del modelo\""), 0);
   } else {
+    // A design problem is read with its equations numbered, the one step of
+    // the analysis its load runs; its evaluations analyse from there.
     const int loaded = find_line(t, "Estado: 6 \"Fin de la entrada de datos\"");
     EXPECT_GE(loaded, 0);
-    EXPECT_GT(find_line(t, "Estado: 6 \"Fin del análisis\"", loaded), loaded);
+    const bool design = input::TipoProblema(control_word(examples_folder() / GetParam(), "TIPEJ")) == "DISE";
+    EXPECT_GT(find_line(t, design ? "Estado: 6 \"Fin de numeración de ecuaciones\"" : "Estado: 6 \"Fin del análisis\"",
+                        loaded),
+              loaded);
   }
 
   // The errors file received nothing; the warnings file holds no notice

@@ -19,17 +19,9 @@ const fs::path kExamples = fs::path(VORTANE_SOURCE_DIR) / "examples";
 constexpr double kMaxIncRedV = 3.0;  // MAXINCREDV of the example's group
 constexpr int kMiterRedV = 10;       // MITERREDV (the default)
 
-class IsoLineExample : public testing::Test {
+class IsoLineExample : public shell_test::InstalledExample {
  protected:
-  void SetUp() override {
-    dir_ = shell_test::new_installation("iso_example");
-    fs::create_directories(dir_ / "Datos");
-    fs::copy_file(kExamples / "placa_isolineas.dvt", dir_ / "Datos" / "placa_isolineas.dvt");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  int run(const std::string& script) { return shell_test::run_installed(dir_, script, "Datos/placa_isolineas.dvt"); }
-  std::vector<std::string> transcript() const { return lines_of(read_file(dir_ / "transcripcion.txt")); }
+  IsoLineExample() : InstalledExample("placa_isolineas.dvt") {}
   // The displacement table of the results file: from its heading to the
   // next blank line.
   std::vector<std::string> displacements() const {
@@ -44,7 +36,6 @@ class IsoLineExample : public testing::Test {
     return out;
   }
 
-  fs::path dir_;
 };
 
 TEST_F(IsoLineExample, RunsWithItsTextsGraphsPicturesAndLeavesTheFullPlate) {

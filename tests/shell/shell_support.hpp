@@ -166,6 +166,28 @@ inline int run_installed(const fs::path& dir, const std::string& script, const s
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+#ifdef VORTANE_BINARY
+// An installation with one example of examples/ in its Datos folder, run
+// headless on scripts.
+class InstalledExample : public testing::Test {
+ protected:
+  explicit InstalledExample(std::string example) : example_(std::move(example)) {}
+  void SetUp() override {
+    dir_ = new_installation(fs::path(example_).stem().string());
+    fs::create_directories(dir_ / "Datos");
+    fs::copy_file(examples() / example_, dir_ / "Datos" / example_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static fs::path examples() { return fs::path(VORTANE_SOURCE_DIR) / "examples"; }
+  int run(const std::string& script) { return run_installed(dir_, script, "Datos/" + example_); }
+  std::vector<std::string> transcript() const { return lines_of(read_file(dir_ / "transcripcion.txt")); }
+
+  std::string example_;
+  fs::path dir_;
+};
+#endif
+
 // Every state block the shell touches, back at its start values.
 inline void reset_program_state() {
   input::reset_logical_units();

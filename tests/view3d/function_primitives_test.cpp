@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "colour_probe.hpp"
 #include "core/colors.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -38,20 +39,9 @@ class FunctionWindow : public toolkit_test::Toolkit {
     Toolkit::TearDown();
   }
   // Whether window pixel (x, y up) of the finished frame has colour c.
-  bool is(int x, int y, int c) const {
-    const platform::Raster& r = platform::window_raster(win_);
-    const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(r.height - 1 - y) * r.width + x) * 4];
-    auto level = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-    const core::Colores& k = core::COLORES;
-    const auto i = static_cast<std::size_t>(c);
-    return std::abs(p[0] - level(k.rojo[i])) <= 2 && std::abs(p[1] - level(k.verde[i])) <= 2 &&
-           std::abs(p[2] - level(k.azul[i])) <= 2;
-  }
+  bool is(int x, int y, int c) const { return testsupport::has_colour(win_, x, y, c); }
   int count(int x0, int y0, int x1, int y1, int c) const {
-    int n = 0;
-    for (int x = x0; x <= x1; ++x)
-      for (int y = y0; y <= y1; ++y) n += is(x, y, c) ? 1 : 0;
-    return n;
+    return testsupport::count_colour(win_, x0, y0, x1, y1, c);
   }
   int win_ = -1;
 };
@@ -100,6 +90,21 @@ TEST_F(FunctionWindow, TextsArePlacedByTheirBox) {
   EXPECT_GT(count(60, 40, 100, 60, core::kNegro), 40);
   EXPECT_EQ(count(102, 30, 199, 70, core::kNegro), 0);
   EXPECT_EQ(count(0, 30, 57, 70, core::kNegro), 0);
+}
+
+TEST_F(FunctionWindow, ATurnedTextTurnsItsBoxAboutItsPoint) {
+  // Turned 90 degrees, centred along its run and hanging below it: the box
+  // stands to the right of the point, centred on it up and down.
+  view3d::vtF_creaFuente(3, core::kNegro, 2, 1, 90.0f, 0.2f, 0.5f);
+  const view3d::CajaTextoF b = view3d::VtF_cajaTexto(5.0f, 0.5f, 4);
+  EXPECT_NEAR(b.x[0], 5.0f + 1.0f, 1e-5f);  // 20 pixels across: 1 unit of x
+  EXPECT_NEAR(b.y[0], 0.5f - 0.2f, 1e-5f);  // 40 pixels of text: 0.4 units of y
+  EXPECT_NEAR(b.x[2], 5.0f, 1e-5f);
+  EXPECT_NEAR(b.y[2], 0.5f + 0.2f, 1e-5f);
+  view3d::VtF_texto(5.0f, 0.5f, "8888");
+  platform::gl_swap_buffers(win_);
+  EXPECT_GT(count(100, 30, 120, 70, core::kNegro), 20);
+  EXPECT_EQ(count(0, 0, 97, 99, core::kNegro), 0);
 }
 
 TEST_F(FunctionWindow, AnUnknownMarkerOrFaceIsNoticedAndTheDrawingGoesOn) {

@@ -1,0 +1,16 @@
+// The methods of the optimisation driver that are not part of this
+// version yet: each says so and stops the run.
+#include "design/design_state.hpp"
+#include "optimisation/methods.hpp"
+
+namespace optimisation {
+
+void MP_OPTIM_DIRE() { design::RutinaNoDisponible("MP_OPTIM_DIRE"); }
+void MP_OPTIM_APRO() { design::RutinaNoDisponible("MP_OPTIM_APRO"); }
+void MREDIM(int, int, int) { design::RutinaNoDisponible("MREDIM"); }
+void MVDISC(int) { design::RutinaNoDisponible("MVDISC"); }
+void MOPT_SR() { design::RutinaNoDisponible("MOPT_SR"); }
+void MRESB() { design::RutinaNoDisponible("MRESB"); }
+void MP_EDER() { design::RutinaNoDisponible("MP_EDER"); }
+
+}  // namespace optimisation

@@ -1,0 +1,186 @@
+// The function windows in the program: the layout of the mathematical-
+// programming methods sizes the eight plot areas of its function pane,
+// "Redibujar funciones" (40060) draws the progress plots into it, a repaint
+// draws the request in force over the retained picture, closing and opening
+// the function windows (40101) shows the plots again, and the window's
+// picture is saved as a PNG file.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "colour_probe.hpp"
+#include "core/colors.hpp"
+#include "genetic/ga/param_ag.hpp"
+#include "graphs/function_windows.hpp"
+#include "graphs/iteration_histories.hpp"
+#include "platform/gl_context.hpp"
+#include "shell/program.hpp"
+#include "shell_support.hpp"
+
+namespace {
+
+using platform::REGMENSAJE;
+using testsupport::count_colour;
+
+constexpr int kRedibujarFunciones = 40060;
+constexpr int kVentanasFunciones = 40101;
+
+void doubles(std::string_view name, const std::vector<double>& v) {
+  int pos = 0;
+  ASSERT_EQ(core::CREA_C(name, "D", static_cast<int>(v.size()), 1, 1, pos), 0) << name;
+  std::copy(v.begin(), v.end(), core::DA(pos));
+}
+
+void entero(std::string_view name, int value) {
+  int pos = 0;
+  ASSERT_EQ(core::CREA_C(name, "E", 1, 1, 1, pos), 0) << name;
+  core::IA(pos)[0] = value;
+}
+
+// The program's windows in the layout "OPT_PMNL" with a built-in problem
+// of three user variables and two user constraints in the pool, as an
+// optimisation command leaves them before its first iteration.
+class FunctionWindowsInTheProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    shell_test::reset_program_state();
+    shell_test::reset_command_state();
+    graphs::IniFunciones();
+    core::IniColores();
+    platform::open_main_window(128);
+    platform::place_main_window(0, 0, 1608, 1064, 30001, 167);
+    shell::EscalaPantalla();
+    shell::MideVentanaPrincipal();
+    shell::InstalaEnganches();
+    ASSERT_TRUE(platform::gl_available()) << "no OpenGL on this machine";
+
+    core::INIMD();
+    core::UNIMD();
+    core::PONPREF("####", "####");
+    int pos = 0;
+    ASSERT_EQ(core::CREA_C("REFU", "A", 1, 1, 1, pos), 0);
+    core::PONPREF("Vort", "ane ");
+    input::ParamsCP.IDPU = "CIM2";
+    input::ParamsCP.TIPEJ = "OPTIM   ";
+    doubles("VDIS", {10, 20, 30});
+    doubles("DMIN", {1, 1, 1});
+    doubles("DMAX", {100, 100, 100});
+    doubles("VOPT", {0, 0, 0});
+    doubles("FOBJ", {50});
+    doubles("DFOB", {1, 2, 3});
+    doubles("DF", {1, 2, 3});
+    doubles("REST", {0.5, -0.2});
+    doubles("DRES", {0});
+    doubles("DG", {0});
+    for (auto [name, value] : {std::pair<std::string_view, int>{"NREST", 2}, {"NRGU", 2}, {"NVGU", 3}, {"NREG", 0},
+                               {"NRD", 0}, {"NVP", 0}, {"NVG", 0}})
+      entero(name, value);
+
+    graphs::DefVentanasFunciones("PMNL");
+    ASSERT_EQ(core::trimmed(shell::CONTROL_GEN.ConfVent), "OPT_PMNL");
+    ASSERT_EQ(shell::AbreVentanas("TODO"), 0);
+    win_ = shell::VENTANAS.ihFunciones[0];
+    ASSERT_GT(win_, 0);
+    graphs::VENTANAS_FUNCIONES.Activas = 1;
+    graphs::VENTANAS_FUNCIONES.Ejecutando[0] = 1;
+  }
+  void TearDown() override {
+    graphs::IniFunciones();
+    core::INIMD();
+    shell_test::reset_program_state();
+  }
+
+  static void request(std::string_view refu) {
+    int pos = 0;
+    ASSERT_EQ(core::BUSCA("REFU", pos), 0);
+    std::copy_n(std::string(refu).data(), 4, core::CHA(pos));
+  }
+  // Pixels of colour c in plot area k of the function window.
+  int in_area(int k, int c) const {
+    const auto& a = graphs::AREAS_FUNCIONES.area[static_cast<std::size_t>(k - 1)];
+    return count_colour(win_, static_cast<int>(a[0]), static_cast<int>(a[2]), static_cast<int>(a[1]) - 1,
+                        static_cast<int>(a[3]) - 1, c);
+  }
+  static void repaint(int win) {
+    REGMENSAJE m;
+    m.win = win;
+    platform::post_message(platform::kExpose, m);
+    int kind = 0;
+    REGMENSAJE got;
+    shell::LeerMensaje(kind, got, "LeerMensaje");
+  }
+
+  int win_ = -1;
+};
+
+TEST_F(FunctionWindowsInTheProgram, TheLayoutSizesTheAreasAndTheCommandsDrawThePlots) {
+  // The areas fill the function pane: its height, 0.98 of its width.
+  const platform::PixelRect r = platform::client_rect(win_);
+  const auto& areas = graphs::AREAS_FUNCIONES.area;
+  EXPECT_EQ(areas[0][3], static_cast<float>(r.height));
+  EXPECT_EQ(areas[7][1], 0.98f * static_cast<float>(r.width));
+  EXPECT_EQ(areas[3][2], 0.0f);
+
+  request("IVF ");
+  shell_test::command(kRedibujarFunciones);
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(graphs::ContadorIteraciones(), 1);
+  // Area 5, the objective: its black frame, grey grid and the curve in the
+  // first colour of the palette, on the function-window background.
+  EXPECT_GT(in_area(5, core::kNegro), 0);
+  EXPECT_GT(in_area(5, core::kGrisM), 0);
+  EXPECT_GT(in_area(5, 7), 0);
+  EXPECT_GT(in_area(5, core::kFondoF), 0);
+  // Area 2, the range view of the user variables: cyan bounds bars.
+  EXPECT_GT(in_area(2, core::kCianoM), 0);
+  const int frame = in_area(5, core::kNegro);
+
+  // A repaint draws what "REFU" holds over the picture it keeps: "REDI"
+  // redraws the same row, "IVF " records a further one.
+  request("REDI");
+  repaint(win_);
+  EXPECT_EQ(graphs::ContadorIteraciones(), 1);
+  EXPECT_EQ(in_area(5, core::kNegro), frame);
+  request("IVF ");
+  repaint(win_);
+  EXPECT_EQ(graphs::ContadorIteraciones(), 2);
+  EXPECT_GT(in_area(5, core::kNegro), 0);
+
+  // The picture as a PNG file.
+  const std::filesystem::path dir = shell_test::new_folder("function_image");
+  const std::string png = (dir / "funciones.png").string();
+  ASSERT_EQ(platform::save_window_image(win_, png), 0);
+  EXPECT_EQ(shell_test::read_file(png).substr(1, 3), "PNG");
+  std::filesystem::remove_all(dir);
+
+  // Closed and opened again, the function window shows the plots.
+  request("REDI");
+  shell_test::command(kVentanasFunciones);
+  EXPECT_LT(shell::VENTANAS.ihFunciones[0], 0);
+  shell_test::command(kVentanasFunciones);
+  win_ = shell::VENTANAS.ihFunciones[0];
+  ASSERT_GT(win_, 0);
+  EXPECT_GT(in_area(5, core::kNegro), 0);
+  EXPECT_GT(in_area(5, 7), 0);
+  EXPECT_EQ(graphs::ContadorIteraciones(), 2);
+  EXPECT_EQ(core::STATUS, 0);
+}
+
+// The genetic algorithm's penalty settings give its penalty graph a window.
+TEST_F(FunctionWindowsInTheProgram, APenaltySettingOfTheGeneticAlgorithmGivesItsGraphAWindow) {
+  input::ParamsCP.TIPEJ = "OPT_AG  ";
+  input::ParamsCP.IDPU = "TOEF";
+  for (auto [name, value] : {std::pair<std::string_view, int>{"NVP", 4}, {"NVG", 0}, {"NRT", 6}, {"NRE", 6}, {"NRD", 0}})
+    entero(name, value);
+  genetic::PARAM_AG = {};
+  graphs::DefVentanasFunciones("AG  ");
+  EXPECT_EQ(graphs::VENTANAS_FUNCIONES.Graficos[12], -1);
+  genetic::PARAM_AG.PENDNV = true;
+  graphs::DefVentanasFunciones("AG  ");
+  EXPECT_EQ(graphs::VENTANAS_FUNCIONES.Graficos[12], 10);
+  EXPECT_EQ(core::trimmed(shell::CONTROL_GEN.ConfVent), "OPT_AG");
+  genetic::PARAM_AG = {};
+}
+
+}  // namespace
