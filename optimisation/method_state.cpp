@@ -1,8 +1,13 @@
 // The state of the optimisation methods between loads.
 #include "optimisation/method_state.hpp"
 
+#include "optimisation/derivatives.hpp"
+
 namespace optimisation {
 
-void IniEstadoMetodos() { ESTADO_METODOS = EstadoMetodos{}; }
+void IniEstadoMetodos() {
+  ESTADO_METODOS = EstadoMetodos{};
+  IniReferenciasDiferencias();
+}
 
 }  // namespace optimisation

@@ -5,12 +5,9 @@
 
 namespace optimisation {
 
-void MP_OPTIM_DIRE() { design::RutinaNoDisponible("MP_OPTIM_DIRE"); }
-void MP_OPTIM_APRO() { design::RutinaNoDisponible("MP_OPTIM_APRO"); }
 void MREDIM(int, int, int) { design::RutinaNoDisponible("MREDIM"); }
 void MVDISC(int) { design::RutinaNoDisponible("MVDISC"); }
 void MOPT_SR() { design::RutinaNoDisponible("MOPT_SR"); }
 void MRESB() { design::RutinaNoDisponible("MRESB"); }
-void MP_EDER() { design::RutinaNoDisponible("MP_EDER"); }
 
 }  // namespace optimisation

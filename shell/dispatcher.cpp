@@ -88,7 +88,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {40012, "Imprimir gráfica maximizada"_l1},
     {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
-    {40042, "Opt. Variables continuas"},
     {40043, "Opt. Variables discretas"},
     {40061, "Opciones modelos"},
     {40116, "Diálogo estructura deformada"_l1},
@@ -1575,6 +1574,13 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "ESCA_DISE");
     case 40118:
       return Optimizar(n, "AUTO     ");
+    case 40042: {
+      // Only the busy cursor around the run; it stays when the run failed.
+      const Ocupado busy;
+      optimisation::MP_OPTIM("VARS_CONT");
+      if (core::STATUS == 0) busy.restaura();
+      return;
+    }
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

@@ -89,16 +89,15 @@ TEST_F(Driver, TheAutomaticSequenceFollowsTheExecutionKind) {
 }
 
 TEST_F(Driver, TheContinuousControlPreparesTheFunctionsBeforeTheMethod) {
-  // "OPTIM": the functions prepared, then the method of METO ("DIEX"),
-  // which this version does not have: the run stops with it.
+  // "OPTIM": the functions prepared, then the method of METO ("DIEX").
   prepara(example("diez_barras.dvt"));
   optimisation::MP_OPTIM("AUTO");
-  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
   EXPECT_TRUE(optimisation::ESTADO_METODOS.FuncionesListas);
   EXPECT_EQ(core::ESTADO_OPTIM.FuncionesPreparadas, 1);
   EXPECT_TRUE(has(results(), "Consideradas    18 restricciones, del total de    18."))
       << testing::PrintToString(results());
-  EXPECT_TRUE(has(notices(), "MP_OPTIM_DIRE: no disponible en esta versión"_l1)) << testing::PrintToString(notices());
+  EXPECT_LT(D("FOBJ", 1), 5100.0);  // the weight of the optimum, not of the start
 }
 
 // ---- the functions ------------------------------------------------------------------------

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Truss, testing::Values("celosia.dvt"),
 
 TEST(Examples, EveryModelIsCovered) {
   const std::vector<std::string> expected{"celosia.dvt",  "columna.dvt",         "diez_barras.dvt", "estructura_espacial.dvt",
-                                          "placa.dvt",    "portico.dvt",         "torre_25_barras.dvt", "viga_va10.dvt",
+                                          "placa.dvt",    "portico.dvt",         "torre_25_barras.dvt", "torre_72_barras.dvt", "viga_va10.dvt",
                                           "zapata_cim2.dvt"};
   const std::vector<std::string> found = model_examples();
   for (const std::string& name : expected)

@@ -38,14 +38,14 @@ TEST_F(SizingExample, StressRatioAndDesignScalingWriteTheirFactorTables) {
   EXPECT_GE(count(r, " Modulo de comprobacion de restricciones"), 1);
 }
 
-TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndStopsAtTheMethodToCome) {
+TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndEndsWithTheDirectMethod) {
   ASSERT_EQ(run("menu 40118\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
   const std::vector<std::string> t = transcript();
   const int checked = find_line(t, "Elemento: 40118 ventana 0 marcado");
   ASSERT_GE(checked, 0);
-  const int refused = find_line(t, "Caja: [Atención] (exclamation) MP_OPTIM_DIRE: no disponible en esta versión", checked);
-  EXPECT_GT(refused, checked);
-  EXPECT_GT(find_line(t, "Elemento: 40118 ventana 0 desmarcado", refused), refused);
+  const int iterating = find_line(t, "Estado: 3 \"Iter:    1, Fobj =", checked);
+  EXPECT_GT(iterating, checked);
+  EXPECT_GT(find_line(t, "Elemento: 40118 ventana 0 desmarcado", iterating), iterating);
   EXPECT_EQ(count(results(), " Iteraci\xF3n Stress Ratio n\xFAmero "), 5);
   EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
 }

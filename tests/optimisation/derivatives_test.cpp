@@ -1,0 +1,264 @@
+// The derivatives of the functions: the difference quotients on closed
+// forms (steps, bounds, orders of the error), and MP_EDER on the ten-bar
+// truss (the kinds it accepts, the weight's derivatives, the design left
+// as it was).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/text.hpp"
+#include "design/reader_support.hpp"
+#include "evaluation_fixture.hpp"
+#include "optimisation/derivative_check.hpp"
+#include "optimisation/derivatives.hpp"
+#include "optimisation/functions.hpp"
+
+namespace {
+
+using optimisation::Diferencias;
+using optimisation::ProblemaDiferencias;
+using namespace core::literals;
+
+// f = exp(x1) + x2^3, g1 = sin(x1) x2, g2 = x1^2; every point evaluated recorded.
+struct Cerrada {
+  std::vector<std::vector<double>> puntos;
+  static double f(std::span<const double> x) { return std::exp(x[0]) + x[1] * x[1] * x[1]; }
+  static std::vector<double> df(std::span<const double> x) { return {std::exp(x[0]), 3 * x[1] * x[1]}; }
+  static std::vector<double> dg(std::span<const double> x) {  // row per constraint, ld 2
+    return {std::cos(x[0]) * x[1], 2 * x[0], std::sin(x[0]), 0.0};
+  }
+  ProblemaDiferencias problema(std::vector<double>& x, const std::vector<double>& xl, const std::vector<double>& xu,
+                               double c, std::vector<double>& DF, std::vector<double>& DG,
+                               std::vector<double>& g0) {
+    ProblemaDiferencias p;
+    p.x = x, p.xl = xl, p.xu = xu, p.c = c, p.m = 2, p.ld = 2;
+    p.f0 = f(x);
+    g0 = {std::sin(x[0]) * x[1], x[0] * x[0]};
+    p.g0 = g0;
+    p.DF = DF, p.DG = DG;
+    p.quiere_f = [](int) { return true; };
+    p.quiere_g = [](int, int) { return true; };
+    p.objetivo = [this](std::span<const double> v) {
+      puntos.emplace_back(v.begin(), v.end());
+      return f(v);
+    };
+    p.restricciones = [](std::span<const double> v, std::span<const int>, std::span<double> g) {
+      g[0] = std::sin(v[0]) * v[1];
+      g[1] = v[0] * v[0];
+    };
+    return p;
+  }
+  // The largest error of DF and DG at x with the step c.
+  double error(Diferencias kind, std::vector<double> x, double c) {
+    std::vector<double> DF(2), DG(4), g0;
+    const std::vector<double> xl{-10, -10}, xu{10, 10};
+    optimisation::cocientes(kind, problema(x, xl, xu, c, DF, DG, g0));
+    const std::vector<double> a = df(x), b = dg(x);
+    double e = 0.0;
+    for (int i = 0; i < 2; ++i) e = std::max(e, std::fabs(DF[i] - a[i]));
+    for (int i = 0; i < 4; ++i) e = std::max(e, std::fabs(DG[i] - b[i]));
+    return e;
+  }
+};
+
+TEST(FiniteDifferences, ErrorsFallAsTheOrderOfEachKind) {
+  struct Case {
+    Diferencias kind;
+    double c, order;
+    int evaluations;  // per variable and function
+  };
+  for (const Case k : {Case{Diferencias::Adelante, 1e-3, 1, 1}, Case{Diferencias::Centradas, 1e-2, 2, 2},
+                       Case{Diferencias::CincoPuntos, 1e-1, 4, 4}}) {
+    Cerrada c;
+    const std::vector<double> x{0.7, 1.3};
+    const double e1 = c.error(k.kind, x, k.c), e2 = c.error(k.kind, x, k.c / 4);
+    // A quarter of the step: the error falls by about 4^order.
+    EXPECT_NEAR(std::log(e1 / e2) / std::log(4.0), k.order, 0.15) << static_cast<int>(k.kind);
+    EXPECT_EQ(c.puntos.size(), static_cast<std::size_t>(2 * 2 * k.evaluations));
+    EXPECT_LT(c.error(k.kind, x, 0.0), 1e-5);  // the default step of the kind
+  }
+  EXPECT_EQ(optimisation::paso_por_defecto(Diferencias::Adelante), 1e-7);
+  EXPECT_EQ(optimisation::paso_por_defecto(Diferencias::Centradas), 1e-4);
+  EXPECT_EQ(optimisation::paso_por_defecto(Diferencias::CincoPuntos), 1e-5);
+}
+
+TEST(FiniteDifferences, StepsAtTheBounds) {
+  // x1 sits 1e-9 below its upper bound, x2 on it; c 1e-3, |x| <= 1.
+  const std::vector<double> xl{0.0, 0.0}, xu{0.5 + 1e-9, 0.8};
+  const auto corre = [&](Diferencias kind, std::vector<double>& DF) {
+    Cerrada c;
+    std::vector<double> x{0.5, 0.8}, DG(4), g0;
+    DF.assign(2, 0.0);
+    optimisation::cocientes(kind, c.problema(x, xl, xu, 1e-3, DF, DG, g0));
+    EXPECT_EQ(x, (std::vector<double>{0.5, 0.8}));  // restored
+    return c.puntos;
+  };
+  std::vector<double> DF;
+  // Forward: cut to the distance left for x1; the full step for x2 on its bound.
+  auto p = corre(Diferencias::Adelante, DF);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_DOUBLE_EQ(p[0][0], 0.5 + 1e-9);
+  EXPECT_DOUBLE_EQ(p[1][1], 0.8 + 1e-3);
+  // Central: x2 cannot go up, so the quotient is backward over h⁻.
+  p = corre(Diferencias::Centradas, DF);
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_DOUBLE_EQ(p[2][1], 0.8);
+  EXPECT_DOUBLE_EQ(p[3][1], 0.8 - 1e-3);
+  EXPECT_NEAR(DF[1], 3 * 0.64, 3 * 0.8 * 1e-3 * 1.01);
+
+  // Equal bounds: the variable cannot move, its derivatives are 0 and
+  // nothing is evaluated for it.
+  Cerrada c;
+  std::vector<double> x{0.5, 0.8}, DF2{9, 9}, DG(4, 9.0), g0;
+  const std::vector<double> lo{0.5, 0.0}, hi{0.5, 1.0};
+  optimisation::cocientes(Diferencias::Centradas, c.problema(x, lo, hi, 1e-3, DF2, DG, g0));
+  EXPECT_EQ(DF2[0], 0.0);
+  EXPECT_EQ(DG[0], 0.0);
+  EXPECT_EQ(DG[1], 0.0);
+  EXPECT_TRUE(std::isfinite(DF2[1]));
+  EXPECT_EQ(c.puntos.size(), 2u);
+}
+
+TEST(FiniteDifferences, OnlyTheWantedDerivativesAreComputed) {
+  Cerrada c;
+  std::vector<double> x{0.5, 0.8}, DF{7, 7}, DG(4, 7.0), g0;
+  const std::vector<double> xl{0, 0}, xu{1, 1};
+  ProblemaDiferencias p = c.problema(x, xl, xu, 1e-4, DF, DG, g0);
+  int calls = 0;
+  p.quiere_f = [](int i) { return i == 1; };
+  p.quiere_g = [](int j, int) { return j == 0; };  // constraint 2 inactive
+  p.restricciones = [&calls](std::span<const double> v, std::span<const int> rows, std::span<double> g) {
+    ++calls;
+    EXPECT_EQ(rows.size(), 1u);
+    g[0] = std::sin(v[0]) * v[1];
+    g[1] = -1e9;  // never read
+  };
+  optimisation::cocientes(Diferencias::Adelante, p);
+  EXPECT_EQ(DF[0], 7.0);
+  EXPECT_NEAR(DF[1], 3 * 0.64, 1e-3);
+  EXPECT_EQ(DG[1], 7.0);
+  EXPECT_EQ(DG[3], 7.0);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(c.puntos.size(), 1u);
+
+  // Nothing wanted: nothing evaluated, nothing changed.
+  Cerrada d;
+  p = d.problema(x, xl, xu, 1e-4, DF, DG, g0);
+  p.quiere_f = [](int) { return false; };
+  p.quiere_g = [](int, int) { return false; };
+  EXPECT_EQ(optimisation::cocientes(Diferencias::CincoPuntos, p), 0);
+  EXPECT_EQ(DF[0], 7.0);
+}
+
+// ---- MP_EDER on the ten-bar truss ------------------------------------------------
+
+class Derivadas : public evaluation_test::EvaluationTest {
+ protected:
+  void SetUp() override {
+    EvaluationTest::SetUp();
+    prepara(example("diez_barras.dvt"));
+    optimisation::M_FUNCS(1);
+    ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  }
+  static void tipos(std::string_view f, std::string_view r) {
+    const int pos = design::busca("ODER");
+    design::pon_texto(pos, 4, 1, f);
+    design::pon_texto(pos, 4, 2, r);
+  }
+};
+
+TEST_F(Derivadas, TheWeightsDerivativesAreTheBarsMassPerArea) {
+  const std::vector<double> vdis = doubles("VDIS"), rest = doubles("REST");
+  const double f = D("F", 1);
+  const double diagonal = 360.0 * std::sqrt(2.0);
+  // "ANAF" with "DFF " differences both functions forward, with no analytic part.
+  for (auto [kf, kr] : {std::pair{"DFF ", "DFF "}, {"DFC ", "DFC "}, {"DFX ", "DFX "}, {"ANAF", "DFF "}}) {
+    tipos(kf, kr);
+    optimisation::intDER();
+    ASSERT_EQ(core::STATUS, 0) << kf << kr << testing::PrintToString(errors());
+    // Weight 0.1 lb/in3 times the length; bars 7 to 10 are the diagonals.
+    const std::vector<double> dfob = doubles("DFOB");
+    for (int i = 0; i < 10; ++i)
+      EXPECT_NEAR(dfob[i], 0.1 * (i < 6 ? 360.0 : diagonal), 1e-4 * 50) << kf << kr << " " << i;
+    EXPECT_EQ(doubles("VDIS"), vdis) << kf;
+    EXPECT_EQ(doubles("REST"), rest) << kf;
+    EXPECT_EQ(D("F", 1), f) << kf;
+  }
+  // Every kind gives the same constraint derivatives to a few digits.
+  tipos("DFC ", "DFC ");
+  optimisation::intDER();
+  const std::vector<double> central = doubles("DG");
+  tipos("DFX ", "DFX ");
+  optimisation::intDER();
+  const std::vector<double> five = doubles("DG");
+  ASSERT_EQ(central.size(), five.size());
+  for (std::size_t k = 0; k < central.size(); ++k)
+    EXPECT_NEAR(central[k], five[k], 1e-5 * (1 + std::fabs(five[k]))) << k;
+}
+
+TEST_F(Derivadas, CombinationsOfKindsThatAreRefused) {
+  tipos("DFF ", "DFC ");
+  optimisation::intDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(in_order(errors(), {"** ERROR ** en derivadas (MP_EDER)",
+                                  std::string("Combinación de derivadas de Función objetivo *DFF *"_l1),
+                                  std::string("y de restricciones *DFC * no válida."_l1),
+                                  std::string("Combinaciones válidas: DFF - DFF, DFC - DFC, DFX - DFX"_l1)}))
+      << testing::PrintToString(errors());
+
+  // "ANA " of the objective is a combination only a general problem has.
+  core::STATUS = 0;
+  tipos("DFF ", "ANA ");
+  optimisation::intDER();
+  EXPECT_EQ(core::STATUS, 1);
+
+  // The analytic sensitivities are not part of this version: the notice.
+  core::STATUS = 0;
+  tipos("ANA ", "ANA ");
+  const std::vector<double> vdis = doubles("VDIS");
+  optimisation::intDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1))) << testing::PrintToString(notices());
+  EXPECT_EQ(doubles("VDIS"), vdis);
+}
+
+}  // namespace
+
+// ---- the derivative check ------------------------------------------------------------
+
+TEST_F(Derivadas, TheCheckWritesPercentagesWithItsGuards) {
+  // Objective: equal, analytic 0 against 0 (kept at -1e-10: 200 %), a sum
+  // of 0 (asterisks), and a fifth value on a record of its own.
+  std::vector<double> fa{2.0, 0.0, 1.0, 4.0, 1.0}, fn{2.0, 0.0, -1.0, 2.0, 3.0};
+  std::vector<double> ra{1.0, 3.0, 2.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, rn(10, 1.0);
+  optimisation::escribe_comparacion(core::FICHSES.IFSAL, fa, fn, ra, rn, 5, 2);
+  const std::vector<std::string> r = records(reader_test::kRes);
+  const auto at = [&](std::string_view text) {
+    return std::find_if(r.begin(), r.end(), [&](const std::string& l) { return l == text; }) - r.begin();
+  };
+  const auto k = at(" Comparacion Derivadas Funcion Objetivo (%):");
+  ASSERT_LT(k + 3, static_cast<long>(r.size())) << testing::PrintToString(r);
+  EXPECT_EQ(r[k + 1], " " + std::string(44, '='));
+  EXPECT_EQ(r[k + 2], "          0.000000        200.000000  " + std::string(16, '*') + "         66.666667");
+  EXPECT_EQ(r[k + 3], "       -100.000000");
+  const auto c = at(" Comparacion Derivadas Restricciones (%):");
+  ASSERT_LT(c + 5, static_cast<long>(r.size()));
+  // A column per variable: constraint 1 has 2 against 1 for variable 2.
+  EXPECT_EQ(r[c + 2], "  Rest.:    1");
+  EXPECT_EQ(r[c + 3], "          0.000000         66.666667          0.000000          0.000000");
+  EXPECT_EQ(r[c + 4], "          0.000000");
+  EXPECT_EQ(r[c + 5], "  Rest.:    2");
+  EXPECT_EQ(r[c + 6], "        100.000000          0.000000          0.000000          0.000000");
+}
+
+TEST_F(Derivadas, TheCheckNeedsTheAnalyticSensitivitiesAndPutsTheKindsBack) {
+  tipos("DFC ", "DFC ");
+  optimisation::MP_COMPDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(notices(), std::string("MDEREF: no disponible en esta versión"_l1)));
+  EXPECT_EQ(texts("ODER", 4)[0], "DFC");
+  EXPECT_EQ(texts("ODER", 4)[1], "DFC");
+}
