@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/pool.hpp"
+#include "core/zeroed_array.hpp"
 
 namespace analysis {
 
@@ -110,9 +111,14 @@ bool matrices_elementos_en_memoria();
 // solution, for the sensitivity solves: FactorEnMemoria is 1 while rga holds
 // a complete in-core factor (set by a finished in-core solution, cleared by
 // the next assembly and by LiberaAnalisis).
+//
+// The buffers come zeroed from the system (core::ZeroedArray) and are kept
+// from the assembly to the solution: out of core the same two blocks serve
+// every block the assembly, the triangularisation and the solution read or
+// write, until a plan of another block size replaces them.
 struct BloquesMatriz {
-  std::vector<double> rga;  // block M (in core: the whole matrix)
-  std::vector<double> rgb;  // block M + 1 (one double when NBLOQS = 1)
+  core::ZeroedArray<double> rga;  // block M (in core: the whole matrix)
+  core::ZeroedArray<double> rgb;  // block M + 1 (one double when NBLOQS = 1)
   int FactorEnMemoria = 0;
 };
 inline BloquesMatriz BLOQUES;

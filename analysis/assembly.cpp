@@ -121,7 +121,7 @@ void EnsamElem(int M, std::span<double> rga, std::span<double> rgb, int NEQB, in
 int ENSAM(std::span<double> rga, std::span<double> rgb, std::span<double> RIG, int NEQ, int NEQB,
           int NBANDA, int NBLOQS, int ribl_unit, int ieri_unit, bool on_file, int NBLOX,
           std::span<std::int32_t> marks, int NE, std::span<std::int32_t> ML, int m1, int m2,
-          int report) {
+          int report, bool zeroed) {
   EstadoAnalisis& st = ESTADO_ANALISIS;
   st.NumCon = 1.0;
   st.sumDiag = 0.0;
@@ -129,8 +129,10 @@ int ENSAM(std::span<double> rga, std::span<double> rgb, std::span<double> RIG, i
 
   for (int M = 1; M <= NBLOQS; M += 2) {
     if (on_file) core::rewind_unit(ieri_unit);
-    std::fill(rga.begin(), rga.end(), 0.0);
-    if (NBLOQS >= 2) std::fill(rgb.begin(), rgb.end(), 0.0);
+    if (M > 1 || !zeroed) {
+      std::fill(rga.begin(), rga.end(), 0.0);
+      if (NBLOQS >= 2) std::fill(rgb.begin(), rgb.end(), 0.0);
+    }
 
     int j = 0, count = 0, rm1 = m1, rm2 = m2;
     for (int i = 1; i <= NE; ++i) {
@@ -255,9 +257,10 @@ void mEnsamMRE(int& ok, int report) {
   if (core::EXISTF("RIBL", exists) != 0) return fatal();
   if (exists != 0 && core::BORRAF("RIBL") != 0) return fatal();
   const std::size_t block = static_cast<std::size_t>(NEQB) * static_cast<std::size_t>(B);
+  // Fresh buffers from the system, zero without being written.
   try {
-    BLOQUES.rga.assign(block, 0.0);
-    BLOQUES.rgb.assign(NBLOQS > 1 ? block : 1, 0.0);
+    BLOQUES.rga.reset(block);
+    BLOQUES.rgb.reset(NBLOQS > 1 ? block : 1);
   } catch (const std::bad_alloc&) {
     return fatal();
   }
@@ -287,9 +290,9 @@ void mEnsamMRE(int& ok, int report) {
 
   std::vector<std::int32_t> marks(static_cast<std::size_t>(NE), 0);
   // The buffers are held here while the message pump runs (see MTRIAN).
-  std::vector<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
+  core::ZeroedArray<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
   const int rc = ENSAM(rga, rgb, RIG, NEQ, NEQB, B, NBLOQS, ribl, ieri, on_file, NBLOX, marks, NE, ML, m1,
-                       m2, report);
+                       m2, report, true);
   BLOQUES.rga = std::move(rga);
   BLOQUES.rgb = std::move(rgb);
   if (rc != 0) {
@@ -319,11 +322,8 @@ void mEnsamMRE(int& ok, int report) {
   if (on_file) {
     if (core::BORRA("RIG") != 0 || core::BORRA("ML") != 0 || core::CIERRA("IERI") != 0) return fatal();
   }
-  if (NBLOQS != 1) {
-    if (core::CIERRA("RIBL") != 0) return fatal();
-    std::vector<double>().swap(BLOQUES.rga);
-    std::vector<double>().swap(BLOQUES.rgb);
-  }
+  // Out of core the two block buffers stay for the triangularisation.
+  if (NBLOQS != 1 && core::CIERRA("RIBL") != 0) return fatal();
 }
 
 }  // namespace analysis

@@ -26,12 +26,13 @@ void mEnsamMRE(int& ok, int report);
 // numbers) and RIG (m2 x NBLOX, packed upper triangles) are the pool arrays
 // holding every element in core, or the buffers the records of IERI are read
 // into (on_file).  rga and rgb hold NEQB·NBANDA doubles (rgb one double with
-// one block); marks NE integers, zero.  0 success (also when interrupted), 1
+// one block); marks NE integers, zero.  zeroed: rga and rgb are zero already,
+// so the first pair is not cleared.  0 success (also when interrupted), 1
 // failure (message given).
 int ENSAM(std::span<double> rga, std::span<double> rgb, std::span<double> RIG, int NEQ, int NEQB,
           int NBANDA, int NBLOQS, int ribl_unit, int ieri_unit, bool on_file, int NBLOX,
           std::span<std::int32_t> marks, int NE, std::span<std::int32_t> ML, int m1, int m2,
-          int report);
+          int report, bool zeroed = false);
 
 // Adds element column j (1-based; m1 degrees of freedom, ML and RIG with
 // leading dimensions m1 and m2) into the pair of blocks M, M + 1 (rga, rgb):

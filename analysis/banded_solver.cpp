@@ -17,6 +17,13 @@
 // (AVX2/FMA where the processor has it, chosen at run time), skipping the
 // tiles above the profile LOCO.  A source row whose pivot failed the test
 // contributes nothing and keeps its terms undivided.
+//
+// On more than one thread (threads.hpp) a large product's packing and tiles
+// are tasks shared among the workers, each tile the same kernel call as on
+// one thread, so the factor is the same to the last bit.  FacAA updates the
+// next panel's rows first and leaves the rest of the update to the workers
+// while it factorises that panel; the pivot tests, reports and progress stay
+// with the calling thread.
 #include "analysis/banded_solver.hpp"
 
 #include <algorithm>
@@ -31,6 +38,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -59,6 +67,10 @@ constexpr int kNC = 256;        // columns per column block of the packed source
 constexpr int kPanel = 64;      // rows of a panel of FacAA
 constexpr int kLeaf = 16;       // rows reduced one by one
 constexpr int kProgreso = 5000; // equations between progress texts
+constexpr int kSlTarea = 8;     // column slivers of a task of a shared product
+constexpr int kFilasTarea = 16; // source rows of a packing task
+constexpr int kFilasDueno = 24; // target rows whose tiles go to one thread
+constexpr double kFlopsParalelo = 1.0e5;  // least work of a shared product
 
 constexpr std::array<std::string_view, 6> kNomGdl{"DX", "DY", "DZ", "GX", "GY", "GZ"};
 
@@ -156,6 +168,8 @@ struct Contexto {
 struct Empaquetado {
   std::vector<double> W, L, acc;
   std::vector<int> fila_min, col_min;
+  std::vector<std::array<int, 3>> tareas;  // (row tile, first sliver, end sliver)
+  std::vector<int> duenos;                 // the thread each task is meant for
 };
 
 Empaquetado& empaquetado() {
@@ -177,19 +191,142 @@ void informa(Contexto& cx, double pivot, int row0) {
   AvisoPivote(pivot, row0 + 1, cx.b, (cx.b - 1) * cx.NEQB + row0 + 1);
 }
 
+// The register tiles of one chunk of packed source rows: the packed terms
+// and multipliers, the first contributing packed row of each row tile and
+// column sliver, and the target.
+struct Teselas {
+  const double* W;
+  const double* L;
+  const int* fila_min;
+  const int* col_min;
+  double* T;
+  int B, Mc, Nc, kk;
+
+  // The tiles of row tile t with the column slivers [sb, se) that lie on or
+  // after its first column.
+  void fila(int t, int sb, int se, double* acc) const {
+    const int i0 = t * kMR;
+    const int ks_t = fila_min[t];
+    const double* Lt = L + static_cast<std::size_t>(t) * kk * kMR;
+    const int rows = std::min(kMR, Mc - i0);
+    for (int s = std::max(sb, i0 / kNR); s < se; ++s) {
+      const int cj = s * kNR;
+      const int ks = std::max(ks_t, col_min[s]);
+      if (ks >= kk) continue;
+      const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
+      const double* Ws = W + (static_cast<std::size_t>(s) * kk + ks) * kNR;
+      if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
+        double* out[kMR];
+        for (int r = 0; r < kMR; ++r) out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
+        producto_tesela(kk - ks, Ls, Ws, acc, out);
+      } else {
+        producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
+        for (int r = 0; r < rows; ++r) {
+          const int i = i0 + r;
+          double* out = T + static_cast<std::size_t>(i) * B - i;
+          for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c) out[c] -= acc[r * kNR + (c - cj)];
+        }
+      }
+    }
+  }
+};
+
+// What the tasks of a product read: its tiles, and the source rows whose
+// terms in the target rows' columns become their multipliers.
+struct Fase {
+  Teselas tiles;
+  double* S;
+  int c0, k0;
+  double tol;
+  const std::array<int, 3>* tareas = nullptr;  // (row tile, first sliver, end sliver); -1: multipliers
+  int desde = 0;                                // the job's first task
+};
+
+// The source terms of rows [p_begin, p_end) in the target rows' columns
+// become the packed multipliers (once the source terms are packed).
+void multiplicadores(const Fase& f, int p_begin, int p_end) {
+  const Teselas& ts = f.tiles;
+  for (int p = p_begin; p < p_end; ++p) {
+    double* row = f.S + static_cast<std::size_t>(p) * ts.B;
+    if (!pivote_valido(row[0], f.tol)) continue;
+    const int lim = std::min(ts.Mc, ts.B - f.c0 + p);
+    double* u = row + (f.c0 - p);
+    for (int t = 0; t * kMR < lim; ++t) {
+      const double* l = ts.L + (static_cast<std::size_t>(t) * ts.kk + (p - f.k0)) * kMR;
+      const int cnt = std::min(kMR, lim - t * kMR);
+      for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+    }
+  }
+}
+
+// Task i of a job of a shared product.
+void tarea(void* context, int i) {
+  const Fase& f = *static_cast<const Fase*>(context);
+  const std::array<int, 3>& task = f.tareas[f.desde + i];
+  if (task[0] < 0) {
+    multiplicadores(f, task[1], task[2]);
+    return;
+  }
+  alignas(32) double acc[kMR * kNR];
+  f.tiles.fila(task[0], task[1], task[2], acc);
+}
+
+// A shared product whose tiles past the first target rows are left to the
+// workers while the calling thread goes on (FacAA factorises the next panel
+// meanwhile, whose rows are among the first); espera() joins them.  The
+// buffers the workers read are its own, apart from those of the products
+// the calling thread makes meanwhile.
+struct Diferido {
+  Empaquetado e;
+  Fase fase{};
+  bool pendiente = false;
+  void espera() {
+    if (!pendiente) return;
+    reparte_espera();
+    pendiente = false;
+  }
+};
+
+Diferido& diferido() {
+  thread_local Diferido d;
+  return d;
+}
+
+// The thread the tiles of a target row are meant for: the calling thread
+// for the first kPanel target rows (it factorises them next), the others in
+// turn by groups of block rows, a group to the same thread in every product.
+int dueno_fila(int fila0, int row) {
+  const int threads = hilos_en_uso();
+  if (row - fila0 < kPanel || threads <= 1) return 0;
+  return 1 + (row / kFilasDueno) % (threads - 1);
+}
+
+// Whether a chunk of nrt row tiles, nsl column slivers and kk packed rows
+// is worth sharing among the threads: enough tiles for them, and enough
+// work that the hand-over costs little.
+bool en_paralelo(int nrt, int nsl, int kk) {
+  if (hilos_en_uso() <= 1) return false;
+  const double flops = 0.5 * nrt * nsl * kk * (2.0 * kMR * kNR);
+  return flops >= kFlopsParalelo && nrt * nsl >= 4 * kSlTarea && nrt >= 16;
+}
+
 // The product described at the top of the file.  Source rows p in [0, K)
 // at S + p·B (row p's term t lies in source column p + t); target rows i in
 // [0, M) at T + i·B, target row i being source column c0 + i (c0 >= K, so
 // no source row is a target).  Common columns c' = column - c0 run over
 // [0, N), N = K - 1 + B - c0, the reach of the last source row.  fcol[c'] -
 // fshift is the first source row with a non-zero term in common column c'
-// (fcol may be null: no profile).
+// (fcol may be null: no profile).  fila0 is the block row of the first
+// target row: shared among the threads, a row's tiles go to the same thread
+// from one product to the next.  With d given, a shared product's tiles of
+// target rows past the first kPanel (and the multipliers) are left running
+// in d when aplica returns; d.espera() before the target rows are read.
 void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
-            int fshift) {
+            int fshift, int fila0, Diferido* d = nullptr) {
   const int N = K - 1 + B - c0;
   if (K <= 0 || M <= 0 || N <= 0) return;
   M = std::min(M, N);
-  Empaquetado& e = empaquetado();
+  Empaquetado& e = d ? d->e : empaquetado();
   auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
 
   for (int k0 = 0; k0 < K; k0 += kKC) {
@@ -202,36 +339,57 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
     const int nrt = (Mc + kMR - 1) / kMR;  // row tiles
 
     // Source terms, sliver by sliver: W[s][p][c] = u(k0 + p, c0 + s·kNR + c).
-    e.W.assign(static_cast<std::size_t>(nsl) * kk * kNR, 0.0);
-    for (int s = 0; s < nsl; ++s) {
-      double* w = e.W.data() + static_cast<std::size_t>(s) * kk * kNR;
-      const int cs = s * kNR;
-      for (int p = k0; p < k1; ++p, w += kNR) {
-        const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
-        const int cnt = std::min({kNR, B - off, Nc - cs});
-        if (cnt <= 0) continue;
-        const double* src = S + static_cast<std::size_t>(p) * B + off;
-        if (cnt == kNR) {
-          copia8(w, src);
-        } else {
-          for (int c = 0; c < cnt; ++c) w[c] = src[c];
+    const auto pack_W = [&](int s_begin, int s_end) {
+      double* w = e.W.data() + static_cast<std::size_t>(s_begin) * kk * kNR;
+      std::fill(w, w + static_cast<std::size_t>(s_end - s_begin) * kk * kNR, 0.0);
+      for (int s = s_begin; s < s_end; ++s) {
+        const int cs = s * kNR;
+        for (int p = k0; p < k1; ++p, w += kNR) {
+          const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
+          const int cnt = std::min({kNR, B - off, Nc - cs});
+          if (cnt <= 0) continue;
+          const double* src = S + static_cast<std::size_t>(p) * B + off;
+          if (cnt == kNR) {
+            copia8(w, src);
+          } else {
+            for (int c = 0; c < cnt; ++c) w[c] = src[c];
+          }
         }
       }
-    }
+    };
     // Multipliers, tile by tile: L[t][p][r] = u(k0 + p, c0 + t·kMR + r) / d_p.
-    e.L.assign(static_cast<std::size_t>(nrt) * kk * kMR, 0.0);
-    for (int p = k0; p < k1; ++p) {
-      const double* row = S + static_cast<std::size_t>(p) * B;
-      const double d = row[0];
-      if (!pivote_valido(d, tol)) continue;
-      const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
-      const double* u = row + (c0 - p);
-      const double rd = 1.0 / d;
-      for (int t = 0; t * kMR < lim; ++t) {
-        double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-        const int cnt = std::min(kMR, lim - t * kMR);
-        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+    const auto pack_L = [&](int p_begin, int p_end) {
+      for (int p = p_begin; p < p_end; ++p) {
+        for (int t = 0; t < nrt; ++t)
+          std::fill_n(e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR, kMR, 0.0);
+        const double* row = S + static_cast<std::size_t>(p) * B;
+        const double d = row[0];
+        if (!pivote_valido(d, tol)) continue;
+        const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
+        const double* u = row + (c0 - p);
+        const double rd = 1.0 / d;
+        for (int t = 0; t * kMR < lim; ++t) {
+          double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+          const int cnt = std::min(kMR, lim - t * kMR);
+          for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+        }
       }
+    };
+    e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
+    e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
+    const bool shared = en_paralelo(nrt, nsl, kk);
+    if (!shared) {
+      pack_W(0, nsl);
+      pack_L(k0, k1);
+    } else {
+      // The slivers of W by groups and the rows of L by groups, as tasks of one job.
+      const int wt = (nsl + kSlTarea - 1) / kSlTarea, lt = (kk + kFilasTarea - 1) / kFilasTarea;
+      reparte(wt + lt, [&](int i) {
+        if (i < wt)
+          pack_W(i * kSlTarea, std::min(nsl, (i + 1) * kSlTarea));
+        else
+          pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea));
+      });
     }
     // First contributing source row of each tile (profile and reach).
     e.fila_min.resize(static_cast<std::size_t>(nrt));
@@ -247,50 +405,59 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
     }
 
-    e.acc.resize(kMR * kNR);
-    double* acc = e.acc.data();
+    const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
+    Fase fase{tiles, S, c0, k0, tol};
     constexpr int kSlBloque = kNC / kNR;
-    for (int sb = 0; sb < nsl; sb += kSlBloque) {
-      const int se = std::min(nsl, sb + kSlBloque);
-      for (int t = 0; t < nrt; ++t) {
-        const int i0 = t * kMR;
-        if (i0 >= se * kNR) break;  // rows past the block's last column
-        const int ks_t = e.fila_min[static_cast<std::size_t>(t)];
-        const double* Lt = e.L.data() + static_cast<std::size_t>(t) * kk * kMR;
-        const int rows = std::min(kMR, Mc - i0);
-        for (int s = std::max(sb, i0 / kNR); s < se; ++s) {
-          const int cj = s * kNR;
-          const int ks = std::max(ks_t, e.col_min[static_cast<std::size_t>(s)]);
-          if (ks >= kk) continue;
-          const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
-          const double* Ws = e.W.data() + (static_cast<std::size_t>(s) * kk + ks) * kNR;
-          if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
-            double* out[kMR];
-            for (int r = 0; r < kMR; ++r)
-              out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
-            producto_tesela(kk - ks, Ls, Ws, acc, out);
-          } else {
-            producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
-            for (int r = 0; r < rows; ++r) {
-              const int i = i0 + r;
-              double* out = T + static_cast<std::size_t>(i) * B - i;
-              for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c)
-                out[c] -= acc[r * kNR + (c - cj)];
-            }
-          }
+    if (!shared) {
+      e.acc.resize(kMR * kNR);
+      for (int sb = 0; sb < nsl; sb += kSlBloque) {
+        const int se = std::min(nsl, sb + kSlBloque);
+        for (int t = 0; t < nrt; ++t) {
+          if (t * kMR >= se * kNR) break;  // rows past the block's last column
+          tiles.fila(t, sb, se, e.acc.data());
         }
       }
-    }
-    // The source terms in the target rows' columns become multipliers.
-    for (int p = k0; p < k1; ++p) {
-      double* row = S + static_cast<std::size_t>(p) * B;
-      if (!pivote_valido(row[0], tol)) continue;
-      const int lim = std::min(Mc, B - c0 + p);
-      double* u = row + (c0 - p);
-      for (int t = 0; t * kMR < lim; ++t) {
-        const double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-        const int cnt = std::min(kMR, lim - t * kMR);
-        for (int r = 0; r < cnt; ++r) u[t * kMR + r] = l[r];
+      multiplicadores(fase, k0, k1);
+    } else {
+      // Tasks of a row tile and a few slivers: every tile of the product is
+      // one task's, and the tasks write disjoint terms, each term by the
+      // same kernel call as above.  The tiles read only the packed copies,
+      // so the multipliers are written back by tasks of the same job.
+      // Left running in d, the last chunk's tasks after the tiles of the
+      // first kPanel target rows, which come first.
+      const bool deja = d != nullptr && k1 == K;
+      const int primeras = deja ? (kPanel + kMR - 1) / kMR : 0;  // row tiles run first
+      std::vector<std::array<int, 3>>& tasks = e.tareas;
+      std::vector<int>& owners = e.duenos;
+      tasks.clear();
+      owners.clear();
+      const auto tiles_of = [&](int t_begin, int t_end) {
+        for (int sb = 0; sb < nsl; sb += kSlBloque) {
+          const int se = std::min(nsl, sb + kSlBloque);
+          for (int t = t_begin; t < std::min(nrt, t_end) && t * kMR < se * kNR; ++t)
+            for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
+              tasks.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+              owners.push_back(dueno_fila(fila0, fila0 + t * kMR));
+            }
+        }
+      };
+      tiles_of(0, primeras);
+      const int n_primeras = static_cast<int>(tasks.size());
+      for (int p = k0; p < k1; p += kFilasTarea) {
+        tasks.push_back({-1, p, std::min(k1, p + kFilasTarea)});
+        owners.push_back(0);
+      }
+      tiles_of(primeras, nrt);
+      const int n = static_cast<int>(tasks.size());
+      fase.tareas = tasks.data();
+      if (!deja) {
+        reparte(n, owners.data(), tarea, &fase);
+      } else {
+        d->fase = fase;
+        reparte(n_primeras, owners.data(), tarea, &d->fase);
+        d->fase.desde = n_primeras;
+        reparte_inicia(n - n_primeras, owners.data() + n_primeras, tarea, &d->fase);
+        d->pendiente = true;
       }
     }
   }
@@ -356,7 +523,7 @@ void factoriza_filas(double* X, int q0, int q1, Contexto& cx) {
   if (cx.interrumpido) return;
   const int K = mid - q0;
   aplica(X + static_cast<std::size_t>(q0) * cx.B, K, K, X + static_cast<std::size_t>(mid) * cx.B,
-         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0);
+         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0, mid);
   factoriza_filas(X, mid, q1, cx);
 }
 
@@ -402,7 +569,6 @@ void fallo_archivo(const std::string& l2, const std::string& l3) {
   core::AVISOS("SEGUIR", lines, 80, 3);
 }
 
-void libera(std::vector<double>& v) { std::vector<double>().swap(v); }
 
 }  // namespace
 
@@ -437,13 +603,22 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
   cx.PivMin = &PivMin;
   cx.singular = &singular;
   double* x = X.data();
+  // The update of a panel's later rows runs on the workers while the next
+  // panel, whose rows it has updated first, is factorised; it is joined
+  // before the next update and on every way out.
+  Diferido& d = diferido();
+  struct Junta {
+    Diferido& d;
+    ~Junta() { d.espera(); }
+  } junta{d};
   for (int p0 = 0; p0 < n; p0 += kPanel) {
     const int p1 = std::min(n, p0 + kPanel);
     factoriza_filas(x, p0, p1, cx);
     if (cx.interrumpido) return;
+    d.espera();
     const int K = p1 - p0;
     aplica(x + static_cast<std::size_t>(p0) * NBANDA, K, K, x + static_cast<std::size_t>(p1) * NBANDA,
-           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0);
+           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0, p1, &d);
   }
 }
 
@@ -474,7 +649,7 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
   }
 
   aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B,
-         TolPivote, f.data() + cY, pmin);
+         TolPivote, f.data() + cY, pmin, 0);
 
   // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
   auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };
@@ -612,9 +787,11 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
 
   int ribl = 0, ritb = 0, aux1 = 0, aux2 = 0;
   if (fuera) {
+    // The assembly's two block buffers, when they are of this plan; every
+    // block is read whole into them before it is used.
     try {
-      BLOQUES.rga.assign(block, 0.0);
-      BLOQUES.rgb.assign(block, 0.0);
+      if (BLOQUES.rga.size() != block) BLOQUES.rga.reset(block);
+      if (BLOQUES.rgb.size() != block) BLOQUES.rgb.reset(block);
     } catch (const std::bad_alloc&) {
       return fatal();
     }
@@ -636,7 +813,7 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
   int f = aux1, g = aux2;
   // The buffers are held here while the message pump runs, so that a command
   // served meanwhile that releases the module's buffers cannot pull them away.
-  std::vector<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
+  core::ZeroedArray<double> rga = std::move(BLOQUES.rga), rgb = std::move(BLOQUES.rgb);
   const int rc = ETRIAN(rga, rgb, ESTADO_ANALISIS.TolPivote, PivMin, ribl, ritb, loco, NEQ, NEQB, B,
                         NBLOQS, nbq, f, g, pivot_report, ierr);
   BLOQUES.rga = std::move(rga);
@@ -655,8 +832,7 @@ void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report) {
   if (rc != 0) return falla();
   limpia_archivos();
   if (interrumpido) core::BORRAF("RITB");  // an incomplete factor must not be solved with
-  libera(BLOQUES.rga);
-  libera(BLOQUES.rgb);
+  // The block buffers stay for the solution.
   if (core::BORRA("LOCO") != 0) return fatal();
 }
 

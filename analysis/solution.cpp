@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/banded_solver.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -42,18 +43,13 @@ std::size_t block_doubles(int NEQB, int NBANDA) {
 }
 std::size_t loco_ints(int NEQB, int NBANDA) { return static_cast<std::size_t>(NEQB + NBANDA - 1); }
 
-// Reads the next record of RITB: a factorised block and its LOCO.  0, or
-// the I/O status (kIoBadRecord when the record has another length).
+// Reads the next record of RITB, a factorised block and its LOCO, straight
+// into the block buffer.  0, or the I/O status (kIoBadRecord when the record
+// has another length).
 int read_block(int unit, std::span<double> rga, std::span<std::int32_t> loco, int NEQB, int NBANDA) {
-  std::vector<std::byte> rec;
-  const int ios = core::read_binary(unit, rec);
-  if (ios != 0) return ios;
   const std::size_t nd = block_doubles(NEQB, NBANDA), ni = loco_ints(NEQB, NBANDA);
-  if (rec.size() != nd * sizeof(double) + ni * sizeof(std::int32_t) || rga.size() < nd || loco.size() < ni)
-    return core::kIoBadRecord;
-  std::memcpy(rga.data(), rec.data(), nd * sizeof(double));
-  std::memcpy(loco.data(), rec.data() + nd * sizeof(double), ni * sizeof(std::int32_t));
-  return 0;
+  if (rga.size() < nd || loco.size() < ni) return core::kIoBadRecord;
+  return lee_bloque_factor(unit, rga.first(nd), loco.first(ni));
 }
 
 void ritb_read_failure(int errors_unit, std::string_view header, int unit, int block) {
@@ -62,6 +58,11 @@ void ritb_read_failure(int errors_unit, std::string_view header, int unit, int b
   core::write_fmt(u, "('    Fallo en lectura del archivo RITB')", {});
   core::write_fmt(u, "('    (unidad',I11,')')", {unit});
   core::write_fmt(u, "('    Para el bloque',I11)", {block});
+}
+
+// Asks for the cache lines of a row of n doubles ahead of its use.
+inline void prefetch_row(const double* row, int n) {
+  for (int k = 0; k < n; k += 8) __builtin_prefetch(row + k);
 }
 
 // One block of the factor in the engine's row layout: row r keeps its
@@ -139,6 +140,9 @@ int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LO
     for (int r = blk.rows; r >= 1; --r) {
       const int e = F + r - 1;
       const double* X = blk.row(r);
+      // The row before is read next, at a lower address that the processor
+      // does not foresee: fetched while this row's sum runs.
+      if (r > 1) prefetch_row(blk.row(r - 1), NBANDA);
       const int kmax = std::min(NBANDA, NEQ - e + 1);
       const double* ue = x + (e - 1);
       double s = 0.0;
@@ -204,17 +208,22 @@ void MRESOL(int& ok, int report) {
   };
 
   int unit = 0;
-  std::vector<double> rga_file;
   std::vector<std::int32_t> loco_file;
   std::span<double> rga;
   std::span<std::int32_t> loco;
+  // The block buffer is held here while the message pump runs (see MTRIAN).
+  core::ZeroedArray<double> buffer = std::move(BLOQUES.rga);
+  struct GiveBack {
+    core::ZeroedArray<double>& b;
+    ~GiveBack() { BLOQUES.rga = std::move(b); }
+  } give_back{buffer};
   if (in_core) {
     int flag = 0;
     if (core::EXISTE("LOCO", flag) != 0) {
       fail(0);
       return;
     }
-    if (flag == 0 || BLOQUES.rga.size() < block_doubles(NEQB, NBANDA)) {
+    if (flag == 0 || buffer.size() < block_doubles(NEQB, NBANDA)) {
       core::AVISOS_T("SEGUIR", "Falta inf. matriz triang. RGA");
       fail(0);
       return;
@@ -226,7 +235,7 @@ void MRESOL(int& ok, int report) {
       fail(0);
       return;
     }
-    rga = BLOQUES.rga;
+    rga = buffer;
     loco = std::span<std::int32_t>(core::IA(pos), loco_ints(NEQB, NBANDA));
   } else {
     int flag = 0;
@@ -235,13 +244,19 @@ void MRESOL(int& ok, int report) {
       fail(0);
       return;
     }
-    rga_file.assign(block_doubles(NEQB, NBANDA), 0.0);
+    // The blocks are read into the buffer of the triangularisation.
+    try {
+      if (buffer.size() != block_doubles(NEQB, NBANDA)) buffer.reset(block_doubles(NEQB, NBANDA));
+    } catch (const std::bad_alloc&) {
+      fail(0);
+      return;
+    }
     loco_file.assign(loco_ints(NEQB, NBANDA), 0);
     if (core::ABRE("RITB", "U", unit) != 0 || unit <= 0) {
       fail(0);
       return;
     }
-    rga = rga_file;
+    rga = buffer;
     loco = loco_file;
   }
 
@@ -300,7 +315,6 @@ int MSENSI(int input_unit, int output_unit, int count) {
     core::write_fmt(errors_unit, "('    Falta informacion de matriz triangularizada')", {});
   };
 
-  std::vector<double> rga_file;
   std::vector<std::int32_t> loco_file;
   std::span<double> rga;
   std::span<std::int32_t> loco;
@@ -332,9 +346,16 @@ int MSENSI(int input_unit, int output_unit, int count) {
       core::CIERRA("RITB");
       return 1;
     }
-    rga_file.assign(block_doubles(NEQB, NBANDA), 0.0);
+    // The blocks are read into the buffer of the triangularisation.
+    try {
+      if (BLOQUES.rga.size() != block_doubles(NEQB, NBANDA)) BLOQUES.rga.reset(block_doubles(NEQB, NBANDA));
+    } catch (const std::bad_alloc&) {
+      core::CIERRA("RITB");
+      core::ErrorIrrecuperable("MSENSI");
+      return;
+    }
     loco_file.assign(loco_ints(NEQB, NBANDA), 0);
-    rga = rga_file;
+    rga = BLOQUES.rga;
     loco = loco_file;
   }
   std::vector<double> work(static_cast<std::size_t>(std::max(1, NEQ)), 0.0);

@@ -1,7 +1,7 @@
 // vortane: the program's entry point.
 //
 //   vortane [--ventanas | --sin-ventanas] [--guion FILE] [--transcripcion FILE] [--eco]
-//           [data file ...]
+//           [--hilos N] [data file ...]
 //
 // runs the program.  It shows real windows when a display can be opened and
 // no script is given, or with --ventanas (which, without a display, ends with
@@ -10,7 +10,9 @@
 // under either: its lines are the messages (a script that ends closes the
 // program as the close button would), and the transcript keeps what a
 // person would have seen; while a script runs the program's clock is
-// virtual, so that its pauses and timers take no real time.  Up to four
+// virtual, so that its pauses and timers take no real time.  --hilos sets the
+// threads of the factorisation and the solution (0, the default, the cores
+// available; 1 a single thread).  Up to four
 // data-file arguments are joined with one blank.
 //
 //   vortane --pool-script FILE
@@ -29,6 +31,7 @@
 // print the switches, one line each, or the banner's version line, and
 // end.  Any other word beginning with "--" is an unknown switch: it is
 // named with the usage on the standard error, exit code 2.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -36,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/threads.hpp"
 #include "app/data_check.hpp"
 #include "core/fatal.hpp"
 #include "core/notices.hpp"
@@ -131,7 +135,7 @@ int run_pool_script(const char* path) {
 
 constexpr std::string_view kUsage =
     "uso: vortane [--ventanas | --sin-ventanas] [--guion GUION] [--transcripcion ARCHIVO] [--eco]\n"
-    "             [archivo de datos ...]\n"
+    "             [--hilos N] [archivo de datos ...]\n"
     "     vortane --pool-script GUION\n"
     "     vortane --revisar-datos ARCHIVO [--bloque BLOQUE [--sub SUB] [--valor ID[:T]]...] [--evaluar EXPR]\n"
     "     vortane --help | --version\n"
@@ -140,6 +144,7 @@ constexpr std::string_view kUsage =
     "  --guion GUION            los mensajes del usuario, de un guion\n"
     "  --transcripcion ARCHIVO  lo que el usuario habría visto, en un archivo\n"
     "  --eco                    la transcripción, en la salida de errores\n"
+    "  --hilos N                hilos de la factorización y la solución (0: todos los núcleos)\n"
     "  --pool-script GUION      un guion de operaciones de la memoria dinámica\n"
     "  --revisar-datos ARCHIVO  el lenguaje de un archivo de datos, sin cargarlo\n"
     "  --help                   estas líneas\n"
@@ -159,7 +164,7 @@ int switches_that_end(int argc, char** argv) {
       return 0;
     }
     // The words a switch takes are its own.
-    if (a == "--guion" || a == "--transcripcion") {
+    if (a == "--guion" || a == "--transcripcion" || a == "--hilos") {
       ++i;
       continue;
     }
@@ -180,6 +185,7 @@ struct Options {
   std::string script;
   std::string transcript;
   bool echo = false;
+  int threads = 0;  // of the factorisation and the solution; 0 the cores available
   std::vector<std::string> arguments;  // the program's path, then the data-file words
 };
 
@@ -194,6 +200,17 @@ bool read_options(int argc, char** argv, Options& o) {
       o.echo = true;
     } else if (a == "--ventanas" || a == "--sin-ventanas") {
       o.windows = a == "--ventanas" ? Windows::Shown : Windows::Hidden;
+    } else if (a == "--hilos") {
+      const std::string n = i + 1 < argc ? argv[++i] : "";
+      int value = -1;
+      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+      if (n.empty() || ec != std::errc() || end != n.data() + n.size() || value < 0 ||
+          value > analysis::kMaxHilos) {
+        std::cerr << "vortane: número de hilos no válido: " << n << " (de 0 a " << analysis::kMaxHilos << ")\n"
+                  << kUsage;
+        return false;
+      }
+      o.threads = value;
     } else if (a == "--guion" || a == "--transcripcion") {
       std::cerr << "vortane: falta el archivo de " << a << "\n" << kUsage;
       return false;
@@ -219,9 +236,11 @@ int run_program(const Options& o) {
     std::cerr << "vortane: no se puede abrir la pantalla\n";
     return 2;
   }
+  analysis::HILOS_CALCULO.Hilos = o.threads;
   // A scripted run is a replay: its clock only moves as the script says,
   // from the date and time at which the run starts.
   platform::VirtualClock virtual_clock(platform::clock().wall_now());
+  virtual_clock.use_process_cpu_time(true);
   if (!o.script.empty()) {
     std::string error;
     if (!platform::load_script(o.script, error)) {

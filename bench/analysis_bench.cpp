@@ -36,8 +36,6 @@
 #include "analysis/driver.hpp"
 #include "bench_support.hpp"
 #include "model_input/reader.hpp"
-#include "results/force_laws.hpp"
-#include "results/stress_laws.hpp"
 
 namespace {
 
@@ -105,20 +103,7 @@ FrameFile& frame_file() {
 // the load failed.
 bool load_frame() {
   const FrameFile& f = frame_file();
-  bench_support::reset_program_state();
-  core::INICIF("VORT", (f.folder.dir() / "Temporales").string() + "/");
-  core::PONPREF("Vort", "ane ");
-  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
-  core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
-  core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
-  analysis::LiberaAnalisis();
-  analysis::PasosAnalisis.fill(0);
-  analysis::CONTADORES_ANALISIS = {};
-  analysis::LIMITE_MEMORIA = {};
-  bench_support::open_data(f.path);
-  core::PONPREF("Vort", "ane ");
-  core::ORDENES.LecturaPendiente = 1;
+  bench_support::prepare_analysis_load(f.folder, f.path);
   model_input::LECDAT(0);
   return core::STATUS == 0 && core::TAMMODELO.NumNudos == kNodes && core::TAMMODELO.NumElementos == f.bars &&
          core::TAMMODELO.NumEstadosSimples == 4;

@@ -31,11 +31,14 @@
 #include "input/options.hpp"
 #include "input/problem_control.hpp"
 #include "input/switches.hpp"
+#include "analysis/analysis_state.hpp"
 #include "model_input/line_grammar.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
 #include "results/conversion.hpp"
 #include "results/data_listing.hpp"
+#include "results/force_laws.hpp"
+#include "results/stress_laws.hpp"
 
 namespace bench_support {
 
@@ -156,10 +159,10 @@ inline bool carga_diseno(const std::string& path, const std::filesystem::path& t
 }
 
 // The program's state reset, the work files started in the folder's
-// "Temporales" and the data file at path read as "Cargar datos" reads it,
-// with the hooks of the analysis results; the load's status is left in
-// core::STATUS.
-inline void load_data(const BenchFolder& folder, const std::string& path) {
+// "Temporales", the hooks of the analysis results, the analysis module
+// released and the data file at path open, as the load road leaves it
+// before LECDAT.
+inline void open_for_load(const BenchFolder& folder, const std::string& path) {
   reset_program_state();
   core::INICIF("VORT", (folder.dir() / "Temporales").string() + "/");
   core::PONPREF("Vort", "ane ");
@@ -169,7 +172,25 @@ inline void load_data(const BenchFolder& folder, const std::string& path) {
   open_data(path);
   core::PONPREF("Vort", "ane ");
   core::ORDENES.LecturaPendiente = 1;
+}
+
+// The data file at path read as "Cargar datos" reads it, from the state
+// of open_for_load; the load's status is left in core::STATUS.
+inline void load_data(const BenchFolder& folder, const std::string& path) {
+  open_for_load(folder, path);
   model_input::LECDAT(0);
+}
+
+// The state before LECDAT of a model to analyse: open_for_load, with the
+// laws that "Analizar" computes hooked in and the analysis steps, counters
+// and memory limit at their start.
+inline void prepare_analysis_load(const BenchFolder& folder, const std::string& path) {
+  open_for_load(folder, path);
+  core::HOOKS.CalculoLeyesEsfuerzos = [](std::string_view criterion) { results::CalculoLeyesEsfuerzos(criterion); };
+  core::HOOKS.CalculoLeyesTensiones = [](std::string_view criterion) { results::CalculoLeyesTensiones(criterion); };
+  analysis::PasosAnalisis.fill(0);
+  analysis::CONTADORES_ANALISIS = {};
+  analysis::LIMITE_MEMORIA = {};
 }
 
 }  // namespace bench_support

@@ -9,12 +9,15 @@
 // bars, written one line each (no generation letters), with restraints, a
 // material, a property set and one load state of nodal loads.  It has none
 // of the optional instructions (combinations, envelopes, renumbering,
-// listings), so the reader searches the whole file once for each of them,
-// as the load of such a file does.  The figure to read is the ratio of
-// BM_LECDAT to BM_LinesOnly: what the block readers and the steps after them
-// cost over the lines themselves.
+// listings), so the reader searches the whole file for each of them, as the
+// load of such a file does.  The figures to read are the ratio of BM_LECDAT
+// to BM_LinesOnly, what the block readers and the steps after them cost over
+// the lines themselves, and the ratio of BM_LinesOnly to BM_GetlineStrtod,
+// the data-line reader against the plainest reading of the same lines
+// (std::getline and strtod of every number).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -111,6 +114,32 @@ void BM_LinesOnly(benchmark::State& state) {
   state.SetItemsProcessed(lines);
 }
 
+// The same lines read with std::getline, every blank-separated word that is
+// a number converted with strtod.
+void BM_GetlineStrtod(benchmark::State& state) {
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    std::ifstream in(model_file().path, std::ios::binary);
+    double sum = 0.0;
+    for (std::string line; std::getline(in, line); ++lines) {
+      const char* p = line.c_str();
+      while (*p != '\0') {
+        while (*p == ' ') ++p;
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end != p) {
+          sum += v;
+          p = end;
+        } else {
+          while (*p != '\0' && *p != ' ') ++p;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(lines);
+}
+
 void BM_LECDAT(benchmark::State& state) {
   std::int64_t lines = 0;
   for (auto _ : state) {
@@ -132,6 +161,7 @@ void BM_LECDAT(benchmark::State& state) {
   state.SetItemsProcessed(lines);
 }
 
+BENCHMARK(BM_GetlineStrtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LECDAT)->Unit(benchmark::kMillisecond);
 

@@ -37,8 +37,7 @@ BENCHMARK(BM_CreaModeloGrafico)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(bench
 void BM_DibujoModelo(benchmark::State& state) {
   frame(static_cast<int>(state.range(0)));
   open_window();
-  core::ESTADO_MODELO.ModeloCargado = 1;
-  view3d::RefrescarModelo();
+  view_bench::draw_loaded(state);
   for (auto _ : state) view3d::DibujoModelo();
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -48,8 +47,7 @@ BENCHMARK(BM_DibujoModelo)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_Interaccion(benchmark::State& state) {
   frame(static_cast<int>(state.range(0)));
   open_window();
-  core::ESTADO_MODELO.ModeloCargado = 1;
-  view3d::RefrescarModelo();
+  view_bench::draw_loaded(state);
   for (auto _ : state) {
     view3d::VISTA.Azimut += 1;
     view3d::VtM_pintar(1, -1, 1);
@@ -63,8 +61,7 @@ BENCHMARK(BM_Interaccion)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ListaDesnuda(benchmark::State& state) {
   frame(static_cast<int>(state.range(0)));
   const int h = open_window();
-  core::ESTADO_MODELO.ModeloCargado = 1;
-  view3d::RefrescarModelo();
+  view_bench::draw_loaded(state);
   int pl = 0, pc = 0, nf = 0, nc = 0, np = 0, len = 0;
   std::string type;
   core::BUSCA("LINS", pl);

@@ -17,22 +17,21 @@ namespace {
 
 // The frame of 10,000 bars (5,252 nodes) and the one of 20,000 bars
 // (10,302 nodes), loaded and drawn once.
-void model(int bars) {
+void model(benchmark::State& state) {
+  const int bars = static_cast<int>(state.range(0));
   view_bench::frame(bars);
   view_bench::open_window();
-  core::ESTADO_MODELO.ModeloCargado = 1;
-  core::ESTADO.ModeloDibujado = 1;
-  view3d::RefrescarModelo();
+  view_bench::draw_loaded(state);
 }
 
 void BM_DibujoModeloReferencia(benchmark::State& state) {
-  model(static_cast<int>(state.range(0)));
+  model(state);
   for (auto _ : state) view3d::DibujoModelo();
 }
 BENCHMARK(BM_DibujoModeloReferencia)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_NumerosElementos(benchmark::State& state) {
-  model(static_cast<int>(state.range(0)));
+  model(state);
   for (auto _ : state) view3d::MNUMEL("TODO", "NUME");
   state.counters["textos"] = static_cast<double>(view3d::MODELO_GRAFICO.NumLineas);
 }
@@ -41,7 +40,7 @@ BENCHMARK(BM_NumerosElementos)->Arg(10000)->Unit(benchmark::kMillisecond);
 // One pick under the pointer, as each move of the hover does it, in the
 // middle of the frame.
 void BM_PicadoRaton(benchmark::State& state) {
-  model(static_cast<int>(state.range(0)));
+  model(state);
   const view3d::AreaModelo& a = view3d::AREA_MODELO;
   const int x = static_cast<int>((a.x0 + a.x1) / 2), y = static_cast<int>((a.y0 + a.y1) / 2);
   std::array<int, 10> names{};

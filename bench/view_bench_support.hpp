@@ -1,6 +1,9 @@
 // What the benchmarks of the model view share: a generated plane frame
-// loaded as the drawing model sees it, and a model window to draw it in.
+// loaded as the reader leaves it (the analysis arrays, their conversion to
+// the program's model and the node types), and a model window to draw it in.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
@@ -9,7 +12,9 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "input/problem_control.hpp"
+#include "model/node_types.hpp"
 #include "platform/toolkit.hpp"
+#include "results/conversion.hpp"
 #include "view3d/drawing_model.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
@@ -57,6 +62,18 @@ inline void frame(int bars) {
     ie[e + 2 * ne] = 1;
     ie[e + 3 * ne] = 1;
   }
+  // Each bar's auxiliary point stands above its middle: the member's local
+  // axes keep one orientation over the whole frame.
+  core::CREA("CA01", "D", ne, 3, 1, pos);
+  double* ca = core::DA(pos);
+  core::BUSCA("COOR", pos);  // the pool may have moved it
+  coor = core::DA(pos);
+  for (int e = 0; e < ne; ++e) {
+    const int a = ends[static_cast<std::size_t>(e)][0] - 1, b = ends[static_cast<std::size_t>(e)][1] - 1;
+    ca[e] = 0.5 * (coor[a] + coor[b]);
+    ca[e + ne] = 0.5 * (coor[a + nodes] + coor[b + nodes]);
+    ca[e + 2 * ne] = 1.0;
+  }
   core::CREA("PROE", "D", 1, 12, 1, pos);
   core::DA(pos)[0] = 0.01;
   core::TAMMODELO = {};
@@ -68,6 +85,11 @@ inline void frame(int bars) {
   core::TAMMODELO.HayBNRE = 1;
   core::ESTADO_MODELO = {};
   core::ESTADO_MODELO.ElementosTratados = 1;
+  // The program's copies of the nodes and elements (COOR by node number,
+  // INFE) and the node types, which the drawing and the pick ask about
+  // every node and member, as the reader makes them after a load.
+  results::MCI_ULVT();
+  model::eDefTipoNudo();
   core::PONPREF("####", "####");
   input::ParamsCP = {};
   core::IniColores();
@@ -84,6 +106,16 @@ inline int open_window() {
   const int h = platform::open_child_window_pixels(0, 0, 0, 808, 630, "");
   view3d::HOOKS.VentanasModelo = [h] { return std::vector<int>{h}; };
   return h;
+}
+
+// The frame loaded, drawn once in the model window; a drawing that failed
+// (a missing array, a refused look-up) stops the benchmark instead of
+// timing an empty picture.
+inline void draw_loaded(benchmark::State& state) {
+  core::ESTADO_MODELO.ModeloCargado = 1;
+  core::ESTADO.ModeloDibujado = 1;
+  view3d::RefrescarModelo();
+  if (core::STATUS != 0 || view3d::MODELO_GRAFICO.NumLineas == 0) state.SkipWithError("the model was not drawn");
 }
 
 }  // namespace view_bench

@@ -1,8 +1,8 @@
 // The fixed-column formatter: Fortran edit descriptors and list-directed
 // records, written byte for byte as gfortran writes them.
 //
-// A format is parsed once per call into a flat list of nodes (each
-// parenthesis knows its partner) and then run against the items: a data
+// A format is parsed once into a flat list of nodes (each parenthesis knows
+// its partner), kept, and run against the items of every call: a data
 // descriptor takes one item, the other nodes move the position, write
 // literals, start records or change the scale factor and the sign mode.
 // Numbers are rounded on their exact binary value (std::to_chars), which is
@@ -16,7 +16,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "core/text.hpp"
 #include "core/units.hpp"
@@ -1006,6 +1009,26 @@ class RecordBuffer {
   std::string local_;
 };
 
+// The parsed program of a format: the one kept for it (the listings and
+// notices use a few hundred formats over and over), or, once as many are
+// kept, parsed into local.  Null when the format is malformed.
+const Program* parsed(std::string_view format, std::optional<Program>& local) {
+  struct Kept {
+    Program program;
+    bool ok = false;
+  };
+  constexpr std::size_t kKept = 1024;
+  static thread_local std::unordered_map<std::string, std::unique_ptr<Kept>> kept;
+  static thread_local std::string key;
+  key.assign(format);
+  if (const auto it = kept.find(key); it != kept.end()) return it->second->ok ? &it->second->program : nullptr;
+  if (kept.size() >= kKept) return local.emplace().parse(format) ? &*local : nullptr;
+  auto k = std::make_unique<Kept>();
+  k->ok = k->program.parse(format);
+  const Kept& stored = *kept.emplace(key, std::move(k)).first->second;
+  return stored.ok ? &stored.program : nullptr;
+}
+
 // Formats the items and hands each record to sink; a malformed format (or
 // one that would never take the remaining items) gives one record that
 // says so.
@@ -1016,13 +1039,14 @@ int format_records(std::string_view format, std::span<const FmtArg> items, Sink&
     bad += format;
     return sink(std::string_view(bad));
   };
-  Program prog;
-  if (!prog.parse(format) ||
-      (!prog.reversion_has_data() && static_cast<std::int64_t>(items.size()) > prog.first_pass_items()))
+  std::optional<Program> local;
+  const Program* prog = parsed(format, local);
+  if (prog == nullptr ||
+      (!prog->reversion_has_data() && static_cast<std::int64_t>(items.size()) > prog->first_pass_items()))
     return malformed();
   RecordBuffer buf;
   bool too_long = false;
-  const int status = run(prog, format, items, buf.get(), sink, too_long);
+  const int status = run(*prog, format, items, buf.get(), sink, too_long);
   return too_long ? malformed() : status;
 }
 

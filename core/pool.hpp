@@ -216,7 +216,13 @@ struct PoolState {
   std::int32_t last_word = 0;  // last occupied data word L (0 when empty)
   bool trace = false;
   int report_unit = -1;
+  // Changes with every change of the directory: an array created, deleted,
+  // renamed, resized or moved, the pool emptied or restored.  A caller that
+  // keeps what it looked up (under one prefix) may use it while this stays.
+  std::uint64_t generation = 0;
 };
 const PoolState& pool_state();
+// The current owner prefix, its 8 characters.
+std::string_view current_prefix();
 
 }  // namespace core

@@ -93,7 +93,7 @@ int CREA(std::string_view name, std::string_view type, int nf, int nc, int np, i
   bool placed = false;
 
   // A hole of exactly the size needed.
-  for (std::int64_t k = 1; k <= count && !placed; ++k) {
+  for (std::int64_t k = 1; k <= count && !placed && index_holes() > 0; ++k) {
     if (!is_hole(k)) continue;
     const HoleFit f = fit_in_hole(k, z);
     if (f.u == need) {
@@ -240,11 +240,11 @@ int CREA_0(std::string_view name, std::string_view type, int nf, int nc, int np,
   return 1;
 }
 
-int BORRA(std::string_view name) {
-  trace_line({" Operacion BORRA para ", name});
-  std::int32_t top = 0;
-  Entry e;
-  if (find_entry("BORRA", " 50 ", name, top, e) != 0) return 1;
+namespace {
+
+// Deletes the array of entry e (top word top): its words zero, its entry
+// gone from the top or left as a hole.
+int delete_entry(std::string_view name, std::int32_t top, const Entry& e) {
   zero_words(e.start, e.end());
   const std::int64_t k = index_of(top);
   std::int64_t below = 0;
@@ -271,6 +271,16 @@ int BORRA(std::string_view name) {
   }
   debug_check();
   return 0;
+}
+
+}  // namespace
+
+int BORRA(std::string_view name) {
+  trace_line({" Operacion BORRA para ", name});
+  std::int32_t top = 0;
+  Entry e;
+  if (find_entry("BORRA", " 50 ", name, top, e) != 0) return 1;
+  return delete_entry(name, top, e);
 }
 
 int LIMPIA(std::string_view name) {
@@ -430,8 +440,23 @@ int CAMBIA(std::string_view old_name, std::string_view new_name) {
       return 1;
     }
   }
+  // The array keeps its own prefix, and the visible array of the new name
+  // just deleted need not be of that prefix (one of them global, or the
+  // work-file table): an array of the new name under the array's own prefix
+  // goes too, or the directory would hold two of one name and prefix.
+  const std::array<char, 8> own = raw_entry(old_top).prefix;
+  if (const std::int32_t k = index_find_exact(words, own); k != 0 && top_of(k) != old_top) {
+    Entry twin;
+    if (read_entry(top_of(k), twin) != 0 || delete_entry(new_name, top_of(k), twin) != 0) return failure();
+    if (search(old_name, old_top) != Search::Found) {
+      error_line("550 ", {old_name, " ", prefix1(), prefix2()});
+      return 1;
+    }
+  }
+  index_forget(index_of(old_top));
   std::memcpy(word_chars(old_top), words.data(), 4);
   std::memcpy(word_chars(old_top - 1), words.data() + 4, 4);
+  index_note(index_of(old_top));
   debug_check();
   return 0;
 }

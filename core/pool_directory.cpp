@@ -96,6 +96,7 @@ void zero_store() {
   if (madvise(store_base(), kStoreBytes, MADV_DONTNEED) != 0) std::memset(store_base(), 0, kStoreBytes);
   s.high_water = 0;
   s.max_entries = 0;
+  index_clear();
 }
 
 void set_last_word(std::int64_t L) {
@@ -164,10 +165,12 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
-  const std::string first = padded(name, 4);
+  char first[4];
+  put_field(first, 4, name);
   static constexpr std::string_view kReserved[] = {"TODO", "TCM ", "ENTE", "REAL", "DOBL", "ALFA", "LOGI"};
   // A leading '*' marks a hole: an array of such a name would be taken for one.
-  if (name[0] == '*' || std::find(std::begin(kReserved), std::end(kReserved), first) != std::end(kReserved)) {
+  if (name[0] == '*' ||
+      std::find(std::begin(kReserved), std::end(kReserved), std::string_view(first, 4)) != std::end(kReserved)) {
     error_line("3001 ", {name});
     return 1;
   }
@@ -246,6 +249,7 @@ int read_entry(std::int32_t top, Entry& e) {
 void write_entry(std::int64_t k, const std::array<char, 8>& name, std::int64_t start, std::int64_t nf,
                  std::int64_t nc, std::int64_t np, std::string_view type, const std::array<char, 8>& prefix) {
   const std::int32_t T = top_of(k);
+  index_forget(k);
   std::memcpy(word_chars(T), name.data(), 4);
   std::memcpy(word_chars(T - 1), name.data() + 4, 4);
   word(T - 2) = static_cast<std::int32_t>(start);
@@ -255,6 +259,7 @@ void write_entry(std::int64_t k, const std::array<char, 8>& name, std::int64_t s
   put_chars(T - 6, type);
   std::memcpy(word_chars(T - 7), prefix.data(), 4);
   std::memcpy(word_chars(T - 8), prefix.data() + 4, 4);
+  index_note(k);
 }
 
 void write_hole(std::int64_t k, std::string_view name, std::int64_t start, std::int64_t nwords) {
@@ -277,11 +282,13 @@ void insert_entry_after(std::int64_t k) {
   std::memset(word_chars(top_of(k + 1) - 8), 0, 36);
   s.pub.entries = static_cast<std::int32_t>(count + 1);
   s.max_entries = std::max(s.max_entries, s.pub.entries);
+  if (count > k) index_shift(k + 1, count, 1);
 }
 
 void remove_entry(std::int64_t k) {
   PoolCore& s = state();
   const std::int64_t count = s.pub.entries;
+  index_forget(k);
   if (count > k) {
     char* low = word_chars(top_of(count) - 8);
     const std::size_t bytes = static_cast<std::size_t>(9 * (count - k)) * 4;
@@ -289,41 +296,16 @@ void remove_entry(std::int64_t k) {
   }
   std::memset(word_chars(top_of(count) - 8), 0, 36);
   s.pub.entries = static_cast<std::int32_t>(count - 1);
+  if (count > k) index_shift(k + 1, count, -1);
 }
 
 Search search(std::string_view name, std::int32_t& top) {
   std::array<char, 8> words{};
   if (name_rule(name, words) != 0) return Search::Refused;
-  const PoolCore& s = state();
-  const std::int32_t n1 = word_of(words.data()), n2 = word_of(words.data() + 4);
-  const std::int32_t p1 = word_of(s.prefix.data()), p2 = word_of(s.prefix.data() + 4);
-  const std::int32_t tcf1 = word_of("TCF1"), blank = word_of("    ");
-  // Words T-1 and T of an entry, read as one 64-bit value.
-  auto pair_of = [](std::int32_t low, std::int32_t high) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
-  };
-  const std::uint64_t wanted = pair_of(n2, n1);
-  const std::uint64_t table = pair_of(blank, tcf1);
-  const bool work_table = n1 == tcf1;
-  const std::byte* base = store_base();
-  std::int32_t T = kPoolWords;
-  for (std::int32_t k = 1; k <= s.pub.entries; ++k, T -= 9) {
-    std::uint64_t here;
-    std::memcpy(&here, base + 4 * static_cast<std::size_t>(T - 2), 8);  // words T-1 and T
-    if (here == wanted) {
-      const std::int32_t q1 = word(T - 7), q2 = word(T - 8);
-      if ((q1 == p1 && q2 == p2) || (q1 == kGlobalWord && q2 == kGlobalWord)) {
-        top = T;
-        return Search::Found;
-      }
-    }
-    if (work_table && here == table) {
-      top = T;
-      return Search::Found;
-    }
-  }
-  return Search::NotFound;
+  const std::int32_t k = index_find(words, state().prefix);
+  if (k == 0) return Search::NotFound;
+  top = top_of(k);
+  return Search::Found;
 }
 
 int directory_check() {
@@ -338,6 +320,7 @@ int directory_check() {
       below = prev.end();
     }
     set_last_word(below);
+    index_forget(k);
     std::memset(word_chars(top_of(k) - 8), 0, 36);
     s.pub.entries = static_cast<std::int32_t>(k - 1);
   }
@@ -424,6 +407,7 @@ bool pool_invariants_hold(std::string* why, bool check_free_words) {
     return fail("two arrays " + std::string(twin->first.data(), 8) + " under one prefix");
   if (end != L) return fail("the top block ends at " + std::to_string(end) + ", L is " + std::to_string(L));
   if (check_free_words) {
+    if (!index_matches_directory(why)) return false;
     // Between the top block and the directory: the words that data or
     // entries ever used, and a stretch above them.
     constexpr std::int64_t kBeyond = 4096;
@@ -530,6 +514,8 @@ char* CHA80(std::int64_t e) { return reinterpret_cast<char*>(pool::store_base())
 std::byte* pool_word(std::int64_t w) { return pool::store_base() + 4 * (w - 1); }
 
 const PoolState& pool_state() { return pool::state().pub; }
+
+std::string_view current_prefix() { return {pool::state().prefix.data(), 8}; }
 
 // ---- set-up and owner prefix ---------------------------------------------------------
 

@@ -26,6 +26,9 @@
 //      finds at most one entry per visibility rule.
 //   6. Every word outside the blocks and the directory entries is zero, so a
 //      new array starts zero without being written.
+//   7. The index (below) gives, for the name and prefix of every array, its
+//      entry number, and nothing else; it knows the entries named "TCF1"
+//      and counts the holes.
 #pragma once
 
 #include <array>
@@ -162,9 +165,31 @@ int find_entry(std::string_view op, std::string_view code, std::string_view name
 // The directory check run after an operation changed the directory.
 int directory_check();
 
-// Checks invariants 1-6; with check_free_words false, only the alignment
-// words of invariant 6 are read, not the holes and the free top (cheap
-// enough for every operation).
+// ---- directory index (pool_index.cpp) ---------------------------------------
+// Every change of an entry's name or prefix, of its being a hole, or of its
+// number goes through these, so that the index stays exact.
+
+void index_clear();
+// Entry k, as its words now stand, enters the index / leaves it.
+void index_note(std::int64_t k);
+void index_forget(std::int64_t k);
+// The entries that were first..last now stand delta places further.
+void index_shift(std::int64_t first, std::int64_t last, int delta);
+// The index made anew from the directory.
+void index_rebuild();
+// The entry the directory search finds for a name (its two words) under a
+// prefix, with "####" and "TCF1" as the search has them; 0 none.
+std::int32_t index_find(const std::array<char, 8>& name, const std::array<char, 8>& prefix);
+// The entry of the array of exactly that name and prefix; 0 none.
+std::int32_t index_find_exact(const std::array<char, 8>& name, const std::array<char, 8>& prefix);
+// Holes in the directory.
+std::int64_t index_holes();
+// Invariant 7.
+bool index_matches_directory(std::string* why);
+
+// Checks invariants 1-7; with check_free_words false, only the alignment
+// words of invariant 6 are read, not the holes and the free top, and the
+// index is not checked (cheap enough for every operation).
 bool pool_invariants_hold(std::string* why = nullptr, bool check_free_words = true);
 // Debug builds assert the cheap invariants at the end of every operation.
 void debug_check();

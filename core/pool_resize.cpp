@@ -219,6 +219,7 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
   word(top - 3) = static_cast<std::int32_t>(nf);
   word(top - 4) = static_cast<std::int32_t>(nc);
   word(top - 5) = static_cast<std::int32_t>(np);
+  ++s.pub.generation;
   const std::int64_t k = index_of(top);
   if (topmost) {
     set_last_word(e.start + w2 - 1);
@@ -306,6 +307,7 @@ int COMPAD() {
   for (std::size_t k = 0; k < kept.size(); ++k)
     std::memcpy(pool_word(top_of(static_cast<std::int64_t>(k) + 1) - 8), kept[k].data(), 36);
   s.pub.entries = static_cast<std::int32_t>(kept.size());
+  index_rebuild();
 
   const std::int64_t old_last = s.pub.last_word;
   std::int64_t end = 0;

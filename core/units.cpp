@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -40,6 +41,19 @@ struct OpenUnit {
   LastOp last = LastOp::None;
   int write_error = 0;        // status of the first failed write, 0 none
   std::uint64_t failed_at = 0;  // order of that failure among all units
+  // The file's records as unit_records read them, and the file they were
+  // read from; dropped by the unit's first write.
+  std::shared_ptr<const FileRecords> records;
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const Stamp& o) const {
+      return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+             modified.tv_nsec == o.modified.tv_nsec;
+    }
+  } stamp;
 };
 
 // The failures of all units in the order they happened.
@@ -98,6 +112,7 @@ OpenUnit* find(int unit) {
 // in the middle of a sequential file makes it the last record, so what lies
 // after the current position is cut off.
 int prepare_write(OpenUnit& u) {
+  u.records.reset();
   if (u.last != LastOp::Write) {
     std::FILE* f = u.file.get();
     const off_t pos = ftello(f);
@@ -128,6 +143,16 @@ bool scan_utf8(std::FILE* f) {
   std::rewind(f);
   return platform::is_utf8_with_non_ascii(content);
 }
+
+// The line buffer of getline, given back when its thread ends.
+struct LineBuffer {
+  char* data = nullptr;
+  std::size_t capacity = 0;
+  LineBuffer() = default;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() { std::free(data); }
+};
 
 int write_all(std::FILE* f, const void* data, std::size_t n) {
   if (n == 0) return 0;
@@ -275,18 +300,17 @@ int read_record(int unit, std::string& record) {
     if (int rc = prepare_read(*u)) return rc;
     f = u->file.get();
   }
-  int c;
-  bool any = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    record.push_back(static_cast<char>(c));
-  }
-  if (!any) {
+  // The whole line at once (its newline, when it has one, included).
+  static thread_local LineBuffer buffer;
+  const ssize_t got = getline(&buffer.data, &buffer.capacity, f);
+  if (got <= 0) {
     if (u) u->at_eof = true;
     return -1;
   }
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  std::size_t n = static_cast<std::size_t>(got);
+  if (buffer.data[n - 1] == '\n') --n;
+  if (n > 0 && buffer.data[n - 1] == '\r') --n;
+  record.assign(buffer.data, n);
   if (u && u->utf8_input) record = platform::utf8_to_latin1(record);
   if (!u) record = platform::utf8_to_latin1(record);
   return 0;
@@ -414,6 +438,67 @@ int flush_unit(int unit) {
   if (u->write_error != 0) return u->write_error;
   if (injected_on(*u) && injected.remaining <= 0) return remember(*u, injected.error);
   return remember(*u, rc);
+}
+
+int unit_position(int unit, UnitPosition& position) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  const off_t pos = ftello(u->file.get());
+  if (pos < 0) return errno ? errno : EIO;
+  position = {pos, u->at_eof};
+  return 0;
+}
+
+int set_unit_position(int unit, const UnitPosition& position) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  // What the stream holds of the file is dropped: the records are read from
+  // the file as it stands, like the records the position was found in.
+  std::FILE* f = u->file.get();
+  if (std::fflush(f) != 0 || fseeko(f, static_cast<off_t>(position.offset), SEEK_SET) != 0) return errno ? errno : EIO;
+  u->at_eof = position.at_end;
+  u->last = LastOp::None;
+  return 0;
+}
+
+std::shared_ptr<const FileRecords> unit_records(int unit) {
+  OpenUnit* u = find(unit);
+  if (!u || u->form != Form::Formatted) return nullptr;
+  std::FILE* f = u->file.get();
+  if (u->last == LastOp::Write && std::fflush(f) != 0) return nullptr;
+  const int fd = fileno(f);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const OpenUnit::Stamp now{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  if (u->records && u->stamp == now) return u->records;
+
+  std::string raw(static_cast<std::size_t>(st.st_size), '\0');
+  for (std::size_t got = 0; got < raw.size();) {
+    const ssize_t n = pread(fd, raw.data() + got, raw.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return nullptr;
+    got += static_cast<std::size_t>(n);
+  }
+  auto records = std::make_shared<FileRecords>();
+  records->text.reserve(raw.size() + 1);
+  records->starts.push_back(0);
+  for (std::size_t b = 0; b < raw.size();) {
+    const char* nl = static_cast<const char*>(std::memchr(raw.data() + b, '\n', raw.size() - b));
+    const std::size_t e = nl ? static_cast<std::size_t>(nl - raw.data()) : raw.size();
+    std::size_t n = e - b;
+    if (n > 0 && raw[b + n - 1] == '\r') --n;
+    if (u->utf8_input)
+      records->text += platform::utf8_to_latin1(std::string_view(raw.data() + b, n));
+    else
+      records->text.append(raw, b, n);
+    records->text += '\n';
+    records->starts.push_back(records->text.size());
+    b = nl ? e + 1 : e;
+    records->ends.push_back(static_cast<std::int64_t>(b));
+  }
+  u->records = std::move(records);
+  u->stamp = now;
+  return u->records;
 }
 
 int unit_write_error(int unit) {

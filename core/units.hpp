@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +98,34 @@ int wind_unit(int unit);
 int backspace_unit(int unit);
 // Writes out what is buffered for the unit.
 int flush_unit(int unit);
+
+// Where a sequential unit stands: the byte offset of the next read or write,
+// and whether its last read met the end of the file.
+struct UnitPosition {
+  std::int64_t offset = 0;
+  bool at_end = false;
+};
+int unit_position(int unit, UnitPosition& position);
+// Puts the unit where unit_position found it, as if the reads between had
+// been made again.
+int set_unit_position(int unit, const UnitPosition& position);
+
+// The records of a formatted file as read_record gives them, one after
+// another in text, each followed by a newline: record i is the text from
+// starts[i] to starts[i + 1] - 1, and ends[i] is the offset in the file just
+// after it (after its newline).
+struct FileRecords {
+  std::string text;
+  std::vector<std::size_t> starts;  // one more than the records
+  std::vector<std::int64_t> ends;
+  std::size_t size() const { return ends.size(); }
+  std::string_view record(std::size_t i) const { return {text.data() + starts[i], starts[i + 1] - starts[i] - 1}; }
+};
+// The records of the file open on a formatted unit, read once and kept with
+// the unit until it writes, closes or finds its file changed (its identity,
+// size or modification time); null when the file cannot be read.  Reading
+// them leaves the unit where it stands.
+std::shared_ptr<const FileRecords> unit_records(int unit);
 
 // The status of the first failed write (or flush) on the unit since it was
 // opened or rewound; 0 when every write went through.

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -150,23 +154,44 @@ bool mode_holds(std::string_view line, std::size_t s, std::size_t e, std::string
 }
 
 // Seeks text in an 80-column line.  mode applies to initial texts and
-// instructions only.
+// instructions only.  One scan: the windows are tried only where the line
+// holds the text's first character, up to the window where the search gives
+// up on the line.
 Match find_in_line(std::string_view line, std::string_view text, Scan scan,
                    std::string_view mode = {}) {
   const std::size_t L = text.size();
   if (L == 0) return Match::No;
   const std::size_t last = scan == Scan::FinalCopy ? kColumns - 1 : kColumns;
-  for (std::size_t s = 1; s + L - 1 <= last; ++s) {
-    const std::size_t e = s + L - 1;
-    const char first = line[s - 1];
-    const char final_char = line[e - 1];
-    if (scan == Scan::Initial && (final_char == '!' || final_char == '"')) break;
-    if (scan == Scan::Instruction && first == '!') break;
-    if (scan == Scan::FinalCopy && (first == '!' || first == '"')) break;
-    if (line.substr(s - 1, L) != text) continue;
+  if (L > last) return Match::No;
+  // Windows s = 1 .. s_end - 1 are tried.
+  std::size_t s_end = last - L + 2;
+  auto first_of = [&](std::size_t from, std::size_t to, std::string_view chars) {
+    for (std::size_t c = from; c < to; ++c)
+      if (chars.find(line[c - 1]) != std::string_view::npos) return c;
+    return to;
+  };
+  switch (scan) {
+    case Scan::Initial:  // a window ending in "!" or a double quote ends the search
+      s_end = std::min(s_end, first_of(L, s_end + L - 1, "!\"") - L + 1);
+      break;
+    case Scan::Instruction:  // a window beginning with "!"
+      s_end = first_of(1, s_end, "!");
+      break;
+    case Scan::FinalCopy:  // a window beginning with "!" or a double quote
+      s_end = first_of(1, s_end, "!\"");
+      break;
+    case Scan::FinalSearch:
+      break;
+  }
+  const char head = text[0];
+  for (std::size_t s = 1; s < s_end; ++s) {
+    const void* at = std::memchr(line.data() + (s - 1), head, s_end - s);
+    if (at == nullptr) break;
+    s = static_cast<std::size_t>(static_cast<const char*>(at) - line.data()) + 1;
+    if (std::memcmp(line.data() + s, text.data() + 1, L - 1) != 0) continue;
     if (scan == Scan::FinalSearch || scan == Scan::FinalCopy) return Match::Yes;
     if (!mode_is_valid(mode)) return Match::BadMode;
-    if (mode_holds(line, s, e, mode)) return Match::Yes;
+    if (mode_holds(line, s, s + L - 1, mode)) return Match::Yes;
   }
   return Match::No;
 }
@@ -257,6 +282,144 @@ int seek_initial(int unit, std::string_view file, const TextList& initial, std::
   return 0;
 }
 
+// ---- remembered lines ---------------------------------------------------------
+// For the file open on a unit, the lines where each text sought stands, found
+// in one pass over the file's records (core::unit_records) the first time the
+// text is sought in a way, and remembered while the file stays as it was
+// read.  A search then goes straight to its line, and one for a text the
+// file does not hold reads nothing: the unit is left where the reads of the
+// search would have left it.
+
+using Lines = std::vector<std::int32_t>;  // record numbers from 0, ascending
+
+struct Remembered {
+  std::shared_ptr<const core::FileRecords> records;
+  std::map<std::tuple<std::string, int, std::string>, Lines> lines;
+};
+
+std::map<int, Remembered>& remembered() {
+  static std::map<int, Remembered> by_unit;
+  return by_unit;
+}
+
+bool remembering = true;
+
+// The records where text is found by the scan (in mode, for initial texts and
+// instructions).  The records that hold the text's part before its trailing
+// blanks are found in the joined text; each is then tried as the search
+// tries a line.
+const Lines& lines_holding(Remembered& r, std::string_view text, Scan scan, std::string_view mode) {
+  const bool with_mode = scan == Scan::Initial || scan == Scan::Instruction;
+  auto [it, fresh] = r.lines.try_emplace({std::string(text), static_cast<int>(scan),
+                                          with_mode ? std::string(core::trimmed(mode)) : std::string()});
+  Lines& out = it->second;
+  if (!fresh) return out;
+  const core::FileRecords& recs = *r.records;
+  std::string line(kColumns, ' ');
+  auto try_record = [&](std::size_t i) {
+    const std::string_view rec = recs.record(i);
+    const std::size_t n = std::min(rec.size(), kColumns);
+    std::memcpy(line.data(), rec.data(), n);
+    std::memset(line.data() + n, ' ', kColumns - n);
+    if (find_in_line(line, text, scan, mode) == Match::Yes) out.push_back(static_cast<std::int32_t>(i));
+  };
+  std::string_view core_text = text;
+  while (!core_text.empty() && core_text.back() == ' ') core_text.remove_suffix(1);
+  if (core_text.empty() || core_text.find('\n') != std::string_view::npos) {
+    for (std::size_t i = 0; i < recs.size(); ++i) try_record(i);
+    return out;
+  }
+  const std::string_view all = recs.text;
+  for (std::size_t at = all.find(core_text); at != std::string_view::npos;) {
+    const auto next = std::upper_bound(recs.starts.begin(), recs.starts.end(), at);
+    const auto i = static_cast<std::size_t>(next - recs.starts.begin()) - 1;
+    try_record(i);
+    at = all.find(core_text, *next);
+  }
+  return out;
+}
+
+// The first of the lines at or after line from; none: n.
+std::int32_t first_from(const Lines& lines, std::int32_t from, std::int32_t n) {
+  const auto it = std::lower_bound(lines.begin(), lines.end(), from);
+  return it == lines.end() ? n : *it;
+}
+
+// The first line at or after from holding one of the texts; none: n.
+std::int32_t first_of_list(Remembered& r, const TextList& list, Scan scan, std::string_view mode,
+                           std::int32_t from, std::int32_t n) {
+  std::int32_t best = n;
+  for (const std::string& t : list.texts)
+    if (!t.empty()) best = std::min(best, first_from(lines_holding(r, t, scan, mode), from, n));
+  return best;
+}
+
+// BuscaBloque on the remembered lines, from the line the unit stands at:
+// false when it cannot be made so (the file's records cannot be read, the
+// unit does not stand at the start of a record, the location mode is not
+// valid) and the file must be read instead.
+bool find_remembered(int unit, std::string_view file, std::string_view text, const TextList& initials,
+                     const TextList& finals, std::string_view mode, int message, int& status) {
+  if (!remembering || !mode_is_valid(mode)) return false;
+  const std::shared_ptr<const core::FileRecords> recs = core::unit_records(unit);
+  if (!recs) return false;
+  Remembered& r = remembered()[unit];
+  if (r.records != recs) r = Remembered{recs, {}};
+  core::UnitPosition at;
+  if (core::unit_position(unit, at) != 0) return false;
+  const auto n = static_cast<std::int32_t>(recs->size());
+  const std::int64_t end = n == 0 ? 0 : recs->ends.back();
+  std::int32_t from = 0;
+  if (at.at_end || at.offset == end) {
+    from = n;
+  } else if (at.offset != 0) {
+    const auto it = std::lower_bound(recs->ends.begin(), recs->ends.end(), at.offset);
+    if (it == recs->ends.end() || *it != at.offset) return false;
+    from = static_cast<std::int32_t>(it - recs->ends.begin()) + 1;
+  }
+  auto after = [&](std::int32_t line) { return core::UnitPosition{recs->ends[static_cast<std::size_t>(line)], false}; };
+  auto before = [&](std::int32_t line) {
+    return core::UnitPosition{line == 0 ? 0 : recs->ends[static_cast<std::size_t>(line - 1)], false};
+  };
+  auto stand = [&](const core::UnitPosition& p) { return core::set_unit_position(unit, p) == 0; };
+
+  // The initial texts, cyclically from here: on to the end, then from the start.
+  const bool with_initials = initials.has_texts();
+  if (with_initials) {
+    std::int32_t line = first_of_list(r, initials, Scan::Initial, mode, from, n);
+    if (line == n) line = first_of_list(r, initials, Scan::Initial, mode, 0, n);
+    if (line == n) {
+      status = 2;
+      if (message != 0)
+        notice({" * ATENCION * Textos iniciales no encontrados", initials.line(),
+                "   en el archivo " + file_name(file)});
+      return stand({end, false});
+    }
+    from = line + 1;
+  }
+
+  // The instruction, before any line holding a final text: from here to the
+  // end, and without initial texts once more from the start.
+  const Lines& hits = lines_holding(r, text, Scan::Instruction, mode);
+  std::int32_t final_line = n;
+  auto pass = [&](std::int32_t start) {
+    const std::int32_t found = first_from(hits, start, n);
+    final_line = finals.has_texts() ? first_of_list(r, finals, Scan::FinalSearch, {}, start, n) : n;
+    return found < final_line ? found : n;  // a line holding both is a final line
+  };
+  std::int32_t found = pass(from);
+  if (found == n && !with_initials) found = pass(0);
+  if (found < n) {
+    status = 0;
+    return stand(after(found));
+  }
+  status = 1;
+  if (message != 0)
+    notice({" * ATENCION * Texto " + std::string(text) + " no encontrado en el archivo:", "  " + file_name(file)});
+  // Before the final line, or at the end of the file after reading it.
+  return stand(final_line < n ? before(final_line) : core::UnitPosition{end, true});
+}
+
 enum class Bloque { Read, Absent, Failed };
 
 // The whole block as one text of rows of 80 characters.
@@ -306,6 +469,11 @@ void echo_value(std::string_view identifier, char type, std::int32_t integer, fl
 
 }  // namespace
 
+void RecordarLineas(bool on) {
+  remembering = on;
+  remembered().clear();
+}
+
 int BuscaBloque(std::string_view file, std::string_view instruction, std::string_view initial,
                 std::string_view final_texts, std::string_view mode, int& unit, int message,
                 int& status) {
@@ -326,6 +494,8 @@ int BuscaBloque(std::string_view file, std::string_view instruction, std::string
     error_line({"  " + std::string(text)});
     return 1;
   }
+
+  if (find_remembered(unit, file, text, initials, finals, mode, message, status)) return 0;
 
   const bool with_initials = initials.has_texts();
   if (with_initials) {

@@ -50,6 +50,13 @@ int BuscaBloque(std::string_view file, std::string_view instruction, std::string
                 std::string_view final_texts, std::string_view mode, int& unit, int message,
                 int& status);
 
+// The searches of BuscaBloque remember, for the file open on a unit, the
+// lines where each text they sought stands (read once, while the file stays
+// as it was read), so that no search reads the file twice and one for a
+// text the file lacks reads nothing.  Off (for the tests and benchmarks that
+// compare the two), every search reads the file; on by default.
+void RecordarLineas(bool on);
+
 // Copies the lines after the line holding one of the initial texts (from the
 // first line when there are none) up to the next line holding a final text,
 // or to the end of the file, into target: "BLOQUE" or a text file opened

@@ -310,13 +310,12 @@ int LeeLineaDatos() {
       return 1;
     }
     if (rc != 0) return 1;
-    if (g_record.size() != static_cast<std::size_t>(kRecordLength))
-      g_record.resize(kRecordLength, ' ');
 
-    // 3. Echo.
+    // 3. Echo, of the record's 150 columns.
     if (INTERRUPTORES.ECO) {
-      core::write_list(core::FICHSES.IFEVD, {std::string_view(g_record)});
-      core::AVISOS_T("SEGUIR", g_record);
+      const std::string record = core::padded(g_record, kRecordLength);
+      core::write_list(core::FICHSES.IFEVD, {std::string_view(record)});
+      core::AVISOS_T("SEGUIR", record);
     }
 
     // 4, 5. The current line and its items.

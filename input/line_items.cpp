@@ -32,6 +32,36 @@ constexpr double kMaxSingle = 3.4028234663852886e38;  // largest single-precisio
 constexpr double kMaxInt = 2147483647.0;
 
 void fill4(std::array<char, 4>& f, std::string_view s) { core::put_field(f.data(), f.size(), s); }
+// A kind word, always of four characters.
+void kind4(std::array<char, 4>& f, std::string_view k) { std::memcpy(f.data(), k.data(), 4); }
+
+// Exact powers of ten up to the largest a double holds exactly.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 0.d1 d2 ... dn times 10 to exp10, correctly rounded: with few digits and a
+// small exponent one exact integer and one exact power of ten give it in one
+// rounded operation; otherwise the decimal text is converted.
+double decimal_value(const char* digits, int n, int exp10) {
+  const int q = exp10 - n;  // value = d1 d2 ... dn times 10 to q
+  if (n <= 15 && q >= -22 && q <= 22) {
+    std::int64_t m = 0;
+    for (int i = 0; i < n; ++i) m = m * 10 + (digits[i] - '0');
+    const double md = static_cast<double>(m);  // exact below 2 to the 53
+    return q >= 0 ? md * kPow10[q] : md / kPow10[-q];
+  }
+  char text[128];
+  int t = 0;
+  text[t++] = '0';
+  text[t++] = '.';
+  std::memcpy(text + t, digits, static_cast<std::size_t>(n));
+  t += n;
+  text[t++] = 'e';
+  const auto r = std::to_chars(text + t, text + sizeof(text), exp10);
+  double value = 0.0;
+  std::from_chars(text, r.ptr, value);
+  return value;
+}
 
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
@@ -155,24 +185,11 @@ int LeeNumero(int unit, std::string_view line, int first, int last, std::array<c
   // A sign or a point alone (or before an exponent) is no number.
   if (!any_digit) return 1;
 
-  double value = 0.0;
-  if (nsig > 0) {
-    char text[kMaxDigits + 32];
-    int n = 0;
-    text[n++] = '0';
-    text[n++] = '.';
-    const int kept = std::min(nsig, kMaxDigits);
-    std::memcpy(text + n, digits, static_cast<std::size_t>(kept));
-    n += kept;
-    text[n++] = 'e';
-    const auto r = std::to_chars(text + n, text + sizeof(text), exp10);
-    n = static_cast<int>(r.ptr - text);
-    std::from_chars(text, text + n, value);
-  }
+  double value = nsig > 0 ? decimal_value(digits, std::min(nsig, kMaxDigits), exp10) : 0.0;
   if (negative) value = -value;
 
   if (!point && letter == 0 && std::fabs(value) <= kMaxInt) {
-    fill4(kind, kinds::ENTE);
+    kind4(kind, kinds::ENTE);
     ival = static_cast<std::int32_t>(std::llround(value));
     rval = static_cast<float>(ival);
     dval = rval;
@@ -181,7 +198,7 @@ int LeeNumero(int unit, std::string_view line, int first, int last, std::array<c
 
   bool real = letter == 'E' || (letter == 0 && nsig < 9);
   if (real && std::abs(exp10) > 37) real = false;
-  fill4(kind, real ? kinds::REAL : kinds::DOBL);
+  kind4(kind, real ? kinds::REAL : kinds::DOBL);
   if (!real && std::abs(exp10) > 307) {
     ival = 0;
     rval = 0.0f;
@@ -204,11 +221,18 @@ void AnalizaLinea() {
   L.nitems = 0;
   L.consumed = 0;
 
-  // Split: columns [b, e) of each item.
+  // Split: columns [b, e) of each item.  No item begins in the blanks that
+  // pad the line, which are passed over eight at a time.
   const char* s = L.line.data();
+  int significant = kLineLength;
+  for (std::uint64_t w; significant >= 8; significant -= 8) {
+    std::memcpy(&w, s + significant - 8, 8);
+    if (w != 0x2020202020202020ull) break;
+  }
+  while (significant > 0 && s[significant - 1] == ' ') --significant;
   int b_col[kMaxItems], e_col[kMaxItems];
   int n = 0;
-  for (int i = 0; i < kLineLength;) {
+  for (int i = 0; i < significant;) {
     const char c = s[i];
     if (is_separator(c)) {
       ++i;
@@ -250,8 +274,8 @@ void AnalizaLinea() {
   for (int k = 0; k < n; ++k) {
     LineItem& it = L.items[static_cast<std::size_t>(k)];
     const int b = b_col[k], e = e_col[k];
-    const std::string_view item_text(s + b, static_cast<std::size_t>(e - b));
-    it.set_text(item_text);
+    // The slot is blank already: the item's characters are all it needs.
+    std::memcpy(it.text.data(), s + b, static_cast<std::size_t>(std::min(e - b, kItemText)));
     const char c = s[b];
 
     if ((c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) &&
@@ -318,13 +342,13 @@ void AnalizaLinea() {
   for (int k = 0; k < n; ++k) {
     LineItem& it = L.items[static_cast<std::size_t>(k)];
     if (it.kind_is(kinds::ENTE)) {
-      fill4(it.num_class, kinds::ENTE);
+      kind4(it.num_class, kinds::ENTE);
     } else if (it.kind_is(kinds::REAL) || it.kind_is(kinds::DOBL)) {
-      fill4(it.num_class, kinds::REAL);
+      kind4(it.num_class, kinds::REAL);
     } else {
       continue;
     }
-    fill4(it.num_tag, "NUME");
+    kind4(it.num_tag, "NUME");
   }
 
   // Assignment: name = value.  The definition paths may analyse other texts

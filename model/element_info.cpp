@@ -451,6 +451,7 @@ int look_up(RegistroServicio& reg, GuardaPrefijo& prefix, Guardado& k) {
   PosicionArray igru;
   if (reg.busca("IGRU", igru, true) != 0) return 1;
   if (igru.nf != 4) return bad_shape("IGRU");
+  d.IGRU = ints(igru);
   const int ngroups = std::clamp(t.NumGrupos, 0, igru.nc);
   const std::int32_t* IGRU = core::IA(igru.pos);
   int F = 1;
@@ -549,11 +550,20 @@ int Inf_elems(int IE, std::string_view order, std::span<std::int32_t> IRES, std:
   RegistroServicio reg("ELEM", RegMem::Elems);
 
   // The element's kind decides whether the arrays must be looked up again.
+  // It is read from the group table the last look-up found while the pool
+  // has not moved it (as inf_pc_a would find it), else through inf_pc_a.
   int kind = 0;
   double unused = 0.0;
   std::string kind_name;
-  if (inf_pc_a(IE, "T_EL", kind, unused, kind_name) != 0) return fail();
   const core::TamModelo& t = core::TAMMODELO;
+  if (k.valid && k.d.IGRU.existe && k.d.IGRU.nc >= 1 && k.NE == t.NumElementos && k.NG == t.NumGrupos &&
+      !reg.busqueda_pendiente()) {
+    kind_name = "    ";
+    const std::span<const std::int32_t> table = k.d.IGRU.v.first(4 * static_cast<std::size_t>(k.d.IGRU.nc));
+    if (einf_pc_a(IE, "T_EL", kind, kind_name, table, std::min(t.NumGrupos, k.d.IGRU.nc)) != 0) return fail();
+  } else if (inf_pc_a(IE, "T_EL", kind, unused, kind_name) != 0) {
+    return fail();
+  }
   bool force = !k.valid || kind != k.kind_prev || k.NE != t.NumElementos || k.NG != t.NumGrupos;
   if (bolt_order(o) && !k.d.NTOR.existe) force = true;
   k.kind_prev = kind;

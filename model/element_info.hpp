@@ -103,6 +103,7 @@ struct DatosElementos {
   Tabla<const std::int32_t> NTOR;    // (elements)
   Tabla<const double> DTOR, EPER, BPER;  // (design properties)
   Tabla<std::int32_t> INFE;          // program's model (elements, items), when it exists
+  Tabla<const std::int32_t> IGRU;    // the group table (4, groups) of the analysis data set
 };
 
 // Asks one order about element IE; see above.  IRES, DRES are the caller's

@@ -194,4 +194,18 @@ std::string Num(std::int64_t n, int w) {
   return core::fmt("(I" + std::to_string(w) + ")", {n});
 }
 
+const ArregloRecordado& recuerda_arreglo(std::string_view name, ArregloRecordado& a) {
+  const core::PoolState& pool = core::pool_state();
+  if (!pool.trace && a.generation == pool.generation && a.prefix == core::current_prefix()) return a;
+  a = ArregloRecordado{};
+  int flag = 0, nc = 0, np = 0, words = 0;
+  std::string type;
+  if (core::EXISTE(name, flag) == 0 && flag != 0 && core::TAMANO(name, a.nf, nc, np, type, words) == 0 &&
+      core::BUSCA(name, a.pos) == 0)
+    a.existe = true;
+  a.generation = pool.generation;
+  a.prefix = std::string(core::current_prefix());
+  return a;
+}
+
 }  // namespace model_input

@@ -240,4 +240,18 @@ void WriteResult(std::string_view line);
 // n right-justified in a field of w characters (asterisks when it does not fit).
 std::string Num(std::int64_t n, int w);
 
+// An array a reader looks up for every line (the table of materials or of
+// property sets, to check a reference): where the last look-up found it,
+// kept while the pool's directory and the owner prefix stay as they were.
+struct ArregloRecordado {
+  std::uint64_t generation = ~std::uint64_t{0};
+  std::string prefix;
+  bool existe = false;  // EXISTE, TAMANO and BUSCA found it
+  int nf = 0, pos = 0;
+};
+// The array of that name under the current prefix, looked up again (EXISTE,
+// TAMANO, BUSCA) when the pool has changed since the last look-up, and on
+// every call while the pool's trace is on, so that the trace is the same.
+const ArregloRecordado& recuerda_arreglo(std::string_view name, ArregloRecordado& a);
+
 }  // namespace model_input

@@ -236,11 +236,9 @@ void SepGamaComp(std::string_view text, std::string& name, std::string& componen
 
 bool MaterialDefinido(int m) {
   if (m < 1 || m > core::TAMMODELO.NumMateriales) return false;
-  int flag = 0, nf = 0, nc = 0, np = 0, words = 0, pos = 0;
-  std::string type;
-  if (core::EXISTE("MATS", flag) != 0 || flag == 0) return false;
-  if (core::TAMANO("MATS", nf, nc, np, type, words) != 0 || m > nf || core::BUSCA("MATS", pos) != 0) return false;
-  return core::CHA12(pos + m - 1)[0] != '\0';
+  static ArregloRecordado mats;
+  const ArregloRecordado& a = recuerda_arreglo("MATS", mats);
+  return a.existe && m <= a.nf && core::CHA12(a.pos + m - 1)[0] != '\0';
 }
 
 void MLPROM() {

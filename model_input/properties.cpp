@@ -262,11 +262,9 @@ void LPROE(Store& st) {
 
 bool PropiedadDefinida(int s) {
   if (s < 1 || s > core::TAMMODELO.NumPropiedades) return false;
-  int flag = 0, nf = 0, nc = 0, np = 0, words = 0, pos = 0;
-  std::string type;
-  if (core::EXISTE("EPRE", flag) != 0 || flag == 0) return false;
-  if (core::TAMANO("EPRE", nf, nc, np, type, words) != 0 || s > nf || core::BUSCA("EPRE", pos) != 0) return false;
-  return core::CHA8(pos + s - 1)[0] != '\0';
+  static ArregloRecordado epre;
+  const ArregloRecordado& a = recuerda_arreglo("EPRE", epre);
+  return a.existe && s <= a.nf && core::CHA8(a.pos + s - 1)[0] != '\0';
 }
 
 void MLPROE() {

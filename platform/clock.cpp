@@ -24,11 +24,7 @@ class SystemClock final : public Clock {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
-  double cpu_seconds() override {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-  }
+  double cpu_seconds() override { return process_cpu_seconds(); }
   void sleep_ms(std::int64_t ms) override {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
@@ -38,6 +34,12 @@ SystemClock system_clock_instance;
 Clock* current = &system_clock_instance;
 
 }  // namespace
+
+double process_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 Clock& clock() { return *current; }
 void set_clock(Clock* c) { current = c ? c : &system_clock_instance; }

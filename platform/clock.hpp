@@ -29,25 +29,32 @@ Clock& clock();
 // Installs a clock (borrowed, not owned); nullptr goes back to the system clock.
 void set_clock(Clock* c);
 
+// The processor time the process has used, in seconds.
+double process_cpu_seconds();
+
 // A clock that only moves when told to.  Sleeping advances the wall and
 // monotonic times by the time slept; processor time moves only through
-// advance_cpu, as a sleeping process uses none.
+// advance_cpu, as a sleeping process uses none, unless the clock is told to
+// give the process's own processor time (a scripted run of the program:
+// its dates and timer are the script's, the processor times its own).
 class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(WallTime start = {2026, 1, 15, 10, 30, 0, 0});
   WallTime wall_now() override;
   double monotonic_seconds() override { return elapsed_; }
-  double cpu_seconds() override { return cpu_; }
+  double cpu_seconds() override { return process_cpu_ ? process_cpu_seconds() : cpu_; }
   void sleep_ms(std::int64_t ms) override;
 
   void advance(double seconds);          // wall and monotonic time
   void advance_cpu(double seconds) { cpu_ += seconds; }
+  void use_process_cpu_time(bool on) { process_cpu_ = on; }
   std::int64_t slept_ms() const { return slept_ms_; }
 
  private:
   WallTime start_;
   double elapsed_ = 0.0;
   double cpu_ = 0.0;
+  bool process_cpu_ = false;
   std::int64_t slept_ms_ = 0;
 };
 

@@ -47,8 +47,14 @@ bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
     return false;
   }
   const std::size_t n = static_cast<std::size_t>(NE) * NHC * kComponentesLey * npts * Capas;
-  if (!(existe() && NE == NE_ && NHC == NHC_ && npts == npts_)) std::vector<float>().swap(v_);
-  if (!reserva(v_, n)) {
+  try {
+    if (existe() && NE == NE_ && NHC == NHC_ && npts == npts_ && v_.size() == n) {
+      v_.fill_zero();
+    } else {
+      v_.release();
+      v_.reset(n);
+    }
+  } catch (const std::bad_alloc&) {
     libera();
     return false;
   }
@@ -60,13 +66,13 @@ bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
 
 template <int Capas>
 void ValoresLey<Capas>::libera() {
-  std::vector<float>().swap(v_);
+  v_.release();
   NE_ = NHC_ = npts_ = 0;
 }
 
 template <int Capas>
 void ValoresLey<Capas>::limpia() {
-  std::fill(v_.begin(), v_.end(), 0.0f);
+  v_.fill_zero();
 }
 
 template class ValoresLey<1>;

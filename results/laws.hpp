@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zeroed_array.hpp"
+
 namespace results {
 
 inline constexpr int NPtsEsf = 21;         // points of a force law
@@ -54,15 +56,15 @@ class ValoresLey {
   int NE() const { return NE_; }
   int NHC() const { return NHC_; }
   int puntos() const { return npts_; }
-  // Allocates (NE, NHC, 6, npts, Capas) unless allocated with those
-  // dimensions, then clears every value.  false when the memory cannot be
-  // had (the arrays are then released).
+  // Allocates (NE, NHC, 6, npts, Capas), zeroed by the system, unless
+  // allocated with those dimensions, which are then cleared.  false when the
+  // memory cannot be had (the arrays are then released).
   bool asigna(int NE, int NHC, int npts);
   void libera();
   void limpia();
 
  protected:
-  std::vector<float> v_;
+  core::ZeroedArray<float> v_;
   int NE_ = 0, NHC_ = 0, npts_ = 0;
 };
 extern template class ValoresLey<1>;

@@ -430,13 +430,23 @@ void CalculoLeyesTensiones(std::string_view criterion) {
   // State by state and point by point, the elements innermost: the element
   // index runs fastest in both law arrays.
   std::array<double, kRegistro> rec{};
+  std::vector<char> first_point_ok(static_cast<std::size_t>(NE), 0);
   const auto records = [&](int s, bool simple) {
     for (int p = 1; p <= NPtsTen; ++p)
       for (int e = 1; e <= NE; ++e) {
         ElementoLeyes& el = els[static_cast<std::size_t>(e - 1)];
         if (simple && el.estado == 2) continue;  // not a bar: its laws stay 0
-        // A pinned bar's simple case: the record of law point 1 all along.
-        tensiones(e, s, simple && el.estado == 1 && el.sec.truss ? 1 : p, rec, el);
+        // A pinned bar's simple case: the record of law point 1 all along,
+        // made once and copied to the later points.
+        const bool point_one = simple && el.estado == 1 && el.sec.truss;
+        char& ok = first_point_ok[static_cast<std::size_t>(e - 1)];
+        if (point_one && p > 1 && ok) {
+          for (int k = 1; k <= kPuntosSeccion; ++k)
+            for (int c = 1; c <= kComponentesLey; ++c) LT(e, s, c, p, k) = LT(e, s, c, 1, k);
+          continue;
+        }
+        const int rc = tensiones(e, s, point_one ? 1 : p, rec, el);
+        if (p == 1) ok = rc == 0;
         guarda(LT, e, s, p, rec);
       }
   };

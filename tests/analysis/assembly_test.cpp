@@ -170,7 +170,7 @@ class Assembly : public driver_test::EngineTest {
   }
 
   // The band in the row layout equals the dense matrix, zeros past NEQ.
-  static void banda_igual(const std::vector<double>& X, const std::vector<double>& K, int neq, int B) {
+  static void banda_igual(std::span<const double> X, const std::vector<double>& K, int neq, int B) {
     for (int e = 1; e <= neq; ++e)
       for (int k = 1; k <= B; ++k) {
         const int c = e + k - 1;
@@ -240,7 +240,9 @@ TEST_F(Assembly, OutOfCoreBlocksFromIERIEqualTheDenseAssembly) {
   EXPECT_EQ(ensambla(), 1);
   EXPECT_EQ(core::STATUS, 0);
   banda_igual(bloques_RIBL(neq, B, 12), K, neq, B);
-  EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+  // The two block buffers stay for the triangularisation.
+  EXPECT_EQ(analysis::BLOQUES.rga.size(), static_cast<std::size_t>(12 * B));
+  EXPECT_EQ(analysis::BLOQUES.rgb.size(), static_cast<std::size_t>(12 * B));
   EXPECT_FALSE(exists("ML"));
   EXPECT_FALSE(exists("RIG"));
   EXPECT_FALSE(exists("Kred"));  // only an in-core matrix is copied

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
@@ -79,7 +81,7 @@ std::vector<double> ldlt_denso(const Banda& b) {
 }
 
 // Every term of two factors of n equations agrees to rounding.
-void iguales(const std::vector<double>& got, const std::vector<double>& want, int n, int B,
+void iguales(std::span<const double> got, const std::vector<double>& want, int n, int B,
              const std::string& what) {
   for (int e = 0; e < n; ++e)
     for (int k = 0; k < B && e + k < n; ++k) {
@@ -244,7 +246,7 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
     const std::string what = std::to_string(c.blocks) + " blocks, B " + std::to_string(c.B);
     const Banda b = banda_aleatoria(c.n, c.B, true, 11u + static_cast<unsigned>(c.B));
     ASSERT_EQ(triangulariza(b, c.n), 0);
-    const std::vector<double> in_core = analysis::BLOQUES.rga;
+    const std::vector<double> in_core(analysis::BLOQUES.rga.begin(), analysis::BLOQUES.rga.end());
     const double pivmin_in_core = pivmin_;
 
     const int neqb = (c.n + c.blocks - 1) / c.blocks;
@@ -258,7 +260,51 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
     EXPECT_FALSE(work_file("AUX2")) << what;
     EXPECT_TRUE(work_file("RITB")) << what;
     EXPECT_FALSE(exists("LOCO")) << what;
-    EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+    // The block buffers stay for the solution.
+    EXPECT_EQ(analysis::BLOQUES.rga.size(), static_cast<std::size_t>(neqb * c.B)) << what;
+  }
+}
+
+// The factor, the smallest pivot and the pivot reports do not depend on the
+// thread count: a band wide enough for the shared products, with a profile
+// and with rows whose pivots fail, in core and in three blocks.
+TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  nudos_con_dos_ecuaciones(600);
+  for (const bool profile : {false, true}) {
+    Banda b = banda_aleatoria(1200, 160, profile, 5u);
+    for (int e : {300, 301, 777}) b.at(e, e) = 0.0;  // pivots that fail
+    for (const int neqb : {1200, 400}) {
+      std::vector<double> first;
+      double first_pivmin = 0.0;
+      std::vector<std::string> first_reports;
+      for (const int threads : {1, 2, 8}) {
+        const std::string what = std::string(profile ? "profile" : "full") + ", " + std::to_string(neqb) +
+                                 " a block, " + std::to_string(threads) + " threads";
+        analysis::HILOS_CALCULO.Hilos = threads;
+        analysis::ESTADO_PIVOTES = {};
+        const std::size_t before = avs().size();
+        EXPECT_EQ(triangulariza(b, neqb), 2) << what;
+        const std::vector<double> F = neqb == b.n ? std::vector<double>(analysis::BLOQUES.rga.begin(),
+                                                                        analysis::BLOQUES.rga.end())
+                                                  : factor_ritb(b.n, b.B, neqb);
+        const std::vector<std::string> all = avs();
+        const std::vector<std::string> reports(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        if (threads == 1) {
+          first = F;
+          first_pivmin = pivmin_;
+          first_reports = reports;
+          EXPECT_GE(pivot_reports(reports), 3) << what;
+          continue;
+        }
+        ASSERT_EQ(F.size(), first.size());
+        EXPECT_EQ(std::memcmp(F.data(), first.data(), F.size() * sizeof(double)), 0) << what;
+        EXPECT_EQ(pivmin_, first_pivmin) << what;
+        EXPECT_EQ(reports, first_reports) << what;
+      }
+    }
   }
 }
 

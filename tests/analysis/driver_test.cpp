@@ -510,14 +510,17 @@ TEST_F(WarrenTruss, InCoreAndOutOfCoreGiveTheDenseSolution) {
 
   // Blocks of k equations from a capped memory: 40 % of AV for 3 and 8
   // blocks; for 2 the pool words leave room for the displacements' share.
+  // The block buffers kept from one analysis to the next are of the last
+  // plan: fewer and larger blocks after more and smaller ones, then in core.
   struct Case {
     int blocks, neqb;
     analysis::LimiteMemoria cap;
   };
   const int half = (neq + 1) / 2, third = (neq + 2) / 3, eighth = (neq + 7) / 8;
   const auto bytes_for = [&](int neqb) { return static_cast<std::int64_t>((neqb + 0.5) * 8 * B / 0.4); };
-  for (const Case& c : {Case{2, half, {0, half + (B - 1) + 2 * neq + 2 * neq * 2}},
-                        Case{3, third, {bytes_for(third), 0}}, Case{8, eighth, {bytes_for(eighth), 0}}}) {
+  const Case two{2, half, {0, half + (B - 1) + 2 * neq + 2 * neq * 2}};
+  for (const Case& c : {two, Case{3, third, {bytes_for(third), 0}}, Case{8, eighth, {bytes_for(eighth), 0}}, two,
+                        Case{1, neq, {}}}) {
     SCOPED_TRACE(c.blocks);
     analysis::LIMITE_MEMORIA = c.cap;
     analyse();

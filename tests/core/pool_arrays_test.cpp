@@ -379,4 +379,33 @@ TEST_F(PoolArrays, CambiaRenamesAndNeverLosesAnArrayOnFailure) {
   expect_invariants();
 }
 
+// A renamed array keeps its prefix: the array of the new name that would
+// share it goes, even when the visible one deleted first was another (here
+// a global B that took a hole below the prefix's own B, so that the search
+// meets it first).
+TEST_F(PoolArrays, CambiaNeverLeavesTwoArraysOfOneNameAndPrefix) {
+  PONPREF("Vort", "ane ");
+  create("HUECO", "E", 4);
+  create("B", "E", 2);
+  ASSERT_EQ(BORRA("HUECO"), 0);
+  PONPREF("####", "####");
+  create("B", "E", 4);
+  PONPREF("Vort", "ane ");
+  const int pa = create("A", "E", 3);
+  IA(pa)[2] = 7;
+  ASSERT_EQ(CAMBIA("A", "B"), 0);
+  expect_invariants();
+  int nf, nc, np, len;
+  std::string type;
+  ASSERT_EQ(TAMANO("B", nf, nc, np, type, len), 0);
+  EXPECT_EQ(nf, 3);
+  int pos = 0;
+  ASSERT_EQ(BUSCA("B", pos), 0);
+  EXPECT_EQ(IA(pos)[2], 7);
+  int arrays = 0;
+  for (int k = 1; k <= pool_state().entries; ++k) arrays += entry_at(k).hole() ? 0 : 1;
+  EXPECT_EQ(arrays, 1);
+  EXPECT_TRUE(err().empty());
+}
+
 }  // namespace

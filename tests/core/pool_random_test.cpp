@@ -1,9 +1,11 @@
 // Long random sequences of pool operations against a plain reference model
 // of name -> (type, shape, contents).  After every step the directory
-// invariants must hold and every array must hold exactly what the model
-// says.  Runs that start with a large ballast array leave only a few
-// thousand words at the top, so that the fill bands, the splits and
-// exhaustion are reached again and again.
+// invariants must hold (the index among them), every array must hold
+// exactly what the model says, and the search must find, for every name
+// under every prefix, the entry a scan of the directory finds.  Runs that
+// start with a large ballast array leave only a few thousand words at the
+// top, so that the fill bands, the splits and exhaustion are reached again
+// and again.
 #include <cstring>
 #include <map>
 #include <random>
@@ -35,6 +37,44 @@ int size_of(std::string_view type) {
   return type[0] == 'D' ? 8 : 4;
 }
 
+// The directory search as a scan from entry 1: the first array of the name
+// under the prefix or under "####", or named "TCF1" (any prefix) when the
+// name begins "TCF1".  0 when none.
+std::int64_t scan(std::string_view name, std::string_view prefix) {
+  const std::string n = padded(name, 8), p = padded(prefix, 8);
+  for (std::int64_t k = 1; k <= pool_state().entries; ++k) {
+    const pool::Entry e = pool::raw_entry(pool::top_of(k));
+    const std::string en(e.name.data(), 8), ep(e.prefix.data(), 8);
+    if (e.hole()) continue;
+    if (en == n && (ep == p || ep == "########")) return k;
+    if (n.starts_with("TCF1") && en == "TCF1    ") return k;
+  }
+  return 0;
+}
+
+constexpr std::string_view kPrefixes[] = {"Vortane ", "Ulvo90  ", "########"};
+
+// The search under each prefix agrees with the scan for every name.
+::testing::AssertionResult search_matches_scan(const std::vector<std::string>& names) {
+  std::string h1 = "    ", h2 = "    ";
+  COGPREF(h1, h2);
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  for (std::string_view prefix : kPrefixes) {
+    PONPREF(prefix.substr(0, 4), prefix.substr(4));
+    for (const std::string& name : names) {
+      std::int32_t top = 0;
+      const std::int64_t found = pool::search(name, top) == pool::Search::Found ? pool::index_of(top) : 0;
+      if (found != scan(name, prefix)) {
+        result = ::testing::AssertionFailure()
+                 << name << " under " << prefix << ": entry " << found << ", the scan finds " << scan(name, prefix);
+        break;
+      }
+    }
+  }
+  PONPREF(h1, h2);
+  return result;
+}
+
 class PoolRandom : public PoolTest {
  protected:
   std::mt19937 rng;
@@ -50,6 +90,15 @@ class PoolRandom : public PoolTest {
   std::string random_name() {
     const int i = uniform(0, 39);
     return (i < 30 ? "N" : "LARGO_") + std::to_string(i);
+  }
+
+  static const std::vector<std::string>& all_names() {
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> n;
+      for (int i = 0; i < 40; ++i) n.push_back((i < 30 ? "N" : "LARGO_") + std::to_string(i));
+      return n;
+    }();
+    return names;
   }
 
   std::string existing_name() {
@@ -267,6 +316,7 @@ class PoolRandom : public PoolTest {
       else
         step_recreate();
       ASSERT_TRUE(pool_matches_model()) << "seed " << seed << ", step " << s << ", op " << op;
+      ASSERT_TRUE(search_matches_scan(all_names())) << "seed " << seed << ", step " << s << ", op " << op;
     }
     err();  // drop what the failures wrote
     avs();
@@ -290,6 +340,48 @@ TEST_F(PoolRandom, SequencesOnANearlyFullPool) {
     EXPECT_GT(counts.no_room, 20) << seed;
     EXPECT_GT(counts.failed_enlarge, 5) << seed;
   }
+}
+
+// Arrays of a few names under three prefixes, some global, some named as
+// the work-file table, created, deleted, renamed, enlarged, shrunk and
+// compacted away in random order: after every operation the search agrees
+// with the scan of the directory for every name under every prefix.
+TEST_F(PoolRandom, TheIndexFollowsEveryOperationUnderSeveralPrefixes) {
+  const std::vector<std::string> names = {"A", "B", "C", "D", "COOR", "TCF1", "TCF1X", "vieja**"};
+  for (unsigned seed : {21u, 22u}) {
+    rng.seed(seed);
+    INIMD();
+    int holes_seen = 0, compactions = 0;
+    for (int step = 0; step < 3000; ++step) {
+      const std::string_view prefix = kPrefixes[uniform(0, 2)];
+      PONPREF(prefix.substr(0, 4), prefix.substr(4));
+      const std::string& name = names[static_cast<std::size_t>(uniform(0, static_cast<int>(names.size()) - 1))];
+      const int op = uniform(0, 99);
+      int pos = 0;
+      if (op < 40) {
+        CREA(name, uniform(0, 1) ? "E" : "D", uniform(1, 30), 1, 1, pos);
+      } else if (op < 65) {
+        BORRA(name);
+      } else if (op < 75) {
+        CAMBIA(name, names[static_cast<std::size_t>(uniform(0, static_cast<int>(names.size()) - 1))]);
+      } else if (op < 85) {
+        AMPLIA(name, uniform(0, 5), 0, 0);
+      } else if (op < 92) {
+        REDUCE(name, uniform(0, 3), 0, 0);
+      } else {
+        ASSERT_EQ(COMPAD(), 0);
+        ++compactions;
+      }
+      for (int k = 1; k <= pool_state().entries; ++k) holes_seen += entry_at(k).hole() ? 1 : 0;
+      std::string why;
+      ASSERT_TRUE(pool_invariants_hold(&why)) << why << " (seed " << seed << ", step " << step << ")";
+      ASSERT_TRUE(search_matches_scan(names)) << "seed " << seed << ", step " << step << ", op " << op;
+    }
+    EXPECT_GT(holes_seen, 100) << seed;
+    EXPECT_GT(compactions, 50) << seed;
+  }
+  err();
+  avs();
 }
 
 }  // namespace

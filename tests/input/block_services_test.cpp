@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,9 @@ TEST_F(BlockServices, SearchesPositionTheFile) {
   EXPECT_EQ(next_line(f), ">COORDENADAS");
 
   EXPECT_EQ(search(f, ">VIGAS", "TEXTO", "//", "//", 1), 1);
+  // Left at the end of the file: a step back only forgets the end.
+  EXPECT_EQ(core::backspace_unit(core::unit_of_file(f)), 0);
+  EXPECT_EQ(next_line(f), "<eof>");
   const auto e2 = errors();
   EXPECT_EQ(e2[e2.size() - 2], "* ATENCION * Texto >VIGAS no encontrado en el archivo:");
   EXPECT_EQ(e2.back(), f);
@@ -305,6 +310,103 @@ TEST_F(BlockServices, CopyIntoAFile) {
   std::ifstream in(t, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(text, core::padded("uno", 80) + "\n" + core::padded("dos", 80) + "\n");
+}
+
+// The lines a search remembers belong to the file as it was read: a file
+// rewritten between two loads, or while it stays open, is read again.
+TEST_F(BlockServices, RememberedLinesFollowTheFile) {
+  const std::string f = data("r.dvt", {"*A", ">X", " 1", ">Y", " 2"});
+  EXPECT_EQ(search(f, ">Y", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), " 2");
+  EXPECT_EQ(search(f, ">Z", "TEXTO"), 1);  // remembered as absent
+  EXPECT_EQ(next_line(f), "<eof>");
+
+  input::CERRARARCH(f);
+  data("r.dvt", {">Z", " 3", ">Y", " 4"});
+  EXPECT_EQ(search(f, ">Y", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), " 4");
+  EXPECT_EQ(search(f, ">Z", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), " 3");
+
+  // The same size, another modification time.
+  data("r.dvt", {">Y", " 5", ">Z", " 6"});
+  fs::last_write_time(f, fs::last_write_time(f) + std::chrono::seconds(10));
+  EXPECT_EQ(search(f, ">Z", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), " 6");
+  // Another size.
+  data("r.dvt", {">Q", ">Y", " 7", ">Z", " 8"});
+  EXPECT_EQ(search(f, ">Z", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), " 8");
+  EXPECT_EQ(search(f, ">Q", "TEXTO"), 0);
+  EXPECT_EQ(next_line(f), ">Y");
+}
+
+// Random files and random sequences of searches, reads, rewinds and steps
+// back: the searches on the remembered lines leave every status, message
+// and position as the searches that read the file do.
+TEST_F(BlockServices, RememberedSearchesAreTheSearchesThatReadTheFile) {
+  const std::vector<std::string> vocabulary = {
+      ">A", ">B x", "*FIN", "  >A ! c", "! >B", "\">A\"", ">AB", at_column(75, ">A"), at_column(79, ">B"),
+      std::string(85, 'x') + " >A", "", "datos 1 2", "*C", ">B\r", " FIN ", "a,>A,\t", at_column(80, "*")};
+  const std::vector<std::string> texts = {">A", ">B", "*", "FIN", ">AB", ">Q", " 1", "x"};
+  const std::vector<std::string> lists = {"//", ".*.", ".>A.", ".*FIN.>B.", ".FIN .", ". .", ".>Q."};
+  const std::vector<std::string> modes = {"TEXTO", "TEXTOC", "LINEA"};
+  std::mt19937 rng(7);
+  auto pick = [&](const auto& v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
+  for (int file = 0; file < 40; ++file) {
+    std::vector<std::string> lines;
+    const int n = std::uniform_int_distribution<int>(0, 14)(rng);
+    for (int i = 0; i < n; ++i) lines.push_back(pick(vocabulary));
+    const bool last_newline = rng() % 2 == 0;
+    struct Op {
+      int kind;
+      std::string text, mode, initial, finals;
+    };
+    std::vector<Op> ops;
+    for (int i = 0; i < 30; ++i)
+      ops.push_back({static_cast<int>(rng() % 8), pick(texts), pick(modes), rng() % 2 ? "//" : pick(lists),
+                     rng() % 2 ? "//" : pick(lists)});
+
+    auto run = [&](bool remember) {
+      input::RecordarLineas(remember);
+      const std::string name = "rnd" + std::to_string(file) + (remember ? "r" : "f") + ".dvt";
+      const std::string f = files_.path(name);
+      {
+        std::ofstream out(f, std::ios::binary);
+        for (std::size_t i = 0; i < lines.size(); ++i) out << lines[i] << (i + 1 < lines.size() || last_newline ? "\n" : "");
+      }
+      std::vector<std::string> log;
+      const std::size_t errors_before = errors().size();
+      int unit = 0;
+      input::ABRIRARCH(f, "F", unit);
+      for (const Op& op : ops) {
+        if (op.kind <= 4) {
+          int status = -1;
+          const int rc = input::BuscaBloque(f, op.text, op.initial, op.finals, op.mode, unit, 1, status);
+          log.push_back(std::to_string(rc) + " " + std::to_string(status) + " " + (op.kind < 2 ? next_line(f) : ""));
+        } else if (op.kind == 5) {
+          log.push_back(next_line(f));
+        } else if (op.kind == 6) {
+          core::rewind_unit(unit);
+        } else {
+          log.push_back(std::to_string(core::backspace_unit(unit)) + " " + next_line(f));
+        }
+      }
+      input::CERRARARCH(f);
+      input::RecordarLineas(true);
+      const std::vector<std::string> e = errors();
+      for (std::size_t i = errors_before; i < e.size(); ++i) {  // the notices name the file
+        std::string l = e[i];
+        if (const auto at = l.find(name); at != std::string::npos) l.erase(at);
+        log.push_back(l);
+      }
+      return log;
+    };
+    const std::vector<std::string> read = run(false);
+    const std::vector<std::string> remembered = run(true);
+    ASSERT_EQ(remembered.size(), read.size()) << "file " << file;
+    for (std::size_t i = 0; i < read.size(); ++i) ASSERT_EQ(remembered[i], read[i]) << "file " << file << ", entry " << i;
+  }
 }
 
 class Lookups : public BlockServices {

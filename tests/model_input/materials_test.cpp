@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "reader_test_support.hpp"
 
 namespace {
@@ -77,6 +79,30 @@ TEST_F(Materials, GapsKeepEveryNumber) {
   EXPECT_FALSE(model_input::MaterialDefinido(4));
   const auto w = warnings();
   EXPECT_TRUE(has(w, "*AVISO* Núm. materiales definidos:   2, núm. más alto definido:   3"_l1));
+}
+
+// The check of a material number keeps where it found the table only
+// while the pool and the prefix stay as they were.
+TEST_F(Materials, TheCheckOfAMaterialFollowsItsTable) {
+  read({"1 1.0", "MODI MATE 2", "1 3.5"});
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_FALSE(model_input::MaterialDefinido(2));
+  EXPECT_TRUE(model_input::MaterialDefinido(3));
+  // A table of other numbers in another place.
+  std::string h1(4, ' '), h2(4, ' ');
+  core::COGPREF(h1, h2);
+  core::PONPREF("Ulvo", "90  ");
+  int pos = 0;
+  ASSERT_EQ(core::CREA("OTRA", "D", 500, 1, 1, pos), 0);  // MATS moves up
+  ASSERT_EQ(core::BORRA("MATS"), 0);
+  ASSERT_EQ(core::CREA("MATS", "A12", 3, 2, 1, pos), 0);
+  std::memcpy(core::CHA12(pos + 1), "-           ", 12);
+  EXPECT_TRUE(model_input::MaterialDefinido(2));
+  EXPECT_FALSE(model_input::MaterialDefinido(3));
+  // Under a prefix that does not see it there is none.
+  core::PONPREF("Otro", "    ");
+  EXPECT_FALSE(model_input::MaterialDefinido(2));
+  core::PONPREF(h1, h2);
 }
 
 TEST_F(Materials, RepeatedNumberGivesTheNumberingNotice) {

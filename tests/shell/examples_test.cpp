@@ -17,7 +17,6 @@
 #include <sys/wait.h>
 
 #include <cmath>
-#include <regex>
 #include <cstdlib>
 
 #include "input/problem_control.hpp"
@@ -25,6 +24,7 @@
 
 namespace {
 
+using shell_test::comparable;
 using shell_test::find_line;
 using shell_test::lines_of;
 using shell_test::read_file;
@@ -113,28 +113,14 @@ class Example : public testing::TestWithParam<std::string> {
   fs::path dir_;
 };
 
-// Runs the program on the example as scripts/run-example runs it; the exit code.
+// Runs the program on the example as scripts/run-example runs it, on eight
+// threads (the references were written on one); the exit code.
 int run_example(const fs::path& dir, const std::string& example) {
   const std::string command = "cd '" + dir.string() +
-                              "' && ./vortane --guion analizar.guion --transcripcion transcripcion.txt Datos/" +
+                              "' && ./vortane --hilos 8 --guion analizar.guion --transcripcion transcripcion.txt Datos/" +
                               example + " > salida.txt 2> errores.txt";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The lines of a results file with what changes from run to run masked:
-// the date and time of the page headers and the times of the "*Tiempos*"
-// lines.
-std::vector<std::string> comparable(const std::string& text) {
-  static const std::regex kStamp(R"([ 12]\d:[ 1-5]\d:[ 1-5]\d:[ \d]{2}\d [ 123]\d-[ 1]\d-\d{4}$)");
-  std::vector<std::string> out = lines_of(text);
-  for (std::string& line : out) {
-    if (line.rfind("  *Tiempos* ", 0) == 0)
-      line = line.substr(0, 20) + " <tiempos>";
-    else
-      line = std::regex_replace(line, kStamp, "<fecha>");
-  }
-  return out;
 }
 
 // The words of a line, and which of them are numbers in exponent form

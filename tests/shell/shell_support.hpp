@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The lines of a results or evolution file with what changes from run to
+// run masked: the date and time of the page headers and the processor times
+// of the "*Tiempos*" lines.
+inline std::vector<std::string> comparable(const std::string& text) {
+  static const std::regex kStamp(R"([ 12]\d:[ 1-5]\d:[ 1-5]\d:[ \d]{2}\d [ 123]\d-[ 1]\d-\d{4}$)");
+  std::vector<std::string> out = lines_of(text);
+  for (std::string& line : out) {
+    if (line.rfind("  *Tiempos* ", 0) == 0)
+      line = line.substr(0, 20) + " <tiempos>";
+    else
+      line = std::regex_replace(line, kStamp, "<fecha>");
+  }
   return out;
 }
 

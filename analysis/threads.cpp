@@ -1,0 +1,262 @@
+// The worker threads of the factorisation and the solution.
+//
+// One job at a time: the calling thread posts it (the task, its context and
+// the task count, and for each task the thread it is meant for) and wakes
+// the workers.  Every thread runs the tasks meant for it, then takes those
+// still waiting in the other threads' lists, so that a thread that wakes late
+// holds nobody up; a job whose tasks go to the same threads every time
+// keeps its data in the same caches.  The call returns when every task has
+// run: a worker that wakes too late, or that the system holds up between
+// two tasks, finds the job closed when it tries to take one (each take
+// checks the job's generation), so nobody waits for it.  Between
+// jobs a worker waits a little while spinning (the jobs of a factorisation
+// follow each other within microseconds), then sleeps.
+#include "analysis/threads.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace analysis {
+
+namespace {
+
+// How long an idle thread watches for what it waits for before it sleeps.
+constexpr std::chrono::microseconds kSpin{200};
+
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Watches ready() for up to kSpin (the clock read, and the core offered to
+// another thread, once every 64 looks); whether it came true.
+template <class Ready>
+bool spin_until(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (ready()) return true;
+      pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+    // A thread of the job that the system has set aside may be waiting for
+    // this core: it gets it while this one only watches.
+    std::this_thread::yield();
+  }
+}
+
+// The tasks meant for one thread in one job: positions [begin, end) of the
+// job's order.  state packs the job's generation (high 32 bits) and the next
+// position to take (low 32 bits): a task is taken by one compare-and-swap
+// that also proves the job is still the one the thread came for, so that a
+// thread that wakes late, or is held up by the system between two looks,
+// never takes a task of a later job.
+struct alignas(64) Lista {
+  std::atomic<std::uint64_t> state{0};
+  std::atomic<int> begin{0}, end{0};
+};
+
+constexpr std::uint64_t estado(std::uint32_t generation, std::uint32_t next) {
+  return (std::uint64_t{generation} << 32) | next;
+}
+constexpr std::uint32_t kCerrada = 0xFFFFFFFFu;  // a list being filled for a new job
+
+class Pool {
+ public:
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_.store(true);
+      generation_.fetch_add(1);
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  void run(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
+    finish(post(n, threads, owner, task, context));
+  }
+
+  // Posts a job and wakes the workers; its generation.
+  std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
+    ensure(threads - 1);
+    threads = std::min(threads, static_cast<int>(workers_.size()) + 1);
+    const std::uint32_t g = generation_.load() + 1;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      // The lists are closed before anything of the new job is written: a
+      // thread still looking at the last job fails its next take.
+      for (int k = 0; k < threads; ++k) lists_[k].state.store(estado(g, kCerrada));
+      task_ = task;
+      context_ = context;
+      n_ = n;
+      threads_.store(threads);
+      // The tasks grouped by the thread they are meant for, in task order.
+      order_.resize(static_cast<std::size_t>(n));
+      std::vector<int> count(static_cast<std::size_t>(threads) + 1, 0);
+      auto mine = [&](int i) { return owner ? owner[i] % threads : i % threads; };
+      for (int i = 0; i < n; ++i) ++count[static_cast<std::size_t>(mine(i)) + 1];
+      for (int k = 0; k < threads; ++k) {
+        count[static_cast<std::size_t>(k) + 1] += count[static_cast<std::size_t>(k)];
+        lists_[k].begin.store(count[static_cast<std::size_t>(k)]);
+        lists_[k].end.store(count[static_cast<std::size_t>(k) + 1]);
+      }
+      for (int i = 0; i < n; ++i) order_[static_cast<std::size_t>(count[static_cast<std::size_t>(mine(i))]++)] = i;
+      done_.store(0);
+      for (int k = 0; k < threads; ++k)
+        lists_[k].state.store(estado(g, static_cast<std::uint32_t>(lists_[k].begin.load())));
+      generation_.store(g);
+    }
+    wake_.notify_all();
+    return g;
+  }
+
+  // Runs what is left of job g with the workers and returns when every task
+  // has finished: the helpers still running one are waited for; a helper
+  // that has taken none takes none any more.
+  void finish(std::uint32_t g) {
+    work(0, g);
+    wait_for([&] { return done_.load() == n_; });
+  }
+
+ private:
+  // Spins a while, then sleeps, until ready() holds.
+  template <class Ready>
+  void wait_for(Ready ready) {
+    if (spin_until(ready)) return;
+    std::unique_lock<std::mutex> lock(m_);
+    while (!ready()) finished_.wait_for(lock, std::chrono::milliseconds(1), ready);
+  }
+
+  // Takes the next task of list l for job g; -1 when the list is empty or
+  // belongs to another job.
+  int take(Lista& l, std::uint32_t g) {
+    std::uint64_t s = l.state.load();
+    for (;;) {
+      if (static_cast<std::uint32_t>(s >> 32) != g) return -1;
+      const std::uint32_t next = static_cast<std::uint32_t>(s);
+      if (next == kCerrada || static_cast<int>(next) >= l.end.load()) return -1;
+      if (l.state.compare_exchange_weak(s, estado(g, next + 1))) return static_cast<int>(next);
+    }
+  }
+
+  // Runs thread k's tasks of job g, then whatever the others have not taken yet.
+  void work(int k, std::uint32_t g) {
+    const int threads = threads_.load();
+    if (k >= threads) return;  // not asked to help with this job
+    for (int j = 0; j < threads; ++j) {
+      Lista& l = lists_[(k + j) % threads];
+      for (int p; (p = take(l, g)) >= 0;) {
+        // A task taken keeps the job open: what it reads stays until it is done.
+        const int n = n_;
+        task_(context_, order_[static_cast<std::size_t>(p)]);
+        if (done_.fetch_add(1) + 1 == n) {
+          std::lock_guard<std::mutex> lock(m_);
+          finished_.notify_all();
+        }
+      }
+    }
+  }
+
+  void ensure(int count) {
+    count = std::min(count, kMaxHilos - 1);
+    while (static_cast<int>(workers_.size()) < count) {
+      // A new worker knows the jobs posted before it: the next one is its first.
+      const int index = static_cast<int>(workers_.size());
+      const std::uint32_t seen = generation_.load();
+      workers_.emplace_back([this, index, seen] { loop(index + 1, seen); });
+    }
+  }
+
+  void loop(int k, std::uint32_t seen) {
+    for (;;) {
+      // The next job: watched for a while, then waited for asleep.
+      if (!spin_until([&] { return generation_.load() != seen; })) {
+        std::unique_lock<std::mutex> lock(m_);
+        wake_.wait(lock, [&] { return generation_.load() != seen; });
+      }
+      seen = generation_.load();
+      if (stop_.load()) return;
+      work(k, seen);
+    }
+  }
+
+  std::vector<std::thread> workers_;
+  std::mutex m_;
+  std::condition_variable wake_, finished_;
+  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<bool> stop_{false};
+  // The current job.
+  void (*task_)(void*, int) = nullptr;
+  void* context_ = nullptr;
+  int n_ = 0;
+  std::atomic<int> threads_{0};
+  std::vector<int> order_;
+  Lista lists_[kMaxHilos];
+  std::atomic<int> done_{0};
+};
+
+Pool& pool() {
+  static Pool p;
+  return p;
+}
+
+// The job reparte_inicia posted and reparte_espera has not joined yet.
+struct Pendiente {
+  bool activo = false;
+  std::uint32_t generation = 0;
+};
+Pendiente pendiente;
+
+int cores_available() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+int hilos_en_uso() {
+  static const int cores = cores_available();
+  const int h = HILOS_CALCULO.Hilos > 0 ? HILOS_CALCULO.Hilos : cores;
+  return std::clamp(h, 1, kMaxHilos);
+}
+
+void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context) {
+  const int threads = std::min(hilos_en_uso(), n);
+  if (threads <= 1 || pendiente.activo) {
+    for (int i = 0; i < n; ++i) task(context, i);
+    return;
+  }
+  pool().run(n, threads, owner, task, context);
+}
+
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context) {
+  reparte_espera();
+  const int threads = std::min(hilos_en_uso(), n);
+  if (threads <= 1) {
+    for (int i = 0; i < n; ++i) task(context, i);
+    return;
+  }
+  pendiente.generation = pool().post(n, threads, owner, task, context);
+  pendiente.activo = true;
+}
+
+void reparte_espera() {
+  if (!pendiente.activo) return;
+  pool().finish(pendiente.generation);
+  pendiente.activo = false;
+}
+
+}  // namespace analysis

@@ -1,0 +1,58 @@
+// The threads of the factorisation and the solution.
+//
+// A small pool of worker threads of the engine's own, started the first time
+// a computation asks for more than one thread and kept for the program run.
+// A computation hands it a set of independent tasks; the calling thread runs
+// tasks too and returns when every task has run.  The tasks only compute on
+// memory they are given: the pool, the units, the notices and the message
+// pump stay with the calling thread.
+//
+// The thread count is a setting of the program run (HILOS_CALCULO, the
+// switch --hilos of the command line): 0 takes the cores the process may
+// run on; 1 runs every task in the calling thread, in order, and the
+// computations then take their single-thread road.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+namespace analysis {
+
+inline constexpr int kMaxHilos = 64;
+
+struct HilosCalculo {
+  int Hilos = 0;  // 0: the cores available
+};
+inline HilosCalculo HILOS_CALCULO;
+
+// The threads a computation uses: the setting, or the cores available,
+// between 1 and kMaxHilos.
+int hilos_en_uso();
+
+// Runs task(context, i) for every i in [0, n) over hilos_en_uso() threads.
+// Task i is meant for thread owner[i] modulo the threads (0 the calling
+// thread; without owners, i modulo the threads): it runs there unless that
+// thread comes to it last.  Which thread runs a task never changes what it
+// computes; the owners only keep the data of a task in one cache from one
+// job to the next.
+void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context);
+
+// Posts the tasks as reparte does but returns at once: the workers start on
+// them while the calling thread does other work, and reparte_espera() makes
+// it help with what is left and return when every task has run.  The tasks
+// and their context must stand until then; a reparte meanwhile runs its
+// tasks in the calling thread, one after another.  On one thread the tasks
+// run here and now.
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context);
+void reparte_espera();
+
+template <class F>
+void reparte(int n, const int* owner, F&& f) {
+  reparte(n, owner, [](void* c, int i) { (*static_cast<std::remove_reference_t<F>*>(c))(i); }, &f);
+}
+template <class F>
+void reparte(int n, F&& f) {
+  reparte(n, nullptr, std::forward<F>(f));
+}
+
+}  // namespace analysis

@@ -1,0 +1,150 @@
+// The whole run of a space truss: its load ("Cargar datos"), every step of
+// "Analizar" and the data and results listings, at 12, 16, 20 and 24 bays,
+// each phase timed on its own.
+//
+// The truss is that of tests/space_truss.hpp: a cube of n x n x n bays of
+// pinned bars with a diagonal across every face and through every cell; at
+// 20 bays 9261 nodes, 59,660 bars and 26,460 equations of band 1392.
+//
+//   BM_Celosia/vanos:n/hilos:h   the phases one after another on h threads
+//                  (analysis::HILOS_CALCULO), one iteration; the counters
+//                  give the seconds of each (carga: LECDAT; then the
+//                  driver's steps as the analysis benchmark names them;
+//                  listado: the data and results listings) and "total"
+//                  their sum.
+//
+// The data file is written once per size (not timed).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.hpp"
+#include "analysis/driver.hpp"
+#include "analysis/threads.hpp"
+#include "bench_support.hpp"
+#include "space_truss.hpp"
+#include "model_input/reader.hpp"
+#include "results/data_listing.hpp"
+#include "results/results_listing.hpp"
+
+namespace {
+
+constexpr int kFirstUnit = 74;  // errors, warnings, evolution, results
+
+struct TrussFile {
+  std::unique_ptr<bench_support::BenchFolder> folder;
+  std::string path;
+  int nodes = 0, bars = 0;
+};
+
+// The files of the sizes run; emptied at the end of main, while the unit
+// table their folders close files in still stands.
+std::map<int, TrussFile>& truss_files() {
+  static std::map<int, TrussFile> files;
+  return files;
+}
+
+TrussFile& truss_file(int n) {
+  TrussFile& f = truss_files()[n];
+  if (!f.path.empty()) return f;
+  f.folder = std::make_unique<bench_support::BenchFolder>("celosia" + std::to_string(n), kFirstUnit);
+  f.path = (f.folder->dir() / "celosia.dvt").string();
+  const testsupport::CelosiaEspacial c = testsupport::celosia_espacial(n, "CELOSIA");
+  std::ofstream(f.path, std::ios::binary) << c.text;
+  f.nodes = c.nodes;
+  f.bars = c.bars;
+  return f;
+}
+
+struct Fase {
+  int flag;  // driver step; 0 the conversion, -1 the load, -2 the listings
+  const char* name;
+};
+constexpr Fase kFases[] = {{-1, "carga"},          {1, "numeracion"},    {2, "parametros"},   {3, "matrices"},
+                           {4, "cargas"},          {5, "ensamblaje"},    {6, "triangulacion"}, {7, "solucion"},
+                           {8, "esfuerzos"},       {9, "tensiones"},     {10, "fuerzas_nudos"}, {11, "componentes"},
+                           {12, "combinaciones"},  {15, "envolventes"},  {0, "conversion"},    {13, "leyes_esfuerzos"},
+                           {14, "leyes_tensiones"}, {-2, "listado"}};
+
+void BM_Celosia(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  analysis::HILOS_CALCULO.Hilos = static_cast<int>(state.range(1));
+  TrussFile& f = truss_file(n);
+  std::vector<double> seconds(std::size(kFases), 0.0);
+  for (auto _ : state) {
+    bench_support::prepare_analysis_load(*f.folder, f.path);
+    std::array<int, 16> order{};
+    std::function<void()> convert;
+    const char* failed = nullptr;
+    for (std::size_t p = 0; p < std::size(kFases) && failed == nullptr; ++p) {
+      const int flag = kFases[p].flag;
+      if (flag > 0 && order[static_cast<std::size_t>(flag)] == 0) continue;
+      const auto t0 = std::chrono::steady_clock::now();
+      if (flag == -1) {
+        model_input::LECDAT(0);
+      } else if (flag == -2) {
+        analysis::PrefijoAnalisis prefix;
+        core::ORDENES.ListarDatos = 1;
+        core::ORDENES.ListarResultados = 1;
+        results::UlvoEscDatos();
+        if (core::STATUS == 0) results::ULVORE();
+      } else if (flag == 0) {
+        analysis::PrefijoAnalisis prefix;
+        convert();
+      } else {
+        analysis::PasosAnalisis.fill(0);
+        analysis::PasosAnalisis[static_cast<std::size_t>(flag)] = 1;
+        analysis::PrefijoAnalisis prefix;
+        analysis::AnalisisLineal(0);
+      }
+      seconds[p] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (core::STATUS != 0) failed = kFases[p].name;
+      if (flag == -1 && failed == nullptr) {
+        if (core::TAMMODELO.NumNudos != f.nodes || core::TAMMODELO.NumElementos != f.bars) failed = "the model";
+        analysis::OrdenAnalisis("ANALISIS");
+        order = analysis::PasosAnalisis;
+        // Run alone, the early steps would find the combined states still
+        // empty: the conversion runs once, in its place.
+        convert = core::HOOKS.MCIR_ULVT;
+        core::HOOKS.MCIR_ULVT = nullptr;
+      }
+    }
+    if (failed == nullptr && analysis::ESTADO_RESULTADOS.HayDesplazamientos == 0) failed = "results";
+    if (failed != nullptr) {
+      state.SkipWithError((std::string("phase failed: ") + failed).c_str());
+      break;
+    }
+  }
+  double total = 0.0;
+  for (std::size_t p = 0; p < std::size(kFases); ++p) {
+    state.counters[kFases[p].name] = benchmark::Counter(seconds[p], benchmark::Counter::kAvgIterations);
+    total += seconds[p];
+  }
+  state.counters["total"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  state.counters["ecuaciones"] = core::TAMMODELO.NumEcuaciones;
+  state.counters["banda"] = analysis::SISTEMA.NBANDA;
+}
+
+BENCHMARK(BM_Celosia)
+    ->ArgsProduct({{12, 16, 20, 24}, {1, 8}})
+    ->ArgNames({"vanos", "hilos"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  truss_files().clear();
+  return 0;
+}
