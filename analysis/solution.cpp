@@ -352,7 +352,7 @@ int MSENSI(int input_unit, int output_unit, int count) {
     } catch (const std::bad_alloc&) {
       core::CIERRA("RITB");
       core::ErrorIrrecuperable("MSENSI");
-      return;
+      return 1;
     }
     loco_file.assign(loco_ints(NEQB, NBANDA), 0);
     rga = BLOQUES.rga;
