@@ -61,11 +61,15 @@ Seen run_example(const ExampleRun& r, bool windowed) {
                                                     (r.chooser ? "" : " Datos/" + r.model));
   EXPECT_EQ(o.code, 0) << o.err;
   static const std::regex kPlacement(R"(^Ventana: \d+ colocada .*)");
+  // The CPU times in the status bar are measured on the process's own clock,
+  // not the script's virtual one: how many are shown, and what they say,
+  // differs from run to run.
+  static const std::regex kCpuTime(R"(^Estado: \d+ "T?-?CPU:.*)");
   Seen s;
   // The installation's folder is a new one for each run.
   const std::string folder = dir.string();
   for (std::string line : lines_of(read_file(dir / "transcripcion.txt"))) {
-    if (std::regex_match(line, kPlacement)) continue;
+    if (std::regex_match(line, kPlacement) || std::regex_match(line, kCpuTime)) continue;
     for (std::size_t at; (at = line.find(folder)) != std::string::npos;) line.replace(at, folder.size(), "<carpeta>");
     s.transcript.push_back(line);
   }
