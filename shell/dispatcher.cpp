@@ -88,7 +88,6 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
     {40043, "Opt. Variables discretas"},
 });
@@ -1671,6 +1670,8 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "CRIT_OPTI");
     case 40040:
       return Optimizar(n, "ESCA_DISE");
+    case 40039:
+      return Optimizar(n, "SUPE_RESP");
     case 40118:
       return Optimizar(n, "AUTO     ");
     case 40042: {
