@@ -39,6 +39,7 @@
 #include "results/data_listing.hpp"
 #include "results/force_laws.hpp"
 #include "results/stress_laws.hpp"
+#include "load_support.hpp"
 
 namespace bench_support {
 
@@ -125,31 +126,14 @@ inline bool carga_diseno(const std::string& path, const std::filesystem::path& t
   reset_program_state();
   core::INICIF("VORT", temporales.string() + "/");
   core::PONPREF("####", "####");
-  for (const char* t : {"ODER", "OSOP", "OIAO", "ORDA"}) texto(t, 15);
-  for (const char* t : {"OSIS", "OOPT", "OFDA"}) texto(t, 25);
-  for (const char* t : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) {
-    int pos = 0;
-    core::CREA_C(t, "E", 1, 1, 1, pos);
-  }
+  for (const char* t : {"ODER", "OSOP"}) texto(t, 15);
+  if (!load_support::crea_tablas_evaluacion()) return false;
   input::DEFOPT();
   input::INIOPT();
   analysis::PasosAnalisis.fill(0);
   analysis::LiberaAnalisis();
   design::IniEstadoDiseno();
-  core::Hooks& h = core::HOOKS;
-  h.LECDAT = [](int report) { model_input::LECDAT(report); };
-  h.ULVOAN = [](int) {
-    analysis::OrdenAnalisis("NADA");
-    analysis::PasosAnalisis[1] = 1;
-    analysis::ULVOAN(0);
-  };
-  h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
-  h.ECARDI = [] { model_input::ECARDI(); };
-  h.MDIOA = [] { design::MDIOA(); };
-  h.MDIAO = [] { design::MDIAO(); };
-  h.IntOA = [] { design::IntOA(); };
-  h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
+  load_support::instala_lectores(true);
   open_data(path);
   input::ParamsCP = {};
   input::LecParamsCP();

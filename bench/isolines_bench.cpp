@@ -73,17 +73,8 @@ bool prepara() {
   static bool ready = false;
   if (ready) return core::STATUS == 0;
   const PlacaFile& f = placa();
-  bench_support::reset_program_state();
-  core::INICIF("VORT", (f.folder.dir() / "Temporales").string() + "/");
-  core::PONPREF("Vort", "ane ");
-  core::HOOKS.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-  core::HOOKS.MCIR_ULVT = [] { results::MCIR_ULVT(); };
-  analysis::LiberaAnalisis();
   genetic::IniOptimIso();
-  bench_support::open_data(f.path);
-  core::PONPREF("Vort", "ane ");
-  core::ORDENES.LecturaPendiente = 1;
-  model_input::LECDAT(0);
+  bench_support::load_data(f.folder, f.path);
   if (core::STATUS != 0 || core::TAMMODELO.NumElementos != kLado * kLado) return false;
   analysis::OrdenAnalisis("NADA");
   analysis::PasosAnalisis[1] = 1;

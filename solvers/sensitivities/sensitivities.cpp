@@ -228,10 +228,16 @@ int MDERAF() {
 
 namespace {
 
+// How the buckling data of an element came: read, a failed service (the
+// caller reports it), or a kind or axis that the radius derivative refuses
+// (reported already as "D_RGIRO").
+enum class Lectura { Leida, Fallo, Rechazada };
+
 // Buckling data of element e through the buckling service; drg/dA of each
-// plane from the profile fit of its design property (pd > 0).
-bool pandeo(int e, const Barra& b, std::span<const std::string> tipp, std::span<const std::string> tipv,
-            std::span<const std::int32_t> kmep, Pandeo& p) {
+// plane from the profile fit of its design property (pd > 0), which must be
+// an area.
+Lectura pandeo(int e, const Barra& b, std::span<const std::string> tipp, std::span<const std::string> tipv,
+               std::span<const std::int32_t> kmep, Pandeo& p) {
   int ires = 0;
   std::string c;
   const auto d = [&](std::string_view o, double& v) { return checks::Inf_Pandeo(e, o, ires, v, c) == 0; };
@@ -239,23 +245,37 @@ bool pandeo(int e, const Barra& b, std::span<const std::string> tipp, std::span<
       !d("RG2 ", p.rg[1]) || !d("ESB1", p.lambda[0]) || !d("ESB2", p.lambda[1]) || !d("W1  ", p.omega[0]) ||
       !d("W2  ", p.omega[1]) || !d("SCR1", p.scr[0]) || !d("SCR2", p.scr[1]) || !d("ESBT", p.esbt) ||
       !d("ESBC", p.esbc))
-    return false;
+    return Lectura::Fallo;
   if (!kmep.empty() && kmep[e - 1] > 0)
     for (std::size_t x = 0; x < kmep.size(); ++x)
       if (kmep[x] == kmep[e - 1]) p.macro.push_back(static_cast<int>(x));
-  if (b.pd <= 0 || static_cast<std::size_t>(b.pd) > tipp.size()) return true;
+  if (b.pd <= 0 || static_cast<std::size_t>(b.pd) > tipp.size()) return Lectura::Leida;
+  const int err = core::FICHSES.IFERR;
+  const std::string& kind = tipv[b.pd - 1];
+  if (kind != "AREA") {
+    core::write_list(err, {" **ERROR**"});
+    core::write_list(err, {" Tipo de variable *" + kind + "* no valida"});
+    core::ErrorIrrecuperable("D_RGIRO");
+    return Lectura::Rechazada;
+  }
   for (int s = 0; s < 2; ++s) {
     double dummy = 0.0;
     std::string axis;
-    if (checks::Inf_Pandeo(e, s == 0 ? "EPP1" : "EPP2", ires, dummy, axis) != 0) return false;
+    if (checks::Inf_Pandeo(e, s == 0 ? "EPP1" : "EPP2", ires, dummy, axis) != 0) return Lectura::Fallo;
     const char ax = axis.empty() ? ' ' : axis[0];
     const char* inertia = ax == 'Y' ? "Iy  " : ax == 'Z' ? "Iz  " : ax == 'M' ? "Im  " : ax == 'N' ? "In  " : nullptr;
-    if (inertia == nullptr || p.rg[s] == 0.0) continue;
+    if (inertia == nullptr) {
+      core::write_list(err, {" **ERROR**"});
+      core::write_list(err, {" Eje perp. plano pand. *" + axis + "* no valido. Elemento " + std::to_string(e)});
+      core::ErrorIrrecuperable("D_RGIRO");
+      return Lectura::Rechazada;
+    }
+    if (p.rg[s] == 0.0) continue;
     double c0 = 0, c1 = 0, c2 = 0;
-    design::COEFSA(tipp[b.pd - 1], tipv[b.pd - 1], input::ParamsCP.SISUNI, b.A, inertia, c0, c1, c2);
+    design::COEFSA(tipp[b.pd - 1], kind, input::ParamsCP.SISUNI, b.A, inertia, c0, c1, c2);
     p.drg_dA[s] = d_rgiro(c1, c2, b.A, p.rg[s], 1.0) - c0 / (2.0 * p.rg[s] * b.A * b.A);
   }
-  return true;
+  return Lectura::Leida;
 }
 
 }  // namespace
@@ -355,7 +375,14 @@ int MDERAR() {
         if (sigm.nc >= 3) c.sy = core::RA(sigm.pos)[(b.p - 1) + 2 * sigm.nf];
       }
       if (prom.nc >= 6) c.sy = core::DA(prom.pos)[(b.m - 1) + 5 * prom.nf];
-      if ((c.kind == "PAND" || c.kind == "ESBE") && !pandeo(c.e, b, tipp, tipv, kmep, c.pandeo)) return fails();
+      if (c.kind == "PAND" || c.kind == "ESBE") {
+        const Lectura l = pandeo(c.e, b, tipp, tipv, kmep, c.pandeo);
+        if (l == Lectura::Fallo) return fails();
+        if (l == Lectura::Rechazada) {
+          close();
+          return 1;
+        }
+      }
     } else if (c.e > r.ne) {
       return fails();
     }

@@ -21,6 +21,7 @@
 #include "design_fixture.hpp"
 #include "input/options.hpp"
 #include "input/options_fixture.hpp"
+#include "load_support.hpp"
 #include "model/databases.hpp"
 #include "model_input/design_characteristics.hpp"
 #include "model_input/reader.hpp"
@@ -73,7 +74,7 @@ class LoadedProblem : public DesignTest {
     tablas_evaluacion();
     input::DEFOPT();
     input::INIOPT();
-    instala_lectores();
+    load_support::instala_lectores(false);
     load(lines);
     input::ParamsCP = {};
     input::LecParamsCP();
@@ -84,34 +85,8 @@ class LoadedProblem : public DesignTest {
 
   // The order tables of the evaluation processor, as the start-up makes them.
   static void tablas_evaluacion() {
-    for (std::string_view name : {"IMRO", "IMRD", "REPG", "ILLA", "KRES"}) {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "E", 1, 1, 1, pos), 0);
-    }
-    for (auto [name, n] : {std::pair<std::string_view, int>{"OSIS", 25}, {"OOPT", 25}, {"OFDA", 25}, {"OIAO", 15},
-                           {"ORDA", 15}}) {
-      int pos = 0;
-      ASSERT_EQ(core::CREA_C(name, "A", n, 1, 1, pos), 0);
-      for (int i = 0; i < n; ++i) core::put_field(core::CHA(pos + i), 4, "****");
-    }
+    ASSERT_TRUE(load_support::crea_tablas_evaluacion());
     core::ESCMDE_1("ILLA", 1);
-  }
-
-  void instala_lectores() {
-    core::Hooks& h = core::HOOKS;
-    h.LECDAT = [](int report) { model_input::LECDAT(report); };
-    h.ULVOAN = [](int) {
-      analysis::OrdenAnalisis("NADA");
-      analysis::PasosAnalisis[1] = 1;
-      analysis::ULVOAN(0);
-    };
-    h.UlvoEscDatos = [] { results::UlvoEscDatos(); };
-    h.ECARDI = [] { model_input::ECARDI(); };
-    h.MDIOA = [] { design::MDIOA(); };
-    h.MDIAO = [] { design::MDIAO(); };
-    h.MCI_ULVT = [] { results::MCI_ULVT(); };
-    h.MCIA_ULVT = [] { results::MCIA_ULVT(); };
-    h.MCIR_ULVT = [] { results::MCIR_ULVT(); };
   }
 
   // Element (i, j) of a double array, 1-based, first index fastest.

@@ -108,36 +108,12 @@ struct Fila {
 inline std::string F(std::string_view format, double v) { return core::fmt(format, {v}); }
 inline std::string I(int v) { return std::to_string(v); }
 
-class Tables : public shell_test::InstalledFolder {
+class Tables : public shell_test::StartedProgram {
  protected:
   void SetUp() override {
-    InstalledFolder::SetUp();
-    clean();
-    shell::InstalaEnganches();
-    shell::IniVortane();
-    shell::PreparaVentanaPrincipal();
-    shell::AbreVentanas("TODO");
-    fs::create_directories(dir_ / "Datos");
+    StartedProgram::SetUp();
     platform::clear_transcript();
     platform::clear_message_boxes();
-  }
-  void TearDown() override {
-    clean();
-    InstalledFolder::TearDown();
-  }
-  static void clean() {
-    shell::ESTADO_MENUS = {};
-    analysis::ESTADO_RESULTADOS = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    platform::clear_dialog_answers();
-  }
-
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
   }
 
   // Loads a data file written into Datos/ (and analyses it).

@@ -313,3 +313,36 @@ TEST_F(Derivadas, TheCheckOfTheAnalyticSensitivitiesAgreesAndPutsTheKindsBack) {
   }
   EXPECT_EQ(values, 10);
 }
+
+// ---- the radius of gyration of a buckling constraint ------------------------------------
+
+// A pinned strut of two bars along X in kN and mm, 100 kN of compression,
+// its stress checked with buckling, whose thin-walled I section has its
+// four dimensions as design variables: the radius of gyration has a
+// derivative only for an area variable, so the analytic derivatives refuse
+// the section instead of taking the radius as fixed.
+TEST_F(Derivadas, BucklingRadiusDerivativeRefusesADesignPropertyThatIsNotAnArea) {
+  std::vector<std::string> lines{
+      "*CONTROL DEL PROBLEMA", "IDPR = PUNTAL", "IDPU = TOEF", "TIPEJ = OPTIM", "TIPEST = EE_NA", "SISUNI = mmkN",
+      "*PARAMETROS DE ANALISIS", ">TIPO DE ANALISIS", "TIPAN = LINE", ">COORDENADAS", "1 0 0 0", "2 3000 0 0",
+      "3 6000 0 0", ">RESTRICCIONES", "TODO GX GY GZ", "1 DX DY DZ", "2 DY DZ", "3 DY DZ", ">MATERIALES",
+      "1 210 81 0.3 7.85E-8 1.2E-5 0.275", ">PROPIEDADES", "1 5030 0 0 133157 77326917 5633289", ">ELEMENTOS",
+      "GRUP BNA", "1 1 2 1 1", "2 2 3 1 1", ">CARGAS", "ESTADO \"Compresion\"", "CARGAS EN NUDOS", "3 -100 0 0",
+      ">CARACTERISTICAS DE DISEÑO", "MACROELEMENTOS DE PANDEO", "1 2 1 2", "TIPOS ESTRUCTURALES", "1 11111",
+      "TENSIONES MAXIMAS", "1 0.30 0.20 0.275", "*VARIABLES DE DISEÑO", "1 h 200 300 400", "2 b 100 150 200",
+      "3 tf 5 10 20", "4 tw 4 7 12", ">PROPIEDADES DE DISEÑO", "1 1 DTDS VL_M 0.0 8"};
+  for (int v = 1; v <= 4; ++v)
+    for (std::string_view f : {"1.0", "0.0"}) lines.push_back(std::string(f) + " 1 " + std::to_string(v) + " 1.0");
+  for (std::string_view l : {">FUNCION OBJETIVO", "TIPF = PESO", ">RESTRICCIONES DE TENSION", "ELEMENTOS RESTRINGIDOS",
+                             "TIPO = PANDEO_W ELEMENTOS = 1 2", "*FIN"})
+    lines.emplace_back(l);
+  prepara(lines);
+  optimisation::M_FUNCS(1);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  tipos("ANA ", "ANA ");
+  optimisation::intDER();
+  EXPECT_EQ(core::STATUS, 1);
+  const std::vector<std::string> e = errors();
+  EXPECT_NE(std::find(e.begin(), e.end(), "Tipo de variable *VL_M* no valida"), e.end()) << testing::PrintToString(e);
+  EXPECT_NE(std::find(e.begin(), e.end(), "Detectado en: D_RGIRO"), e.end()) << testing::PrintToString(e);
+}

@@ -36,34 +36,8 @@ inline Rgb colour_of(int index) {
   return {level(c.rojo[i]), level(c.verde[i]), level(c.azul[i])};
 }
 
-class ModelView : public shell_test::InstalledFolder {
+class ModelView : public shell_test::StartedProgram {
  protected:
-  void SetUp() override {
-    InstalledFolder::SetUp();
-    clean();
-    shell::InstalaEnganches();
-    shell::IniVortane();
-    shell::PreparaVentanaPrincipal();
-    shell::AbreVentanas("TODO");
-    fs::create_directories(dir_ / "Datos");
-  }
-  void TearDown() override {
-    clean();
-    InstalledFolder::TearDown();
-  }
-  static void clean() {
-    shell::ESTADO_MENUS = {};
-    analysis::ESTADO_RESULTADOS = {};
-    input::ParamsCP = {};
-    input::ParamsAnalisis = {};
-    platform::clear_dialog_answers();
-  }
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
-  }
   void load_example(const std::string& name) {
     fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / name, dir_ / "Datos" / name,
                   fs::copy_options::overwrite_existing);

@@ -24,6 +24,8 @@
 #include "core/units.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/messages.hpp"
+#include "shell/program.hpp"
+#include "shell/startup.hpp"
 #include "shell/windows.hpp"
 #include "graphs/graph_settings.hpp"
 #include "input/configuration.hpp"
@@ -261,6 +263,32 @@ class InstalledFolder : public testing::Test {
   }
 
   fs::path dir_;
+};
+
+// The program started in a fresh installation: its hooks, its start-up, the
+// main window and every model window open, a data folder "Datos"; menu
+// commands are sent as the main window sends them.
+class StartedProgram : public InstalledFolder {
+ protected:
+  void SetUp() override {
+    InstalledFolder::SetUp();
+    reset_command_state();
+    shell::InstalaEnganches();
+    shell::IniVortane();
+    shell::PreparaVentanaPrincipal();
+    shell::AbreVentanas("TODO");
+    fs::create_directories(dir_ / "Datos");
+  }
+  void TearDown() override {
+    reset_command_state();
+    InstalledFolder::TearDown();
+  }
+  static void command(int n) {
+    platform::select_window(platform::kMainWindow);
+    platform::REGMENSAJE m;
+    m.value1 = n;
+    shell::ProcesaMensajesMenu(m);
+  }
 };
 
 }  // namespace shell_test
