@@ -144,11 +144,16 @@ inline void reset_window_state() {
 }
 
 #ifdef VORTANE_BINARY
-// A fresh installation folder holding a copy of the program and its
-// parameter file.
+// A fresh installation folder holding the program and its parameter file.
+// The program is a hard link to the built one where the folders share a
+// file system (the program finds its installation through the name it was
+// started by), a copy elsewhere: a sanitizer build is some hundred
+// megabytes, and every test makes its own installation.
 inline fs::path new_installation(const std::string& stem) {
   const fs::path dir = new_folder(stem);
-  fs::copy_file(VORTANE_BINARY, dir / "vortane");
+  std::error_code linked;
+  fs::create_hard_link(VORTANE_BINARY, dir / "vortane", linked);
+  if (linked) fs::copy_file(VORTANE_BINARY, dir / "vortane");
   fs::permissions(dir / "vortane", fs::perms::owner_all, fs::perm_options::add);
   write_parameter_file(dir);
   return dir;
