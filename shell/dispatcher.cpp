@@ -89,7 +89,6 @@ namespace {
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
     {40039, "Superficies de respuesta"},
-    {40041, "Redimensionado"},
     {40043, "Opt. Variables discretas"},
 });
 // Also not built, within commands that run otherwise: the maximised graph
@@ -783,8 +782,11 @@ void Optimizar(int command, std::string_view order) {
   }
   const Ocupado busy;
   optimisation::MP_OPTIM(order);
-  busy.restaura();
-  if (!automatico) running = 0;
+  // Resizing keeps its running flag after the run, and the busy cursor
+  // after a failed one.
+  const bool redimensionado = command == 40041;
+  if (!redimensionado || core::STATUS == 0) busy.restaura();
+  if (!automatico && !redimensionado) running = 0;
   bh(command, "NoPulsado");
   if (automatico && core::STATUS == 0 && toef) {
     TipoMapaOptimo("OpDefO");
@@ -1671,6 +1673,8 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "CRIT_OPTI");
     case 40040:
       return Optimizar(n, "ESCA_DISE");
+    case 40041:
+      return Optimizar(n, "REDI     ");
     case 40118:
       return Optimizar(n, "AUTO     ");
     case 40042: {
