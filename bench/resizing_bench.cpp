@@ -85,11 +85,7 @@ bool carga() {
   return core::STATUS == 0;
 }
 
-double fobj() {
-  double f = 0.0;
-  core::LECMDD_1("FOBJ", f);
-  return f;
-}
+using bench_support::fobj;
 
 struct Medida {
   int analisis = 0;
