@@ -89,11 +89,7 @@ bool carga(int example) {
   return core::STATUS == 0;
 }
 
-double fobj() {
-  double f = 0.0;
-  core::LECMDD_1("FOBJ", f);
-  return f;
-}
+using bench_support::fobj;
 
 struct Metodo {
   const char *meto, *algo, *apro;

@@ -106,4 +106,11 @@ inline bool evalua_diseno_inicial() {
   return core::STATUS == 0;
 }
 
+// The objective of the design evaluated last.
+inline double fobj() {
+  double f = 0.0;
+  core::LECMDD_1("FOBJ", f);
+  return f;
+}
+
 }  // namespace bench_support

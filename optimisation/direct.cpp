@@ -70,13 +70,7 @@ class Directo {
     if (con_fobj && doble("FOBJ", fobj)) barra_iteracion(it(), fobj, label);
   }
   int& it() { return core::ESTADO_OPTIM.Iteracion; }
-  bool imprime() {
-    ORDPRO("MPEFDA", "IMPR", "PO");
-    ORDPRO("MPEFDA", "BORR", "PO");
-    if (core::STATUS != 0) return false;
-    MPEFDA();
-    return core::STATUS == 0;
-  }
+  bool imprime() { return imprime_evaluacion(); }
   bool lee_opciones() { return entero("MODE", mode_) && entero("MAXI", maxi_) && texto("ALGO", 4, algo_); }
   bool modo_gradientes() const { return mode_ == 2 || mode_ == 7 || mode_ == 12; }
 

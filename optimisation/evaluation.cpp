@@ -410,4 +410,12 @@ void MPEFDA() {
   if (p.print) MIMPRO();
 }
 
+bool imprime_evaluacion() {
+  ORDPRO("MPEFDA", "IMPR", "PO");
+  ORDPRO("MPEFDA", "BORR", "PO");
+  if (core::STATUS != 0) return false;
+  MPEFDA();
+  return core::STATUS == 0;
+}
+
 }  // namespace optimisation

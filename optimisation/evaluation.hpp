@@ -50,6 +50,10 @@ void ORDPRO(std::string_view processor, std::string_view order, std::string_view
 // STATUS; the caller tests STATUS after the call.
 void MPEFDA();
 
+// The current evaluation printed as the design-results options ask
+// ("IMPR", "BORR"); false when STATUS is set.
+bool imprime_evaluacion();
+
 // The result arrays, created or cleared; "No hay datos de variables y
 // restricciones" (mode "ATENCION_NoA") and the fatal-error report "MDEFDA"
 // when there is no problem (ICPD).

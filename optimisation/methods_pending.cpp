@@ -5,7 +5,6 @@
 
 namespace optimisation {
 
-void MREDIM(int, int, int) { design::RutinaNoDisponible("MREDIM"); }
 void MVDISC(int) { design::RutinaNoDisponible("MVDISC"); }
 void MRESB() { design::RutinaNoDisponible("MRESB"); }
 

@@ -88,7 +88,6 @@ namespace {
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
-    {40041, "Redimensionado"},
     {40043, "Opt. Variables discretas"},
 });
 // Also not built, within commands that run otherwise: the maximised graph
@@ -782,8 +781,11 @@ void Optimizar(int command, std::string_view order) {
   }
   const Ocupado busy;
   optimisation::MP_OPTIM(order);
-  busy.restaura();
-  if (!automatico) running = 0;
+  // Resizing keeps its running flag after the run, and the busy cursor
+  // after a failed one.
+  const bool redimensionado = command == 40041;
+  if (!redimensionado || core::STATUS == 0) busy.restaura();
+  if (!automatico && !redimensionado) running = 0;
   bh(command, "NoPulsado");
   if (automatico && core::STATUS == 0 && toef) {
     TipoMapaOptimo("OpDefO");
@@ -1672,6 +1674,8 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "ESCA_DISE");
     case 40039:
       return Optimizar(n, "SUPE_RESP");
+    case 40041:
+      return Optimizar(n, "REDI     ");
     case 40118:
       return Optimizar(n, "AUTO     ");
     case 40042: {

@@ -271,10 +271,9 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40041\nmenu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 1355\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Redimensionado: no disponible en esta versión",
                           "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
 }
 
@@ -434,10 +433,10 @@ TEST_F(Commands, BackgroundAndColourCommands) {
   EXPECT_EQ(backgrounds(c)[0], 1.0f);
   EXPECT_TRUE(platform::message_boxes().empty());
 
-  command(40041);
+  command(1355);
   ASSERT_EQ(platform::message_boxes().size(), 1u);
   EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
-            std::string("Redimensionado: no disponible en esta versión"_l1));
+            std::string("Consola de gráficos de optimización: no disponible en esta versión"_l1));
 }
 
 TEST_F(Commands, NumbersWithoutARoutineGoToTheResultMaps) {
