@@ -353,8 +353,11 @@ TEST_F(Commands, EveryCommandFirstDisablesThePreambleItems) {
     command(n);
     // "Superficies de respuesta" checks its own item while it runs, which
     // enables it again.
-    for (int item : kPreamble)
-      if (item != n) EXPECT_FALSE(platform::item_enabled(platform::kMainWindow, item)) << item;
+    for (int item : kPreamble) {
+      if (item != n) {
+        EXPECT_FALSE(platform::item_enabled(platform::kMainWindow, item)) << item;
+      }
+    }
     core::STATUS = 0;
     core::ESTADO.CONTADOR_AVISOS = 0;  // boxes stay allowed
   }
