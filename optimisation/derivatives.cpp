@@ -12,6 +12,7 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "design/design_state.hpp"
+#include "design/reader_support.hpp"
 #include "input/problem_control.hpp"
 #include "model/info_services.hpp"
 #include "optimisation/evaluation.hpp"
@@ -441,9 +442,9 @@ void MP_EDER() {
   ExtrasDiferencias extras;
   if (toef) {
     std::string ddesp, dreac, tfun;
-    if (!texto("DDESP", 4, ddesp) || !texto("DREAC", 4, dreac) || !texto("TFUN", 4, tfun)) return falla();
+    if (!texto("DDESP", 4, ddesp) || !texto("DREAC", 4, dreac)) return falla();
     extras.desplazamientos = ddesp.starts_with("SI");
-    extras.reacciones = tfun == "COSC";
+    extras.reacciones = design::existe("TFUN") && texto("TFUN", 4, tfun) && tfun == "COSC";
   }
   int m = 0, nvd = 0;
   Arreglo icon, icpd;
