@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "core/format.hpp"
 #include "core/pool.hpp"
+#include "core/state.hpp"
 #include "design/design_state.hpp"
+#include "design/reader_support.hpp"
 #include "input/problem_control.hpp"
+#include "model/info_services.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/methods.hpp"
 #include "optimisation/pool_access.hpp"
 #include "optimisation/pool_views.hpp"
 #include "optimisation/scaling.hpp"
+#include "problems/two_foundations.hpp"
+#include "results/displacement_info.hpp"
 #include "solvers/sensitivities/sensitivities.hpp"
 
 namespace optimisation {
@@ -42,6 +48,7 @@ int cocientes(Diferencias kind, const ProblemaDiferencias& p) {
   int evaluations = 0;
   bool ok = true;
   // The wanted functions at the point with x_i moved to v: f and g.
+  // true when the constraints were evaluated there.
   const auto evalua = [&](int i, double v, bool wf, double& f) {
     p.x[at(i)] = v;
     if (ok && wf) {
@@ -51,7 +58,12 @@ int cocientes(Diferencias kind, const ProblemaDiferencias& p) {
     if (ok && !rows.empty()) {
       p.restricciones(p.x, rows, g);
       ++evaluations;
+      return true;
     }
+    return false;
+  };
+  const auto paso = [&](int pass, double s, int i, bool analysed) {
+    if (ok && p.tras_paso && !p.tras_paso(pass, s, i, analysed)) ok = false;
   };
   const auto dg = [&](int j, int i) -> double& { return p.DG[at(j) + at(i) * at(p.ld)]; };
 
@@ -68,9 +80,10 @@ int cocientes(Diferencias kind, const ProblemaDiferencias& p) {
         double h = mag;
         const double room = p.xu[at(i)] - xi;
         if (room > 0.0 && room < h) h = room;
-        evalua(i, xi + h, wf, f);
+        const bool analysed = evalua(i, xi + h, wf, f);
         if (wf) p.DF[at(i)] = (f - p.f0) / h;
         for (int j : rows) dg(j, i) = (g[at(j)] - p.g0[at(j)]) / h;
+        paso(1, 1.0 / h, i, analysed);
         break;
       }
       case Diferencias::Centradas: {
@@ -79,15 +92,19 @@ int cocientes(Diferencias kind, const ProblemaDiferencias& p) {
           // A variable its bounds hold still: nothing to difference.
           if (wf) p.DF[at(i)] = 0.0;
           for (int j : rows) dg(j, i) = 0.0;
+          paso(1, 0.0, i, false);
+          paso(2, 0.0, i, false);
           break;
         }
         const double s = 1.0 / (up + down);
-        evalua(i, xi + up, wf, f);
+        bool analysed = evalua(i, xi + up, wf, f);
         if (wf) p.DF[at(i)] = f;
         for (int j : rows) dg(j, i) = g[at(j)];
-        evalua(i, xi - down, wf, f);
+        paso(1, s, i, analysed);
+        analysed = evalua(i, xi - down, wf, f);
         if (wf) p.DF[at(i)] = (p.DF[at(i)] - f) * s;
         for (int j : rows) dg(j, i) = (dg(j, i) - g[at(j)]) * s;
+        paso(2, s, i, analysed);
         break;
       }
       case Diferencias::CincoPuntos: {
@@ -127,7 +144,38 @@ bool tipo_derivadas(int entry, std::string& kind) {
   return true;
 }
 
-void diferencias(Diferencias kind, bool objective, bool constraints, const char* routine) {
+// The displacement derivatives of every optimisation variable: NGDL values
+// per node, a slab of NU nodes per variable.
+struct TablaDesplazamientos {
+  int nu = 0, ngdl = 0, nvo = 0;
+  std::vector<double> D;
+  double& d(int c, int node, int v) {
+    return D[at(c) + at(ngdl) * (at(node) + at(nu) * at(v))];
+  }
+};
+TablaDesplazamientos DERIVADAS_DESPLAZAMIENTOS;
+
+void informe_desplazamientos(TablaDesplazamientos& t) {
+  const int u = core::FICHSES.IFSAL;
+  if (u <= 0) return;
+  core::write_fmt(u, "()", {});
+  core::write_fmt(u, "()", {});
+  core::write_fmt(u, "(1X,A)", {"Derivadas de los desplazamientos"});
+  core::write_fmt(u, "(1X,A)", {std::string(32, '=')});
+  std::vector<core::FmtArg> row;
+  for (int v = 0; v < t.nvo; ++v) {
+    core::write_fmt(u, "(1X,A,I5,A,I5)", {"Estado de carga ", 1, " Variable ", v + 1});
+    core::write_fmt(u, "(1X,A)", {std::string(37, '-')});
+    for (int n = 0; n < t.nu; ++n) {
+      row.assign({core::FmtArg(n + 1)});
+      for (int c = 0; c < t.ngdl; ++c) row.emplace_back(t.d(c, n, v));
+      core::write_fmt(u, "(1X,I5,6(1X,E12.5))", row);
+    }
+  }
+}
+
+void diferencias(Diferencias kind, bool objective, bool constraints, const char* routine,
+                 ExtrasDiferencias extras) {
   const auto falla = [routine] { return void(fatal(routine)); };
   Arreglo icon, vopt, xlv, xuv, f, g, df, dg, acti, indr, indv, idfo, idres, ires;
   if (!busca_arreglo("ICON", icon) || icon.size() < 3) return falla();
@@ -204,6 +252,24 @@ void diferencias(Diferencias kind, bool objective, bool constraints, const char*
     IRES = core::IA(ires.pos);
     for (int j : rows) IRES[INDR[j] - 1] = R;
   };
+  if (forward && extras.desplazamientos) {
+    // The displacements of the design itself, against which each forward
+    // point is differenced.
+    for (int i = 1; i <= n && core::STATUS == 0; ++i) DDESPS(1, 0.0, i, n, 2);
+    if (core::STATUS != 0) return;
+  }
+  const bool central = kind == Diferencias::Centradas;
+  if ((forward && extras.desplazamientos) || (central && (extras.desplazamientos || extras.reacciones)))
+    p.tras_paso = [&](int pass, double s, int i, bool analysed) {
+      if (forward) {
+        // (u(x + h) - u(x)) / h; a point the analysis did not see gives 0.
+        DDESPS(2, analysed ? -s : 0.0, i + 1, n, 2);
+        return core::STATUS == 0;
+      }
+      if (extras.reacciones) problems::DREACS(pass, s, i + 1, n);
+      if (core::STATUS == 0 && extras.desplazamientos) DDESPS(pass, s, i + 1, n, 2);
+      return core::STATUS == 0;
+    };
   cocientes(kind, p);
   if (core::STATUS != 0) return;
   std::copy(x_saved.begin(), x_saved.end(), core::DA(vopt.pos));
@@ -213,13 +279,49 @@ void diferencias(Diferencias kind, bool objective, bool constraints, const char*
 
 }  // namespace
 
-void DPDFF(bool objective, bool constraints) { diferencias(Diferencias::Adelante, objective, constraints, "DPDFF"); }
-void DPDFC(bool objective, bool constraints) { diferencias(Diferencias::Centradas, objective, constraints, "DPDFC"); }
-void DPDFX(bool objective, bool constraints) {
-  diferencias(Diferencias::CincoPuntos, objective, constraints, "DPDFX");
+void DPDFF(bool objective, bool constraints, ExtrasDiferencias extras) {
+  diferencias(Diferencias::Adelante, objective, constraints, "DPDFF", extras);
+}
+void DPDFC(bool objective, bool constraints, ExtrasDiferencias extras) {
+  diferencias(Diferencias::Centradas, objective, constraints, "DPDFC", extras);
+}
+void DPDFX(bool objective, bool constraints, ExtrasDiferencias extras) {
+  diferencias(Diferencias::CincoPuntos, objective, constraints, "DPDFX", extras);
 }
 
-void IniReferenciasDiferencias() { REFERENCIAS = {}; }
+void DDESPS(int mode, double factor, int i, int nvo, int final_mode) {
+  const auto falla = [] { return void(fatal("DDESPS")); };
+  int nu = 0, ngdl = 0;
+  double dd = 0.0;
+  std::string cc;
+  if (model::inf_pc_a(0, "NU  ", nu, dd, cc) != 0 || model::inf_pc_a(0, "NGDL", ngdl, dd, cc) != 0 || nu < 0 ||
+      ngdl < 0 || i < 1 || i > nvo)
+    return falla();
+  TablaDesplazamientos& t = DERIVADAS_DESPLAZAMIENTOS;
+  if (t.nu != nu || t.ngdl != ngdl || t.nvo != nvo) {
+    t = {nu, ngdl, nvo, std::vector<double>(at(nu) * at(ngdl) * at(nvo), 0.0)};
+  }
+  int flag = 0;
+  std::array<double, 6> u{};
+  if (results::inf_desp(1, 1, model::kOrdenAIM, flag, u) != 0) return falla();
+  for (int node = 1; node <= nu; ++node) {
+    if (results::inf_desp(node, 1, "DESN", flag, u) != 0) {
+      results::inf_desp(1, 1, model::kOrdenCIM, flag, u);
+      return falla();
+    }
+    for (int c = 0; c < std::min(ngdl, 6); ++c) {
+      double& d = t.d(c, node - 1, i - 1);
+      d = mode == 1 ? u[at(c)] : (d - u[at(c)]) * factor;
+    }
+  }
+  if (results::inf_desp(1, 1, model::kOrdenCIM, flag, u) != 0) return falla();
+  if (i == nvo && mode == final_mode) informe_desplazamientos(t);
+}
+
+void IniReferenciasDiferencias() {
+  REFERENCIAS = {};
+  DERIVADAS_DESPLAZAMIENTOS = {};
+}
 
 // ---- analytic parts and the transformation --------------------------------------
 
@@ -335,9 +437,14 @@ void MP_EDER() {
     sensitivities::MDEREF();
     return restaura();
   }
+  // The joint cost of a tower and its two foundations ("COSC") carries
+  // the foundation actions through the central differences.
+  ExtrasDiferencias extras;
   if (toef) {
-    std::string ddesp, dreac;
+    std::string ddesp, dreac, tfun;
     if (!texto("DDESP", 4, ddesp) || !texto("DREAC", 4, dreac)) return falla();
+    extras.desplazamientos = ddesp.starts_with("SI");
+    extras.reacciones = design::existe("TFUN") && texto("TFUN", 4, tfun) && tfun == "COSC";
   }
   int m = 0, nvd = 0;
   Arreglo icon, icpd;
@@ -348,20 +455,20 @@ void MP_EDER() {
 
   const auto A = {"ANAF", "ANAC", "ANAX"}, X = {"DFX ", "ANAX"}, C = {"DFC ", "ANAC"}, Fw = {"DFF ", "ANAF"};
   const auto por_tipo = [&](std::string_view k, bool objective, bool constraints) {
-    if (en(k, X)) return DPDFX(objective, constraints), true;
-    if (en(k, C)) return DPDFC(objective, constraints), true;
-    if (en(k, Fw)) return DPDFF(objective, constraints), true;
+    if (en(k, X)) return DPDFX(objective, constraints, extras), true;
+    if (en(k, C)) return DPDFC(objective, constraints, extras), true;
+    if (en(k, Fw)) return DPDFF(objective, constraints, extras), true;
     return false;
   };
   const bool ambas_a = en(kf, A) && en(kr, A);
   if (ambas_a) DPANA(nvd, m, true, true);
   if (core::STATUS != 0) return restaura();
   if (en(kf, X) && en(kr, X)) {
-    DPDFX(true, true);
+    DPDFX(true, true, extras);
   } else if (en(kf, C) && en(kr, C)) {
-    DPDFC(true, true);
+    DPDFC(true, true, extras);
   } else if (en(kf, Fw) && en(kr, Fw)) {
-    DPDFF(true, true);
+    DPDFF(true, true, extras);
   } else if (!en(kf, A)) {
     registro(" ** ERROR ** en derivadas (MP_EDER)");
     registro("    Combinación de derivadas de Función objetivo *"_l1, kf, "*");
@@ -381,6 +488,10 @@ void MP_EDER() {
   if (core::STATUS != 0) return restaura();
   MTRSDER();
   if (core::STATUS != 0) return;
+  if (extras.reacciones) {
+    problems::DERCON();
+    if (core::STATUS != 0) return;
+  }
   restaura();
 }
 

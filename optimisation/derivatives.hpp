@@ -34,11 +34,26 @@ void ETRSDER(int nvd, std::span<double> DFOB, std::span<double> DRES, std::span<
              int m, std::span<const double> DF, std::span<const double> DG, std::span<const std::int32_t> INDR,
              double SCFO, std::span<const double> SCRE, int ld_dg);
 
+// What the difference routines do besides the gradients: the report of
+// the displacement derivatives (DDESP "SI"; forward and central
+// differences), and the foundation actions of a tower on two foundations
+// (the reactions flag; central differences).
+struct ExtrasDiferencias {
+  bool desplazamientos = false, reacciones = false;
+};
+
 // The three difference routines on the pool, for the objective, the
 // constraints or both.
-void DPDFF(bool objective, bool constraints);
-void DPDFC(bool objective, bool constraints);
-void DPDFX(bool objective, bool constraints);
+void DPDFF(bool objective, bool constraints, ExtrasDiferencias extras = {});
+void DPDFC(bool objective, bool constraints, ExtrasDiferencias extras = {});
+void DPDFX(bool objective, bool constraints, ExtrasDiferencias extras = {});
+
+// The displacement derivatives of optimisation variable i (1..nvo) from
+// the displacements of load state 1 of the latest analysis: mode 1 keeps
+// them, mode 2 makes D = (D - u) factor.  After the call for i = nvo in
+// the final mode the table of every variable goes to the results file.
+// A failing query gives the fatal-error report "DDESPS".
+void DDESPS(int mode, double factor, int i, int nvo, int final_mode);
 
 // Each difference routine keeps the objective's state read back after its
 // last evaluation; a load starts them afresh.
@@ -69,6 +84,12 @@ struct ProblemaDiferencias {
   std::function<void(std::span<const double> x, std::span<const int> rows, std::span<double> g)> restricciones;
   std::span<double> DF, DG;
   int ld = 0;
+  // After each point of forward (pass 1, s = 1/h) and central differences
+  // (pass 1 up, pass 2 down, s = 1/(h+ + h-)) of variable i from 0;
+  // analysed says whether the constraints, and so the analysis, were
+  // evaluated there.  A variable its bounds hold still gets both passes
+  // with s = 0 and no evaluation.  false stops the quotients.
+  std::function<bool(int pass, double s, int i, bool analysed)> tras_paso;
 };
 
 // The quotients of the kind.  Forward: h = c max(1, |x|), cut to the

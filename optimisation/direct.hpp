@@ -1,7 +1,8 @@
 // Direct mathematical programming ("DIEX", MP_OPTIM_DIRE in methods.hpp):
-// the solver steps it takes.  Empty members mean the program's own NLPQL
-// and VF13; the tests put a scripted step there to walk the method through
-// the solvers' status codes.
+// the solver steps it takes, and the NLPQL step of the approximate
+// sub-problems (DIREQL, in PRIMAL).  Empty members mean the program's own
+// NLPQL and VF13; the tests put a scripted step there to walk the methods
+// through the solvers' status codes.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,7 @@
 namespace optimisation {
 
 struct PasosSolverDirecto {
-  std::function<void()> NLPQL, VF13;
+  std::function<void()> NLPQL, VF13, DIREQL;
 };
 inline PasosSolverDirecto PASOS_DIRECTO;
 

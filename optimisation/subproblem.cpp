@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "design/variable_info.hpp"
 #include "optimisation/approximations.hpp"
+#include "optimisation/direct.hpp"
 #include "optimisation/pool_access.hpp"
 #include "optimisation/pool_views.hpp"
 #include "optimisation/run_display.hpp"
@@ -194,7 +195,10 @@ void PRIMAL(std::string_view algorithm) {
     bool restart = false;
     while (core::STATUS == 0 && !restart) {
       if (nlpq) {
-        solvers::nlpql::DIREQL();
+        if (PASOS_DIRECTO.DIREQL)
+          PASOS_DIRECTO.DIREQL();
+        else
+          solvers::nlpql::DIREQL();
         if (core::STATUS != 0) return;
         if (!busca_arreglo("ICON", icon)) return void(fatal("PRIMAL"));
         const int c = core::IA(icon.pos)[4];

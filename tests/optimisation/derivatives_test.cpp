@@ -15,13 +15,18 @@
 #include "evaluation_fixture.hpp"
 #include "optimisation/derivative_check.hpp"
 #include "optimisation/derivatives.hpp"
+#include "model/info_services.hpp"
 #include "optimisation/functions.hpp"
+#include "optimisation/methods.hpp"
+#include "problems/two_foundations.hpp"
 
 namespace {
 
 using optimisation::Diferencias;
 using optimisation::ProblemaDiferencias;
 using namespace core::literals;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // f = exp(x1) + x2^3, g1 = sin(x1) x2, g2 = x1^2; every point evaluated recorded.
 struct Cerrada {
@@ -154,6 +159,54 @@ TEST(FiniteDifferences, OnlyTheWantedDerivativesAreComputed) {
   EXPECT_EQ(DF[0], 7.0);
 }
 
+TEST(FiniteDifferences, EachPointIsReportedWithItsPassItsFactorAndWhetherItWasAnalysed) {
+  struct Paso {
+    int pass, i;
+    double s, xi;
+    bool analysed;
+  };
+  Cerrada c;
+  std::vector<Paso> pasos;
+  std::vector<double> x{0.5, 0.8}, DF(2), DG(4), g0;
+  // x1 held still by equal bounds; x2 is 0.5e-3 below its upper bound.
+  const std::vector<double> xl{0.5, 0.0}, xu{0.5, 0.8005};
+  ProblemaDiferencias p = c.problema(x, xl, xu, 1e-3, DF, DG, g0);
+  p.tras_paso = [&](int pass, double s, int i, bool analysed) {
+    pasos.push_back({pass, i, s, x[at(i)], analysed});
+    return true;
+  };
+  optimisation::cocientes(Diferencias::Centradas, p);
+  ASSERT_EQ(pasos.size(), 4u);
+  EXPECT_EQ(pasos[0].s, 0.0) << "a variable that cannot move: no factor, no analysis";
+  EXPECT_FALSE(pasos[0].analysed || pasos[1].analysed);
+  EXPECT_EQ((std::vector<int>{pasos[0].pass, pasos[1].pass, pasos[2].pass, pasos[3].pass}),
+            (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_DOUBLE_EQ(pasos[2].xi, 0.8005);  // called at the point itself
+  EXPECT_DOUBLE_EQ(pasos[3].xi, 0.8 - 1e-3);
+  EXPECT_NEAR(pasos[2].s, 1.0 / 1.5e-3, 1e-9 / 1.5e-3);
+  EXPECT_TRUE(pasos[2].analysed && pasos[3].analysed);
+
+  // Forward: one pass of factor 1/h; only the objective wanted, the point
+  // has no analysis.  A hook that answers false stops the quotients.
+  pasos.clear();
+  x = {0.5, 0.8};
+  const std::vector<double> lo{0, 0}, hi{1, 1};
+  p = c.problema(x, lo, hi, 1e-3, DF, DG, g0);
+  p.quiere_g = [](int, int) { return false; };
+  p.tras_paso = [&](int pass, double s, int i, bool analysed) {
+    pasos.push_back({pass, i, s, x[at(i)], analysed});
+    return false;
+  };
+  c.puntos.clear();
+  optimisation::cocientes(Diferencias::Adelante, p);
+  ASSERT_EQ(pasos.size(), 1u);
+  EXPECT_EQ(pasos[0].pass, 1);
+  EXPECT_DOUBLE_EQ(pasos[0].s, 1e3);
+  EXPECT_FALSE(pasos[0].analysed);
+  EXPECT_EQ(c.puntos.size(), 1u);
+  EXPECT_EQ(x, (std::vector<double>{0.5, 0.8}));
+}
+
 // ---- MP_EDER on the ten-bar truss ------------------------------------------------
 
 class Derivadas : public evaluation_test::EvaluationTest {
@@ -245,6 +298,138 @@ TEST_F(Derivadas, AnalyticDerivativesAgreeWithCentralDifferences) {
     for (std::size_t k = 0; k < dg.size(); ++k) EXPECT_NEAR(adg[k], dg[k], 1e-4 * (1 + std::fabs(dg[k]))) << method << k;
     EXPECT_EQ(doubles("VDIS"), vdis);
   }
+}
+
+// The displacement derivatives of the report: node, then a value per
+// component, a table per variable.
+std::vector<std::vector<double>> informe_desplazamientos(const std::vector<std::string>& r) {
+  std::vector<std::vector<double>> rows;
+  const auto last = std::find(r.rbegin(), r.rend(), " Derivadas de los desplazamientos");
+  if (last == r.rend()) return rows;
+  const auto k = std::prev(last.base());
+  if ( k + 1 == r.end() || *(k + 1) != " " + std::string(32, '=')) return rows;
+  for (auto l = k + 2; l != r.end() && !l->empty(); ++l) {
+    if (l->starts_with(" Estado de carga") || l->starts_with(" ---")) continue;
+    std::istringstream in(*l);
+    std::vector<double> v;
+    for (double d; in >> d;) v.push_back(d);
+    rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST_F(Derivadas, TheDisplacementDerivativesOfForwardAndCentralDifferencesAgree) {
+  ASSERT_EQ(core::ESCMDA("DDESP", "SI  ", 4), 0);
+  std::vector<std::vector<std::vector<double>>> tables;
+  for (const char* kind : {"DFF ", "DFC "}) {
+    tipos(kind, kind);
+    optimisation::intDER();
+    ASSERT_EQ(core::STATUS, 0) << kind << testing::PrintToString(errors());
+    const std::vector<std::string> r = records(reader_test::kRes);
+    EXPECT_TRUE(in_order(r, {"", "", " Derivadas de los desplazamientos", " " + std::string(32, '='),
+                             " Estado de carga     1 Variable     1", " " + std::string(37, '-')}))
+        << kind;
+    EXPECT_TRUE(has(r, " Estado de carga     1 Variable    10")) << kind;
+    tables.push_back(informe_desplazamientos(r));
+  }
+  // Ten variables of six nodes each.
+  ASSERT_EQ(tables[0].size(), 60u);
+  ASSERT_EQ(tables[1].size(), tables[0].size());
+  double largest = 0.0;
+  for (std::size_t k = 0; k < tables[0].size(); ++k) {
+    ASSERT_EQ(tables[0][k].size(), tables[1][k].size()) << k;
+    EXPECT_EQ(tables[0][k][0], static_cast<double>(k % 6 + 1)) << "the node number";
+    for (std::size_t c = 1; c < tables[0][k].size(); ++c) {
+      EXPECT_NEAR(tables[0][k][c], tables[1][k][c], 1e-3 * (1e-3 + std::fabs(tables[1][k][c]))) << k << " " << c;
+      largest = std::max(largest, std::fabs(tables[1][k][c]));
+    }
+  }
+  EXPECT_GT(largest, 1e-3);
+  // A thicker bar 1 (between nodes 3 and 5) lifts the sagging node 3:
+  // its downward displacement shrinks.
+  EXPECT_GT(tables[1][2][2], 0.0);
+}
+
+// A tower on two foundations whose objective is the joint cost ("COSC"):
+// central differences hand the foundation actions of every perturbed
+// analysis on, and the derivative stage ends with the foundations' steps.
+class CostoConjunto : public Derivadas {
+ protected:
+  void SetUp() override {
+    Derivadas::SetUp();
+    // Derivative flags set by one stage on the weight; the objective then
+    // becomes the joint cost, whose own evaluation is refused: only the
+    // constraints are differenced.
+    tipos("DFF ", "DFF ");
+    optimisation::intDER();
+    ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+    ASSERT_EQ(core::ESCMDA("TFUN", "COSC", 4), 0);
+    ASSERT_EQ(core::LIMPIA("IDFO"), 0);
+    problems::CIMENTACIONES_TORRE = {};
+    antes_ = stripped(reader_test::kEvd).size();
+  }
+  void TearDown() override {
+    problems::CIMENTACIONES_TORRE = {};
+    Derivadas::TearDown();
+  }
+  // What the evolution file received since the set-up.
+  std::vector<std::string> evolucion() {
+    const std::vector<std::string> e = stripped(reader_test::kEvd);
+    return {e.begin() + static_cast<std::ptrdiff_t>(std::min(antes_, e.size())), e.end()};
+  }
+  std::size_t antes_ = 0;
+  bool fatal_en(std::string_view routine) { return has_part(errors(), "Detectado en: " + std::string(routine)); }
+};
+
+TEST_F(CostoConjunto, CentralDifferencesWithoutReactionsEndAtTheFirstPerturbedAnalysis) {
+  tipos("DFC ", "DFC ");
+  optimisation::MP_EDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(fatal_en("DREACS")) << testing::PrintToString(errors());
+  EXPECT_FALSE(has(errors(), "Funcion objetivo COSC, no implementada"));
+  EXPECT_EQ(problems::CIMENTACIONES_TORRE.variables, 10);
+}
+
+TEST_F(CostoConjunto, CentralDifferencesRecordTheActionsOfEveryVariableThenTheFoundationsStepStops) {
+  // The reactions of the analyses, as the foundations' steps read them.
+  int neq = 0, pos = 0;
+  double d = 0.0;
+  std::string c;
+  ASSERT_EQ(model::inf_pc_a(0, "NEQ ", neq, d, c), 0);
+  ASSERT_EQ(core::CREA_C("CR", "D", neq + 4, 1, 1, pos), 0);
+  for (int k = 0; k < 4; ++k) core::DA(pos)[neq + k] = 1000.0 * (k + 1);
+  tipos("DFC ", "DFC ");
+  optimisation::MP_EDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(fatal_en("ESTFOB")) << testing::PrintToString(errors());
+  const std::vector<std::string> e = evolucion();
+  EXPECT_TRUE(in_order(e, {"ITERACION: 0", std::string("Acciones sobre la cimentación (N)"_l1),
+                           "Sensib. (X) Acciones sobre cim. (N) ( 0)", "**AVISO**, Hacen falta sensibilidades",
+                           "ejecutar fenul", "Sensibilidades (D) F. Obj. Torre  ( 0)",
+                           "Sensibilidades (D) F. Obj. Conj. ( 0)"}))
+      << testing::PrintToString(e);
+  // One report of the actions and one table, after the last variable.
+  EXPECT_EQ(std::count(e.begin(), e.end(), "ITERACION: 0"), 1);
+  EXPECT_EQ(std::count(e.begin(), e.end(), "Sensib. (X) Acciones sobre cim. (N) ( 0)"), 1);
+  // Reactions that do not change give actions that do not change.
+  for (const auto& row : problems::CIMENTACIONES_TORRE.T)
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(row[i], 0.0);
+}
+
+TEST_F(CostoConjunto, OtherDifferencesLeaveTheActionsAloneAndEndWithTheFoundationsNotice) {
+  const std::vector<double> df = doubles("DF");
+  tipos("DFF ", "DFF ");
+  optimisation::MP_EDER();
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(fatal_en("ESTFOB"));
+  EXPECT_FALSE(fatal_en("DREACS"));
+  const std::vector<std::string> e = evolucion();
+  EXPECT_FALSE(has(e, "ITERACION: 0"));
+  EXPECT_TRUE(in_order(e, {"**AVISO**, Hacen falta sensibilidades", "iteracion 0",
+                           "Sensibilidades (D) F. Obj. Torre  ( 0)",
+                           "Sensibilidades (P, en N) F. Obj. Cim. ( 0)", "Sensibilidades (D) F. Obj. Conj. ( 0)"}))
+      << testing::PrintToString(e);
+  EXPECT_EQ(doubles("DF"), df) << "no foundation sensitivities: the gradient stays";
 }
 
 TEST_F(Derivadas, TheSpaceTowerWithTheAnalyticOptionsAgreesWithCentralDifferences) {

@@ -1,12 +1,17 @@
 // "Opt. Variables continuas" (40042) on the ten-bar truss end to end,
 // headless: the direct method runs to the optimum with its progress strip
 // and status bar, and "Finalizar proceso actual" (4001) during the run
-// stops it with the strip closed.
+// stops it with the strip closed; the joint-cost objective of a tower and
+// its foundations ends a run with its refusal.
+#include <algorithm>
+#include <fstream>
+
 #include "shell_support.hpp"
 
 namespace {
 
 using shell_test::find_line;
+using shell_test::lines_of;
 using shell_test::read_file;
 
 class ContinuousExample : public shell_test::InstalledExample {
@@ -36,6 +41,39 @@ TEST_F(ContinuousExample, FinishingTheProcessStopsTheRunAndClosesTheStrip) {
   ASSERT_GE(stopped, 0);
   EXPECT_GT(find_line(t, "Dialogo: 148 descargado", stopped), stopped);
   EXPECT_LT(find_line(t, "Estado: 3 \"Iter:    5"), 0);  // the run ends at its next test
+}
+
+// The joint cost of a tower and its foundations ("COSC") is refused by the
+// evaluation of the objective: the run ends with its report at the first
+// evaluation, and the program goes on to its next command.
+TEST_F(ContinuousExample, TheJointCostOfATowerAndItsFoundationsIsRefusedAtItsFirstEvaluation) {
+  std::string data = read_file(dir_ / "Datos" / example_);
+  const auto replace = [&data](std::string_view from, std::string_view to) {
+    const std::size_t k = data.find(from);
+    ASSERT_NE(k, std::string::npos) << from;
+    data.replace(k, from.size(), to);
+  };
+  replace("TIPF = PESO", "TIPF = COSC\nFACTORES DE COSTE\n1 A 10 CPUP 1.0");
+  replace(">PROPIEDADES DE DISE", ">SENSIBILIDADES DEL DISE\xC3\x91O\nTIPDFO = DFC\nTIPDRE = DFC\n>PROPIEDADES DE DISE");
+  { std::ofstream(dir_ / "Datos" / example_, std::ios::binary) << data; }
+
+  ASSERT_EQ(run("menu 40042\nmenu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> errors = lines_of(read_file(dir_ / "Resultados" / "DIEZBAR.err"));
+  const auto count = [&errors](std::string_view text) {
+    return std::count_if(errors.begin(), errors.end(),
+                         [text](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  // Each run ends at its first evaluation: no perturbed analysis is made.
+  EXPECT_EQ(count("Funcion objetivo COSC, no implementada"), 2) << read_file(dir_ / "Resultados" / "DIEZBAR.err");
+  EXPECT_EQ(count("Detectado en: MFOBJ"), 2);
+  EXPECT_EQ(count("DREACS"), 0);
+  const std::vector<std::string> t = transcript();
+  // The fatal-error box, and the progress strip closed after it.
+  const int shown = find_line(t, "Dialogo: 148 mostrado no modal");
+  ASSERT_GE(shown, 0);
+  const int box = find_line(t, "Caja: [Error] (stop) ** ERROR ** irrecuperable", shown);
+  EXPECT_GT(box, shown);
+  EXPECT_GT(find_line(t, "Dialogo: 148 descargado", box), box);
 }
 
 }  // namespace
