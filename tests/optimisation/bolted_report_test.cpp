@@ -12,6 +12,11 @@
 
 #include "checks/analysed_model.hpp"
 #include "checks/tower_members.hpp"
+#include "core/format.hpp"
+#include "evaluation_fixture.hpp"
+#include "input/files.hpp"
+#include "optimisation/driver.hpp"
+#include "results/force_info.hpp"
 #include "optimisation/methods.hpp"
 
 namespace {
@@ -294,3 +299,94 @@ TEST_F(BoltedReport, TheReportListsEveryDesignPropertyWithItsMembers) {
 }
 
 }  // namespace
+
+// ---- the automatic sequence ------------------------------------------------------------
+
+// A bolted panel of a lattice tower in kp and cm: two legs of angle 60.6
+// (type 1111), a horizontal at the top (3111) and two diagonals crossing
+// at mid-height, each of two bars (2211), all of angle 50.5; wind both ways
+// at the top with the weight of the cables.  The angles of a tower series
+// with the bolt each leg takes ("d"), interpolated by area ("VINT"); the
+// stress and buckling constraints by the ASCE rules.
+class BoltedTower : public evaluation_test::EvaluationTest {
+ protected:
+  void SetUp() override {
+    EvaluationTest::SetUp();
+    perfiles_ = input::CARPETAS.DirPerfiles;
+    std::filesystem::create_directories(dir_ / "Perfiles");
+    input::CARPETAS.DirPerfiles = (dir_ / "Perfiles").string() + "/";
+    std::ofstream out(dir_ / "Perfiles" / "L.PER", std::ios::binary);
+    out << "! Angulares de torre con su tornillo\n"
+        << "PERF             b         e         d         A        Wy        Wz         &\n"
+        << "                cm        cm        cm       cm2       cm3       cm3\n"
+        << "                Iy        Iz        Im        In\n"
+        << "               cm4       cm4       cm4       cm4\n"
+        << "RELA Ay = 0 Az = 0 It = 0 Iyz = 0 Wx = 0 h = 0\n"
+        << "RELA De = 0 et = 0 h1 = 0 e1 = 0 e2 = 0 ez = 0 Beta = 0\n";
+    const struct {
+      const char* label;
+      double b, e, d, A, Wy, I, Im, In;
+    } angles[] = {{"40.4", 4.0, 0.4, 1.2, 3.08, 1.56, 4.47, 7.09, 1.86},
+                  {"50.5", 5.0, 0.5, 1.4, 4.80, 3.05, 10.96, 17.4, 4.54},
+                  {"60.6", 6.0, 0.6, 1.6, 6.91, 5.29, 22.79, 36.1, 9.43},
+                  {"70.7", 7.0, 0.7, 2.0, 9.40, 8.41, 42.30, 67.1, 17.5}};
+    for (const auto& a : angles)
+      out << core::fmt("(A8,6F10.2)", {a.label, a.b, a.e, a.d, a.A, a.Wy, a.Wy}) << '\n'
+          << core::fmt("(8X,4F10.2)", {a.I, a.I, a.Im, a.In}) << '\n';
+  }
+  void TearDown() override {
+    input::CARPETAS.DirPerfiles = perfiles_;
+    EvaluationTest::TearDown();
+  }
+  std::string perfiles_;
+};
+
+TEST_F(BoltedTower, TheAutomaticSequenceWritesTheReportOfTheBoltedMembers) {
+  prepara({"*CONTROL DEL PROBLEMA", "IDPR = TORRETOR", "IDPU = TOEF", "TIPEJ = VINT", "TIPEST = EE_NA",
+           "PAEF = ULVO", "SISUNI = cmkp", "*PARAMETROS DE ANALISIS", ">TIPO DE ANALISIS", "TIPAN = LINE",
+           ">COORDENADAS", "1 0 0 0", "2 200 0 0", "3 0 300 0", "4 200 300 0", "5 100 150 0", ">RESTRICCIONES",
+           "TODO DZ GX GY GZ", "1 DX DY", "2 DX DY", ">MATERIALES", "1 2.1E6 8.1E5 0.3 7.85E-3", ">PROPIEDADES",
+           "1 L 50.5", "2 L 60.6", ">ELEMENTOS", "GRUP BNA", "1 1 3 1 2 0 1", "2 2 4 1 2 0 1", "3 3 4 1 1 0 2",
+           "4 1 5 1 1 0 3", "5 5 4 1 1 0 3", "6 2 5 1 1 0 3", "7 5 3 1 1 0 3", ">CARGAS", "ESTADO \"Viento +X\"",
+           "CARGAS EN NUDOS", "3 1000 -2000 0", "4 0 -2000 0", "ESTADO \"Viento -X\"", "CARGAS EN NUDOS",
+           "3 -1000 -2000 0", "4 0 -2000 0", ">CARACTERISTICAS DE DISEÑO", "TIPOS ESTRUCTURALES", "1 1111",
+           "2 3111", "3 2211", "TENSIONES MAXIMAS", "1 A 2 2600.0 2400.0 2400.0", "*VARIABLES DE DISEÑO",
+           "1 A 1 G 3.08 4.80 9.40", "2 A 2 G 3.08 6.91 9.40", ">REDUCCION DEL PROBLEMA DE DISEÑO", "VMAXRO = 1.0",
+           "NMINRO = 1", "NMAXRO = 14", ">PROPIEDADES DE DISEÑO", "1 1 LS00 AREA 0.0 1",
+           "1.0 1 1 1.0", "2 2 LS00 AREA 0.0 1", "1.0 1 2 1.0", ">FUNCION OBJETIVO", "TIPF = PESO",
+           ">RESTRICCIONES DE TENSION", "ELEMENTOS RESTRINGIDOS", "TIPO = PANDEO_A ELEMENTOS = 1 A 7",
+           ">STRESS RATIO", "NITSR0 = 1", "*FIN"});
+  // The bolts: ordinary, grade 4t (no block of the data file names them).
+  core::PONPREF("####", "####");
+  ASSERT_EQ(core::ESCMDA("TIPTOR", core::padded("ORD 4t", 8), 8), 0);
+  core::PONPREF("Vort", "ane ");
+
+  // "Stress ratio" evaluates the design, and with it the bolts of the members.
+  optimisation::MP_OPTIM("CRIT_OPTI");
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  optimisation::MP_OPTIM("AUTO");
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors()) << testing::PrintToString(notices());
+  // The report closes the results file: its headings, then each design
+  // property with the profile it reached and its members.
+  const std::vector<std::string> r = records(reader_test::kRes);
+  const auto head = std::find(r.begin(), r.end(),
+                              std::string(30, ' ') + "**********TRACCION***********  *************COMPRESION*************  ****TORNILLOS****");
+  ASSERT_NE(head, r.end()) << testing::PrintToString(r);
+  const std::vector<std::string> report(head + 3, r.end());
+  ASSERT_EQ(report.size(), 11u) << testing::PrintToString(report);
+  EXPECT_EQ(report[0].rfind("      Propiedad de Diseño   1. Propiedad geometrica   1. Perfil "_l1, 0), 0u) << report[0];
+  EXPECT_EQ(report[7].rfind("      Propiedad de Diseño   2. Propiedad geometrica   2. Perfil "_l1, 0), 0u) << report[7];
+  std::vector<int> elements;
+  for (std::size_t i : {2, 3, 4, 5, 6, 9, 10}) elements.push_back(Linea{report[i]}.elemento());
+  EXPECT_EQ(elements, (std::vector<int>{3, 4, 5, 6, 7, 1, 2}));
+  // The left leg: the weight keeps it compressed in both winds, the most
+  // with the wind towards it (state 2), FX1 being positive in compression.
+  std::vector<double> fx(12, 0.0);
+  int n = 0;
+  ASSERT_EQ(results::inf_esfs(1, 2, "FX1 ", n, fx), 0);
+  const Linea leg{report[9]};
+  EXPECT_EQ(leg.hT(), 0);
+  EXPECT_EQ(leg.hC(), 2);
+  EXPECT_NEAR(leg.C(), fx[0], 0.5);
+  EXPECT_EQ(leg.tornillo(), "M16");
+}
