@@ -153,7 +153,8 @@ void MRESB() {
   const auto fatal_mresb = [] { core::ErrorIrrecuperable("MRESB"); };
   int npd = 0, nhc = 0, ne = 0;
   checks::Consultas q("MRESB");
-  if (!entero("NPD", npd) || !q.cuenta("NHC ", nhc) || !q.cuenta("NE  ", ne)) return fatal_mresb();
+  if (!entero("NPD", npd)) return fatal_mresb();
+  if (!q.cuenta("NHC ", nhc) || !q.cuenta("NE  ", ne)) return;  // reported by q
   design::Arreglo estc;
   if (!design::busca_arreglo("ESTC_RTP", estc) || static_cast<int>(estc.size()) < nhc) return fatal_mresb();
   const std::span<const std::int32_t> ESTC_RTP(core::IA(estc.pos), estc.size());
