@@ -124,6 +124,50 @@ bool texto_array(std::string_view name, int chars, int n, int& pos) {
 
 }  // namespace
 
+int TornilloDe(std::string_view tiptor, Tornillo& b) {
+  const std::string t = core::padded(tiptor, 8);
+  const std::string kind = t.substr(0, 3), grade = t.substr(4, 2);
+  b = Tornillo{};
+  if (kind == "ORD") {
+    b.k = 0.65, b.alpha = 2.0;
+  } else if (kind == "CAL") {
+    b.k = 0.8, b.alpha = 2.5;
+  } else {
+    return 1;
+  }
+  if (grade == "4t")
+    b.fub = 2400.0;
+  else if (grade == "5t")
+    b.fub = 3000.0;
+  else
+    return 1;
+  // The grades are kp/cm2.
+  double fkp = 1.0, fcm = 1.0;
+  const std::string& system = input::ParamsCP.SISUNI;
+  if (input::FACSIS("kp      ", system, fkp) != 0 || input::FACSIS("cm      ", system, fcm) != 0) return -1;
+  b.fub *= fkp / (fcm * fcm);
+  return 0;
+}
+
+int TornilloNoValido(Consultas& q, std::string_view tiptor) {
+  linea_errores(" **ERROR**");
+  linea_errores(" Tipo de tornillo *", core::padded(tiptor, 8), "* no valido");
+  q.fallo();
+  return 1;
+}
+
+bool CapacidadTornillo(Consultas& q, const Tornillo& b, int planes, double D, double t, double sigt, double& Fv,
+                       double& Fb) {
+  if (planes != 1 && planes != 2) {
+    linea_errores(" **ERROR**");
+    linea_errores(" Tipo estructural: ind4=", planes, "* no valido");
+    return q.fallo();
+  }
+  Fv = b.k * D * D * kCuartoPi * b.fub * planes;
+  Fb = b.alpha * D * t * std::min(sigt, b.fub);
+  return true;
+}
+
 int ETORNIL(std::span<std::int32_t> NTOR, int ne, std::span<const char> GAMAD, std::span<const char> COND, int npd,
             std::span<double> DTOR, std::span<double> EPER, std::span<double> BPER, std::span<char> IDPERF) {
   Consultas q("ETORNIL");
@@ -134,9 +178,9 @@ int ETORNIL(std::span<std::int32_t> NTOR, int ne, std::span<const char> GAMAD, s
     return 1;
   }
   tiptor = core::padded(tiptor, 8);
-  double fkp = 1.0, fcm = 1.0;
-  const std::string& system = input::ParamsCP.SISUNI;
-  if (input::FACSIS("kp      ", system, fkp) != 0 || input::FACSIS("cm      ", system, fcm) != 0) {
+  Tornillo bolt;
+  const int known = TornilloDe(tiptor, bolt);
+  if (known < 0) {
     q.fallo();
     return 1;
   }
@@ -154,12 +198,6 @@ int ETORNIL(std::span<std::int32_t> NTOR, int ne, std::span<const char> GAMAD, s
 
   int nhc = 0;
   if (!q.cuenta("NHC ", nhc)) return 1;
-  const auto bad_bolt = [&] {
-    linea_errores(" **ERROR**");
-    linea_errores(" Tipo de tornillo *", tiptor, "* no valido");
-    q.fallo();
-    return 1;
-  };
   for (int s = 1; s <= nhc; ++s)
     for (int e = 1; e <= ne; ++e) {
       int tipe = 0;
@@ -173,42 +211,18 @@ int ETORNIL(std::span<std::int32_t> NTOR, int ne, std::span<const char> GAMAD, s
       if (!q.real(e, "SIGT", sigt) || !q.entero(e, "KPD ", kp) || !q.fuerza(e, s, "FX1 ", N)) return 1;
       std::int32_t ind1 = 0, ind2 = 0, ind3 = 0, ind4 = 0;
       if (core::CODI4E(ind1, ind2, ind3, ind4, tipe, "DEC_1") != 0) {
-    q.fallo();
-    return 1;
-  }
-
-      const std::string kind = tiptor.substr(0, 3), grade = tiptor.substr(4, 2);
-      double k = 0.0, alpha = 0.0, fub = 0.0;
-      if (kind == "ORD") {
-        k = 0.65, alpha = 2.0;
-      } else if (kind == "CAL") {
-        k = 0.8, alpha = 2.5;
-      } else {
-        return bad_bolt();
+        q.fallo();
+        return 1;
       }
-      if (grade == "4t")
-        fub = 2400.0;
-      else if (grade == "5t")
-        fub = 3000.0;
-      else
-        return bad_bolt();
-      fub *= fkp / (fcm * fcm);
+      if (known != 0) return TornilloNoValido(q, tiptor);
       if (kp < 1 || kp > npd) {
         linea_errores(" **ERROR** Perfil de diseno no valido del elemento ", e, ": ", kp);
         q.fallo();
         return 1;
       }
       const double D = DTOR[static_cast<std::size_t>(kp - 1)], t = EPER[static_cast<std::size_t>(kp - 1)];
-      double Fv = k * D * D * kCuartoPi * fub;
-      if (ind4 == 2)
-        Fv *= 2.0;
-      else if (ind4 != 1) {
-        linea_errores(" **ERROR**");
-        linea_errores(" Tipo estructural: ind4=", ind4, "* no valido");
-        q.fallo();
-        return 1;
-      }
-      const double Fb = alpha * D * t * std::min(sigt, fub);
+      double Fv = 0.0, Fb = 0.0;
+      if (!CapacidadTornillo(q, bolt, ind4, D, t, sigt, Fv, Fb)) return 1;
       const double F = std::min(Fv, Fb);
       // A profile without bolt diameter or thickness carries nothing.
       if (!(F > 0.0) || std::isnan(N)) {

@@ -22,8 +22,33 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+
+#include "checks/steel_queries.hpp"
 
 namespace checks {
+
+// The bolt of a TIPTOR word: its shear factor k, its bearing factor alpha
+// and its ultimate stress fub in the units of the model's system.
+struct Tornillo {
+  double k = 0.0, alpha = 0.0, fub = 0.0;
+};
+
+// The bolt of TIPTOR (kind in characters 1-3, grade in 5-6).  0; 1 for a
+// kind or a grade not known (nothing reported); -1 when the unit factors
+// could not be had (after their own report).
+int TornilloDe(std::string_view tiptor, Tornillo& b);
+
+// " **ERROR**", " Tipo de tornillo *TIPTOR* no valido" on the errors file
+// and the fatal report of q's routine; 1.
+int TornilloNoValido(Consultas& q, std::string_view tiptor);
+
+// The shear capacity k D^2 pi/4 fub of one bolt of diameter D (doubled in
+// double shear, planes 2) and its bearing capacity alpha D t min(sigt, fub)
+// in a leg of thickness t.  False after " Tipo estructural: ind4=..." and
+// the fatal report of q's routine when planes is neither 1 nor 2.
+bool CapacidadTornillo(Consultas& q, const Tornillo& b, int planes, double D, double t, double sigt, double& Fv,
+                       double& Fb);
 
 // Finds or creates the arrays and fills them (ETORNIL).  0; or 1 after the
 // fatal-error report "MTORNIL" or "ETORNIL".

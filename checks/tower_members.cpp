@@ -171,6 +171,11 @@ int EsbeltezASCE(int ne, int ihc, int ind1, int ind2, std::string_view routine, 
   return 0;
 }
 
+double TensionCriticaASCE(double klr, double E, double SIGC) {
+  const double Cc = kPiASCE * std::sqrt(2.0 * E / SIGC);
+  return klr <= Cc ? SIGC * (1.0 - klr * klr / (2.0 * Cc * Cc)) : kPi2ASCE * E / (klr * klr);
+}
+
 void RESTT_ASCE(int ne, int ihc, double& valor) {
   Consultas q("RESTT_ASCE");
   std::string type;
@@ -218,9 +223,7 @@ void TENCR_ASCE(int ne, int ihc, double& valor) {
       !q.fuerza(ne, ihc, "FX1 ", FX1) || !positivo(q, ne, "E", E) || !positivo(q, ne, "SIGC", SIGC) ||
       !positivo(q, ne, "A", A))
     return;
-  const double Cc = kPiASCE * std::sqrt(2.0 * E / SIGC);
-  const double Fa = klr <= Cc ? SIGC * (1.0 - klr * klr / (2.0 * Cc * Cc)) : kPi2ASCE * E / (klr * klr);
-  valor = 1.0 - FX1 / (A * Fa);
+  valor = 1.0 - FX1 / (A * TensionCriticaASCE(klr, E, SIGC));
 }
 
 void RESTE_ASCE(int ne, int ihc, float ESBT, float ESBC, double& valor) {

@@ -43,6 +43,11 @@ void TENSIO_F_ASCE(int ne, int ihc, double& valor);
 // (compression, on KL/r).
 void RESTE_ASCE(int ne, int ihc, float ESBT, float ESBC, double& valor);
 
+// The critical stress Fa of the effective slenderness klr: SIGC (1 -
+// klr^2 / (2 Cc^2)) up to Cc = pi sqrt(2 E / SIGC), the Euler stress
+// pi^2 E / klr^2 beyond it.  E and SIGC are positive.
+double TensionCriticaASCE(double klr, double E, double SIGC);
+
 // 0 when the structural type code is valid; 1 after its lines in the
 // errors file and the fatal report "CHECKTIPO".
 int CHECKTIPO(int tipe);

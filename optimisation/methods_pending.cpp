@@ -6,6 +6,5 @@
 namespace optimisation {
 
 void MVDISC(int) { design::RutinaNoDisponible("MVDISC"); }
-void MRESB() { design::RutinaNoDisponible("MRESB"); }
 
 }  // namespace optimisation

@@ -17,42 +17,15 @@ namespace {
 
 using namespace core::literals;
 
-// A series of tower angles: T1 with rn = 1 and ry = 2.5 (A 4, In 4, Iy 25),
-// T2 with rn = ry = 1; bolts of 1.6, legs 6 by 0.6.
-const std::vector<std::string> kSerie{
-    "! Angulares de torre",
-    "PERF             b         e         d         A        Wy         &",
-    "                cm        cm        cm       cm2       cm3",
-    "                Iy        Iz        Im        In",
-    "               cm4       cm4       cm4       cm4",
-    "RELA Ay = 0 Az = 0 It = 0 Iyz = 0 Wx = 0 Wz = 0 h = 0",
-    "RELA De = 0 et = 0 h1 = 0 e1 = 0 e2 = 0 ez = 0 Beta = 0",
-    "T1             6.0       0.6       1.6       4.0      10.0",
-    "              25.0      25.0      25.0       4.0",
-    "T2             6.0       0.6       1.6       4.0      10.0",
-    "               4.0       4.0       4.0       4.0"};
+using checks_test::kSerie;
 
-// A cross of two bars split at node 5: bars 1 (1-5) and 2 (5-2) along X,
-// 3 (3-5) and 4 (5-4) along Y, all of 150, class 22 (2211; bar 3 of angle
-// T2), a strut 5 (5-6) of another class, and a leg of three bars along Y,
-// 100, 150 and 200 long (bars 6, 7, 8; 1411).  State 1 pushes node 5
-// towards -X (bar 1 in compression) and the leg down; state 2 pushes node 5
-// towards +X +Y (bar 3 in compression, bar 1 in tension) and the leg up.
+// The cross and the leg of the fixture, the leg of angle T1.
 class Tower : public checks_test::AnalysedModel {
  protected:
   void SetUp() override {
     AnalysedModel::SetUp();
     database("Perfiles/LT.PER", kSerie);
-    analyse({">COORDENADAS", "1 -150 0 0", "2 150 0 0", "3 0 150 0", "4 0 -150 0", "5 0 0 0", "6 100 100 0",
-             "11 500 0 0", "12 500 100 0", "13 500 250 0", "14 500 450 0", ">RESTRICCIONES", "TODO DZ GX GY GZ",
-             "1 DX DY", "2 DX DY", "3 DX DY", "4 DX DY", "6 DX DY", "11 DX DY", "12 DX", "13 DX", "14 DX",
-             ">MATERIALES", "1 2.1E6 8.1E5 0.3", ">PROPIEDADES", "1 LT T1", "2 LT T2", ">ELEMENTOS", "GRUP BNA",
-             "1 1 5 1 1 0 1", "2 5 2 1 1 0 1", "3 3 5 1 2 0 3", "4 5 4 1 1 0 1", "5 5 6 1 1 0 2", "6 11 12 1 1 0 4",
-             "7 12 13 1 1 0 4", "8 13 14 1 1 0 4", ">CARGAS", "ESTADO \"Empuje X\"", "CARGAS EN NUDOS",
-             "5 -1000 0 0", "14 0 -500 0", "ESTADO \"Empuje XY\"", "CARGAS EN NUDOS", "5 1000 1000 0",
-             "14 0 500 0", ">CARACTERISTICAS DE DISEÑO", "TIPOS ESTRUCTURALES", "1 2211", "2 1111", "3 2211",
-             "4 1411", "TENSIONES MAXIMAS", "1 2600.0 2400.0 2400.0", "2 2600.0 2400.0 2400.0", "*FIN"},
-            "cmkp");
+    analyse(checks_test::cruce_y_pata(1), "cmkp");
   }
   // The bolt data of design profile 1 (property set 1) and the bolts of
   // every element.
