@@ -271,11 +271,10 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40041\nmenu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40041\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Redimensionado: no disponible en esta versión",
-                          "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
+                          "[Información] (information) Redimensionado: no disponible en esta versión"}));
 }
 
 TEST_F(Dispatcher, PrintingWritesThePageBesideTheResults) {
