@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/toolkit.hpp"
 #include "platform/transcript.hpp"
 #include "platform/trees.hpp"
+#include "colour_probe.hpp"
 
 namespace {
 
@@ -213,18 +213,14 @@ TEST_F(Console, EveryGraphOfTheTreeHasItsNameAndAnyOtherNumberPasses) {
 
 TEST_F(Console, TheChoiceClearsAndSelectsTheGraphicsPane) {
   const int pane = platform::open_child_window(0, false, 5000, 0, 4000, 4000, "");
-  platform::Raster& r = platform::window_raster(pane);
   platform::clear_window(pane, 1.0f, 0.0f, 0.0f, 1.0f);
   CONSOLA_GRAFICOS.panel_graficos = pane;
   platform::select_window(platform::kMainWindow);
+  // "Tensión" has no drawing in the console: the pane is left empty.
   graphs::ElegirGraficoAG(40225);
   EXPECT_EQ(platform::current_window(), pane);
-  const auto i = static_cast<std::size_t>(core::kFondoF);
-  ASSERT_FALSE(r.rgba.empty());
-  const std::size_t mid = (static_cast<std::size_t>(r.height / 2) * r.width + r.width / 2) * 4;
-  EXPECT_EQ(r.rgba[mid], static_cast<std::uint8_t>(core::COLORES.rojo[i] * 255.0f + 0.5f));
-  EXPECT_EQ(r.rgba[mid + 1], static_cast<std::uint8_t>(core::COLORES.verde[i] * 255.0f + 0.5f));
-  EXPECT_EQ(r.rgba[mid + 2], static_cast<std::uint8_t>(core::COLORES.azul[i] * 255.0f + 0.5f));
+  const platform::Raster& r = platform::window_raster(pane);
+  EXPECT_EQ(testsupport::count_colour(pane, 0, 0, r.width - 1, r.height - 1, core::kFondoF), r.width * r.height);
 }
 
 // ---- the loop -------------------------------------------------------------------------
