@@ -176,6 +176,11 @@ void cierra() {
 // A push button of the tree's dialog or a choice in its tree.
 void eleccion(int control) {
   ConsolaGraficosEstado& c = CONSOLA_GRAFICOS;
+  // "Salir" and the dialog's close box close the console, as "salir" does.
+  if (control == kBotonSalirConsola || control == platform::kDialogCloseBox) {
+    cierra();
+    return;
+  }
   if (control == kBotonActualizar) {
     ElegirGraficoAG(c.grafico);
     return;

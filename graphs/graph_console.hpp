@@ -52,8 +52,8 @@ struct MarcoVentanaPrincipal {
 };
 
 // Opens the console at x 0.1 W + 0.5 a, y 2.7 b, width 0.8 W - 2 a and height
-// H - 1.75 b - a, runs its loop and returns when it is closed ("salir", its
-// close box, or the program asked to end).
+// H - 1.75 b - a, runs its loop and returns when it is closed ("salir", the
+// button "Salir", its close box, or the program asked to end).
 void ConsolaGraficos(const MarcoVentanaPrincipal& marco);
 
 // The output text becomes the list of commands: 23 lines after "Comandos:",

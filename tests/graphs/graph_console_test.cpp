@@ -255,11 +255,25 @@ TEST_F(Console, TheLoopServesTheTreeTheButtonsTheCommandsAndARepaint) {
   EXPECT_FALSE(platform::window_exists(2));
   EXPECT_FALSE(platform::dialog_loaded(116));
   EXPECT_EQ(CONSOLA_GRAFICOS.ventana, -1);
-  // Opening again starts from "Valores óptimos" with the settings kept.
-  ASSERT_TRUE(platform::load_script_text("cerrar 2\n", error)) << error;
-  graphs::ConsolaGraficos({9999, 9999, 40, 100});
-  EXPECT_EQ(CONSOLA_GRAFICOS.ventana, -1);
-  EXPECT_EQ(AJUSTES_GRAFICOS.AnguloRotacion, 105.0f);
+}
+
+TEST_F(Console, ItsCloseBoxAndSalirCloseItAndItOpensAgainOnValoresOptimos) {
+  for (const char* leave : {"cerrar 2\n", "dialogo 116 boton 1354\n"}) {
+    SCOPED_TRACE(leave);
+    std::string error;
+    ASSERT_TRUE(platform::load_script_text(std::string("comando 6 \"incangrot 15\"\n") + leave +
+                                               "comando 6 \"a\"\n",
+                                           error))
+        << error;
+    status_.clear();
+    graphs::ConsolaGraficos({9999, 9999, 40, 100});
+    EXPECT_EQ(CONSOLA_GRAFICOS.ventana, -1);
+    EXPECT_FALSE(platform::window_exists(2));
+    EXPECT_EQ(CONSOLA_GRAFICOS.grafico, graphs::kGraficoInicial);
+    // The settings stay from one opening to the next.
+    EXPECT_EQ(status_, std::vector<std::string>{"Funci\xF3n: Pasa    "});
+  }
+  EXPECT_EQ(AJUSTES_GRAFICOS.AnguloRotacion, 120.0f);
 }
 
 }  // namespace
