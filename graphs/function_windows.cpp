@@ -167,7 +167,7 @@ void DIBFUNSG() {
 }
 
 // Will read "datosxyz.grf" and draw the fit or penalty surface.
-void SuperficiesAjusteAG(std::string_view /*mode*/) {}
+void SuperficiesAjusteAG(std::string_view /*mode*/, int /*xi*/, int /*xj*/) {}
 
 // Will draw the graphs of the genetic algorithm's parameter study.
 void GraficosParamsAG(std::string_view /*mode*/) {}

@@ -105,8 +105,10 @@ void DibFunciones();
 // background; MFUNS in each, whose picture is then shown.
 void DIBFUNSG();
 
-// Redraws the fit and penalty surfaces in the surface window.
-void SuperficiesAjusteAG(std::string_view mode);
+// Draws the fit or penalty surface of the last genetic-algorithm run
+// ("SAXY", "SPXY", "SAGP", "SPGP") over the design variables xi and xj into
+// the window selected.
+void SuperficiesAjusteAG(std::string_view mode, int xi, int xj);
 // Redraws the parameter-study graphs ("FVOpt").
 void GraficosParamsAG(std::string_view mode);
 // Redraws the design-space plot.

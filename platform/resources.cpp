@@ -177,6 +177,7 @@ std::optional<FieldKind> field_kind(const Word& w) {
   if (w.text == "casilla") return FieldKind::Check;
   if (w.text == "radio") return FieldKind::Radio;
   if (w.text == "deslizador") return FieldKind::Trackbar;
+  if (w.text == "arbol") return FieldKind::Tree;
   return std::nullopt;
 }
 

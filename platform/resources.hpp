@@ -52,7 +52,7 @@ const ToolbarResource* find_toolbar(int number);
 
 // ---- dialogs --------------------------------------------------------------------
 
-enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check, Radio, Trackbar };
+enum class FieldKind { Label, Edit, MultiLine, Picture, Button, List, Grid, Progress, Tab, Spin, Check, Radio, Trackbar, Tree };
 
 // A column kind of a grid field: its cells, its first header and the
 // default format of its numbers ("(en12.3)"; empty: none).

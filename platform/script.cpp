@@ -38,7 +38,7 @@ constexpr int kUnitsMax = 9999;
 struct Instruction {
   enum class Op {
     Message, Wheel, Resize, Time, File, Folder, Colour, Field, Button, Image, Change,
-    Enter, Command, Box, EditorText, EditorSearch, Page, GridSelect, Focus
+    Enter, Command, Box, EditorText, EditorSearch, Page, GridSelect, Focus, Tree
   };
   Op op = Op::Message;
   bool during = false;
@@ -456,6 +456,20 @@ class Parser {
       in.b = *p;
       return in;
     }
+    if (name == "arbol") {
+      const auto d = number(1, 1 << 30, "el di\xC3\xA1logo");
+      if (!d) return std::nullopt;
+      const auto f = number(1, 1 << 30, "el \xC3\xA1rbol");
+      if (!f) return std::nullopt;
+      const auto c = number(1, 1 << 30, "el nodo");
+      if (!c) return std::nullopt;
+      Instruction in;
+      in.op = Instruction::Op::Tree;
+      in.a = *d;
+      in.b = *f;
+      in.c = *c;
+      return in;
+    }
     if (name == "rejilla") {
       const auto d = number(1, 1 << 30, "el di\xC3\xA1logo");
       if (!d) return std::nullopt;
@@ -636,6 +650,16 @@ void execute(const Instruction& in) {
       msg.value1 = in.b;
       msg.value3 = in.a;
       e.pending.push_back({kGridSelection, msg, in.during});
+      break;
+    }
+    case Instruction::Op::Tree: {
+      // The user selects a node: the selection now, the message in its turn.
+      if (!detail::user_chooses_tree_node(in.a, in.b, in.c)) break;
+      REGMENSAJE msg;
+      msg.value1 = in.b;
+      msg.value2 = in.b;
+      msg.value3 = in.a;
+      e.pending.push_back({kFieldChange, msg, in.during});
       break;
     }
     case Instruction::Op::Focus: {

@@ -51,6 +51,10 @@
 //                               (kind 12, value1 F, value3 D)
 //   rejilla D F todo            the top-left corner: the whole grid selected
 //   rejilla D F selecciona C1 C2 F1 F2   columns C1..C2 of rows F1..F2 selected
+//   arbol D F N                 the user selects the node of command N in tree F of
+//                               dialog D, which is up: a field-change message (kind 10,
+//                               value1 and value2 F, value3 D); a node the tree lacks
+//                               sends nothing (platform/trees.hpp)
 //   imagen W "NOMBRE"           save the image of window W (".png", ".jpg")
 //   comando W "TEXTO"           the user types TEXTO on the command line of the
 //                               editor of window W and enters it: a "command

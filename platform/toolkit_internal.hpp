@@ -108,6 +108,13 @@ struct GridState {
   }
 };
 
+// A tree field: the menu resource it was filled from and the command of
+// the node selected (0 none).
+struct TreeState {
+  int menu = 0;
+  int selection = 0;
+};
+
 struct DialogState {
   const DialogResource* resource = nullptr;
   int width = 0, height = 0;
@@ -124,6 +131,8 @@ struct DialogState {
   std::map<int, std::pair<int, int>> colours;  // text and background of fields
   std::map<int, int> pages;        // tab controls: the page shown
   int parent = 0;                  // a page of a tab control: the dialog that holds it
+  int pane = -1;                   // the pane that holds it (show_dialog_in_pane), -1 none
+  std::map<int, TreeState> trees;  // tree fields
   int focus = 0;                   // the field that has the input focus
   bool shown = false;
   std::optional<std::pair<int, int>> position;  // a modeless showing's place on the screen
@@ -180,6 +189,11 @@ bool user_changes_field(int dialog, int field, const std::string& text);
 bool user_clicks_field(int dialog, int field);
 // Whether a field of a loaded dialog is a check box or a radio button.
 bool field_is_choice(int dialog, int field);
+// The user selects the node of a command in a tree field of a loaded
+// dialog (trees.cpp); false when there is no such tree or node.
+bool user_chooses_tree_node(int dialog, int field, int command);
+// A pane closes: the dialogs it holds are unloaded with it (trees.cpp).
+void pane_closed(int pane);
 
 // Carries out an editor command that arrived as a menu selection of a window
 // with an editor (editor.cpp); false when the message is no such command.

@@ -89,6 +89,7 @@ std::vector<int> descendants(int win) {
 }
 
 void forget_window(int win) {
+  detail::pane_closed(win);
   gl_release_window(win);
   state().windows.erase(win);
   state().editors.erase(win);

@@ -52,6 +52,7 @@
 #include "genetic/ga/study.hpp"
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
+#include "graphs/graph_console.hpp"
 #include "input/configuration.hpp"
 #include "input/data_line.hpp"
 #include "input/files.hpp"
@@ -87,7 +88,6 @@ namespace {
 // Each later part of the program removes its rows when it brings the
 // routine the command calls.
 constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
-    {1355, "Consola de gráficos de optimización"_l1},
     {40043, "Opt. Variables discretas"},
 });
 // Also not built, within commands that run otherwise: the maximised graph
@@ -1240,6 +1240,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return;
     case 40008:
       dialogs::dia_ModelosAG();
+      return;
+    case 1355:
+      graphs::ConsolaGraficos({VENTANAS.UnidadesX, VENTANAS.UnidadesY, VENTANAS.BordeHU, VENTANAS.BordeVU});
       return;
 
     // -- tables of data and results

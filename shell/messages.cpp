@@ -349,7 +349,6 @@ void MensajeVentanaGraficos(int kind, const REGMENSAJE& msg) {
   switch (kind) {
     case platform::kExpose:
     case platform::kResize:
-      if (surface && g.SuperficiesAjuste == 1) graphs::SuperficiesAjusteAG("Todo");
       if (surface && g.GraficosParametricos == 1) graphs::GraficosParamsAG("FVOpt");
       if (design_space && g.EspacioDisenoVisible == 1) graphs::EspacioDiseno();
       break;

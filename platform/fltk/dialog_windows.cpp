@@ -11,6 +11,7 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Progress.H>
@@ -29,6 +30,7 @@
 #include "platform/fltk/windowed_internal.hpp"
 #include "platform/resources.hpp"
 #include "platform/toolkit_internal.hpp"
+#include "platform/trees.hpp"
 #include "platform/windowed.hpp"
 
 namespace platform::windowed {
@@ -197,7 +199,22 @@ struct FieldView {
   std::vector<std::string> items;  // lists: the entries shown
   std::vector<int> pages;          // tabs: the page dialog of each group
   std::vector<Fl_Group*> page_groups;
+  int tree_menu = 0;               // trees: the menu shown, and the command of each line
+  std::vector<int> tree_nodes;
 };
+
+// The lines of a tree filled from a menu: popups and items indented by depth.
+void tree_lines(const std::vector<MenuEntry>& entries, int depth, Fl_Hold_Browser& b, std::vector<int>& nodes) {
+  for (const MenuEntry& e : entries) {
+    if (e.kind == MenuEntry::Kind::Separator) continue;
+    std::string text;
+    for (char c : e.text)
+      if (c != '&') text += c;
+    b.add((std::string(static_cast<std::size_t>(depth) * 4, ' ') + label_text(text)).c_str());
+    nodes.push_back(e.kind == MenuEntry::Kind::Item ? e.command : 0);
+    if (e.kind == MenuEntry::Kind::Popup) tree_lines(e.children, depth + 1, b, nodes);
+  }
+}
 
 class DialogWindow : public Fl_Double_Window {
  public:
@@ -331,6 +348,12 @@ class DialogWindow : public Fl_Double_Window {
         case FieldKind::Check:
           widget = make<Fl_Check_Button>(x, y, w, h);
           break;
+        case FieldKind::Tree: {
+          auto* b = make<Fl_Hold_Browser>(x, y, w, h);
+          b->textsize(kTextSize);
+          widget = b;
+          break;
+        }
         case FieldKind::Radio:
           // The layer keeps the group: only the button chosen is on.
           widget = make<Fl_Round_Button>(x, y, w, h);
@@ -428,6 +451,20 @@ class DialogWindow : public Fl_Double_Window {
       case FieldKind::Grid:
         static_cast<GridTable&>(w).show_state();
         break;
+      case FieldKind::Tree: {
+        auto& b = static_cast<Fl_Hold_Browser&>(w);
+        const int menu = tree_menu(f.dialog, f.field);
+        if (menu != f.tree_menu) {
+          f.tree_menu = menu;
+          f.tree_nodes.clear();
+          b.clear();
+          if (const MenuResource* m = find_menu(menu)) tree_lines(m->entries, 0, b, f.tree_nodes);
+        }
+        const int chosen = tree_selection(f.dialog, f.field);
+        const auto at = std::find(f.tree_nodes.begin(), f.tree_nodes.end(), chosen);
+        b.value(chosen != 0 && at != f.tree_nodes.end() ? static_cast<int>(at - f.tree_nodes.begin()) + 1 : 0);
+        break;
+      }
       case FieldKind::Progress:
         static_cast<Fl_Progress&>(w).value(static_cast<float>(field_value(f.dialog, f.field)));
         break;
@@ -507,6 +544,15 @@ class DialogWindow : public Fl_Double_Window {
         detail::user_changes_field(f.dialog, f.field,
                                    std::to_string(static_cast<int>(static_cast<Fl_Spinner*>(w)->value())));
         break;
+      case FieldKind::Tree: {
+        // A leaf chosen: its command becomes the selection.
+        const int line = static_cast<Fl_Hold_Browser*>(w)->value();
+        if (line < 1 || line > static_cast<int>(f.tree_nodes.size())) return;
+        const int command = f.tree_nodes[static_cast<std::size_t>(line - 1)];
+        if (command == 0 || !detail::user_chooses_tree_node(f.dialog, f.field, command)) return;
+        msg.value2 = f.field;
+        break;
+      }
       case FieldKind::Tab: {
         const Fl_Widget* shown = static_cast<Fl_Tabs*>(w)->value();
         for (std::size_t k = 0; k < f.page_groups.size(); ++k)

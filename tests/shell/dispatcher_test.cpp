@@ -271,10 +271,11 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 1355\n", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40043
+", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Consola de gráficos de optimización: no disponible en esta versión"}));
+                          "[Información] (information) Opt. Variables discretas: no disponible en esta versión"}));
 }
 
 TEST_F(Dispatcher, PrintingWritesThePageBesideTheResults) {
@@ -436,10 +437,10 @@ TEST_F(Commands, BackgroundAndColourCommands) {
   EXPECT_EQ(backgrounds(c)[0], 1.0f);
   EXPECT_TRUE(platform::message_boxes().empty());
 
-  command(1355);
+  command(40043);
   ASSERT_EQ(platform::message_boxes().size(), 1u);
   EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
-            std::string("Consola de gráficos de optimización: no disponible en esta versión"_l1));
+            std::string("Opt. Variables discretas: no disponible en esta versión"_l1));
 }
 
 TEST_F(Commands, NumbersWithoutARoutineGoToTheResultMaps) {

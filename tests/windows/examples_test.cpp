@@ -1,6 +1,7 @@
 // The examples run in real windows as they run headless: each model of
 // examples/ on its own script (or examples/analizar.guion), and the plane
-// frame on the scripts of its files, selection and tables, each run twice
+// frame on the scripts of its files, selection and tables, the ten-bar truss
+// on the graph console's, each run twice
 // in fresh installations, once headless and once with --ventanas; the
 // truss is also loaded through the file chooser, answered by the script.  The
 // transcripts must agree line for line but for where windows are placed on
@@ -35,6 +36,7 @@ std::vector<ExampleRun> runs() {
     out.push_back({p.filename().string(), fs::exists(own) ? own.filename().string() : "analizar.guion"});
   }
   for (const char* s : {"archivos.guion", "seleccion.guion", "tablas.guion"}) out.push_back({"portico.dvt", s});
+  out.push_back({"diez_barras_ag.dvt", "consola.guion"});
   out.push_back({"celosia.dvt", "analizar.guion", true});
   std::sort(out.begin(), out.end(), [](const ExampleRun& a, const ExampleRun& b) { return a.model + a.script < b.model + b.script; });
   return out;
@@ -52,6 +54,9 @@ Seen run_example(const ExampleRun& r, bool windowed) {
   const fs::path dir = windows_test::new_installation("example");
   fs::create_directories(dir / "Datos");
   fs::copy_file(examples_folder() / r.model, dir / "Datos" / r.model);
+  // The graph console's script chooses the parameter study beside it.
+  fs::create_directories(dir / "examples");
+  fs::copy_file(examples_folder() / "estudio_ag.grf", dir / "examples" / "estudio_ag.grf");
   std::string script = read_file(examples_folder() / r.script);
   // The file chooser's answer, then the load command, before the script.
   if (r.chooser) script = "archivo \"" + (dir / "Datos" / r.model).string() + "\"\nmenu 40145\n" + script;
