@@ -271,8 +271,7 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
 }
 
 TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40043
-", "Datos/celosia.dvt");
+  const Outcome r = run("menu 40043\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(boxes(r), (std::vector<std::string>{
                           "[Información] (information) Opt. Variables discretas: no disponible en esta versión"}));
