@@ -6,7 +6,6 @@
 namespace optimisation {
 
 void MREDIM(int, int, int) { design::RutinaNoDisponible("MREDIM"); }
-void MVDISC(int) { design::RutinaNoDisponible("MVDISC"); }
 void MOPT_SR() { design::RutinaNoDisponible("MOPT_SR"); }
 void MRESB() { design::RutinaNoDisponible("MRESB"); }
 

@@ -90,7 +90,6 @@ constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
     {1355, "Consola de gráficos de optimización"_l1},
     {40039, "Superficies de respuesta"},
     {40041, "Redimensionado"},
-    {40043, "Opt. Variables discretas"},
 });
 // Also not built, within commands that run otherwise: the maximised graph
 // and the dialog of the print options when their resources are missing.
@@ -1673,10 +1672,11 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "ESCA_DISE");
     case 40118:
       return Optimizar(n, "AUTO     ");
-    case 40042: {
+    case 40042:
+    case 40043: {
       // Only the busy cursor around the run; it stays when the run failed.
       const Ocupado busy;
-      optimisation::MP_OPTIM("VARS_CONT");
+      optimisation::MP_OPTIM(n == 40042 ? "VARS_CONT" : "VARS_DISC");
       if (core::STATUS == 0) busy.restaura();
       return;
     }
