@@ -63,10 +63,18 @@ class Discretisation : public evaluation_test::EvaluationTest {
     optimisation::PASOS_DISCRETIZACION = {};
     EvaluationTest::TearDown();
   }
-  void carga_celosia(std::string_view tipej = "VDISC") {
+  // The truss with the execution kind given; with height, the height of
+  // the top node is a fourth design variable.
+  void carga_celosia(std::string_view tipej = "VDISC", bool height = false) {
     std::vector<std::string> lines;
     std::ifstream in(std::filesystem::path(VORTANE_SOURCE_DIR) / "tests" / "optimisation" / "celosia_angulares.dvt");
-    for (std::string l; std::getline(in, l);) lines.push_back(l.starts_with("TIPEJ") ? "TIPEJ = " + std::string(tipej) : l);
+    for (std::string l; std::getline(in, l);) {
+      if (height && l.starts_with(">FUNCION OBJETIVO"))
+        for (const char* c : {">COORDENADAS DE DISEÑO", "1 0.0 1", "1.0 1 4 1.0", "COORDENADAS DIRECTAS", "3 Y 1"})
+          lines.emplace_back(c);
+      lines.push_back(l.starts_with("TIPEJ") ? "TIPEJ = " + std::string(tipej) : l);
+      if (height && l.starts_with("1 A 3 G")) lines.emplace_back("4 H 2.0 3.0 4.0");
+    }
     prepara(lines);
   }
   // A stand-in for the continuous optimisation: the design put at x and
@@ -136,8 +144,9 @@ TEST_F(Discretisation, TheOptimumIsRaisedToProfilesWhichTheNextOptimisationKeeps
 
 TEST_F(Discretisation, AnOptimumOnProfilesEndsAfterOnePass) {
   // Within a relative 1e-6 of a profile counts as on it, and moves onto it.
-  carga_celosia();
-  continua_en({kL20x3 * (1.0 + 5e-7), kL25x4, kL25x4});
+  // The height of the top node, a geometric variable, gets its own table.
+  carga_celosia("VDISC", true);
+  continua_en({kL20x3 * (1.0 + 5e-7), kL25x4, kL25x4, 3.5});
   int reoptimisations = 0;
   optimisation::PASOS_DISCRETIZACION.reoptimiza = [&] { ++reoptimisations; };
   optimisation::MVDISC(0);
@@ -150,6 +159,9 @@ TEST_F(Discretisation, AnOptimumOnProfilesEndsAfterOnePass) {
   const std::vector<std::string> r = results();
   EXPECT_TRUE(has(r, "Obtenida una posible solucion discreta"));
   EXPECT_FALSE(has_part(r, "Discretización:    2"_l1));
+  EXPECT_TRUE(in_order(r, {s("Incremento estimado de la función objetivo                    0.000"_l1), "",
+                           s("Geometría"_l1), "---------", "kvg        v_cont.        v_act.       v_disc. % inc_v",
+                           std::string(54, '-'), "4  0.350000E+01  0.350000E+01  0.350000E+01   0.000"}));
   EXPECT_TRUE(has(evolution(), "Obtenida una posible solucion discreta"));
 }
 
