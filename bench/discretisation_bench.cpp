@@ -28,10 +28,10 @@ namespace {
 
 constexpr int kFirstUnit = 84;
 
-bench_support::BenchFolder& folder() {
-  static bench_support::BenchFolder f{"discretisation", kFirstUnit};
-  return f;
-}
+// The folder of the runs, made and removed by main while the program's
+// state still stands.
+bench_support::BenchFolder* g_folder = nullptr;
+bench_support::BenchFolder& folder() { return *g_folder; }
 
 int& analisis() {
   static int n = 0;
@@ -145,4 +145,13 @@ BENCHMARK(BM_Iterativa)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench_support::BenchFolder f{"discretisation", kFirstUnit};
+  g_folder = &f;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_folder = nullptr;
+  return 0;
+}
