@@ -1,16 +1,18 @@
-// The profile search data that the discrete methods need: for every design
-// property its series and condition (GAMAD, COND) and the profile chosen
-// (IDPERF), and the working arrays of the profile look-ups.  The load makes
-// them only for the discrete execution kinds; a discrete method run on any
-// other problem (resizing an "OPTIM" problem) makes them the first time it
-// asks for profiles.
+// The data that choosing catalogue profiles needs, made when a method first
+// asks for discrete profiles: the series, the label condition and the chosen
+// profile of every design property (GAMAD, COND, IDPERF) and the profile
+// look-ups opened.  The load makes them only for the discrete execution
+// kinds; a continuous problem ("OPTIM") gets them here the first time a
+// discrete application, the discrete stress ratio, resizing or the profile
+// discretisation runs.
 #pragma once
 
 namespace optimisation {
 
-// CONDIS and the profile look-ups opened when GAMAD, COND or IDPERF is
-// missing; nothing when the three stand.  A failure leaves STATUS set
-// (the fatal-error report of CONDIS, ECONDIS or PERFIL).
-void asegura_perfiles_discretos();
+// CONDIS (in the program's model, beside the design properties) and the
+// profile look-ups opened when GAMAD, COND or IDPERF is missing; nothing
+// when the three stand.  0; or 1 after the fatal-error report of the failed
+// step ("CONDIS", "ECONDIS" or "PERFIL").
+int asegura_perfiles_discretos();
 
 }  // namespace optimisation

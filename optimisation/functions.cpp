@@ -10,6 +10,7 @@
 #include "core/notices.hpp"
 #include "design/properties_applied.hpp"
 #include "design/transformation.hpp"
+#include "optimisation/discrete_profiles.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/method_state.hpp"
 #include "optimisation/methods.hpp"
@@ -58,8 +59,8 @@ bool vista(std::string_view name, std::span<double>& out) {
   return true;
 }
 
-// The design properties applied with the discrete state of the problem:
-// DISCP, and every entry of PROPD.
+}  // namespace
+
 bool estado_discreto(bool discp, int propd) {
   int npd = 0;
   if (!entero("NPD", npd) || core::ESCMDL_1("DISCP", discp) != 0) return false;
@@ -68,8 +69,6 @@ bool estado_discreto(bool discp, int propd) {
   std::fill_n(core::IA(a.pos), std::max(0, npd), propd);
   return true;
 }
-
-}  // namespace
 
 void OPER_SUB() {
   if (!design::existe("LASCE")) return;
@@ -134,6 +133,7 @@ void M_VCONT() {
 }
 
 void M_VDISC(int keep) {
+  if (asegura_perfiles_discretos() != 0) return;
   if (!estado_discreto(true, 2)) return void(fatal("M_VDISC"));
   design::MAPROE();
   if (core::STATUS != 0) return;

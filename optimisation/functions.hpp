@@ -32,8 +32,13 @@ void M_FUNCS(int force);
 void M_VCONT();
 // The design properties applied as catalogue profiles (DISCP and PROPD 2),
 // VOPT from the design the profiles moved; keep 0 puts the continuous state
-// back afterwards (DISCP false, PROPD 0).
+// back afterwards (DISCP false, PROPD 0).  A problem whose load made no
+// profile data gets them first (asegura_perfiles_discretos).
 void M_VDISC(int keep);
+// The discrete state of the design properties: DISCP, and every entry of
+// PROPD (2 a catalogue profile, 1 or 0 continuous).  false when an array is
+// missing.
+bool estado_discreto(bool discp, int propd);
 
 // f and the m scaled retained constraints g of the design in VOPT.  m <= 0
 // evaluates the objective alone, with the notice " * ATENCION * No hay

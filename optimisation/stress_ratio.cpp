@@ -13,6 +13,7 @@
 #include "design/transformation.hpp"
 #include "design/variable_info.hpp"
 #include "graphs/function_windows.hpp"
+#include "optimisation/discrete_profiles.hpp"
 #include "optimisation/element_queries.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/functions.hpp"
@@ -277,6 +278,7 @@ int StressRatio(int evaluate_first, int evaluate_after, int n, double minimum) {
   MOSCILA(1, kLimiteOscilaciones, code);
   if (core::STATUS != 0) return 0;
   const bool srdisc = logico_opcional("SRDISC");
+  if (srdisc && asegura_perfiles_discretos() != 0) return 0;
   if (srdisc && !discreto(true)) return fatal("StressRatio"), 0;
 
   core::EstadoOptimizacion& state = core::ESTADO_OPTIM;

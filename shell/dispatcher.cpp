@@ -83,30 +83,9 @@ using namespace core::literals;
 
 namespace {
 
-// ---- the commands of parts not built yet --------------------------------------
-//
-// Each later part of the program removes its rows when it brings the
-// routine the command calls.
-constexpr auto kNoDisponibles = std::to_array<ComandoNoDisponible>({
-    {40043, "Opt. Variables discretas"},
-});
-// Also not built, within commands that run otherwise: the maximised graph
-// and the dialog of the print options when their resources are missing.
+// Not built, within commands that run otherwise: the maximised graph and
+// the dialog of the print options when their resources are missing.
 constexpr std::string_view kOpcionesImpresion = "Opciones de impresión"_l1;
-
-constexpr bool sorted_commands() {
-  for (std::size_t i = 0; i < kNoDisponibles.size(); ++i)
-    if (kNoDisponibles[i].command <= (i == 0 ? 0 : kNoDisponibles[i - 1].command)) return false;
-  return true;
-}
-static_assert(sorted_commands(), "the table is searched by command number");
-
-std::optional<std::string_view> no_disponible(int command) {
-  const auto it = std::lower_bound(kNoDisponibles.begin(), kNoDisponibles.end(), command,
-                                   [](const ComandoNoDisponible& c, int n) { return c.command < n; });
-  if (it == kNoDisponibles.end() || it->command != command) return std::nullopt;
-  return it->text;
-}
 
 // Commands without an action: the dispatcher returns after the preamble.
 constexpr std::array<int, 25> kSinAccion{40019, 40021, 40022, 40027, 40029, 40030, 40049, 40050, 40051,
@@ -1681,10 +1660,11 @@ void ejecuta(const platform::REGMENSAJE& msg) {
       return Optimizar(n, "REDI     ");
     case 40118:
       return Optimizar(n, "AUTO     ");
-    case 40042: {
+    case 40042:
+    case 40043: {
       // Only the busy cursor around the run; it stays when the run failed.
       const Ocupado busy;
-      optimisation::MP_OPTIM("VARS_CONT");
+      optimisation::MP_OPTIM(n == 40042 ? "VARS_CONT" : "VARS_DISC");
       if (core::STATUS == 0) busy.restaura();
       return;
     }
@@ -1716,8 +1696,6 @@ void ejecuta(const platform::REGMENSAJE& msg) {
 
 // -------------------------------------------------------------------------------------------------
 
-std::span<const ComandoNoDisponible> ComandosNoDisponibles() { return kNoDisponibles; }
-
 void AvisoNoDisponible(std::string_view text) {
   core::AVISOS_T("INFORMACION", std::string(text) + std::string(": no disponible en esta versión"_l1));
 }
@@ -1740,11 +1718,6 @@ std::string NombreImpresionTexto(int n) {
 void ProcesaMensajesMenu(const platform::REGMENSAJE& msg) {
   const int window = platform::current_window();
   for (int item : kPreamble) platform::set_item_enabled(window, item, false);
-
-  if (const auto text = no_disponible(msg.value1)) {
-    AvisoNoDisponible(*text);
-    return;
-  }
   ejecuta(msg);
 }
 

@@ -11,10 +11,6 @@
 // dispatcher goes to the result-map selection (result_maps.hpp).  There is
 // no common tail: each command refreshes what it changed.
 //
-// Commands whose routines belong to parts of the program not built yet give
-// the notice "<text>: no disponible en esta versión" (mode "INFORMACION")
-// and change nothing; they are listed in one table (ComandosNoDisponibles).
-//
 // Files the commands write:
 //   images (40096 the main window, 20006 the model window): the images
 //     folder + problem name + "_" + counter + ".png", the image counter of
@@ -74,15 +70,6 @@ inline EstadoMenus ESTADO_MENUS;
 // load command 40145 with STATUS -5: the data file is then the start-file
 // buffer CARPETAS.ArchivoInicio.
 void ProcesaMensajesMenu(const platform::REGMENSAJE& msg);
-
-// A command whose routine is not part of this version.
-struct ComandoNoDisponible {
-  int command;
-  std::string_view text;  // Latin-1: the menu text or the routine's name
-};
-
-// Every such command, in order of command number.
-std::span<const ComandoNoDisponible> ComandosNoDisponibles();
 
 // The notice of a command or step not available: "<text>: no disponible en
 // esta versión", mode "INFORMACION".

@@ -270,13 +270,6 @@ TEST_F(Dispatcher, DesignProblemLoadsItsModelAndTheDesignMenus) {
   EXPECT_NE(file("Resultados/CELOSIA.rst").find(" INTERFASE OPTIMIZACION/ANALISIS"), std::string::npos);
 }
 
-TEST_F(Dispatcher, CommandsNotBuiltGiveTheirNotice) {
-  const Outcome r = run("menu 40043\n", "Datos/celosia.dvt");
-  ASSERT_EQ(r.rc, 0);
-  EXPECT_EQ(boxes(r), (std::vector<std::string>{
-                          "[Información] (information) Opt. Variables discretas: no disponible en esta versión"}));
-}
-
 TEST_F(Dispatcher, PrintingWritesThePageBesideTheResults) {
   const Outcome r = run("dialogo 180 boton 2\nmenu 40110\nmenu 40110\nmenu 40110\n", "Datos/celosia.dvt");
   ASSERT_EQ(r.rc, 0);
@@ -363,47 +356,6 @@ TEST_F(Commands, EveryCommandFirstDisablesThePreambleItems) {
   }
 }
 
-TEST_F(Commands, CommandsNotBuiltChangeNothing) {
-  struct Case {
-    int command;
-    std::string text;
-    std::function<void()> before;
-  };
-  std::vector<Case> cases;
-  for (const shell::ComandoNoDisponible& c : shell::ComandosNoDisponibles())
-    cases.push_back({c.command, std::string(c.text), nullptr});
-  ASSERT_FALSE(cases.empty());
-
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
-    if (c.before) c.before();
-    platform::set_cursor(2006);
-    const std::string state = snapshot();
-    platform::clear_transcript();
-    platform::clear_message_boxes();
-    core::ESTADO.CONTADOR_AVISOS = 0;
-
-    command(c.command);
-
-    ASSERT_EQ(platform::message_boxes().size(), 1u);
-    EXPECT_EQ(platform::message_boxes()[0].title, "Información"_l1);
-    EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
-              c.text + std::string(": no disponible en esta versión"_l1));
-    EXPECT_EQ(snapshot(), state);
-    // Besides the preamble, the notice's own file item and its line in the
-    // messages window, nothing moved.
-    const std::string messages = std::to_string(shell::VENTANAS.ihAvisos) + " ";
-    for (const std::string& line : platform::transcript())
-      EXPECT_TRUE(line.rfind("Elemento: ", 0) == 0 || line.rfind("Caja: ", 0) == 0 ||
-                  line.rfind("Ventana: " + messages, 0) == 0 || line.rfind("Editor: " + messages, 0) == 0)
-          << line;
-    EXPECT_LT(find_line(platform::transcript(), "Elemento: 40120"), 0);
-  }
-}
-
-// "Fondo blanco" whitens every background and brings the colours back;
-// "Colores iniciales" rebuilds the colour table and the drawing state;
-// "Visualizar atributos modelo" says it is not there.
 TEST_F(Commands, BackgroundAndColourCommands) {
   core::Colores& c = core::COLORES;
   const core::Colores initial = c;
@@ -436,10 +388,6 @@ TEST_F(Commands, BackgroundAndColourCommands) {
   EXPECT_EQ(backgrounds(c)[0], 1.0f);
   EXPECT_TRUE(platform::message_boxes().empty());
 
-  command(40043);
-  ASSERT_EQ(platform::message_boxes().size(), 1u);
-  EXPECT_EQ(core::trimmed(platform::message_boxes()[0].text),
-            std::string("Opt. Variables discretas: no disponible en esta versión"_l1));
 }
 
 TEST_F(Commands, NumbersWithoutARoutineGoToTheResultMaps) {
