@@ -99,16 +99,25 @@ struct Bins {
 constexpr int kMostBins = 1024;
 
 // The bins cover the points' own extent (not the axes', which a fixed
-// scale may make far wider), at most 1024 a side and no narrower than the
-// radii.
+// scale may make far wider), at most 1024 a side, no narrower than the
+// radii, and no more of them than points.
 Bins make_bins(std::span<const float> x, std::span<const float> y, std::size_t n, double rx, double ry) {
   Bins b;
   const auto [xa, xb] = std::minmax_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
   const auto [ya, yb] = std::minmax_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
   const double x0 = *xa, y0 = *ya;
   const double sx = static_cast<double>(*xb) - x0, sy = static_cast<double>(*yb) - y0;
-  b.bx = static_cast<int>(std::clamp(sx / rx, 1.0, static_cast<double>(kMostBins)));
-  b.by = static_cast<int>(std::clamp(sy / ry, 1.0, static_cast<double>(kMostBins)));
+  double fx = std::clamp(sx / rx, 1.0, static_cast<double>(kMostBins));
+  double fy = std::clamp(sy / ry, 1.0, static_cast<double>(kMostBins));
+  // About one point a bin at most: sparse points in fine bins would make
+  // the search for the nearest one walk many empty rings.
+  if (fx * fy > static_cast<double>(n)) {
+    const double shrink = std::sqrt(static_cast<double>(n) / (fx * fy));
+    fx = std::max(1.0, fx * shrink);
+    fy = std::max(1.0, fy * shrink);
+  }
+  b.bx = static_cast<int>(fx);
+  b.by = static_cast<int>(fy);
   b.x0 = x0, b.y0 = y0;
   b.wx = sx > 0 ? sx / b.bx : 1.0;
   b.wy = sy > 0 ? sy / b.by : 1.0;
@@ -311,9 +320,13 @@ SurfaceCorners draw_surface_contours(Raster& r, const SurfaceGrid& g, std::span<
 
   // Facets: each grid cell cut into s x s pieces, so that a coarse grid
   // still shows its bands; drawn from the farthest to the nearest.
+  // A fine grid is drawn on at most 256 facets a side, finer than the box
+  // shows, and without its lines, which would only darken it.
+  constexpr int kMostFacets = 256, kMostMeshLines = 64;
   const int cells_x = std::max(1, g.nx - 1), cells_y = std::max(1, g.ny - 1);
   const int s = std::max(1, 96 / std::max(cells_x, cells_y));
-  const int fx = cells_x * s, fy = cells_y * s;
+  const int fx = std::min(cells_x * s, kMostFacets), fy = std::min(cells_y * s, kMostFacets);
+  const bool mesh = cells_x <= kMostMeshLines && cells_y <= kMostMeshLines;
   const auto X_of = [&](int i) { return -0.5 + static_cast<double>(i) / fx; };
   const auto Y_of = [&](int j) { return -0.5 + static_cast<double>(j) / fy; };
   const auto data_x = [&](int i) { return g.x0 + (g.x1 - g.x0) * i / fx; };
@@ -349,6 +362,7 @@ SurfaceCorners draw_surface_contours(Raster& r, const SurfaceGrid& g, std::span<
     fill_triangle(r, sx(a), sy(a), sx(c), sy(c), sx(d), sy(d), colour);
     // The grid's own lines along the facets' edges that lie on them.
     constexpr std::int32_t kMesh = 0x404040;
+    if (!mesh) continue;
     if (f.j % s == 0)
       draw_line(r, static_cast<int>(sx(a)), static_cast<int>(sy(a)), static_cast<int>(sx(b)),
                 static_cast<int>(sy(b)), kMesh);
