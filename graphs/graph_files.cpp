@@ -19,6 +19,10 @@ namespace graphs {
 
 namespace {
 
+// More design variables than any problem has: a header that claims them
+// is not one of ours.
+constexpr int kMaxVariablesXYZ = 100000;
+
 // The lines of a text file, as Latin-1 texts.  A file still open on a unit
 // of the program is flushed first, so that its last records are read.
 std::optional<std::vector<std::string>> lineas_de(std::string_view path) {
@@ -142,7 +146,7 @@ int LeeArchivoXYZ(std::string_view path, DatosXYZ& d) {
   LectorLibre in(*lines);
   std::vector<std::string> v;
   if (!in.registro(3, v) || !entero(v[0], d.ngen) || !entero(v[1], d.npop) || !entero(v[2], d.nvar) || d.ngen < 0 ||
-      d.npop < 0 || d.nvar < 1) {
+      d.npop < 0 || d.nvar < 1 || d.nvar > kMaxVariablesXYZ) {
     d = DatosXYZ{};
     return 1;
   }

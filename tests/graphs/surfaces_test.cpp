@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,7 @@ TEST_F(Surfaces, ShortOrBrokenFitSurfaceFilesReadOnlyTheRecordsPresent) {
       {"3 2\n", 1, 0},                             // short header
       {"tres 2 2\n1 1 1 1\n", 1, 0},                // unreadable header
       {"3 2 0\n", 1, 0},                           // no variables
+      {"3 2 2000000000\n1 1 1\n", 1, 0},          // more than any problem has
       {"3 2 2\n", 0, 0},                           // header only
       {"3 2 2\n1 1.0 2.0 5.0\n2 1.5\n", 0, 1},     // the last record cut short
       {"3 2 2\n1 1.0 2.0 5.0\n2 x 2 2\n3 1 1 1\n", 0, 1},  // unreadable values stop the reading
@@ -512,6 +514,28 @@ TEST_F(Surfaces, TheStudyFileIsAskedForWhenMissingOrChosen) {
   graphs::GraficosParamsAG("FPMedia");
   EXPECT_TRUE(boxed("Sin registros en el archivo"));
   EXPECT_FALSE(graphs::UltimaSuperficie().dibujada);
+}
+
+TEST_F(Surfaces, TheDesignSpaceEvaluatesItsGridOnlyInItsOpenWindow) {
+  std::vector<std::vector<double>> designs;
+  graphs::HOOKS_SUPERFICIES.FuncionAG = [&](std::span<double> x) {
+    designs.emplace_back(x.begin(), x.end());
+    return -1000.0 * x[0] * x[5];  // negative and beyond 20000 in a corner
+  };
+  graphs::EspacioDiseno();  // no window: nothing
+  EXPECT_TRUE(designs.empty());
+  const int w = platform::open_child_window_pixels(0, 0, 0, 408, 330, "");
+  graphs::VENTANAS_GRAFICOS.EspacioDiseno = w;
+  platform::select_window(win_);
+  const std::vector<std::uint8_t> before = platform::window_raster(w).rgba;
+  graphs::EspacioDiseno();
+  ASSERT_EQ(designs.size(), 10000u);
+  EXPECT_EQ(designs[0], std::vector<double>(10, 0.35));
+  EXPECT_EQ(designs[101], (std::vector<double>{0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7}));
+  EXPECT_DOUBLE_EQ(designs.back()[0], 35.0);
+  EXPECT_NE(platform::window_raster(w).rgba, before);
+  EXPECT_EQ(platform::current_window(), win_);
+  EXPECT_EQ(platform::chart_palette_size(), platform::kInitialChartColours);
 }
 
 }  // namespace
