@@ -123,11 +123,23 @@ void ejes_2d(platform::Raster& r, const platform::ChartBox& a, const Superficie3
         s.ytitulo);
 }
 
-// The axis titles of the 3-D surface beside the base of its cube.
+// The axis numbers and titles of the 3-D surface beside the base of its
+// cube: x along its edge from (x0, y0) to (x1, y0), y along the edge from
+// (x1, y0) to (x1, y1), five divisions each.
 void ejes_3d(platform::Raster& r, const platform::SurfaceCorners& c, const Superficie3D& s,
              const platform::GlFont& f) {
-  centrado(r, f, (c.x[0] + c.x[1]) / 2, (c.y[0] + c.y[1]) / 2 + 2 * f.height, s.xtitulo);
-  centrado(r, f, (c.x[1] + c.x[2]) / 2 + 3 * f.height, (c.y[1] + c.y[2]) / 2 + f.height, s.ytitulo);
+  constexpr std::int32_t negro = 0;
+  for (int k = 0; k <= 5; ++k) {
+    const int xx = c.x[0] + (c.x[1] - c.x[0]) * k / 5, xy = c.y[0] + (c.y[1] - c.y[0]) * k / 5;
+    platform::draw_line(r, xx, xy, xx, xy + 4, negro);
+    centrado(r, f, xx, xy + 6 + f.height, numero_eje(s.xmin + (s.xmax - s.xmin) * k / 5.0));
+    const int yx = c.x[1] + (c.x[2] - c.x[1]) * k / 5, yy = c.y[1] + (c.y[2] - c.y[1]) * k / 5;
+    platform::draw_line(r, yx, yy, yx + 4, yy, negro);
+    texto(r, f, yx + 6, yy + f.height / 3, numero_eje(s.ymin + (s.ymax - s.ymin) * k / 5.0));
+  }
+  centrado(r, f, (c.x[0] + c.x[1]) / 2, (c.y[0] + c.y[1]) / 2 + 3 * f.height, s.xtitulo);
+  // The y title just beyond the far end of its edge.
+  centrado(r, f, c.x[2] + (c.x[2] - c.x[1]) / 10, c.y[2] + (c.y[2] - c.y[1]) / 10 - f.height, s.ytitulo);
   texto(r, f, r.width / 20, r.height / 6, s.ztitulo);
 }
 
@@ -272,14 +284,14 @@ void DibSuperficie3D(int n, std::span<const float> x, std::span<const float> y, 
     }
   }
 
-  // 15. Legend: band 31 at the top, labels on every third band.
+  // 15. Legend: band 31 at the top, labels on every third band, from the
+  // bottom of the z range (the smallest z the chart draws) to its top.
   const double paso = (1.0 - 0.12 * 1.4) / 31.0;
   const char* forma = s.zmax > 99999.0f ? "(I6)" : s.zmax > 9999.0f ? "(I5)" : "(I4)";
-  const float zmenor = *std::min_element(s.z.begin(), s.z.end());
   for (int k = 1; k <= kBandasSuperficie; ++k) {
     const auto b = static_cast<std::size_t>(k - 1);
     if ((k - 1) % 3 == 0) {
-      const double v = k == 1 ? zmenor : k == 31 ? s.zmin + 31.0 * dz / 31.0 : s.zmin + (k - 1) * dz / 31.0;
+      const double v = k == 31 ? s.zmin + 31.0 * dz / 31.0 : s.zmin + (k - 1) * dz / 31.0;
       s.etiquetas[b] = core::fmt(forma, {parte_entera(v)});
     }
     s.leyenda[b] = platform::LegendBox{0.9, 0.88 - (31 - k) * paso, 0.03, paso, s.colores[b], s.etiquetas[b]};
@@ -419,6 +431,8 @@ void DibEspacioDiseno(const platform::SurfaceGrid& g) {
   const platform::GlFont f = fuente(static_cast<int>(0.022 * r.height));
   centrado(r, f, r.width / 2, static_cast<int>(0.06 * r.height), "Espacio de diseño"_l1);
   Superficie3D s;
+  s.xmin = static_cast<float>(g.x0), s.xmax = static_cast<float>(g.x1);
+  s.ymin = static_cast<float>(g.y0), s.ymax = static_cast<float>(g.y1);
   s.xtitulo = "Variable X1";
   s.ytitulo = "Variable X2";
   s.ztitulo = "Función objetivo"_l1;
