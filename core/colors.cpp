@@ -5,6 +5,7 @@
 
 #include "core/notices.hpp"
 #include "core/text.hpp"
+#include "platform/surface_charts.hpp"
 #include "platform/toolkit.hpp"
 
 namespace core {
@@ -129,6 +130,7 @@ void DefPaleta(int n, std::string_view kind) {
   if (k == "ColoresW") {
     for (int i = 1; i <= count; ++i) handed_palette[static_cast<std::size_t>(i - 1)] = p.empaquetado[i];
     handed_count = count;
+    platform::set_chart_palette(std::span(handed_palette).first(static_cast<std::size_t>(count)));
     return;
   }
   std::string text("Tipo de paleta: ");

@@ -166,13 +166,4 @@ void DIBFUNSG() {
   platform::select_window(platform::window_exists(previous) ? previous : platform::kMainWindow);
 }
 
-// Will read "datosxyz.grf" and draw the fit or penalty surface.
-void SuperficiesAjusteAG(std::string_view /*mode*/, int /*xi*/, int /*xj*/) {}
-
-// Will draw the graphs of the genetic algorithm's parameter study.
-void GraficosParamsAG(std::string_view /*mode*/) {}
-
-// Will draw the design-space plot of the genetic algorithm.
-void EspacioDiseno() {}
-
 }  // namespace graphs

@@ -105,13 +105,15 @@ void DibFunciones();
 // background; MFUNS in each, whose picture is then shown.
 void DIBFUNSG();
 
-// Draws the fit or penalty surface of the last genetic-algorithm run
-// ("SAXY", "SPXY", "SAGP", "SPGP") over the design variables xi and xj into
-// the window selected.
+// The fit or penalty surface of the last genetic-algorithm run from
+// "datosxyz.grf" into the current window: "SAXY", "SPXY" over the design
+// variables xi and xj (clamped to the file's), "SAGP", "SPGP" over
+// generation and individual (surfaces.hpp).
 void SuperficiesAjusteAG(std::string_view mode, int xi, int xj);
-// Redraws the parameter-study graphs ("FVOpt").
+// The parameter-study graphs in the surface window: "SelFich" asks for the
+// study file; "FVOpt", "NIterDV", "FPMedia", "MedFVOpt" draw its runs.
 void GraficosParamsAG(std::string_view mode);
-// Redraws the design-space plot.
+// The design-space plot in its own window, when that window is open.
 void EspacioDiseno();
 
 }  // namespace graphs

@@ -3,6 +3,8 @@
 // genetic-algorithm tools with what each shows.
 #pragma once
 
+#include <string>
+
 namespace graphs {
 
 struct AjustesGraficos {
@@ -34,6 +36,7 @@ struct VentanasGraficos {
   int Superficie = -1;           // "Ventana de la superficie del problema"
   int SuperficiesAjuste = 0;     // it shows the fit and penalty surfaces
   int GraficosParametricos = 0;  // it shows the parameter-study graphs
+  std::string ArchivoParametrico;  // the parameter-study file they are drawn from
   int EspacioDiseno = -1;        // the design-space window
   int EspacioDisenoVisible = 0;  // it shows the design-space plot
 };

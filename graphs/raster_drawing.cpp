@@ -11,6 +11,7 @@
 #include "core/colors.hpp"
 #include "core/format.hpp"
 #include "platform/gl_fonts.hpp"
+#include "platform/surface_charts.hpp"
 #include "core/text.hpp"
 
 namespace graphs {
@@ -52,16 +53,7 @@ void pixel(platform::Raster& r, int x, int y, Rgb c) {
 }
 
 void linea(platform::Raster& r, int x0, int y0, int x1, int y1, Rgb c) {
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (int guard = 0; guard < 1 << 16; ++guard) {
-    pixel(r, x0, y0, c);
-    if (x0 == x1 && y0 == y1) return;
-    const int e2 = 2 * err;
-    if (e2 >= dy) err += dy, x0 += sx;
-    if (e2 <= dx) err += dx, y0 += sy;
-  }
+  platform::draw_line(r, x0, y0, x1, y1, platform::pack_rgb(c.r, c.g, c.b));
 }
 
 namespace {

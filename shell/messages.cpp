@@ -18,6 +18,7 @@
 #include "genetic/isolines.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
+#include "graphs/surfaces.hpp"
 #include "input/problem_control.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
@@ -349,7 +350,9 @@ void MensajeVentanaGraficos(int kind, const REGMENSAJE& msg) {
   switch (kind) {
     case platform::kExpose:
     case platform::kResize:
-      if (surface && g.GraficosParametricos == 1) graphs::GraficosParamsAG("FVOpt");
+      // The surface window shows the parameter-study graphs; the fit
+      // surfaces are drawn only in the graph console.
+      if (surface) graphs::RepintaVentanaSuperficie();
       if (design_space && g.EspacioDisenoVisible == 1) graphs::EspacioDiseno();
       break;
     case platform::kCloseRequest:

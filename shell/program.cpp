@@ -37,6 +37,8 @@
 #include "design/design_state.hpp"
 #include "design/links.hpp"
 #include "graphs/function_windows.hpp"
+#include "graphs/surfaces.hpp"
+#include "genetic/ga/evaluator.hpp"
 #include "dialogs/nonlinear_dialog.hpp"
 #include "genetic/ga/graphs_ag.hpp"
 #include "genetic/ga/param_ag.hpp"
@@ -154,6 +156,11 @@ void InstalaEnganches() {
     return p.PENCP || p.PENCPP || p.PENDNV || p.PENRP;
   };
   graphs::HOOKS.ResultadosAG = [] { genetic::ResultadosAG(); };
+  graphs::HOOKS_SUPERFICIES.VentanaSuperficie = [](int& handle) { VentanaSuperficie(handle); };
+  graphs::HOOKS_SUPERFICIES.SeleccionArchivos = [](std::string_view kind, std::string& path) {
+    dialogs::SeleccionArchivos(kind, path);
+  };
+  graphs::HOOKS_SUPERFICIES.FuncionAG = [](std::span<double> x) { return genetic::ag_EvalIndiv(0, x).Fp; };
   core::HOOKS.IniEscalaDiagramas = [] { view3d::IniEscalaDiagramas(); };
   core::HOOKS.dia_AnalisisNL = [](std::string_view mode, std::string_view title) {
     dialogs::dia_AnalisisNL(mode, title);

@@ -15,6 +15,7 @@
 #include "genetic/ga/population.hpp"
 #include "genetic/ga/record.hpp"
 #include "graphs/ga_history.hpp"
+#include "graphs/graph_files.hpp"
 #include "input/files.hpp"
 #include "input/problem_control.hpp"
 #include "platform/toolkit.hpp"
@@ -52,7 +53,7 @@ class Progreso {
 };
 
 void abre_grafico() {
-  const std::string name = std::string(core::trimmed(input::CARPETAS.DirResultados)) + "datosxyz.grf";
+  const std::string name = std::string(core::trimmed(input::CARPETAS.DirResultados)) + std::string(graphs::kArchivoXYZ);
   // Replace: the run starts the file afresh, with nothing of an earlier run behind its records.
   if (core::open_unit(kUnidadGrafAG, name, core::OpenStatus::Replace, core::Form::Formatted) != 0)
     core::AVISOS_T("SEGUIR", "AG. No se puede abrir el archivo " + name);

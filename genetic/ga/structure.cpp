@@ -18,6 +18,7 @@
 #include "design/variable_info.hpp"
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/ga/run.hpp"
+#include "graphs/graph_files.hpp"
 #include "input/problem_control.hpp"
 #include "model/element_info.hpp"
 #include "model/info_services.hpp"
@@ -491,14 +492,9 @@ EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
     if (SalidaAG() && core::unit_is_open(kUnidadGrafAG)) {
       if (cabecera) {
         s.TopeGrafico = 3.0 * r.fobj;
-        core::write_list(kUnidadGrafAG, {p.MAXGEN, p.NPOPSIZ, p.NPARAM, s.TopeGrafico});
+        graphs::EscCabeceraXYZ(kUnidadGrafAG, p.MAXGEN, p.NPOPSIZ, p.NPARAM);
       }
-      static std::vector<core::FmtArg> rec;  // kept from one record to the next
-      rec.clear();
-      rec.emplace_back(p.NEVALGRF);
-      for (double v : x) rec.emplace_back(v);
-      rec.emplace_back(static_cast<float>(std::min(r.Fp, s.TopeGrafico)));
-      core::write_record(kUnidadGrafAG, core::list_directed(rec));
+      graphs::EscRegistroXYZ(kUnidadGrafAG, p.NEVALGRF, x, r.Fp, s.TopeGrafico);
     }
   }
   return fin();

@@ -15,6 +15,8 @@
 #include "genetic/ga/param_ag.hpp"
 #include "genetic/ga/run.hpp"
 #include "graphs/function_windows.hpp"
+#include "graphs/graph_files.hpp"
+#include "graphs/graph_settings.hpp"
 #include "input/files.hpp"
 #include "input/problem_control.hpp"
 #include "platform/toolkit.hpp"
@@ -170,46 +172,51 @@ void fija_eje(int eje, int k, int k_otro, PuntoEstudioAG& pt) {
 // The files of the study, by their records.
 class ArchivosEstudio {
  public:
-  ArchivosEstudio() {
-    const std::string parst = NombreArchivoSeguro(core::trimmed(PARAM_AG.PARST));
-    const std::string dir(core::trimmed(input::CARPETAS.DirResultados));
-    estudio_ = dir + parst + ".grf";
-    diseno_ = dir + "VD-" + parst + ".grf";
+  // The two files of the study PARST in the results folder; nothing when
+  // PARST is not a plain file name.
+  static std::optional<ArchivosEstudio> de_estudio() {
+    const std::string_view dir = input::CARPETAS.DirResultados;
+    auto estudio = graphs::RutaArchivoEstudio(dir, "", PARAM_AG.PARST);
+    auto diseno = graphs::RutaArchivoEstudio(dir, "VD-", PARAM_AG.PARST);
+    if (!estudio || !diseno) return std::nullopt;
+    return ArchivosEstudio(std::move(*estudio), std::move(*diseno));
   }
+  const std::string& estudio() const { return estudio_; }
 
   // Each missing file created with its header; false after the notice.
   bool crea(std::string_view titulo_x, std::string_view titulo_y) {
     const ParamAG& p = PARAM_AG;
     const int casos = p.NREPI * p.NREPE * (p.NFINXT - p.NINIXT + 1) * (p.NFINYT - p.NINIYT + 1);
-    const std::string resto = core::fmt("(I4,I2,' ''',A24,''' ''',A24,''' ''',A100,'''')",
-                                        {p.NREPI * p.NREPE, 2, core::padded(titulo_x, 24),
-                                         core::padded(titulo_y, 24), core::padded(p.PARST, 100)});
-    return crea_uno(kUnidadEstudioAG, estudio_, core::fmt("(I6)", {casos}) + resto) &&
-           crea_uno(kUnidadDisenoEstudioAG, diseno_, core::fmt("(I4)", {casos}) + resto);
+    const int por_punto = p.NREPI * p.NREPE;
+    return crea_uno(kUnidadEstudioAG, estudio_,
+                    graphs::CabeceraEstudio(casos, por_punto, titulo_x, titulo_y, p.PARST, false)) &&
+           crea_uno(kUnidadDisenoEstudioAG, diseno_,
+                    graphs::CabeceraEstudio(casos, por_punto, titulo_x, titulo_y, p.PARST, true));
   }
 
   // The records of one run; false after the notice.
   bool anota(int punto, int i, int j, const PuntoEstudioAG& pt, int seed) {
     const ParamAG& p = PARAM_AG;
-    const auto campos = [&](double y) {
-      return core::fmt("(3I5)", {punto, i, j}) + cientifico(pt.x) + cientifico(y) + cientifico(p.FVOPT) +
-             core::fmt("(I5)", {p.GENFVOPT}) + cientifico(std::min(p.FPMEDIA, 100.0 * p.FVOPT), "(1PE15.6)") +
-             cientifico(p.FVMEDIAGEN, "(1PE15.6)") + core::fmt("(I15)", {seed});
-    };
-    if (!anexa(kUnidadEstudioAG, estudio_, {campos(pt.y + (i - 1))})) return false;
-    std::vector<std::string> lines{"... Caso: " + campos(pt.y)};
-    std::string linea;
-    for (int k = 1; k <= p.NPARAM; ++k) {
-      linea += cientifico(p.XAG[static_cast<std::size_t>(k - 1)]);
-      if (k % 5 == 0 || k == p.NPARAM) {
-        lines.push_back(linea);
-        linea.clear();
-      }
-    }
-    return anexa(kUnidadDisenoEstudioAG, diseno_, lines);
+    graphs::RegistroEstudio r;
+    r.punto = punto;
+    r.externa = i;
+    r.interna = j;
+    r.x = pt.x;
+    r.FVOpt = p.FVOPT;
+    r.NIterDV = p.GENFVOPT;
+    r.FPMedia = std::min(p.FPMEDIA, 100.0 * p.FVOPT);
+    r.MedFVOpt = p.FVMEDIAGEN;
+    r.semilla = seed;
+    // The result file lays the outer repetitions one unit apart along y.
+    r.y = pt.y + (i - 1);
+    if (!anexa(kUnidadEstudioAG, estudio_, {graphs::LineaEstudio(r)})) return false;
+    r.y = pt.y;
+    return anexa(kUnidadDisenoEstudioAG, diseno_,
+                 graphs::LineasDisenoEstudio(r, std::span<const double>(p.XAG.data(), static_cast<std::size_t>(p.NPARAM))));
   }
 
  private:
+  ArchivosEstudio(std::string estudio, std::string diseno) : estudio_(std::move(estudio)), diseno_(std::move(diseno)) {}
   static bool falla(std::string_view name) {
     core::AVISOS_T("ATENCION_NoA", "En nOptimAG. No se puede escribir el archivo " + std::string(name));
     core::STATUS = 1;
@@ -340,8 +347,19 @@ void nOptimAG(const ServiciosEstudioAG& s) {
       return;
     }
   }
-  // 4.
-  ArchivosEstudio archivos;
+  // 4. PARST names the study's files: a plain file name only.
+  std::optional<ArchivosEstudio> abiertos = ArchivosEstudio::de_estudio();
+  if (!abiertos) {
+    std::string shown(core::trimmed(p.PARST));
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    core::AVISOS_T("ATENCION", "En nOptimAG. PARST (" + shown + std::string(") no válido como nombre de archivo"_l1));
+    core::STATUS = 1;
+    return;
+  }
+  ArchivosEstudio& archivos = *abiertos;
+  // The study's graph is drawn from its result file.
+  graphs::VENTANAS_GRAFICOS.ArchivoParametrico = archivos.estudio();
   // 6.
   const SalidaGuardada salida;
   p.NEJECAG = 0;

@@ -10,6 +10,7 @@
 
 #include "core/units.hpp"
 #include "ga_fixture.hpp"
+#include "graphs/graph_files.hpp"
 #include "genetic/ga/structure.hpp"
 
 namespace {
@@ -329,24 +330,19 @@ TEST_F(Structure, TheGraphDataFileHoldsTheHeaderAndThePopulationsEvaluationsOnly
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 4u);
+  // The header holds the three counts only.
   std::istringstream h(lines[0]);
-  int maxgen = 0, pop = 0, npar = 0;
-  double cap = 0.0;
-  h >> maxgen >> pop >> npar >> cap;
-  EXPECT_EQ(maxgen, 10);
-  EXPECT_EQ(pop, 4);
-  EXPECT_EQ(npar, 2);
-  EXPECT_DOUBLE_EQ(cap, 30.0);
-  const double fps[] = {22.5, 30.0, -1.0};
-  for (int k = 1; k <= 3; ++k) {
-    std::istringstream rec(lines[static_cast<std::size_t>(k)]);
-    int n = 0;
-    double x1 = 0.0, x2 = 0.0, fp = 0.0;
-    rec >> n >> x1 >> x2 >> fp;
-    EXPECT_EQ(n, k);
-    EXPECT_EQ(x1, 2.0 * k - 1.0);
-    EXPECT_FLOAT_EQ(static_cast<float>(fp), static_cast<float>(fps[k - 1]));
-  }
+  std::vector<std::string> header;
+  for (std::string w; h >> w;) header.push_back(w);
+  EXPECT_EQ(header, (std::vector<std::string>{"10", "4", "2"}));
+  // The graphs read back what the run wrote: Fp capped at 3 x 10.
+  graphs::DatosXYZ d;
+  ASSERT_EQ(graphs::LeeArchivoXYZ(name, d), 0);
+  EXPECT_EQ(d.ngen, 10);
+  EXPECT_EQ(d.npop, 4);
+  EXPECT_EQ(d.nvar, 2);
+  EXPECT_EQ(d.x, (std::vector<double>{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}));
+  EXPECT_EQ(d.z, (std::vector<float>{22.5f, 30.0f, -1.0f}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "ga_fixture.hpp"
 #include "genetic/ga/study.hpp"
+#include "graphs/graph_files.hpp"
+#include "graphs/graph_settings.hpp"
 
 namespace {
 
@@ -27,6 +29,10 @@ std::string sci(double v, int d) {
   char b[40];
   std::snprintf(b, sizeof b, "%15.*E", d, static_cast<double>(static_cast<float>(v)));
   return b;
+}
+// Gw.d of a value rounded to single precision, as the study files hold it.
+std::string g15(double v, int d) {
+  return core::fmt(d == 3 ? "(G15.3)" : "(G15.6)", {static_cast<float>(v)});
 }
 std::string i5(int v) {
   char b[16];
@@ -92,8 +98,8 @@ class Study : public GaTest {
   static std::string campos(int punto, int i, int j, double x, double y, int n, int seed) {
     char s[16];
     std::snprintf(s, sizeof s, "%15d", seed);
-    return i5(punto) + i5(i) + i5(j) + sci(x, 3) + sci(y, 3) + sci(100.0 + n, 3) + i5(n) + sci(100.0 * (100 + n), 6) +
-           sci(0.25, 6) + s;
+    return i5(punto) + i5(i) + i5(j) + g15(x, 3) + g15(y, 3) + g15(100.0 + n, 3) + i5(n) + g15(100.0 * (100 + n), 6) +
+           g15(0.25, 6) + s;
   }
 
   genetic::ServiciosEstudioAG servicios_;
@@ -126,8 +132,8 @@ TEST_F(Study, AGridRunsRowByRowAndWritesBothFilesInTheirLayout) {
     const std::string c = campos(puntos[r], 1, 1, pc[r], pm[r], r + 1, -10000);
     estudio.push_back(c);
     diseno.push_back("... Caso: " + c);
-    diseno.push_back(sci(0.5, 3) + sci(1.0, 3) + sci(1.5, 3) + sci(2.0, 3) + sci(2.5, 3));
-    diseno.push_back(sci(3.0, 3));
+    diseno.push_back(g15(0.5, 3) + g15(1.0, 3) + g15(1.5, 3) + g15(2.0, 3) + g15(2.5, 3));
+    diseno.push_back(g15(3.0, 3));
   }
   EXPECT_EQ(archivo("PCPM.grf"), estudio);
   EXPECT_EQ(archivo("VD-PCPM.grf"), diseno);
@@ -172,7 +178,7 @@ TEST_F(Study, TheCodesSetTheirSettingsFromTheirTables) {
   const std::vector<std::string> f = archivo("PVIV.grf");
   ASSERT_EQ(f.size(), 2u);
   EXPECT_EQ(f[0], cabecera(6, 1, 1, "porInfVal (%)", "porSupVal (%)", "PVIV"));
-  EXPECT_EQ(f[1].substr(15, 30), sci(80.0, 3) + sci(100.0, 3));
+  EXPECT_EQ(f[1].substr(15, 30), g15(80.0, 3) + g15(100.0, 3));
   // All four factors together.
   corridas_.clear();
   estudio("FAEA", 2, 2, 1, 1);
@@ -281,6 +287,60 @@ TEST_F(Study, ASingleRunWritesNoStudyAndRepetitionsMakeAStudyOfOnePoint) {
   genetic::nOptimAG(servicios_);
   EXPECT_TRUE(corridas_.empty());
   EXPECT_EQ(core::ESTADO.SalidaAG, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace core::literals;
+
+TEST_F(Study, AGridOfThreeByTwoRepeatedTwiceReadsBackAsTwelveRuns) {
+  estudio("PCPM", 1, 3, 1, 2);
+  genetic::PARAM_AG.NREPI = 1;
+  genetic::PARAM_AG.NREPE = 2;
+  genetic::nOptimAG(servicios_);
+  ASSERT_EQ(corridas_.size(), 12u);
+  const std::string path = files_.path("Resultados") + "/PCPM.grf";
+  EXPECT_EQ(graphs::VENTANAS_GRAFICOS.ArchivoParametrico, path);
+  graphs::DatosEstudio d;
+  ASSERT_EQ(graphs::LeeArchivoEstudio(path, d), 0);
+  EXPECT_EQ(d.casos, 12);
+  EXPECT_EQ(d.por_punto, 2);
+  EXPECT_EQ(d.parametros, 2);
+  EXPECT_EQ(d.titulo_x, core::padded("Crossover rate", 32));
+  EXPECT_EQ(d.titulo_y, core::padded("Mutation rate", 32));
+  EXPECT_EQ(d.titulo, core::padded("PCPM", 100));
+  ASSERT_EQ(d.registros.size(), 12u);
+  for (std::size_t r = 0; r < 6; ++r) {
+    const graphs::RegistroEstudio &a = d.registros[r], &b = d.registros[r + 6];
+    EXPECT_EQ(a.externa, 1);
+    EXPECT_EQ(b.externa, 2);
+    EXPECT_EQ(b.punto, a.punto);
+    EXPECT_FLOAT_EQ(static_cast<float>(b.x), static_cast<float>(a.x));
+    // G15.3 keeps three significant digits of the shifted value.
+    EXPECT_NEAR(b.y, a.y + 1.0, 0.005);
+    EXPECT_GE(b.y, 1.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(a.FVOpt), 101.0f + r);
+    EXPECT_EQ(a.NIterDV, static_cast<int>(r) + 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(a.FPMedia), 100.0f * (101.0f + r));
+  }
+}
+
+TEST_F(Study, AStudyTitleThatIsNotAPlainFileNameIsRefused) {
+  // The codes are the title's first four characters, valid in each.
+  for (const char* parst : {"PCPM/../../x", "PCPM\\x", "PCPM..", "PCPM:x", "PCPM\tx"}) {
+    estudio(parst, 1, 1, 1, 1);
+    core::STATUS = 0;
+    genetic::nOptimAG(servicios_);
+    EXPECT_EQ(core::STATUS, 1) << parst;
+  }
+  EXPECT_TRUE(corridas_.empty());
+  int n = 0;
+  for (const std::string& l : warnings()) n += l.find("no válido como nombre de archivo"_l1) != std::string::npos;
+  EXPECT_EQ(n, 5);
+  EXPECT_FALSE(std::filesystem::exists(files_.path("Resultados") + "/PCPM"));
+  core::STATUS = 0;
 }
 
 }  // namespace

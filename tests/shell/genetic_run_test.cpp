@@ -32,12 +32,20 @@ TEST_F(GeneticRun, EveryIndividualOfEveryGenerationIsAnalysedAndRecorded) {
   ASSERT_EQ(grf.size(), 1u + 8 * 20);
   std::istringstream h(grf[0]);
   int maxgen = 0, pop = 0, npar = 0;
-  double cap = 0.0;
-  h >> maxgen >> pop >> npar >> cap;
+  std::string more;
+  h >> maxgen >> pop >> npar;
   EXPECT_EQ(maxgen, 8);
   EXPECT_EQ(pop, 20);
   EXPECT_EQ(npar, 10);
-  EXPECT_GT(cap, 0.0);
+  EXPECT_FALSE(h >> more);  // the three counts only
+  // Fp is capped at three times the first individual's objective, which
+  // is at most its Fp.
+  double first = 0.0, cap = 0.0;
+  {
+    std::istringstream r(grf[1]);
+    for (double v = 0.0; r >> v;) first = v;
+    cap = 3.0 * first;
+  }
   for (std::size_t k = 1; k < grf.size(); ++k) {
     std::istringstream r(grf[k]);
     int n = 0;

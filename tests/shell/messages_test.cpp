@@ -3,11 +3,17 @@
 #include "shell/messages.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "core/fatal.hpp"
 #include "shell/dispatcher.hpp"
 #include "shell/program.hpp"
 #include "shell/status_bar.hpp"
+#include "shell/windows.hpp"
+#include "graphs/graph_files.hpp"
+#include "graphs/graph_settings.hpp"
+#include "graphs/surfaces.hpp"
 #include "platform/clock.hpp"
 #include "shell_support.hpp"
 
@@ -221,6 +227,34 @@ TEST_F(Messages, WindowHandlersGiveTheCurrentWindowBack) {
   EXPECT_EQ(platform::current_window(), a);
   shell::RepintaVentana(record(platform::kMainWindow, 0), platform::kExpose);
   EXPECT_EQ(platform::current_window(), a);
+}
+
+TEST_F(Messages, TheSurfaceWindowRepaintsItsStudyGraphAndNeverAsksForAFile) {
+  shell::InstalaEnganches();
+  int h = -1;
+  shell::VentanaSuperficie(h);
+  ASSERT_GT(h, 0);
+  graphs::VentanasGraficos& g = graphs::VENTANAS_GRAFICOS;
+  g.Superficie = h;
+  g.GraficosParametricos = 1;
+  g.SuperficiesAjuste = 1;  // the fit surfaces no longer go to this window
+  const std::string file = testing::TempDir() + "vortane_repaint_study.grf";
+  g.ArchivoParametrico = file + ".missing";
+  platform::clear_transcript();
+  shell::RepintaVentana(record(h, 0), platform::kExpose);
+  EXPECT_TRUE(events("Dialogo").empty());
+  EXPECT_FALSE(graphs::UltimaSuperficie().dibujada);
+  // With its file there the repaint draws "FVOpt" from it.
+  graphs::RegistroEstudio r;
+  r.FVOpt = 7.0;
+  std::ofstream(file) << graphs::CabeceraEstudio(1, 1, "A", "B", "Estudio", false) << "\n"
+                      << graphs::LineaEstudio(r) << "\n";
+  g.ArchivoParametrico = file;
+  shell::RepintaVentana(record(h, 0), platform::kResize);
+  EXPECT_TRUE(events("Dialogo").empty());
+  EXPECT_TRUE(graphs::UltimaSuperficie().dibujada);
+  EXPECT_EQ(graphs::UltimaSuperficie().ztitulo, "f(x)");
+  std::remove(file.c_str());
 }
 
 TEST_F(Messages, ElapsedTimeIsRefreshedAtMostEvery101Milliseconds) {
