@@ -51,11 +51,10 @@ TEST_F(GraphConsole, TheExampleChoosesTheStudyAndClosesTheConsole) {
   EXPECT_TRUE(has("Editor: 6 vaciado"));
   EXPECT_TRUE(has("Ventana: 2 cerrada"));
   EXPECT_TRUE(has("Dialogo: 116 descargado"));
-  // Once the parametric graphs draw, the surface window holds both pictures.
-  if (!has("Imagen: ventana 7 no existe")) {
-    EXPECT_TRUE(fs::exists(dir_ / "Resultados" / "consola_3d.png"));
-    EXPECT_TRUE(fs::exists(dir_ / "Resultados" / "consola_2d.png"));
-  }
+  // The surface window holds both pictures of the study.
+  EXPECT_FALSE(has("Imagen: ventana 7 no existe"));
+  EXPECT_TRUE(fs::exists(dir_ / "Resultados" / "consola_3d.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "Resultados" / "consola_2d.png"));
 }
 
 TEST_F(GraphConsole, TheMainWindowsCloseBoxEndsConsoleAndProgram) {
