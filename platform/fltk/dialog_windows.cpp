@@ -17,6 +17,7 @@
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Spinner.H>
+#include <FL/Fl_Value_Slider.H>
 #include <FL/Fl_Table.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/fl_draw.H>
@@ -345,6 +346,15 @@ class DialogWindow : public Fl_Double_Window {
           widget = s;
           break;
         }
+        case FieldKind::Trackbar: {
+          // A position in its range, like a spin, moved in whole steps.
+          auto* t = make<Fl_Value_Slider>(x, y, w, h);
+          t->type(FL_HOR_NICE_SLIDER);
+          t->step(1);
+          t->textsize(kTextSize);
+          widget = t;
+          break;
+        }
         case FieldKind::Check:
           widget = make<Fl_Check_Button>(x, y, w, h);
           break;
@@ -475,6 +485,13 @@ class DialogWindow : public Fl_Double_Window {
         s.value(field_integer(f.dialog, f.field));
         break;
       }
+      case FieldKind::Trackbar: {
+        auto& t = static_cast<Fl_Value_Slider&>(w);
+        const auto [lo, hi] = field_range(f.dialog, f.field);
+        t.bounds(lo, std::max(lo, hi));
+        t.value(field_integer(f.dialog, f.field));
+        break;
+      }
       case FieldKind::Tab: {
         auto& tabs = static_cast<Fl_Tabs&>(w);
         const int page = tab_page(f.dialog, f.field);
@@ -499,6 +516,8 @@ class DialogWindow : public Fl_Double_Window {
       }
       case FieldKind::Spin:
         return std::to_string(static_cast<int>(static_cast<Fl_Spinner&>(w).value()));
+      case FieldKind::Trackbar:
+        return std::to_string(static_cast<int>(static_cast<Fl_Value_Slider&>(w).value()));
       case FieldKind::Progress:
         return std::to_string(static_cast<int>(static_cast<Fl_Progress&>(w).value()));
       case FieldKind::Check:
@@ -543,6 +562,10 @@ class DialogWindow : public Fl_Double_Window {
       case FieldKind::Spin:
         detail::user_changes_field(f.dialog, f.field,
                                    std::to_string(static_cast<int>(static_cast<Fl_Spinner*>(w)->value())));
+        break;
+      case FieldKind::Trackbar:
+        detail::user_changes_field(f.dialog, f.field,
+                                   std::to_string(static_cast<int>(static_cast<Fl_Value_Slider*>(w)->value())));
         break;
       case FieldKind::Tree: {
         // A leaf chosen: its command becomes the selection.

@@ -194,4 +194,23 @@ TEST_F(Screen, ADialogFromAScriptHasItsFieldsAtTheResourcePlacesAndItsValues) {
   EXPECT_EQ(shown(10018), "cm");
 }
 
+TEST_F(Screen, ATrackbarShowsItsPositionInItsRange) {
+  // The deformed shape's amplification: a trackbar beside a spin.
+  constexpr int kDialog = 124;
+  std::string error;
+  ASSERT_TRUE(platform::load_script_text("dialogo 124 boton 1352\n", error)) << error;
+  int kind = 0;
+  platform::REGMENSAJE msg;
+  platform::wait_message(kind, msg);
+  ASSERT_TRUE(platform::load_dialog(kDialog));
+  platform::set_field_integer(kDialog, 1017, 250);
+  platform::show_dialog_modal(kDialog);
+  EXPECT_EQ(platform::dialog_exit_button(kDialog), 1352);
+  const std::vector<platform::FieldWidget> widgets = platform::dialog_widgets(kDialog);
+  const auto bar = std::find_if(widgets.begin(), widgets.end(), [](const auto& w) { return w.field == 1017; });
+  ASSERT_NE(bar, widgets.end());
+  EXPECT_EQ((std::array<int, 4>{bar->x, bar->y, bar->width, bar->height}), (std::array<int, 4>{12, 12, 296, 30}));
+  EXPECT_EQ(bar->text, "250");
+}
+
 }  // namespace
