@@ -480,8 +480,23 @@ std::shared_ptr<const FileRecords> unit_records(int unit) {
     got += static_cast<std::size_t>(n);
   }
   auto records = std::make_shared<FileRecords>();
-  records->text.reserve(raw.size() + 1);
   records->starts.push_back(0);
+  if (!u->utf8_input && raw.find('\r') == std::string::npos) {
+    // The records are the file's own bytes: each ends at its newline, and
+    // the last one without a newline gets one.
+    for (std::size_t b = 0; b < raw.size();) {
+      const char* nl = static_cast<const char*>(std::memchr(raw.data() + b, '\n', raw.size() - b));
+      b = nl ? static_cast<std::size_t>(nl - raw.data()) + 1 : raw.size();
+      records->ends.push_back(static_cast<std::int64_t>(b));
+      records->starts.push_back(nl ? b : b + 1);
+    }
+    if (!raw.empty() && raw.back() != '\n') raw += '\n';
+    records->text = std::move(raw);
+    u->records = std::move(records);
+    u->stamp = now;
+    return u->records;
+  }
+  records->text.reserve(raw.size() + 1);
   for (std::size_t b = 0; b < raw.size();) {
     const char* nl = static_cast<const char*>(std::memchr(raw.data() + b, '\n', raw.size() - b));
     const std::size_t e = nl ? static_cast<std::size_t>(nl - raw.data()) : raw.size();
