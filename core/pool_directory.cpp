@@ -33,11 +33,6 @@ std::byte* map_store() {
   void* p = mmap(nullptr, kStoreBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                  -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  // Large pages where the system offers them: a load fills and moves tens
-  // of megabytes of fresh store, and one fault per 2 MB instead of one per
-  // 4 KB takes most of the system's share of it.  Without them the store
-  // works the same.
-  madvise(p, kStoreBytes, MADV_HUGEPAGE);
   return static_cast<std::byte*>(p);
 }
 
