@@ -396,11 +396,16 @@ int write_stream_behind(int unit, std::initializer_list<std::span<const std::byt
   }
   if (todo.empty()) return remember(*u, refused);
   std::FILE* f = u->file.get();
-  u->behind = std::async(std::launch::async, [f, todo = std::move(todo), refused] {
+  auto write = [f, todo = std::move(todo), refused] {
     for (auto p : todo)
       if (int rc = write_all(f, p.data(), p.size())) return rc;
     return refused;
-  });
+  };
+  try {
+    u->behind = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    u->behind_status = remember(*u, write());  // no thread to be had: written here and now
+  }
   return 0;
 }
 
