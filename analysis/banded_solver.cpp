@@ -562,6 +562,34 @@ int lee_partes(int unit, std::initializer_list<std::span<std::byte>> parts) {
   return 0;
 }
 
+// The record of a block's factor (as escribe_bloque_factor writes it) on
+// its way to the file behind the factorisation: the block it is, its record
+// markers and its copy of LOCO, kept until the write has ended.  Waits for a
+// write still running when it goes.
+struct EscrituraFactor {
+  int unit;
+  int bloque = 0;  // the block being written, 0 none
+  std::uint32_t marca = 0;
+  std::vector<std::int32_t> loco;
+  explicit EscrituraFactor(int u) : unit(u) {}
+  EscrituraFactor(const EscrituraFactor&) = delete;
+  EscrituraFactor& operator=(const EscrituraFactor&) = delete;
+  ~EscrituraFactor() {
+    if (bloque != 0) core::finish_unit_writes(unit);
+  }
+  // Starts the write of block b: 0, or the status of a write that could not start.
+  int escribe(int b, std::span<const double> X, std::span<const std::int32_t> LOCO) {
+    const std::size_t total = X.size_bytes() + LOCO.size_bytes();
+    if (total > std::numeric_limits<std::uint32_t>::max()) return core::kIoBadRecord;
+    marca = static_cast<std::uint32_t>(total);
+    loco.assign(LOCO.begin(), LOCO.end());
+    const auto m = std::as_bytes(std::span<const std::uint32_t, 1>(&marca, 1));
+    const int rc = core::write_stream_behind(unit, {m, std::as_bytes(X), std::as_bytes(std::span(loco)), m});
+    if (rc == 0) bloque = b;
+    return rc;
+  }
+};
+
 // The three-line notice of a file failure of the factorisation.
 void fallo_archivo(const std::string& l2, const std::string& l3) {
   const std::array<std::string, 3> lines{
@@ -678,6 +706,27 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     return 1;
   };
 
+  // A block's factor is written behind, on a thread of its own, while the
+  // next block is factorised: the system's preparing of the file's fresh
+  // pages then costs no time of the factorisation.  Its buffer and its copy
+  // of LOCO stay as they are until the write has ended, which the next read
+  // into that buffer, and every way out, wait for.
+  EscrituraFactor detras{ritb_unit};
+  auto termina_escritura = [&] {
+    const int b = detras.bloque;
+    if (b == 0) return 0;
+    detras.bloque = 0;
+    const int rc = core::finish_unit_writes(ritb_unit);
+    if (rc == 0) return 0;
+    fallo_archivo(core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {b}),
+                  core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {ritb_unit, rc}));
+    ierr = 1;
+    return 1;
+  };
+  // The ways out after an interruption: a failed write of the factor before
+  // it is told first.
+  auto interrumpido = [&] { return termina_escritura() != 0 ? 1 : 0; };
+
   if (fuera && nbq >= 2) {
     core::rewind_unit(aux_f);
     core::rewind_unit(aux_g);
@@ -689,6 +738,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
       } else if (nbq == 1) {
         std::swap(X, Y);  // the updated block kept in the second buffer
       } else {
+        if (termina_escritura() != 0) return 1;
         core::rewind_unit(aux_f);
         core::rewind_unit(aux_g);
         if (int rc = lee_bloque(aux_f, X)) return fallo_aux(rc);
@@ -696,11 +746,12 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     }
     calcula_LOCO(X, NEQB, NBANDA, LOCO);
     FacAA(X, TolPivote, PivMin, LOCO, NEQB, NBANDA, b, NEQ, NBLOQS, singular, pivot_report);
-    if (core::STATUS != 0) return 0;
+    if (core::STATUS != 0) return interrumpido();
     if (!fuera) continue;
 
     core::call_hook(core::HOOKS.ProcesarMensaje);
-    if (core::STATUS != 0) return 0;
+    if (core::STATUS != 0) return interrumpido();
+    if (termina_escritura() != 0) return 1;
     for (int j = 1; j <= nbq && b + j <= NBLOQS; ++j) {
       if (b == 1 || j == nbq) {
         if (int rc = lee_bloque(ribl_unit, Y)) return fallo_ribl(rc, b + j);
@@ -715,7 +766,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
       if (core::STATUS != 0) return 0;
     }
     if (nbq >= 2) std::swap(aux_f, aux_g);
-    if (int rc = escribe_bloque_factor(ritb_unit, X, LOCO)) {
+    if (int rc = detras.escribe(b, X, LOCO)) {
       fallo_archivo(
           core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {b}),
           core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {ritb_unit, rc}));
@@ -723,6 +774,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
       return 1;
     }
   }
+  if (termina_escritura() != 0) return 1;
   if (singular != 0) {
     ierr = 2;
     return 1;

@@ -28,6 +28,9 @@ constexpr std::size_t kStoreBytes = static_cast<std::size_t>(kPoolWords) * 4;
 // (they read as zero afterwards); smaller ones are written, since pages given
 // back cost a fault each when they are used again.
 constexpr std::size_t kZeroByPagesFrom = 4 << 20;
+// Copies of at least this many bytes have their target's pages made in one
+// call rather than one fault at a time.
+constexpr std::size_t kPreparePagesFrom = 1 << 20;
 
 std::byte* map_store() {
   void* p = mmap(nullptr, kStoreBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
@@ -86,6 +89,14 @@ void zero_words(std::int64_t from, std::int64_t to) {
   if (madvise(first_page, static_cast<std::size_t>(last_page - first_page), MADV_DONTNEED) != 0)
     std::memset(first_page, 0, static_cast<std::size_t>(last_page - first_page));
   std::memset(last_page, 0, static_cast<std::size_t>(end - last_page));
+}
+
+void prepare_pages(std::byte* begin, std::size_t bytes) {
+  if (bytes < kPreparePagesFrom) return;
+  const std::size_t ps = page_size();
+  auto* first_page = reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(begin) / ps * ps);
+  // A hint only: where the system cannot, the pages come on first use.
+  madvise(first_page, static_cast<std::size_t>(begin + bytes - first_page), MADV_POPULATE_WRITE);
 }
 
 void zero_store() {

@@ -87,6 +87,9 @@ inline char* word_chars(std::int64_t w) { return reinterpret_cast<char*>(store_b
 // Sets the words from..to (inclusive) to zero; pages wholly inside the range
 // are given back to the system rather than written.
 void zero_words(std::int64_t from, std::int64_t to);
+// Makes the pages of a large range of the store that is about to be
+// written, all in one call; the store reads the same afterwards.
+void prepare_pages(std::byte* begin, std::size_t bytes);
 // Zeroes the whole store cheaply.
 void zero_store();
 // L changes only through here, so the high-water mark stays right.

@@ -209,6 +209,7 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
   const int z = e.size;
   const std::int64_t base = (e.position - 1) * z;
   std::byte* store = store_base();
+  prepare_pages(store + base, static_cast<std::size_t>(nf * nc * np * z));
   for (std::int64_t k = 0; k < np; ++k)
     for (std::int64_t j = 0; j < nc; ++j) {
       const std::int64_t from = j * e.nf + k * std::int64_t{e.nf} * e.nc;
@@ -290,8 +291,10 @@ int COMPAD() {
   // Move the blocks (destinations ascend and never pass a later source).
   std::byte* store = store_base();
   for (const Item& it : items)
-    if (!it.gone && !it.hole && it.start != it.original)
+    if (!it.gone && !it.hole && it.start != it.original) {
+      prepare_pages(store + 4 * (it.start - 1), static_cast<std::size_t>(4 * it.length));
       std::memmove(store + 4 * (it.start - 1), store + 4 * (it.original - 1), static_cast<std::size_t>(4 * it.length));
+    }
 
   // Rewrite the directory without its holes and clear every freed word.
   std::vector<std::array<std::int32_t, 9>> kept;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -41,6 +42,11 @@ struct OpenUnit {
   LastOp last = LastOp::None;
   int write_error = 0;        // status of the first failed write, 0 none
   std::uint64_t failed_at = 0;  // order of that failure among all units
+  // The write behind of write_stream_behind, running on a thread of its
+  // own until the unit's next operation waits for it; the status of the
+  // last one waited for, until finish_unit_writes takes it.
+  std::future<int> behind;
+  int behind_status = 0;
   // The file's records as unit_records read them, and the file they were
   // read from; dropped by the unit's first write.
   std::shared_ptr<const FileRecords> records;
@@ -103,9 +109,19 @@ std::string canonical_of(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// Waits for the unit's write behind, when one runs, keeping its status.
+void join_behind(OpenUnit& u) {
+  if (!u.behind.valid()) return;
+  u.behind_status = remember(u, u.behind.get());
+}
+
+// The open unit, with no write behind running on it: every operation on a
+// unit goes through here, so none meets its file while a thread writes it.
 OpenUnit* find(int unit) {
   auto it = table().find(unit);
-  return it == table().end() ? nullptr : &it->second;
+  if (it == table().end()) return nullptr;
+  join_behind(it->second);
+  return &it->second;
 }
 
 // Switching between reading and writing on a C stream needs a seek; a write
@@ -363,6 +379,44 @@ int write_stream(int unit, std::span<const std::byte> bytes) {
   return remember(*u, write_all(u->file.get(), bytes.data(), bytes.size()));
 }
 
+int write_stream_behind(int unit, std::initializer_list<std::span<const std::byte>> parts) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  u->behind_status = 0;
+  // The parts that write_stream would write, one call each, before a failure
+  // it would meet.
+  std::vector<std::span<const std::byte>> todo;
+  int refused = 0;
+  for (auto p : parts) {
+    if ((refused = write_gate(*u)) != 0) break;
+    if (todo.empty())
+      if (int rc = prepare_write(*u)) return remember(*u, rc);
+    todo.push_back(p);
+  }
+  if (todo.empty()) return remember(*u, refused);
+  std::FILE* f = u->file.get();
+  auto write = [f, todo = std::move(todo), refused] {
+    for (auto p : todo)
+      if (int rc = write_all(f, p.data(), p.size())) return rc;
+    return refused;
+  };
+  try {
+    u->behind = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    u->behind_status = remember(*u, write());  // no thread to be had: written here and now
+  }
+  return 0;
+}
+
+int finish_unit_writes(int unit) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  const int rc = u->behind_status;
+  u->behind_status = 0;
+  return rc;
+}
+
 int read_stream(int unit, std::span<std::byte> bytes) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
@@ -480,8 +534,23 @@ std::shared_ptr<const FileRecords> unit_records(int unit) {
     got += static_cast<std::size_t>(n);
   }
   auto records = std::make_shared<FileRecords>();
-  records->text.reserve(raw.size() + 1);
   records->starts.push_back(0);
+  if (!u->utf8_input && raw.find('\r') == std::string::npos) {
+    // The records are the file's own bytes: each ends at its newline, and
+    // the last one without a newline gets one.
+    for (std::size_t b = 0; b < raw.size();) {
+      const char* nl = static_cast<const char*>(std::memchr(raw.data() + b, '\n', raw.size() - b));
+      b = nl ? static_cast<std::size_t>(nl - raw.data()) + 1 : raw.size();
+      records->ends.push_back(static_cast<std::int64_t>(b));
+      records->starts.push_back(nl ? b : b + 1);
+    }
+    if (!raw.empty() && raw.back() != '\n') raw += '\n';
+    records->text = std::move(raw);
+    u->records = std::move(records);
+    u->stamp = now;
+    return u->records;
+  }
+  records->text.reserve(raw.size() + 1);
   for (std::size_t b = 0; b < raw.size();) {
     const char* nl = static_cast<const char*>(std::memchr(raw.data() + b, '\n', raw.size() - b));
     const std::size_t e = nl ? static_cast<std::size_t>(nl - raw.data()) : raw.size();

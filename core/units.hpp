@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,6 +90,14 @@ int read_binary(int unit, std::vector<std::byte>& record);
 // Raw bytes on an unformatted unit, without record markers (a stream).
 int write_stream(int unit, std::span<const std::byte> bytes);
 int read_stream(int unit, std::span<std::byte> bytes);
+// The parts written one after another as write_stream writes them, but on a
+// thread of its own: it returns at once, 0 when the write was started (or
+// the status write_stream would give before writing anything).  The parts'
+// bytes must stay as they are until finish_unit_writes returns; any other
+// operation on the unit waits for the write first.
+int write_stream_behind(int unit, std::initializer_list<std::span<const std::byte>> parts);
+// Waits for the unit's write behind: 0, or the status of its failure.
+int finish_unit_writes(int unit);
 
 int rewind_unit(int unit);
 // Moves the unit past its last record, so that what is written next goes

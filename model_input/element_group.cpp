@@ -97,16 +97,17 @@ void CheckPropertyItem(bool integer, std::int64_t E, std::int64_t prop, int& fau
 
 void DefaultAuxPoint(GroupState& G, std::int64_t e, std::int64_t n1, std::int64_t n2,
                      const std::array<double, 3>& start) {
-  const double X1 = G.coord(n1, 1), Y1 = G.coord(n1, 2), Z1 = G.coord(n1, 3);
-  const double X2 = G.coord(n2, 1), Y2 = G.coord(n2, 2), Z2 = G.coord(n2, 3);
-  for (int k = 1; k <= 3; ++k) G.ca(e, k) = start[static_cast<std::size_t>(k - 1)];
+  const auto [X1, Y1, Z1] = G.point(n1);
+  const auto [X2, Y2, Z2] = G.point(n2);
+  std::array<double, 3> a = start;
   const double d = std::abs(X2 - X1) + std::abs(Y2 - Y1) + std::abs(Z2 - Z1);
   if (std::abs(X2 - X1) + std::abs(Z2 - Z1) >= 0.01 * d)
-    G.ca(e, 2) += d;
+    a[1] += d;
   else if (Y1 <= Y2)
-    G.ca(e, 1) -= d;
+    a[0] -= d;
   else
-    G.ca(e, 1) += d;
+    a[0] += d;
+  for (int k = 1; k <= 3; ++k) G.ca(e, k) = a[static_cast<std::size_t>(k - 1)];
 }
 
 void KeepAuxOffset(GroupState& G, std::int64_t e, std::int64_t n1) {

@@ -69,6 +69,12 @@ struct GroupState {
     const int j = nodes->index(n);
     return j > 0 ? nodes->coord_of_index(j, k) : 0.0;
   }
+  // The point of the node numbered n (X, Y, Z), the origin when it names no node.
+  std::array<double, 3> point(std::int64_t n) const {
+    const int j = nodes->index(n);
+    if (j <= 0) return {0.0, 0.0, 0.0};
+    return {nodes->coord_of_index(j, 1), nodes->coord_of_index(j, 2), nodes->coord_of_index(j, 3)};
+  }
   int elements_read() const { return static_cast<int>(std::clamp<std::int64_t>(c - F, 0, capacity)); }
 };
 

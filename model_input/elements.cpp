@@ -167,7 +167,8 @@ int ElementLine(Grupo& G) {
   else if (dis < 0)
     Fault(faults, " * ATENCION * El numero de caracteristicas de diseno debe ser positivo");
 
-  const std::string point = Upper4(x + 6);
+  // A line without the item has a blank one there.
+  const std::string point = Items() >= x + 6 ? Upper4(x + 6) : std::string("    ");
   const bool CA = point == "CA  ", CAR = point == "CAR ";
   // The auxiliary node of a bar whose point is not written must be a node.
   if (G.bars() && !CA && !CAR) CheckAuxNode(G, E, aux);
@@ -203,7 +204,7 @@ int ElementLine(Grupo& G) {
     } else if (G.ie(e, x + 3) > 0) {
       for (int k = 1; k <= 3; ++k) G.ca(e, k) = G.coord(G.ie(e, x + 3), k);
     } else if (nodes.defined(n1) && nodes.defined(n2)) {
-      DefaultAuxPoint(G, e, n1, n2, {G.coord(n1, 1), G.coord(n1, 2), G.coord(n1, 3)});
+      DefaultAuxPoint(G, e, n1, n2, G.point(n1));
     }
     KeepAuxOffset(G, e, n1);
   }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <utility>
 #include <cstring>
 #include <random>
 #include <string>
@@ -431,6 +433,26 @@ TEST_F(Solver, FileFailuresAreReported) {
   EXPECT_FALSE(work_file("RIBL"));
   EXPECT_FALSE(work_file("AUX1"));
   EXPECT_FALSE(work_file("AUX2"));
+
+  // A factor record that cannot be written, in four blocks: the write of
+  // block 1 fails behind the factorisation of block 2 (after its first
+  // part), or the write of block 2 fails at once (at its first part).
+  struct Restore {
+    ~Restore() { core::inject_write_failure("", 0, 0); }
+  } restore;
+  const Banda b = banda_aleatoria(20, 3, false, 9u);
+  for (const auto [records, block] : {std::pair{1, 1}, std::pair{4, 2}}) {
+    const std::size_t before = avs().size();
+    core::inject_write_failure("RITB", records, ENOSPC);
+    EXPECT_EQ(triangulariza(b, 5), 1);
+    core::inject_write_failure("", 0, 0);
+    EXPECT_EQ(ok_, 0);
+    const std::vector<std::string> all = avs();
+    ASSERT_EQ(all.size(), before + 3) << "block " << block;
+    EXPECT_EQ(all[before + 1], "    Fallo en escritura del archivo RITB, para el bloque:   " + std::to_string(block));
+    EXPECT_EQ(all[before + 2].substr(0, 12), "    (unidad:");
+    EXPECT_EQ(all[before + 2].substr(16), ", IOSTAT =  28)");
+  }
 }
 
 }  // namespace

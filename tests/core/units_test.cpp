@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/text.hpp"
 
@@ -150,6 +153,48 @@ TEST_F(Units, UnformattedRecordsAndStreams) {
   EXPECT_EQ(read_stream(1, got), 0);
   EXPECT_EQ(got[1], std::byte{2});
   EXPECT_EQ(read_stream(1, got), -1);  // only one byte left
+}
+
+// A write behind gives the file the bytes write_stream gives it, in order
+// with the unit's other writes, whatever operation comes next; a failure
+// it meets is the status of finish_unit_writes and stays the unit's.
+TEST_F(Units, WritesBehindAreTheStreamWritesAndTheirFailures) {
+  std::vector<std::byte> big(3 << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::byte>(i * 7 + 1);
+  const std::byte head[2] = {std::byte{5}, std::byte{6}};
+  const auto f = path("g.bin"), g = path("h.bin");
+  ASSERT_EQ(open_unit(14, f, OpenStatus::Replace, Form::Unformatted), 0);
+  ASSERT_EQ(open_unit(15, g, OpenStatus::Replace, Form::Unformatted), 0);
+  for (int unit : {14, 15}) EXPECT_EQ(write_stream(unit, head), 0);
+  EXPECT_EQ(write_stream_behind(14, {big, head, big}), 0);
+  for (auto p : {std::span<const std::byte>(big), std::span<const std::byte>(head), std::span<const std::byte>(big)})
+    EXPECT_EQ(write_stream(15, p), 0);
+  // The next operations wait for the write: a rewind and a read of its end.
+  EXPECT_EQ(rewind_unit(14), 0);
+  std::vector<std::byte> back(2 + big.size());
+  EXPECT_EQ(read_stream(14, back), 0);
+  EXPECT_TRUE(std::equal(big.begin(), big.end(), back.begin() + 2));
+  EXPECT_EQ(finish_unit_writes(14), 0);
+  EXPECT_EQ(write_stream_behind(14, {head}), 0);  // written after what was read: the rest is cut
+  close_unit(14);
+  close_unit(15);
+  std::string expected = slurp(g);
+  expected.resize(2 + big.size());
+  expected.append(reinterpret_cast<const char*>(head), 2);
+  EXPECT_EQ(slurp(f), expected);
+
+  // A failure after two of the three parts: those two are written, the
+  // third is not, and the unit keeps the failure for its later writes.
+  ASSERT_EQ(open_unit(16, f, OpenStatus::Replace, Form::Unformatted), 0);
+  inject_write_failure("g.bin", 2, ENOSPC);
+  EXPECT_EQ(write_stream_behind(16, {head, big, head}), 0);
+  EXPECT_EQ(finish_unit_writes(16), ENOSPC);
+  EXPECT_EQ(finish_unit_writes(16), 0);  // told once
+  EXPECT_EQ(write_stream(16, head), ENOSPC);
+  inject_write_failure("", 0, 0);
+  close_unit(16);
+  EXPECT_EQ(slurp(f).size(), 2 + big.size());
+  EXPECT_EQ(write_stream_behind(16, {head}), kIoNotOpen);
 }
 
 TEST_F(Units, TruncatedUnformattedRecordIsAnErrorNotACrash) {
