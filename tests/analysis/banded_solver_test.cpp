@@ -441,7 +441,7 @@ TEST_F(Solver, FileFailuresAreReported) {
     ~Restore() { core::inject_write_failure("", 0, 0); }
   } restore;
   const Banda b = banda_aleatoria(20, 3, false, 9u);
-  for (const auto [records, block] : {std::pair{1, 1}, std::pair{4, 2}}) {
+  for (const auto& [records, block] : {std::pair{1, 1}, std::pair{4, 2}}) {
     const std::size_t before = avs().size();
     core::inject_write_failure("RITB", records, ENOSPC);
     EXPECT_EQ(triangulariza(b, 5), 1);
