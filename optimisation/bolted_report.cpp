@@ -30,6 +30,8 @@ namespace {
 
 // Below this force a member carries nothing: its ratio is the largest.
 constexpr double kFuerzaNula = 1.0e-8;
+// The share of a millimetre below which a bolt diameter counts as whole.
+constexpr double kRedondeoMm = 1.0e-6;
 
 constexpr std::string_view kLinea =
     "(6X,I4,2X,I4,2X,I4,5X,A1,2X,I2,2X,F5.2,2X,F8.0,2X,F8.0,2X,I2,2X,F5.1,2X,F5.1,2X,F8.0,2X,F8.0,2X,I2,2X,A3,2X,"
@@ -138,10 +140,12 @@ int ERESB(int e, int NHC, int unit, std::span<const std::int32_t> ESTC_RTP) {
   const double rhoB = demand > 0.0 ? RB / demand : kFactorMaximoTornillos;
   const double phi = std::min({rhoB, rhoC, rhoT, kFactorMaximoTornillos});
 
-  // The bolt's label: its diameter in millimetres.
+  // The bolt's label: its whole millimetres.  A diameter in metres comes
+  // back from the conversion a rounding below its whole number (0.022 m
+  // gives 21.999... mm), which must not lose a millimetre.
   double fcm = 1.0;
   if (input::FACSIS("cm      ", input::ParamsCP.SISUNI, fcm) != 0 || !(fcm > 0.0)) return q.fallo(), 1;
-  const auto mm = static_cast<std::int64_t>(D / fcm * 10.0);
+  const auto mm = static_cast<std::int64_t>(std::floor(D / fcm * 10.0 + kRedondeoMm));
   const std::string label = core::fmt("('M',I2)", {mm});
 
   escribe(unit, core::fmt(kLinea, {e, n1, n2, std::string(1, letra_clase(ind1)), g.hT, An, g.T, RT, g.hC, L, klr,

@@ -122,6 +122,14 @@ void MOPT_SR() {
                                    std::string(" no es geométrica"_l1));
     return;
   }
+  // Without a free property variable the resizing sizes nothing and leaves
+  // the objective as it stood: there would be no response to fit.
+  int nvpa = 0;
+  if (design::INF_VARS(0, "NVPA", nvpa, unused, kind) != 0) return;
+  if (nvpa < 1) {
+    core::AVISOS_T("ATENCION", "Superficies de respuesta: el problema no tiene variables de propiedades activas");
+    return;
+  }
   Arreglo dmin, vdis, dmax;
   if (!busca_arreglo("DMIN", dmin) || !busca_arreglo("VDIS", vdis) || !busca_arreglo("DMAX", dmax) ||
       static_cast<int>(std::min({dmin.size(), vdis.size(), dmax.size()})) < j)

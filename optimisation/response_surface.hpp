@@ -12,7 +12,8 @@
 // not positive, equal responses or a straight line among them) or with
 // coincident abscissae stops the search with a notice; in every case the
 // design left is the best one evaluated, resized again when the last trial
-// was worse.
+// was worse.  A problem without a geometric variable, or without a free
+// property variable for the resizing to size, is left alone with a notice.
 //
 // MOPT_SR, the method itself, is declared with the driver's methods
 // (methods.hpp).

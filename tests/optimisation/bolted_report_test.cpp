@@ -198,6 +198,26 @@ TEST_F(BoltedReport, BoltGroupsOfBothKindsAndGrades) {
   EXPECT_EQ(core::STATUS, 0);
 }
 
+TEST_F(BoltedReport, TheBoltLabelIsItsDiameterInMillimetresInEverySystem) {
+  struct Case {
+    std::string system;
+    double diameter;  // in the length unit of the system
+    std::string label;
+  };
+  // A diameter in metres is a few thousandths that the conversion to mm
+  // must not take just below the whole number.
+  const std::vector<Case> cases{{"cmkp", 2.2, "M22"}, {"SI", 0.022, "M22"}, {"SI", 0.016, "M16"},
+                                {"mkp", 0.013, "M13"}, {"mkp", 0.027, "M27"}, {"mmkN", 20.0, "M20"}};
+  tipo(4, 1411);
+  for (const Case& c : cases) {
+    input::ParamsCP.SISUNI = c.system;
+    int pos = 0;
+    ASSERT_EQ(core::BUSCA("DTOR", pos), 0);
+    std::fill_n(core::DA(pos), 2, c.diameter);
+    EXPECT_EQ(linea(6).tornillo(), c.label) << c.system << " " << c.diameter;
+  }
+}
+
 TEST_F(BoltedReport, FaultsOfTheMemberData) {
   struct Case {
     std::string_view tiptor;

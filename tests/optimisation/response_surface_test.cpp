@@ -154,6 +154,29 @@ TEST_F(ResponseSurface, AProblemWithoutGeometricVariablesIsLeftAlone) {
   EXPECT_TRUE(has_part(notices(), "el problema no tiene variables geométricas"_l1)) << testing::PrintToString(notices());
 }
 
+TEST_F(ResponseSurface, WithoutPropertyVariablesTheDesignStaysAsItWas) {
+  // The height of node 1 the only design variable: the resizing has nothing
+  // to size and leaves the objective as it was, so every trial height would
+  // read the objective of the start and the search would end on DMAX with
+  // the objective of 360.  The method leaves the design alone.
+  std::vector<std::string> lines = example("diez_barras.dvt");
+  auto at = std::find(lines.begin(), lines.end(), "1 A 10 A 0.1 10.0 40.0");
+  ASSERT_NE(at, lines.end());
+  *at = "1 H 300.0 360.0 420.0";
+  const auto from = std::find(lines.begin(), lines.end(), ">PROPIEDADES DE DISEÑO");
+  const auto to = std::find(lines.begin(), lines.end(), ">FUNCION OBJETIVO");
+  ASSERT_LT(from, to);
+  at = lines.erase(from, to);
+  lines.insert(at, {">COORDENADAS DE DISEÑO", "1 0.0 1", "1.0 1 1 1.0", "COORDENADAS DIRECTAS", "1 Y 1"});
+  prepara(lines);
+  const std::vector<double> before = doubles("VDIS");
+  optimisation::MOPT_SR();
+  EXPECT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_EQ(doubles("VDIS"), before);
+  EXPECT_TRUE(records("xoptc=").empty());
+  EXPECT_TRUE(has_part(notices(), "el problema no tiene variables de propiedades activas")) << testing::PrintToString(notices());
+}
+
 TEST_F(ResponseSurface, AFailedResizingEndsTheMethod) {
   carga_problema();
   optimisation::REDIMENSIONADO_SR.MREDIM = [](int, int, int) { core::STATUS = 10; };
