@@ -6,8 +6,10 @@
 #include "core/colors.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
+#include "core/units.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/graph_settings.hpp"
+#include "graphs/surfaces.hpp"
 #include "input/data_line.hpp"
 #include "input/line_items.hpp"
 #include "platform/editor.hpp"
@@ -198,7 +200,11 @@ std::string_view NombreGraficoAG(int command) {
   return g ? g->nombre : "Pasa";
 }
 
-void ElegirGraficoAG(int command) {
+namespace {
+
+// The graph of a tree command into the cleared graphics pane.  A repaint
+// never asks for a file: a study graph without its file draws nothing then.
+void dibuja(int command, bool repintado) {
   const ConsolaGraficosEstado& c = CONSOLA_GRAFICOS;
   if (c.panel_graficos >= 0 && platform::window_exists(c.panel_graficos)) {
     platform::select_window(c.panel_graficos);
@@ -215,17 +221,21 @@ void ElegirGraficoAG(int command) {
         SuperficiesAjusteAG(g->modo, a.xi, a.xj);
         break;
       case Dibujo::Archivo:
-        GraficosParamsAG("SelFich");
-        GraficosParamsAG(g->modo);
+        // The graph of the file chosen; none when the dialog was left.
+        if (EligeArchivoParametrico()) GraficosParamsAG(g->modo);
         break;
       case Dibujo::Parametrico:
-        GraficosParamsAG(g->modo);
+        if (!repintado || core::file_exists(VENTANAS_GRAFICOS.ArchivoParametrico)) GraficosParamsAG(g->modo);
         break;
     }
   }
   const std::string texto = std::string("Función: "_l1) + core::padded(NombreGraficoAG(command), kLargoNombre);
   core::call_hook(core::HOOKS.EscBarraEstado, 1, "TEXTO", texto, 0);
 }
+
+}  // namespace
+
+void ElegirGraficoAG(int command) { dibuja(command, false); }
 
 void AyudaConsolaGraficos() {
   struct Linea {
@@ -339,7 +349,7 @@ void ConsolaGraficos(const MarcoVentanaPrincipal& marco) {
         // The graphics pane shows the current graph again; a repaint never
         // runs the file selection of "Seleccionar archivo de datos".
         if (msg.win == c.panel_graficos)
-          ElegirGraficoAG(c.grafico);
+          dibuja(c.grafico, true);
         else
           core::call_hook(core::HOOKS.RepintaVentana, msg, kind);
         break;

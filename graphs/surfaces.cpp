@@ -347,6 +347,20 @@ void SuperficiesAjusteAG(std::string_view mode, int xi, int xj) {
   DibSuperficie3D(n, x, y, z, title, xt, yt, ajuste ? "Ajuste" : "Fp", zmin, *zb);
 }
 
+bool EligeArchivoParametrico() {
+  std::string chosen;
+  if (HOOKS_SUPERFICIES.SeleccionArchivos) HOOKS_SUPERFICIES.SeleccionArchivos("GRAF", chosen);
+  else core::STATUS = 1;
+  if (core::STATUS == 1) core::AVISOS_T("ATENCION", "Error al seleccionar archivo FvOpt");
+  if (core::STATUS != 0) {
+    core::STATUS = 0;
+    return false;
+  }
+  VENTANAS_GRAFICOS.ArchivoParametrico = chosen;
+  core::call_hook(core::HOOKS.ProcesarMensaje);
+  return true;
+}
+
 void GraficosParamsAG(std::string_view mode) {
   ultima = Superficie3D{};
   const std::string_view m = core::trimmed(mode);
@@ -354,19 +368,8 @@ void GraficosParamsAG(std::string_view mode) {
   if (!elegir && m != "FVOpt" && m != "NIterDV" && m != "FPMedia" && m != "MedFVOpt") return;
   VentanasGraficos& v = VENTANAS_GRAFICOS;
   // 1. The study file, asked for when there is none or the user wants another.
-  if (elegir || !core::file_exists(v.ArchivoParametrico)) {
-    std::string chosen;
-    if (HOOKS_SUPERFICIES.SeleccionArchivos) HOOKS_SUPERFICIES.SeleccionArchivos("GRAF", chosen);
-    else core::STATUS = 1;
-    if (core::STATUS == 1) core::AVISOS_T("ATENCION", "Error al seleccionar archivo FvOpt");
-    if (core::STATUS != 0) {
-      core::STATUS = 0;
-      return;
-    }
-    v.ArchivoParametrico = chosen;
-    core::call_hook(core::HOOKS.ProcesarMensaje);
-    if (elegir) return;
-  }
+  if (elegir || !core::file_exists(v.ArchivoParametrico))
+    if (!EligeArchivoParametrico() || elegir) return;
   // 2. The surface window, opened once.
   if (v.GraficosParametricos == 0 || !platform::window_exists(v.Superficie)) {
     int h = -1;

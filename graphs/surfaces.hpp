@@ -70,6 +70,11 @@ void DibSuperficie3D(int n, std::span<const float> x, std::span<const float> y, 
                      std::string_view title, std::string_view xtitle, std::string_view ytitle,
                      std::string_view ztitle, float& zmin, float zmax);
 
+// The file dialog for a parameter-study file: true when one was chosen,
+// which becomes the file of the study graphs; a failed dialog gives its
+// notice, a cancelled one nothing.
+bool EligeArchivoParametrico();
+
 // The repaint of the surface window: the "FVOpt" graph again, when the
 // window shows the parameter-study graphs and their file is there.
 void RepintaVentanaSuperficie();

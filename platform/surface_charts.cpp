@@ -177,8 +177,12 @@ SurfaceGrid grid_scattered(std::span<const float> x, std::span<const float> y, s
   if (!(rx > 0.0) || !std::isfinite(rx)) rx = x1 > x0 ? x1 - x0 : 1.0;
   if (!(ry > 0.0) || !std::isfinite(ry)) ry = y1 > y0 ? y1 - y0 : 1.0;
   const Bins b = make_bins(x, y, n, rx, ry);
-  // How many bins the radius reaches on each side.
-  const int reach_x = static_cast<int>(std::ceil(rx / b.wx)), reach_y = static_cast<int>(std::ceil(ry / b.wy));
+  // How many bins the radius reaches on each side: never more than there
+  // are, however far beyond the points a radius goes.
+  const auto reach = [](double radius, double width, int bins) {
+    return static_cast<int>(std::min(std::ceil(radius / width), static_cast<double>(bins)));
+  };
+  const int reach_x = reach(rx, b.wx, b.bx), reach_y = reach(ry, b.wy, b.by);
   // The normalised distance that a bin ring r surely exceeds.
   const double ring_step = std::min(b.wx / rx, b.wy / ry);
   for (int j = 0; j < g.ny; ++j) {

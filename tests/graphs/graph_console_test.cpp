@@ -12,6 +12,7 @@
 #include "core/colors.hpp"
 #include "core/state.hpp"
 #include "graphs/graph_settings.hpp"
+#include "graphs/surfaces.hpp"
 #include "platform/editor.hpp"
 #include "platform/script.hpp"
 #include "platform/toolkit.hpp"
@@ -223,6 +224,25 @@ TEST_F(Console, TheChoiceClearsAndSelectsTheGraphicsPane) {
   EXPECT_EQ(testsupport::count_colour(pane, 0, 0, r.width - 1, r.height - 1, core::kFondoF), r.width * r.height);
 }
 
+TEST_F(Console, AFileChoiceLeftWithoutAFileAsksOnce) {
+  // Cancelled or failed, the choice of a study file draws nothing and does
+  // not ask again for the graph it would have drawn.
+  int asked = 0;
+  graphs::HOOKS_SUPERFICIES.SeleccionArchivos = [&](std::string_view, std::string& path) {
+    ++asked;
+    core::STATUS = asked == 1 ? 2 : 1;
+    path.clear();
+  };
+  graphs::VENTANAS_GRAFICOS = {};
+  graphs::ElegirGraficoAG(graphs::kSeleccionarArchivo);
+  EXPECT_EQ(asked, 1);
+  graphs::ElegirGraficoAG(graphs::kSeleccionarArchivo);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_EQ(status_.back(), "Funci\xF3n: FVOpt   ");
+  graphs::HOOKS_SUPERFICIES = {};
+}
+
 // ---- the loop -------------------------------------------------------------------------
 
 TEST_F(Console, TheLoopServesTheTreeTheButtonsTheCommandsAndARepaint) {
@@ -255,6 +275,25 @@ TEST_F(Console, TheLoopServesTheTreeTheButtonsTheCommandsAndARepaint) {
   EXPECT_FALSE(platform::window_exists(2));
   EXPECT_FALSE(platform::dialog_loaded(116));
   EXPECT_EQ(CONSOLA_GRAFICOS.ventana, -1);
+}
+
+TEST_F(Console, ARepaintOfTheGraphicsPaneNeverAsksForAStudyFile) {
+  // The console opens on "Valores óptimos" with no study chosen: its pane
+  // repainted draws nothing, where "a" asks for the file.
+  int asked = 0;
+  graphs::HOOKS_SUPERFICIES.SeleccionArchivos = [&](std::string_view, std::string& path) {
+    ++asked;
+    core::STATUS = 2;
+    path.clear();
+  };
+  graphs::VENTANAS_GRAFICOS = {};
+  std::string error;
+  ASSERT_TRUE(platform::load_script_text("repintar 5\nrepintar 5\ncomando 6 \"a\"\ncomando 6 \"s\"\n", error)) << error;
+  graphs::ConsolaGraficos({9999, 9999, 40, 100});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(status_, (std::vector<std::string>{"Funci\xF3n: Pasa    ", "Funci\xF3n: FVOpt   ", "Funci\xF3n: FVOpt   ",
+                                                "Funci\xF3n: FVOpt   "}));
+  graphs::HOOKS_SUPERFICIES = {};
 }
 
 TEST_F(Console, ItsCloseBoxAndSalirCloseItAndItOpensAgainOnValoresOptimos) {

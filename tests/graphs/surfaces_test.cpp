@@ -335,6 +335,16 @@ TEST_F(Surfaces, ContinuousVariablesCapTheGrid) {
   EXPECT_EQ(s.malla.z.size(), static_cast<std::size_t>(graphs::kTopeMalla) * 4);
 }
 
+TEST_F(Surfaces, AHugeInterpolationDegreeSpreadsEveryPointOverItsRow) {
+  // Radii far beyond the points reach every bin, however many of them a
+  // radius spans: each node of a row takes the mean of the whole row.
+  graphs::AJUSTES_GRAFICOS.InterpolacionX = 1.0e12f;
+  std::vector<float> z{0, 10, 50, 0, 10, 50};
+  const graphs::Superficie3D& s = draw({0, 1, 3, 0, 1, 3}, {0, 0, 0, 1, 1, 1}, z, 0, 50);
+  ASSERT_EQ(s.gx, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(s.malla.at(i, 0), 20.0f) << i;
+}
+
 TEST_F(Surfaces, TheTitleCarriesTheZTitleOnlyIn2D) {
   std::vector<float> z{1, 2, 3, 4};
   graphs::AJUSTES_GRAFICOS.InterpolacionX = 1.5f;
