@@ -2,9 +2,7 @@
 // of the functions run, beyond stress ratio and design scaling: direct
 // mathematical programming ("DIEX"), the approximation loop ("DIAP",
 // "DUAP"), resizing, profile discretisation, response surfaces, the
-// bolted-member report and the derivatives of the functions.  Those not
-// part of this version yet say "<routine>: no disponible en esta versión"
-// and leave STATUS 1, so that the run stops at its next test.
+// bolted-member report and the derivatives of the functions.
 #pragma once
 
 namespace optimisation {

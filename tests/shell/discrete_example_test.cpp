@@ -64,8 +64,6 @@ TEST_F(DiscreteExample, TheAutomaticSequenceWritesThePassesOfTheIterativeForm) {
   ASSERT_EQ(run("VDISC", "menu 40118\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
   const std::vector<std::string> t = transcript();
   // The first pass starts from the resized design.
-  if (line_with(t, "MREDIM: no disponible") >= 0)
-    GTEST_SKIP() << "resizing is not part of this build";
   EXPECT_LT(find_line(t, "Caja: [Error]"), 0);
   const std::vector<std::string> rst = output("rst");
   const int pass = find_line(rst, std::string(" Discretización:    1"_l1));

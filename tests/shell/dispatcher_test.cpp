@@ -1,5 +1,5 @@
 // The menu-command dispatcher: the load road and its guards, the model
-// update, images and prints, the commands of parts not built yet, the
+// update, images and prints, the print options without their dialog, the
 // preamble of every command and the way to the result-map selection.
 // End-to-end runs of the vortane binary on small data files, and in-process
 // runs where a command's state is simpler to read directly.
