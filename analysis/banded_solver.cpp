@@ -20,20 +20,25 @@
 //
 // On more than one thread (threads.hpp) a large product's packing and tiles
 // are tasks shared among the workers, each tile the same kernel call as on
-// one thread, so the factor is the same to the last bit.  FacAA updates the
-// next panel's rows first and leaves the rest of the update to the workers
-// while it factorises that panel; the pivot tests, reports and progress stay
-// with the calling thread.
+// one thread, so the factor is the same to the last bit.  On a wide band
+// FacAA also shares each panel: the calling thread factorises the panel in
+// its own columns, the workers its other columns window by window, while
+// the rows after it are updated (the pipeline below).  Otherwise it updates
+// the next panel's rows first and leaves the rest of the update to the
+// workers while it factorises that panel.  The pivot tests, reports and
+// progress stay with the calling thread.
 #include "analysis/banded_solver.hpp"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -310,6 +315,18 @@ bool en_paralelo(int nrt, int nsl, int kk) {
   return flops >= kFlopsParalelo && nrt * nsl >= 4 * kSlTarea && nrt >= 16;
 }
 
+// The common columns [desde, hasta) a product is restricted to (desde a
+// multiple of kNR, so that its column slivers are those of the whole
+// product), and whether the source terms in the target rows' columns are
+// multipliers already, read as they stand and not written back.  A product
+// made in serie never shares its work (it runs inside a task).
+struct Ventana {
+  int desde = 0;
+  int hasta = std::numeric_limits<int>::max();
+  bool formados = false;
+  bool serie = false;
+};
+
 // The product described at the top of the file.  Source rows p in [0, K)
 // at S + p·B (row p's term t lies in source column p + t); target rows i in
 // [0, M) at T + i·B, target row i being source column c0 + i (c0 >= K, so
@@ -321,8 +338,10 @@ bool en_paralelo(int nrt, int nsl, int kk) {
 // from one product to the next.  With d given, a shared product's tiles of
 // target rows past the first kPanel (and the multipliers) are left running
 // in d when aplica returns; d.espera() before the target rows are read.
+// Restricted to a window v, only its columns are updated; every term there
+// gets the same operations as in the whole product.
 void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
-            int fshift, int fila0, Diferido* d = nullptr) {
+            int fshift, int fila0, Diferido* d = nullptr, const Ventana& v = {}) {
   const int N = K - 1 + B - c0;
   if (K <= 0 || M <= 0 || N <= 0) return;
   M = std::min(M, N);
@@ -332,10 +351,11 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
   for (int k0 = 0; k0 < K; k0 += kKC) {
     const int k1 = std::min(K, k0 + kKC);
     const int kk = k1 - k0;
-    const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
-    if (Nc <= 0) continue;
+    const int Nc = std::min({N, k1 - 1 + B - c0, v.hasta});  // columns this chunk reaches
+    if (Nc <= v.desde) continue;
     const int Mc = std::min(M, Nc);
     const int nsl = (Nc + kNR - 1) / kNR;  // column slivers
+    const int s0 = v.desde / kNR;          // the window's first sliver
     const int nrt = (Mc + kMR - 1) / kMR;  // row tiles
 
     // Source terms, sliver by sliver: W[s][p][c] = u(k0 + p, c0 + s·kNR + c).
@@ -371,22 +391,26 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
         for (int t = 0; t * kMR < lim; ++t) {
           double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
           const int cnt = std::min(kMR, lim - t * kMR);
-          for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+          if (v.formados) {
+            for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r];
+          } else {
+            for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+          }
         }
       }
     };
     e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
     e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
-    const bool shared = en_paralelo(nrt, nsl, kk);
+    const bool shared = !v.serie && en_paralelo(nrt, nsl - s0, kk);
     if (!shared) {
-      pack_W(0, nsl);
+      pack_W(s0, nsl);
       pack_L(k0, k1);
     } else {
       // The slivers of W by groups and the rows of L by groups, as tasks of one job.
-      const int wt = (nsl + kSlTarea - 1) / kSlTarea, lt = (kk + kFilasTarea - 1) / kFilasTarea;
+      const int wt = (nsl - s0 + kSlTarea - 1) / kSlTarea, lt = (kk + kFilasTarea - 1) / kFilasTarea;
       reparte(wt + lt, [&](int i) {
         if (i < wt)
-          pack_W(i * kSlTarea, std::min(nsl, (i + 1) * kSlTarea));
+          pack_W(s0 + i * kSlTarea, std::min(nsl, s0 + (i + 1) * kSlTarea));
         else
           pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea));
       });
@@ -399,7 +423,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       e.fila_min[static_cast<std::size_t>(t)] = std::max({m, c0 + t * kMR - B + 1, k0}) - k0;
     }
     e.col_min.resize(static_cast<std::size_t>(nsl));
-    for (int s = 0; s < nsl; ++s) {
+    for (int s = s0; s < nsl; ++s) {
       int m = std::numeric_limits<int>::max();
       for (int c = s * kNR; c < std::min(Nc, (s + 1) * kNR); ++c) m = std::min(m, primera(c));
       e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
@@ -410,14 +434,14 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
     constexpr int kSlBloque = kNC / kNR;
     if (!shared) {
       e.acc.resize(kMR * kNR);
-      for (int sb = 0; sb < nsl; sb += kSlBloque) {
+      for (int sb = s0; sb < nsl; sb += kSlBloque) {
         const int se = std::min(nsl, sb + kSlBloque);
         for (int t = 0; t < nrt; ++t) {
           if (t * kMR >= se * kNR) break;  // rows past the block's last column
           tiles.fila(t, sb, se, e.acc.data());
         }
       }
-      multiplicadores(fase, k0, k1);
+      if (!v.formados) multiplicadores(fase, k0, k1);
     } else {
       // Tasks of a row tile and a few slivers: every tile of the product is
       // one task's, and the tasks write disjoint terms, each term by the
@@ -432,7 +456,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       tasks.clear();
       owners.clear();
       const auto tiles_of = [&](int t_begin, int t_end) {
-        for (int sb = 0; sb < nsl; sb += kSlBloque) {
+        for (int sb = s0; sb < nsl; sb += kSlBloque) {
           const int se = std::min(nsl, sb + kSlBloque);
           for (int t = t_begin; t < std::min(nrt, t_end) && t * kMR < se * kNR; ++t)
             for (int s0 = std::max(sb, t * kMR / kNR); s0 < se; s0 += kSlTarea) {
@@ -443,7 +467,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       };
       tiles_of(0, primeras);
       const int n_primeras = static_cast<int>(tasks.size());
-      for (int p = k0; p < k1; p += kFilasTarea) {
+      for (int p = k0; p < k1 && !v.formados; p += kFilasTarea) {
         tasks.push_back({-1, p, std::min(k1, p + kFilasTarea)});
         owners.push_back(0);
       }
@@ -464,8 +488,9 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
 }
 
 // Rows [q0, q1) of the block, one by one: each pivot tested when its column
-// is reached, its multipliers formed and the later rows of the range reduced.
-void reduce_filas(double* X, int q0, int q1, Contexto& cx) {
+// is reached, its multipliers formed and the later rows of the range reduced
+// in the block columns before cmax.
+void reduce_filas(double* X, int q0, int q1, Contexto& cx, int cmax) {
   const int B = cx.B;
   for (int p = q0; p < q1; ++p) {
     double* rp = X + static_cast<std::size_t>(p) * B;
@@ -506,25 +531,371 @@ void reduce_filas(double* X, int q0, int q1, Contexto& cx) {
       const double g = rp[off];
       if (g == 0.0) continue;
       const double l = g / d;
-      resta_axpy(B - off, l, rp + off, X + static_cast<std::size_t>(i) * B);
+      resta_axpy(std::min(B - off, cmax - i), l, rp + off, X + static_cast<std::size_t>(i) * B);
       rp[off] = l;
     }
   }
 }
 
-// Rows [q0, q1): halves reduced recursively, the first half applied to the second.
-void factoriza_filas(double* X, int q0, int q1, Contexto& cx) {
+// The split of rows [q0, q1) into halves: the first half's rows, a multiple
+// of kNR, from q0.
+int mitad(int q0, int q1) { return q0 + ((q1 - q0) / 2 + 7) / 8 * 8; }
+
+// Rows [q0, q1): halves reduced recursively, the first half applied to the
+// second, in the block columns before cmax (all of them by default).
+void factoriza_filas(double* X, int q0, int q1, Contexto& cx,
+                     int cmax = std::numeric_limits<int>::max()) {
   if (q1 - q0 <= kLeaf) {
-    reduce_filas(X, q0, q1, cx);
+    reduce_filas(X, q0, q1, cx, cmax);
     return;
   }
-  const int mid = q0 + ((q1 - q0) / 2 + 7) / 8 * 8;
-  factoriza_filas(X, q0, mid, cx);
+  const int mid = mitad(q0, q1);
+  factoriza_filas(X, q0, mid, cx, cmax);
   if (cx.interrumpido) return;
   const int K = mid - q0;
+  Ventana v;
+  if (cmax != std::numeric_limits<int>::max()) v.hasta = cmax - mid;
   aplica(X + static_cast<std::size_t>(q0) * cx.B, K, K, X + static_cast<std::size_t>(mid) * cx.B,
-         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0, mid);
-  factoriza_filas(X, mid, q1, cx);
+         std::min(q1, mid + cx.B - 1) - mid, cx.B, cx.tol, cx.f + mid, q0, mid, nullptr, v);
+  factoriza_filas(X, mid, q1, cx, cmax);
+}
+
+// What factoriza_filas does to rows [q0, q1) in the block columns [col0,
+// col1), all past the rows' own columns, once those are factorised (pivots
+// tested, multipliers formed): the same operations on every term, in the
+// same order, so that the panel's columns can be shared among the threads
+// and the factor stays the same to the last bit.
+void factoriza_ventana(double* X, int q0, int q1, int B, double tol, const int* f, int col0, int col1,
+                       int origen) {
+  if (q1 - q0 <= kLeaf) {
+    for (int p = q0; p < q1; ++p) {
+      const double* rp = X + static_cast<std::size_t>(p) * B;
+      if (!pivote_valido(rp[0], tol)) continue;
+      const int hi = std::min(col1, p + B);  // row p's reach
+      if (hi <= col0) continue;
+      for (int i = p + 1; i < std::min(q1, p + B); ++i) {
+        const double l = rp[i - p];
+        if (l == 0.0) continue;  // a zero term formed no multiplier
+        resta_axpy(hi - col0, l, rp + (col0 - p), X + static_cast<std::size_t>(i) * B + (col0 - i));
+      }
+    }
+    return;
+  }
+  const int mid = mitad(q0, q1);
+  factoriza_ventana(X, q0, mid, B, tol, f, col0, col1, origen);
+  const int K = mid - q0;
+  aplica(X + static_cast<std::size_t>(q0) * B, K, K, X + static_cast<std::size_t>(mid) * B,
+         std::min(q1, mid + B - 1) - mid, B, tol, f + mid, origen + q0, origen + mid, nullptr,
+         Ventana{col0 - mid, col1 - mid, true, true});
+  factoriza_ventana(X, mid, q1, B, tol, f, col0, col1, origen);
+}
+
+// ---- the factorisation on several threads, panel after panel ------------------
+//
+// Step k updates the rows after panel k by the panel's rows.  Its job holds
+// (1) the tiles of the next panel's rows in that panel's own columns, (2)
+// the next panel's other tiles, (3) the tiles of the later rows, and (4)
+// the next panel's columns past its own, in windows of whole slivers and
+// row tiles.  Each window also packs the panel's source terms and
+// multipliers of its columns for step k + 1 and writes its multipliers
+// back, so that the next step's tiles need nothing more.  The calling
+// thread helps with (1), factorises the next panel in its own columns
+// (pivots, reports and progress stay with it), then helps with what is
+// left.  A window waits for that and for (2); the windows come after the
+// job's gate, so that no thread waits in one while a tile is left to take.
+// Every term gets the same kernel calls as on one thread, so the factor is
+// the same to the last bit.
+
+// What the tiles of one step read, packed by the windows of its panel.
+struct PasoCadena {
+  Empaquetado e;
+  int p0 = 0;            // the panel's first row
+  int M = 0, Mc = 0, Nc = 0, nsl = 0, nrt = 0;
+};
+
+constexpr int kPasos = 4;
+// One step's job: what its tasks read.
+struct Trabajo {
+  const struct Cadena* c = nullptr;
+  Fase fase{};
+  std::vector<std::array<int, 3>> tareas;  // (1) to (3): (row tile, first sliver, end sliver)
+  std::vector<int> duenos;
+  int n1 = 0, n2 = 0, n3 = 0;              // tiles: (1) = [0, n1), (2) = [n1, n2), (3) = [n2, n3)
+  int nvj = 0;                             // windows (4) of the job, its tasks [n2, n2 + nvj)
+  PasoCadena* ventanas = nullptr;          // the step whose panel (4) works on
+  std::atomic<int> propias_listas{0};      // tasks of (1) finished
+  std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
+  std::atomic<int> propias{0};             // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+};
+
+struct Cadena {
+  double* X = nullptr;
+  int n = 0, B = 0;
+  double tol = 0.0;
+  const int* f = nullptr;
+  int ancho = 0;         // columns of a window: whole slivers and row tiles
+  int nv = 0;            // windows of a panel
+  PasoCadena paso[kPasos];
+  // The running job and the next, which the calling thread prepares while
+  // the workers finish the running one.
+  Trabajo trabajo[2];
+};
+
+constexpr int kPanelCadena = kPanel;  // a full panel
+constexpr int kMinBandaCadena = 128;  // least band for the pipelined factorisation
+
+// The geometry and buffers of the step of the full panel from row p0.
+void prepara_paso(const Cadena& c, int p0, PasoCadena& ps) {
+  constexpr int K = kPanelCadena;
+  const int B = c.B, p1 = p0 + K;
+  ps.p0 = p0;
+  ps.M = std::min(c.n, p1 + B - 1) - p1;
+  ps.Nc = B - 1;
+  ps.Mc = std::max(0, std::min(ps.M, ps.Nc));
+  ps.nsl = (ps.Nc + kNR - 1) / kNR;
+  ps.nrt = (ps.Mc + kMR - 1) / kMR;
+  Empaquetado& e = ps.e;
+  e.W.resize(static_cast<std::size_t>(ps.nsl) * K * kNR);
+  e.L.resize(static_cast<std::size_t>(ps.nrt) * K * kMR);
+  const auto primera = [&](int col) { return c.f[p1 + col] - p0; };
+  e.fila_min.resize(static_cast<std::size_t>(ps.nrt));
+  for (int t = 0; t < ps.nrt; ++t) {
+    int m = std::numeric_limits<int>::max();
+    for (int i = t * kMR; i < std::min(ps.Mc, (t + 1) * kMR); ++i) m = std::min(m, primera(i));
+    e.fila_min[static_cast<std::size_t>(t)] = std::max({m, K + t * kMR - B + 1, 0});
+  }
+  e.col_min.resize(static_cast<std::size_t>(ps.nsl));
+  for (int s = 0; s < ps.nsl; ++s) {
+    int m = std::numeric_limits<int>::max();
+    for (int col = s * kNR; col < std::min(ps.Nc, (s + 1) * kNR); ++col) m = std::min(m, primera(col));
+    e.col_min[static_cast<std::size_t>(s)] = std::max({m, K + s * kNR - B + 1, 0});
+  }
+}
+
+// Window m of the panel of step ps: its columns factorised in a copy of the
+// panel's rows of this thread's own (their pivots, multipliers and the
+// window's terms, at the same places, so that threads on neighbouring
+// windows, whose terms share cache lines in every row, do not contend for
+// them at each update), then packed, then written back with the
+// multipliers in place of the terms they come from.
+void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
+  constexpr int K = kPanelCadena;
+  const int B = c.B, p0 = ps.p0, p1 = p0 + K;
+  const int col0 = p1 + m * c.ancho, col1 = std::min(p1 + B - 1, col0 + c.ancho);
+  thread_local std::vector<double> copia;
+  if (copia.size() < static_cast<std::size_t>(K) * B) copia.resize(static_cast<std::size_t>(K) * B);
+  const auto fila = [&](int r) { return copia.data() + static_cast<std::size_t>(r) * B; };
+  const auto origen = [&](int r) { return c.X + static_cast<std::size_t>(p0 + r) * B; };
+  for (int r = 0; r < K; ++r) {
+    const double* src = origen(r);
+    std::copy(src, src + (p1 - (p0 + r)), fila(r));  // the panel's own columns
+    const int a = col0 - (p0 + r), b = std::min(col1 - (p0 + r), B);
+    if (b > a) std::copy(src + a, src + b, fila(r) + a);
+  }
+  factoriza_ventana(copia.data(), 0, K, B, c.tol, c.f + p0, col0 - p0, col1 - p0, p0);
+
+  // Source terms of the window's slivers: W[s][p][x] = u(p, p1 + s·kNR + x).
+  Empaquetado& e = ps.e;
+  const int c0 = col0 - p1, c1 = col1 - p1;  // the window in common columns
+  // The terms past a row's reach are zeros.
+  for (int s = c0 / kNR; s < (c1 + kNR - 1) / kNR; ++s) {
+    double* w = e.W.data() + static_cast<std::size_t>(s) * K * kNR;
+    for (int p = 0; p < K; ++p, w += kNR) {
+      const int off = K - p + s * kNR;
+      const int cnt = std::max(0, std::min({kNR, B - off, ps.Nc - s * kNR}));
+      if (cnt == kNR) {
+        copia8(w, fila(p) + off);
+      } else {
+        std::copy(fila(p) + off, fila(p) + off + cnt, w);
+        std::fill(w + cnt, w + kNR, 0.0);
+      }
+    }
+  }
+  // Multipliers of the window's row tiles: L[t][p][r] = u(p, p1 + t·kMR + r) / d_p,
+  // zeros past the rows the source row reaches and for a failed pivot.
+  const int t_end = std::min(ps.nrt, (c1 + kMR - 1) / kMR);
+  for (int p = 0; p < K; ++p) {
+    const double* row = fila(p);
+    const double d = row[0];
+    const bool valido = pivote_valido(d, c.tol);
+    const int lim = valido ? std::min(ps.Mc, B - K + p) : 0;  // target rows the source row reaches
+    const double* u = row + (K - p);
+    const double rd = valido ? 1.0 / d : 0.0;
+    for (int t = c0 / kMR; t < t_end; ++t) {
+      double* l = e.L.data() + (static_cast<std::size_t>(t) * K + p) * kMR;
+      const int cnt = std::clamp(lim - t * kMR, 0, kMR);
+      for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+      for (int r = cnt; r < kMR; ++r) l[r] = 0.0;
+    }
+  }
+  for (int r = 0; r < K; ++r) {
+    double* row = fila(r);
+    const double d = row[0];
+    if (pivote_valido(d, c.tol)) {
+      const double rd = 1.0 / d;
+      const int lim = std::min({ps.Mc, B - K + r, c1});
+      for (int x = c0; x < lim; ++x) row[K - r + x] *= rd;
+    }
+    const int a = col0 - (p0 + r), b = std::min(col1 - (p0 + r), B);
+    if (b > a) std::copy(row + a, row + b, origen(r) + a);
+  }
+}
+
+// Task i of the job: the tiles (1) and (2), the windows (4), then the tiles (3).
+void tarea_cadena(void* context, int i) {
+  Trabajo& c = *static_cast<Trabajo*>(context);
+  if (i < c.n2 || i >= c.n2 + c.nvj) {
+    if (i >= c.n2) i -= c.nvj;
+    const std::array<int, 3>& task = c.tareas[static_cast<std::size_t>(i)];
+    alignas(32) double acc[kMR * kNR];
+    c.fase.tiles.fila(task[0], task[1], task[2], acc);
+    if (i < c.n1) c.propias_listas.fetch_add(1);
+    if (i < c.n2) c.primeras.fetch_add(1);
+    return;
+  }
+  // A window waits for the panel's rows to be updated and for the calling
+  // thread to factorise the panel's own columns.
+  int estado;
+  for (int k = 0; (estado = c.propias.load()) == 0 || c.primeras.load() < c.n2; ++k) {
+    if (estado == 2) break;
+    if (k % 64 == 63) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - c.n2);
+}
+
+// The tasks of the job of step ps: the tiles (1) to (3), and with llena the
+// windows of the next panel, and the threads they are meant for.
+void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads, bool llena) {
+  constexpr int K = kPanelCadena;
+  c.c = &cd;
+  c.tareas.clear();
+  c.duenos.clear();
+  c.n1 = c.n2 = c.n3 = 0;
+  c.nvj = 0;
+  if (ps.M <= 0) return;
+  const int p1 = ps.p0 + K;
+  const Teselas tiles{ps.e.W.data(), ps.e.L.data(), ps.e.fila_min.data(), ps.e.col_min.data(),
+                      cd.X + static_cast<std::size_t>(p1) * cd.B, cd.B, ps.Mc, ps.Nc, K};
+  c.fase = Fase{tiles, cd.X + static_cast<std::size_t>(ps.p0) * cd.B, K, 0, cd.tol};
+  constexpr int kSlBloque = kNC / kNR;
+  // The tiles of row tiles [t_begin, t_end) and column slivers [s_begin,
+  // s_end), in the order of one thread's product, and the threads they are
+  // meant for.
+  const auto tiles_of = [&](int t_begin, int t_end, int s_begin, int s_end, auto dueno) {
+    for (int sb = 0; sb < ps.nsl; sb += kSlBloque) {
+      const int se = std::min({ps.nsl, sb + kSlBloque, s_end});
+      for (int t = t_begin; t < std::min(ps.nrt, t_end) && t * kMR < se * kNR; ++t)
+        for (int s0 = std::max({sb, t * kMR / kNR, s_begin}); s0 < se; s0 += kSlTarea) {
+          c.tareas.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+          c.duenos.push_back(dueno(t, s0));
+        }
+    }
+  };
+  const int primeras = (kPanel + kMR - 1) / kMR;  // row tiles of the next panel
+  constexpr int propias = K / kNR;                 // slivers of its own columns
+  // The next panel's tiles in its own columns go to the calling thread,
+  // which factorises them next; the others, window by window, to the
+  // thread of the window; the later rows', a group of rows to the same
+  // thread in every step.
+  tiles_of(0, primeras, 0, propias, [](int, int) { return 0; });
+  c.n1 = static_cast<int>(c.tareas.size());
+  for (int m = 0; m < cd.nv; ++m) {
+    const int s_begin = propias + m * cd.ancho / kNR;
+    tiles_of(0, primeras, s_begin, std::min(ps.nsl, s_begin + cd.ancho / kNR),
+             [&](int, int) { return m % threads; });
+  }
+  c.n2 = static_cast<int>(c.tareas.size());
+  if (llena)
+    for (int m = 0; m < cd.nv; ++m) c.duenos.push_back(m % threads);
+  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dueno_fila(p1, p1 + t * kMR); });
+  c.n3 = static_cast<int>(c.tareas.size());
+  c.nvj = llena ? cd.nv : 0;
+  c.fase.tareas = c.tareas.data();
+}
+
+// FacAA on several threads with every panel full but perhaps the last: as
+// FacAA, the same factor, reports and progress.
+void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
+  constexpr int K = kPanelCadena;
+  Cadena c;
+  c.X = x;
+  c.n = n;
+  c.B = cx.B;
+  c.tol = cx.tol;
+  c.f = cx.f;
+  // About a window a thread, and no fewer than kVentanasMin, each of whole
+  // slivers and row tiles.
+  constexpr int kTeselasVentana = 24;
+  constexpr int kVentanasMin = 8;
+  const int cols = c.B - 1, partes = std::max(threads, kVentanasMin);
+  c.ancho = std::max(2 * kTeselasVentana, (cols + partes - 1) / partes + kTeselasVentana - 1) /
+            kTeselasVentana * kTeselasVentana;
+  c.nv = (cols + c.ancho - 1) / c.ancho;
+  // Panel 0: its own columns, then its windows as a job of their own.
+  factoriza_filas(x, 0, K, cx, K);
+  if (cx.interrumpido) return;
+  prepara_paso(c, 0, c.paso[0]);
+  {
+    Trabajo& t = c.trabajo[1];
+    t.c = &c;
+    t.tareas.clear();
+    t.duenos.clear();
+    t.n1 = t.n2 = t.n3 = 0;
+    t.nvj = c.nv;
+    for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
+    t.ventanas = &c.paso[0];
+    t.propias.store(1);
+    reparte(c.nv, t.duenos.data(), tarea_cadena, &t);
+  }
+
+  // The job of step k: its tiles, and the windows of the next panel if it is full.
+  const auto prepara = [&](int k) {
+    Trabajo& t = c.trabajo[k % 2];
+    const PasoCadena& ps = c.paso[k % kPasos];
+    const int q0 = ps.p0 + K;
+    const bool llena = std::min(n, q0 + K) - q0 == K;
+    tareas_paso(c, t, ps, threads, llena);
+    if (llena) {
+      prepara_paso(c, q0, c.paso[(k + 1) % kPasos]);
+      t.ventanas = &c.paso[(k + 1) % kPasos];
+    }
+    t.propias_listas.store(0);
+    t.primeras.store(0);
+    t.propias.store(0);
+  };
+  prepara(0);
+  for (int k = 0;; ++k) {
+    Trabajo& t = c.trabajo[k % 2];
+    const PasoCadena& ps = c.paso[k % kPasos];
+    const int q0 = ps.p0 + K, q1 = std::min(n, q0 + K);  // the next panel
+    const bool llena = q1 - q0 == K;
+    const int total = t.n3 + t.nvj;
+    if (total > 0) {
+      reparte_inicia(total, t.duenos.data(), tarea_cadena, &t, t.n2);
+      // A full panel waits for (1); a last panel that is not full is
+      // factorised whole, so it waits for (2) too.
+      if (llena) {
+        reparte_ayuda(t.n1, [](const void* p) {
+          const Trabajo& tt = *static_cast<const Trabajo*>(p);
+          return tt.propias_listas.load() == tt.n1;
+        }, &t);
+      } else {
+        reparte_ayuda(t.n2, [](const void* p) {
+          const Trabajo& tt = *static_cast<const Trabajo*>(p);
+          return tt.primeras.load() == tt.n2;
+        }, &t);
+      }
+    }
+    if (q0 < n) factoriza_filas(x, q0, q1, cx, llena ? q1 : std::numeric_limits<int>::max());
+    t.propias.store(cx.interrumpido ? 2 : 1);
+    // The next job is prepared while the workers finish this one.
+    if (llena && !cx.interrumpido) prepara(k + 1);
+    reparte_espera();
+    if (cx.interrumpido || !llena) return;
+  }
 }
 
 // First non-zero row (0-based) of every block column from LOCO.
@@ -639,6 +1010,13 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
     Diferido& d;
     ~Junta() { d.espera(); }
   } junta{d};
+  // On several threads a wide band goes panel after panel through the
+  // pipelined jobs above.
+  const int threads = hilos_en_uso();
+  if (threads > 1 && NBANDA >= kMinBandaCadena && n >= 2 * kPanelCadena) {
+    factoriza_en_cadena(x, n, cx, threads);
+    return;
+  }
   for (int p0 = 0; p0 < n; p0 += kPanel) {
     const int p1 = std::min(n, p0 + kPanel);
     factoriza_filas(x, p0, p1, cx);

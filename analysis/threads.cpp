@@ -64,6 +64,7 @@ bool spin_until(Ready ready) {
 struct alignas(64) Lista {
   std::atomic<std::uint64_t> state{0};
   std::atomic<int> begin{0}, end{0};
+  std::atomic<int> corte{0};  // the first position whose task is past the job's gate
 };
 
 constexpr std::uint64_t estado(std::uint32_t generation, std::uint32_t next) {
@@ -84,11 +85,13 @@ class Pool {
   }
 
   void run(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
-    finish(post(n, threads, owner, task, context));
+    finish(post(n, threads, owner, task, context, n));
   }
 
-  // Posts a job and wakes the workers; its generation.
-  std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context) {
+  // Posts a job and wakes the workers; its generation.  The tasks from gate
+  // on are taken only once no task before it is left to take.
+  std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context,
+                     int gate) {
     ensure(threads - 1);
     threads = std::min(threads, static_cast<int>(workers_.size()) + 1);
     const std::uint32_t g = generation_.load() + 1;
@@ -112,6 +115,7 @@ class Pool {
         lists_[k].end.store(count[static_cast<std::size_t>(k) + 1]);
       }
       for (int i = 0; i < n; ++i) order_[static_cast<std::size_t>(count[static_cast<std::size_t>(mine(i))]++)] = i;
+      for (int k = 0; k < threads; ++k) lists_[k].corte.store(posicion(lists_[k], gate));
       done_.store(0);
       for (int k = 0; k < threads; ++k)
         lists_[k].state.store(estado(g, static_cast<std::uint32_t>(lists_[k].begin.load())));
@@ -129,6 +133,28 @@ class Pool {
     wait_for([&] { return done_.load() == n_; });
   }
 
+  // Runs tasks of job g before limit, taken in the lists' order, until
+  // ready() holds; when none is left to take, waits for it.  Called by the
+  // thread that posted the job.
+  template <class Ready>
+  void help(std::uint32_t g, int limit, Ready ready) {
+    const int threads = threads_.load();
+    int bound[kMaxHilos];
+    for (int j = 0; j < threads; ++j) bound[j] = posicion(lists_[j], limit);
+    while (!ready()) {
+      bool took = false;
+      for (int j = 0; j < threads && !ready(); ++j)
+        for (int p; !ready() && (p = take(lists_[j], g, bound[j])) >= 0;) {
+          execute(p);
+          took = true;
+        }
+      if (!took) {
+        wait_for(ready);
+        return;
+      }
+    }
+  }
+
  private:
   // Spins a while, then sleeps, until ready() holds.
   template <class Ready>
@@ -138,32 +164,50 @@ class Pool {
     while (!ready()) finished_.wait_for(lock, std::chrono::milliseconds(1), ready);
   }
 
-  // Takes the next task of list l for job g; -1 when the list is empty or
-  // belongs to another job.
-  int take(Lista& l, std::uint32_t g) {
+  // The first position of list l (of the job being posted, or posted by
+  // the calling thread) whose task comes at or after limit: a list holds
+  // its tasks in order.
+  int posicion(const Lista& l, int limit) const {
+    int p = l.begin.load();
+    const int end = l.end.load();
+    while (p < end && order_[static_cast<std::size_t>(p)] < limit) ++p;
+    return p;
+  }
+
+  // Takes the next task of list l for job g if its position comes before
+  // bound; -1 when there is none such or the list belongs to another job.
+  // Only a successful take reads the job's order: a thread that comes late
+  // never reads it while the next job is posted.
+  int take(Lista& l, std::uint32_t g, int bound) {
     std::uint64_t s = l.state.load();
     for (;;) {
       if (static_cast<std::uint32_t>(s >> 32) != g) return -1;
       const std::uint32_t next = static_cast<std::uint32_t>(s);
-      if (next == kCerrada || static_cast<int>(next) >= l.end.load()) return -1;
+      if (next == kCerrada || static_cast<int>(next) >= std::min(bound, l.end.load())) return -1;
       if (l.state.compare_exchange_weak(s, estado(g, next + 1))) return static_cast<int>(next);
     }
   }
 
-  // Runs thread k's tasks of job g, then whatever the others have not taken yet.
+  // Runs the task at position p of the current job.
+  void execute(int p) {
+    // A task taken keeps the job open: what it reads stays until it is done.
+    const int n = n_;
+    task_(context_, order_[static_cast<std::size_t>(p)]);
+    if (done_.fetch_add(1) + 1 == n) {
+      std::lock_guard<std::mutex> lock(m_);
+      finished_.notify_all();
+    }
+  }
+
+  // Runs thread k's tasks of job g, then whatever the others have not taken
+  // yet: those before the job's gate first, then the rest.
   void work(int k, std::uint32_t g) {
     const int threads = threads_.load();
     if (k >= threads) return;  // not asked to help with this job
-    for (int j = 0; j < threads; ++j) {
-      Lista& l = lists_[(k + j) % threads];
-      for (int p; (p = take(l, g)) >= 0;) {
-        // A task taken keeps the job open: what it reads stays until it is done.
-        const int n = n_;
-        task_(context_, order_[static_cast<std::size_t>(p)]);
-        if (done_.fetch_add(1) + 1 == n) {
-          std::lock_guard<std::mutex> lock(m_);
-          finished_.notify_all();
-        }
+    for (const bool gated : {true, false}) {
+      for (int j = 0; j < threads; ++j) {
+        Lista& l = lists_[(k + j) % threads];
+        for (int p; (p = take(l, g, gated ? l.corte.load() : l.end.load())) >= 0;) execute(p);
       }
     }
   }
@@ -242,15 +286,21 @@ void reparte(int n, const int* owner, void (*task)(void* context, int i), void* 
   pool().run(n, threads, owner, task, context);
 }
 
-void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context) {
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context,
+                    int compuerta) {
   reparte_espera();
   const int threads = std::min(hilos_en_uso(), n);
   if (threads <= 1) {
     for (int i = 0; i < n; ++i) task(context, i);
     return;
   }
-  pendiente.generation = pool().post(n, threads, owner, task, context);
+  pendiente.generation = pool().post(n, threads, owner, task, context, std::min(compuerta, n));
   pendiente.activo = true;
+}
+
+void reparte_ayuda(int limite, bool (*listo)(const void* context), const void* context) {
+  if (!pendiente.activo) return;
+  pool().help(pendiente.generation, limite, [&] { return listo(context); });
 }
 
 void reparte_espera() {

@@ -13,6 +13,7 @@
 // computations then take their single-thread road.
 #pragma once
 
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -42,9 +43,17 @@ void reparte(int n, const int* owner, void (*task)(void* context, int i), void* 
 // it help with what is left and return when every task has run.  The tasks
 // and their context must stand until then; a reparte meanwhile runs its
 // tasks in the calling thread, one after another.  On one thread the tasks
-// run here and now.
-void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context);
+// run here and now.  The tasks from compuerta on are taken only once no
+// task before it is left to take.
+void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context,
+                    int compuerta = std::numeric_limits<int>::max());
 void reparte_espera();
+
+// While a job posted by reparte_inicia is pending: the calling thread runs
+// its tasks before limite, in the order of each thread's list, until
+// listo(context) holds, and waits for it once none is left to take.  The
+// tasks it skips stay for the others and for reparte_espera.
+void reparte_ayuda(int limite, bool (*listo)(const void* context), const void* context);
 
 template <class F>
 void reparte(int n, const int* owner, F&& f) {

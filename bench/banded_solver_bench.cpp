@@ -11,7 +11,9 @@
 //
 // Cases: full bands (n, B) = (10000, 100), (20000, 300), (40000, 600); a
 // skyline of the same band whose columns start at random heights (the
-// profile LOCO skips what dpbtrf computes); the solution of one load vector
+// profile LOCO skips what dpbtrf computes); (40000, 600) on several threads
+// and the band of the 20-bay space truss (26460, 1392) on 1 and 8; the
+// solution of one load vector
 // (RedVecC and Desps against dpbtrs); and the out-of-core factorisation and
 // solution through their work files with 2, 4 and 8 blocks.  Flops are
 // counted as n·(B-1)² for every factorisation and 4·n·B for a solution.
@@ -390,8 +392,11 @@ void registra() {
   auto factorizaciones = [&](benchmark::internal::Benchmark* b, bool multihilo) {
     for (auto [n, B] : kTamanos) b->Args({n, B, 0, 1});
     b->Args({20000, 300, 1, 1});  // skyline
-    if (multihilo)
+    if (multihilo) {
       for (int t : hilos_probados()) b->Args({40000, 600, 0, t});
+      // The band of the 20-bay space truss (26,460 equations).
+      for (int t : {1, 8}) b->Args({26460, 1392, 0, t});
+    }
     comun(b);
   };
   auto soluciones = [&](benchmark::internal::Benchmark* b) {

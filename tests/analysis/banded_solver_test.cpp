@@ -268,8 +268,9 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
 }
 
 // The factor, the smallest pivot and the pivot reports do not depend on the
-// thread count: a band wide enough for the shared products, with a profile
-// and with rows whose pivots fail, in core and in three blocks.
+// thread count: a band wide enough for the shared products and the shared
+// panels, with a profile and with rows whose pivots fail, in core and out of
+// core, in blocks that end with a whole panel (640) or with part of one.
 TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
   struct Restore {
     ~Restore() { analysis::HILOS_CALCULO = {}; }
@@ -278,7 +279,7 @@ TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
   for (const bool profile : {false, true}) {
     Banda b = banda_aleatoria(1200, 160, profile, 5u);
     for (int e : {300, 301, 777}) b.at(e, e) = 0.0;  // pivots that fail
-    for (const int neqb : {1200, 400}) {
+    for (const int neqb : {1200, 400, 640}) {
       std::vector<double> first;
       double first_pivmin = 0.0;
       std::vector<std::string> first_reports;
@@ -400,6 +401,26 @@ TEST_F(Solver, ProgressEvery5000EquationsAndInterruption) {
   EXPECT_EQ(core::STATUS, 10);
   EXPECT_EQ(analysis::BLOQUES.rga[pos_banda(5001, 1, 2)], b.X[pos_banda(5001, 1, 2)]);
   EXPECT_NE(analysis::BLOQUES.rga[pos_banda(4000, 2, 2)], b.X[pos_banda(4000, 2, 2)]);
+}
+
+// "Finalizar proceso actual" while the threads share the panels: the
+// factorisation stops at the same pump as on one thread, and the workers
+// waiting for the panel are let go.
+TEST_F(Solver, InterruptionOnSeveralThreads) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  nudos_con_dos_ecuaciones(2600);
+  const Banda b = banda_aleatoria(5200, 160, false, 7u);
+  on_pump_ = [](int) { core::STATUS = 10; };
+  for (const int threads : {1, 8}) {
+    analysis::HILOS_CALCULO.Hilos = threads;
+    core::STATUS = 0;
+    status_.clear();
+    EXPECT_EQ(triangulariza(b, b.n), 0) << threads;
+    EXPECT_EQ(core::STATUS, 10) << threads;
+    EXPECT_EQ(status_, (std::vector<std::string>{"FacAA, bq:   1/   1, Ec:  5000/  5200"})) << threads;
+  }
 }
 
 TEST_F(Solver, FileFailuresAreReported) {

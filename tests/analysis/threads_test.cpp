@@ -1,7 +1,8 @@
 // The worker threads: jobs posted back to back, of every size and with the
 // tasks meant for any thread, run each of their tasks exactly once and only
 // with their own context, also when workers wake late or are held up
-// between two tasks.
+// between two tasks; a posted job's gate and the calling thread's help with
+// its first tasks.
 #include "analysis/threads.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,61 @@ TEST(Threads, EveryTaskOfEveryJobRunsOnceWithItsOwnJob) {
       ASSERT_EQ(foreign.load(), 0) << threads << " threads, job " << job;
       for (int i = 0; i < n; ++i)
         ASSERT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << threads << " threads, job " << job << ", task " << i;
+    }
+  }
+}
+
+// The protocol of a pipelined job: the calling thread helps with the tasks
+// before n1 until they have ended, then does its own work, which the tasks
+// past the gate wait for.  The calling thread runs none past n1 while it
+// helps (one past the gate would wait for it for ever), its help ends only
+// once those before n1 have ended, and every task runs once.
+TEST(Threads, GateAndHelpOfAPostedJob) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  std::mt19937 rng(11);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (const int threads : {2, 3, 8}) {
+    analysis::HILOS_CALCULO.Hilos = threads;
+    for (int job = 0; job < 500; ++job) {
+      const int n1 = 1 + static_cast<int>(rng() % 10);
+      const int gate = n1 + static_cast<int>(rng() % 20);
+      const int n = gate + 1 + static_cast<int>(rng() % 10);
+      std::vector<int> owners(static_cast<std::size_t>(n));
+      for (int& o : owners) o = static_cast<int>(rng() % 8);
+      struct Estado {
+        int n1, gate;
+        std::vector<std::atomic<int>> runs;
+        std::atomic<int> first_done{0}, released{0};
+        std::atomic<int> helped_past{0}, waited_unreleased{0};
+        std::atomic<bool> helping{true};
+        std::thread::id caller;
+      } st{n1, gate, std::vector<std::atomic<int>>(static_cast<std::size_t>(n)), {}, {}, {}, {}, {}, caller};
+      analysis::reparte_inicia(
+          n, owners.data(),
+          [](void* c, int i) {
+            Estado& e = *static_cast<Estado*>(c);
+            e.runs[static_cast<std::size_t>(i)].fetch_add(1);
+            if (e.helping.load() && std::this_thread::get_id() == e.caller && i >= e.n1) e.helped_past.fetch_add(1);
+            if (i < e.gate) {
+              if (i < e.n1) e.first_done.fetch_add(1);
+              return;
+            }
+            while (e.released.load() == 0) std::this_thread::yield();  // waits for the caller
+          },
+          &st, gate);
+      analysis::reparte_ayuda(
+          n1, [](const void* c) { const Estado& e = *static_cast<const Estado*>(c); return e.first_done.load() == e.n1; },
+          &st);
+      st.helping.store(false);
+      if (st.first_done.load() != n1) st.waited_unreleased.fetch_add(1);
+      st.released.store(1);
+      analysis::reparte_espera();
+      ASSERT_EQ(st.helped_past.load(), 0) << threads << " threads, job " << job;
+      ASSERT_EQ(st.waited_unreleased.load(), 0) << threads << " threads, job " << job;
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(st.runs[static_cast<std::size_t>(i)].load(), 1) << threads << " threads, job " << job << ", task " << i;
     }
   }
 }
