@@ -601,10 +601,11 @@ void factoriza_ventana(double* X, int q0, int q1, int B, double tol, const int* 
 // back, so that the next step's tiles need nothing more.  The calling
 // thread helps with (1), factorises the next panel in its own columns
 // (pivots, reports and progress stay with it), then helps with what is
-// left.  A window waits for that and for (2); the windows come after the
-// job's gate, so that no thread waits in one while a tile is left to take.
-// Every term gets the same kernel calls as on one thread, so the factor is
-// the same to the last bit.
+// left.  A window waits for that and for (2).  The windows come after the
+// job's gate, so that a thread takes one only once every tile of (1) and
+// (2) has been taken, and before the tiles (3), so that a window is not
+// left for the end of the step.  Every term gets the same kernel calls as
+// on one thread, so the factor is the same to the last bit.
 
 // What the tiles of one step read, packed by the windows of its panel.
 struct PasoCadena {
@@ -867,6 +868,17 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
     t.propias.store(0);
   };
   prepara(0);
+  // A job still pending on the way out (a failed allocation while the next
+  // job is prepared) lets its windows go and is joined before its context goes.
+  struct Junta {
+    Trabajo* t = nullptr;
+    ~Junta() {
+      if (t == nullptr) return;
+      int esperando = 0;
+      t->propias.compare_exchange_strong(esperando, 2);
+      reparte_espera();
+    }
+  } junta;
   for (int k = 0;; ++k) {
     Trabajo& t = c.trabajo[k % 2];
     const PasoCadena& ps = c.paso[k % kPasos];
@@ -875,6 +887,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
     const int total = t.n3 + t.nvj;
     if (total > 0) {
       reparte_inicia(total, t.duenos.data(), tarea_cadena, &t, t.n2);
+      junta.t = &t;
       // A full panel waits for (1); a last panel that is not full is
       // factorised whole, so it waits for (2) too.
       if (llena) {
@@ -894,6 +907,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
     // The next job is prepared while the workers finish this one.
     if (llena && !cx.interrumpido) prepara(k + 1);
     reparte_espera();
+    junta.t = nullptr;
     if (cx.interrumpido || !llena) return;
   }
 }
