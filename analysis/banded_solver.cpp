@@ -236,6 +236,78 @@ struct Teselas {
   }
 };
 
+// The packing of a product's source rows, whose term t of row p (at
+// S + p·B) lies in source column p + t; common column c' is source column
+// c0 + c'.
+//
+// Source terms of rows [k0, k1) for the column slivers [s_begin, s_end):
+// W[s][p - k0][x] = u(p, c0 + s·kNR + x), zeros past a row's reach and past
+// common column Nc.
+void empaqueta_fuente(const double* S, int B, int c0, int k0, int k1, int Nc, int s_begin, int s_end,
+                      double* W) {
+  const int kk = k1 - k0;
+  for (int s = s_begin; s < s_end; ++s) {
+    double* w = W + static_cast<std::size_t>(s) * kk * kNR;
+    const int cs = s * kNR;
+    for (int p = k0; p < k1; ++p, w += kNR) {
+      const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
+      const int cnt = std::max(0, std::min({kNR, B - off, Nc - cs}));
+      if (cnt == kNR) {
+        copia8(w, S + static_cast<std::size_t>(p) * B + off);
+        continue;
+      }
+      if (cnt > 0) std::copy_n(S + static_cast<std::size_t>(p) * B + off, cnt, w);
+      std::fill(w + cnt, w + kNR, 0.0);
+    }
+  }
+}
+
+// Multipliers of rows [p_begin, p_end) (of the chunk from k0, kk rows) for
+// the row tiles [t_begin, t_end): L[t][p - k0][r] = u(p, c0 + t·kMR + r) / d_p
+// (the terms as they stand when they are multipliers already), zeros past
+// the Mc target rows and the row's reach, and for a failed pivot.
+void empaqueta_multiplicadores(const double* S, int B, int c0, int k0, int kk, int p_begin, int p_end,
+                               int Mc, int t_begin, int t_end, double tol, bool formados, double* L) {
+  for (int p = p_begin; p < p_end; ++p) {
+    const double* row = S + static_cast<std::size_t>(p) * B;
+    const double d = row[0];
+    const bool valido = pivote_valido(d, tol);
+    const int lim = valido ? std::min(Mc, B - c0 + p) : 0;  // target rows the source row reaches
+    const double* u = row + (c0 - p);
+    const double rd = valido ? 1.0 / d : 0.0;
+    for (int t = t_begin; t < t_end; ++t) {
+      double* l = L + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+      const int cnt = std::clamp(lim - t * kMR, 0, kMR);
+      if (formados) {
+        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r];
+      } else {
+        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+      }
+      for (int r = cnt; r < kMR; ++r) l[r] = 0.0;
+    }
+  }
+}
+
+// The first contributing source row (less k0) of each row tile [0, nrt)
+// and of each column sliver [s0, nsl): the profile's (primera(c'), the
+// first source row with a term in common column c'), the band's reach, k0.
+template <class Primera>
+void primeras_contribuciones(Empaquetado& e, Primera primera, int Mc, int Nc, int nrt, int nsl, int s0,
+                             int c0, int B, int k0) {
+  e.fila_min.resize(static_cast<std::size_t>(nrt));
+  for (int t = 0; t < nrt; ++t) {
+    int m = std::numeric_limits<int>::max();
+    for (int i = t * kMR; i < std::min(Mc, (t + 1) * kMR); ++i) m = std::min(m, primera(i));
+    e.fila_min[static_cast<std::size_t>(t)] = std::max({m, c0 + t * kMR - B + 1, k0}) - k0;
+  }
+  e.col_min.resize(static_cast<std::size_t>(nsl));
+  for (int s = s0; s < nsl; ++s) {
+    int m = std::numeric_limits<int>::max();
+    for (int c = s * kNR; c < std::min(Nc, (s + 1) * kNR); ++c) m = std::min(m, primera(c));
+    e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
+  }
+}
+
 // What the tasks of a product read: its tiles, and the source rows whose
 // terms in the target rows' columns become their multipliers.
 struct Fase {
@@ -360,44 +432,10 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
 
     // Source terms, sliver by sliver: W[s][p][c] = u(k0 + p, c0 + s·kNR + c).
     const auto pack_W = [&](int s_begin, int s_end) {
-      double* w = e.W.data() + static_cast<std::size_t>(s_begin) * kk * kNR;
-      std::fill(w, w + static_cast<std::size_t>(s_end - s_begin) * kk * kNR, 0.0);
-      for (int s = s_begin; s < s_end; ++s) {
-        const int cs = s * kNR;
-        for (int p = k0; p < k1; ++p, w += kNR) {
-          const int off = c0 - p + cs;  // offset of column cs in row p (>= 1)
-          const int cnt = std::min({kNR, B - off, Nc - cs});
-          if (cnt <= 0) continue;
-          const double* src = S + static_cast<std::size_t>(p) * B + off;
-          if (cnt == kNR) {
-            copia8(w, src);
-          } else {
-            for (int c = 0; c < cnt; ++c) w[c] = src[c];
-          }
-        }
-      }
+      empaqueta_fuente(S, B, c0, k0, k1, Nc, s_begin, s_end, e.W.data());
     };
-    // Multipliers, tile by tile: L[t][p][r] = u(k0 + p, c0 + t·kMR + r) / d_p.
     const auto pack_L = [&](int p_begin, int p_end) {
-      for (int p = p_begin; p < p_end; ++p) {
-        for (int t = 0; t < nrt; ++t)
-          std::fill_n(e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR, kMR, 0.0);
-        const double* row = S + static_cast<std::size_t>(p) * B;
-        const double d = row[0];
-        if (!pivote_valido(d, tol)) continue;
-        const int lim = std::min(Mc, B - c0 + p);  // target rows the source row reaches
-        const double* u = row + (c0 - p);
-        const double rd = 1.0 / d;
-        for (int t = 0; t * kMR < lim; ++t) {
-          double* l = e.L.data() + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-          const int cnt = std::min(kMR, lim - t * kMR);
-          if (v.formados) {
-            for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r];
-          } else {
-            for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
-          }
-        }
-      }
+      empaqueta_multiplicadores(S, B, c0, k0, kk, p_begin, p_end, Mc, 0, nrt, tol, v.formados, e.L.data());
     };
     e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
     e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
@@ -415,19 +453,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
           pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea));
       });
     }
-    // First contributing source row of each tile (profile and reach).
-    e.fila_min.resize(static_cast<std::size_t>(nrt));
-    for (int t = 0; t < nrt; ++t) {
-      int m = std::numeric_limits<int>::max();
-      for (int i = t * kMR; i < std::min(Mc, (t + 1) * kMR); ++i) m = std::min(m, primera(i));
-      e.fila_min[static_cast<std::size_t>(t)] = std::max({m, c0 + t * kMR - B + 1, k0}) - k0;
-    }
-    e.col_min.resize(static_cast<std::size_t>(nsl));
-    for (int s = s0; s < nsl; ++s) {
-      int m = std::numeric_limits<int>::max();
-      for (int c = s * kNR; c < std::min(Nc, (s + 1) * kNR); ++c) m = std::min(m, primera(c));
-      e.col_min[static_cast<std::size_t>(s)] = std::max({m, c0 + s * kNR - B + 1, k0}) - k0;
-    }
+    primeras_contribuciones(e, primera, Mc, Nc, nrt, nsl, s0, c0, B, k0);
 
     const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
     Fase fase{tiles, S, c0, k0, tol};
@@ -658,19 +684,7 @@ void prepara_paso(const Cadena& c, int p0, PasoCadena& ps) {
   Empaquetado& e = ps.e;
   e.W.resize(static_cast<std::size_t>(ps.nsl) * K * kNR);
   e.L.resize(static_cast<std::size_t>(ps.nrt) * K * kMR);
-  const auto primera = [&](int col) { return c.f[p1 + col] - p0; };
-  e.fila_min.resize(static_cast<std::size_t>(ps.nrt));
-  for (int t = 0; t < ps.nrt; ++t) {
-    int m = std::numeric_limits<int>::max();
-    for (int i = t * kMR; i < std::min(ps.Mc, (t + 1) * kMR); ++i) m = std::min(m, primera(i));
-    e.fila_min[static_cast<std::size_t>(t)] = std::max({m, K + t * kMR - B + 1, 0});
-  }
-  e.col_min.resize(static_cast<std::size_t>(ps.nsl));
-  for (int s = 0; s < ps.nsl; ++s) {
-    int m = std::numeric_limits<int>::max();
-    for (int col = s * kNR; col < std::min(ps.Nc, (s + 1) * kNR); ++col) m = std::min(m, primera(col));
-    e.col_min[static_cast<std::size_t>(s)] = std::max({m, K + s * kNR - B + 1, 0});
-  }
+  primeras_contribuciones(e, [&](int col) { return c.f[p1 + col] - p0; }, ps.Mc, ps.Nc, ps.nrt, ps.nsl, 0, K, B, 0);
 }
 
 // Window m of the panel of step ps: its columns factorised in a copy of the
@@ -695,40 +709,13 @@ void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
   }
   factoriza_ventana(copia.data(), 0, K, B, c.tol, c.f + p0, col0 - p0, col1 - p0, p0);
 
-  // Source terms of the window's slivers: W[s][p][x] = u(p, p1 + s·kNR + x).
+  // The window's source term slivers and multiplier row tiles, from the
+  // copy (the panel's first row at its start; common column 0 is p1).
   Empaquetado& e = ps.e;
   const int c0 = col0 - p1, c1 = col1 - p1;  // the window in common columns
-  // The terms past a row's reach are zeros.
-  for (int s = c0 / kNR; s < (c1 + kNR - 1) / kNR; ++s) {
-    double* w = e.W.data() + static_cast<std::size_t>(s) * K * kNR;
-    for (int p = 0; p < K; ++p, w += kNR) {
-      const int off = K - p + s * kNR;
-      const int cnt = std::max(0, std::min({kNR, B - off, ps.Nc - s * kNR}));
-      if (cnt == kNR) {
-        copia8(w, fila(p) + off);
-      } else {
-        std::copy(fila(p) + off, fila(p) + off + cnt, w);
-        std::fill(w + cnt, w + kNR, 0.0);
-      }
-    }
-  }
-  // Multipliers of the window's row tiles: L[t][p][r] = u(p, p1 + t·kMR + r) / d_p,
-  // zeros past the rows the source row reaches and for a failed pivot.
-  const int t_end = std::min(ps.nrt, (c1 + kMR - 1) / kMR);
-  for (int p = 0; p < K; ++p) {
-    const double* row = fila(p);
-    const double d = row[0];
-    const bool valido = pivote_valido(d, c.tol);
-    const int lim = valido ? std::min(ps.Mc, B - K + p) : 0;  // target rows the source row reaches
-    const double* u = row + (K - p);
-    const double rd = valido ? 1.0 / d : 0.0;
-    for (int t = c0 / kMR; t < t_end; ++t) {
-      double* l = e.L.data() + (static_cast<std::size_t>(t) * K + p) * kMR;
-      const int cnt = std::clamp(lim - t * kMR, 0, kMR);
-      for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
-      for (int r = cnt; r < kMR; ++r) l[r] = 0.0;
-    }
-  }
+  empaqueta_fuente(copia.data(), B, K, 0, K, ps.Nc, c0 / kNR, (c1 + kNR - 1) / kNR, e.W.data());
+  empaqueta_multiplicadores(copia.data(), B, K, 0, K, 0, K, ps.Mc, c0 / kMR,
+                            std::min(ps.nrt, (c1 + kMR - 1) / kMR), c.tol, false, e.L.data());
   for (int r = 0; r < K; ++r) {
     double* row = fila(r);
     const double d = row[0];
