@@ -116,6 +116,7 @@ int UlvoNLIncV() {
   };
 
   for (;;) {
+    if (pump.atiende()) return abandona();
     // 1-4.
     if (halving) dl *= 0.5;
     ea.DeltaLambda = dl;

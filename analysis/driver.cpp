@@ -149,7 +149,8 @@ void AnalisisLineal(int report) {
     if (step(5)) {
       BLOQUES.FactorEnMemoria = 0;  // the matrix in rga is about to change
       mEnsamMRE(ok, report);
-      if (core::STATUS != 0) core::STATUS = 1;
+      // A failure of the assembly is 1; a stop the user asked for stays his.
+      if (core::STATUS != 0 && core::STATUS != 10) core::STATUS = 1;
       if (stopped(5)) return;
     }
     if (step(6)) {
@@ -306,7 +307,10 @@ void ULVOAN(int report) {
     core::AVISOS_T("ERROR_NoA", std::string("Tipo de análisis *"_l1) + tipan + std::string("* no válido"_l1));
     core::STATUS = 1;
   }
-  if (core::STATUS != 0 && core::same_text(input::ParamsCP.TIPEJ.substr(0, 4), "AMEF"))
+  // A stop the user asked for ("Finalizar proceso actual", the nonlinear
+  // dialog's stop) has been told as such: it is no error of the analysis.
+  const bool stopped = core::STATUS == 10 || core::STATUS == 3;
+  if (core::STATUS != 0 && !stopped && core::same_text(input::ParamsCP.TIPEJ.substr(0, 4), "AMEF"))
     core::AVISOS_T("ERROR_NoA", "** ERROR ** en el análisis"_l1);
   if (prefix.restore() != 0) core::ErrorIrrecuperable("ULVOAN");
 }

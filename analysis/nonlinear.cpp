@@ -67,6 +67,11 @@ VigilanciaBomba::VigilanciaBomba() {
   };
 }
 
+bool VigilanciaBomba::atiende() const {
+  core::call_hook(core::HOOKS.ProcesarMensaje);
+  return core::STATUS != 0 && interrumpido_;
+}
+
 VigilanciaBomba::~VigilanciaBomba() {
   if (previa_) core::HOOKS.ProcesarMensaje = std::move(*previa_);
 }
@@ -351,6 +356,8 @@ int UlvoNLInc() {
   const auto libre = [&] { return nl.Paso <= nl.PararEnPaso && nl.Incrementos <= nl.PararEnIncremento; };
 
   while (nl.Paso <= nl.MaxPasos) {
+    // The dialog serves the messages between steps; without it the step does.
+    if (!dialogo && pump.atiende()) return abandona();
     // 1. The first geometric stiffness uses the linear forces of the first increment.
     if (nl.Incrementos == 0 && axial) {
       if (escala_array("CARGA_T", dl, VC) != Busqueda::Encontrada) return fallo_pool();

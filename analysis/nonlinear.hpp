@@ -74,6 +74,10 @@ class VigilanciaBomba {
   VigilanciaBomba(const VigilanciaBomba&) = delete;
   VigilanciaBomba& operator=(const VigilanciaBomba&) = delete;
   bool interrumpido() const { return interrumpido_; }
+  // One call of the message pump at the start of a step, so that a run of
+  // many small steps still serves "Finalizar proceso actual"; true when the
+  // user stopped the process there.
+  bool atiende() const;
 
  private:
   bool interrumpido_ = false;

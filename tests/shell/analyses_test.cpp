@@ -101,6 +101,26 @@ std::string plate_with_tie(bool bar_first) {
          ">CARGAS\nESTADO \"Carga\"\nCARGAS EN NUDOS\n2 0 -1000 0\n*FIN\n";
 }
 
+// "Finalizar proceso actual" while the bisection runs many small steps: the
+// steps serve the messages, so the analysis stops at the next one, without
+// its closing notice and without results.
+TEST_F(Analyses, TheUserStopsTheCriticalFactorBetweenItsSteps) {
+  for (const char* method : {"INC1", "INC2"}) {
+    SCOPED_TRACE(method);
+    ASSERT_EQ(analyse("columna.dvt", column(method, 400, "10.0"), "menu 40120\ndurante 3 menu 4001\n"), 0);
+    const std::vector<std::string> transcript = file("transcripcion.txt");
+    EXPECT_GE(find_line(transcript, "Caja: [Atenci\xC3\xB3n] (exclamation) Proceso interrumpido"), 0);
+    EXPECT_LT(find_line(transcript, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
+    EXPECT_LT(find_line(file("Resultados/COLUMNA.avs"), " Iter:"), 0);
+    // The stop is the only box: neither a fatal report nor an error of the analysis.
+    for (const std::string& line : transcript) {
+      if (line.starts_with("Caja: ")) {
+        EXPECT_NE(line.find("Proceso interrumpido"), std::string::npos) << line;
+      }
+    }
+  }
+}
+
 TEST_F(Analyses, AModelOfBarsAndPlaneElementsAnalyses) {
   for (const bool bar_first : {true, false}) {
     SCOPED_TRACE(bar_first ? "bar first" : "plate first");

@@ -230,7 +230,10 @@ TEST(Stops, TheUserStopsTheAssemblyTheTriangularisationOrTheSolution) {
     }
     EXPECT_EQ(t[static_cast<std::size_t>(last)], "Estado: 6 \"" + c.last + "\"");
     EXPECT_LT(find_line(t, "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
-    for (const std::string& b : with_prefix(t, "Caja: ")) EXPECT_EQ(b.find("irrecuperable"), std::string::npos) << b;
+    for (const std::string& b : with_prefix(t, "Caja: ")) {
+      EXPECT_EQ(b.find("irrecuperable"), std::string::npos) << b;
+      EXPECT_EQ(b.find("ERROR"), std::string::npos) << b;  // a stop is no error of the analysis
+    }
     EXPECT_EQ(shell_test::read_file(dir / "Resultados" / "BARRA.rst").find("D E S P L A Z A M I E N T O S"),
               std::string::npos);
   }
