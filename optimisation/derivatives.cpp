@@ -22,7 +22,7 @@
 #include "optimisation/scaling.hpp"
 #include "problems/two_foundations.hpp"
 #include "results/displacement_info.hpp"
-#include "solvers/sensitivities/sensitivities.hpp"
+#include "sensitivities/sensitivities.hpp"
 
 namespace optimisation {
 

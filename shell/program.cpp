@@ -48,7 +48,7 @@
 #include "platform/editor.hpp"
 #include "optimisation/evaluation.hpp"
 #include "problems/drawings.hpp"
-#include "solvers/sensitivities/shape_m2.hpp"
+#include "sensitivities/shape_m2.hpp"
 #include "problems/legs_evaluation.hpp"
 #include "problems/problem_frame.hpp"
 #include "analysis/renumbering.hpp"

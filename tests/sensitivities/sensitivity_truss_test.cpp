@@ -15,9 +15,9 @@
 
 #include "core/format.hpp"
 #include "core/units.hpp"
-#include "solver_fixture.hpp"
-#include "solvers/sensitivities/constraint_derivatives.hpp"
-#include "solvers/sensitivities/kernels.hpp"
+#include "solvers/solver_fixture.hpp"
+#include "sensitivities/constraint_derivatives.hpp"
+#include "sensitivities/kernels.hpp"
 
 namespace {
 

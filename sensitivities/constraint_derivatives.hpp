@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "solvers/sensitivities/bars.hpp"
+#include "sensitivities/bars.hpp"
 
 namespace sensitivities {
 

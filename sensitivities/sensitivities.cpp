@@ -1,5 +1,5 @@
 // The analytic design sensitivities over the pool.
-#include "solvers/sensitivities/sensitivities.hpp"
+#include "sensitivities/sensitivities.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,8 @@
 #include "results/constraint_info.hpp"
 #include "results/displacement_info.hpp"
 #include "results/force_info.hpp"
-#include "solvers/sensitivities/constraint_derivatives.hpp"
-#include "solvers/sensitivities/kernels.hpp"
+#include "sensitivities/constraint_derivatives.hpp"
+#include "sensitivities/kernels.hpp"
 
 namespace sensitivities {
 

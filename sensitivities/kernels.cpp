@@ -1,5 +1,5 @@
 // Geometric and stiffness derivative kernels of pinned-bar structures.
-#include "solvers/sensitivities/kernels.hpp"
+#include "sensitivities/kernels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Design sensitivities of a pinned-bar structure over plain arrays.
-#include "solvers/sensitivities/bars.hpp"
+#include "sensitivities/bars.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "solvers/sensitivities/kernels.hpp"
+#include "sensitivities/kernels.hpp"
 
 namespace sensitivities {
 

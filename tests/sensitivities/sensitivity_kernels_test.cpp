@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "solver_fixture.hpp"
-#include "solvers/sensitivities/kernels.hpp"
+#include "solvers/solver_fixture.hpp"
+#include "sensitivities/kernels.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "solvers/sensitivities/shape_m2.hpp"
+#include "sensitivities/shape_m2.hpp"
 
 namespace {
 

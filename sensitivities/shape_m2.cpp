@@ -1,5 +1,5 @@
 // The built-in shape model "m2".
-#include "solvers/sensitivities/shape_m2.hpp"
+#include "sensitivities/shape_m2.hpp"
 
 #include <algorithm>
 #include <cmath>

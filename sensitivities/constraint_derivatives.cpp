@@ -1,6 +1,6 @@
 // The constraint derivatives of a pinned-bar structure, direct and adjoint,
 // and the objective derivatives.
-#include "solvers/sensitivities/constraint_derivatives.hpp"
+#include "sensitivities/constraint_derivatives.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
-#include "solvers/sensitivities/kernels.hpp"
+#include "sensitivities/kernels.hpp"
 
 namespace sensitivities {
 
