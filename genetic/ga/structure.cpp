@@ -260,7 +260,9 @@ EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
     }
     m_.evalua_inicial();
     if (core::STATUS != 0) {
-      core::AVISOS_T("ATENCION_NoA", "AG. Estructura inicial no válida"_l1);
+      // A stop the user asked for during the first analysis has been told
+      // already ("Proceso interrumpido"): the structure is not at fault.
+      if (core::STATUS != 10) core::AVISOS_T("ATENCION_NoA", "AG. Estructura inicial no válida"_l1);
       return fin();
     }
     if (!m_.num_restricciones(toef, s.NRT, s.NRE, s.NRD, s.NRU) || !m_.objetivo(s.FOBJ0)) {

@@ -65,6 +65,18 @@ TEST_F(GeneticRun, EveryIndividualOfEveryGenerationIsAnalysedAndRecorded) {
   EXPECT_GE(find_line(evd, "Resumen de resultados:"), 0);
 }
 
+// "Finalizar proceso actual" at the first message pump, the analysis of
+// the initial structure: the run stops and says so, and nothing blames the
+// structure.
+TEST_F(GeneticRun, AStopAtTheFirstAnalysisIsToldAsAStop) {
+  ASSERT_EQ(run("menu 40121\ndurante 1 menu 4001\n"), 0) << read_file(dir_ / "errores.txt");
+  std::vector<std::string> boxes;
+  for (const std::string& line : transcript())
+    if (line.rfind("Caja: ", 0) == 0) boxes.push_back(line);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_NE(boxes[0].find("Proceso interrumpido"), std::string::npos) << boxes[0];
+}
+
 TEST_F(GeneticRun, TheStudyWritesARecordAndAPicturePerRun) {
   // The study example in the same installation.
   fs::copy_file(kExamples / "diez_barras_ag_estudio.dvt", dir_ / "Datos" / "diez_barras_ag_estudio.dvt");
