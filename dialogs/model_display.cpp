@@ -134,14 +134,18 @@ void aviso_estado(int state) {
 }  // namespace
 
 bool mensaje_ajeno(int kind, platform::REGMENSAJE& msg) {
+  // A close request of the main window goes back to the event loop and
+  // closes the dialog, so that the program can end.
+  if (kind == platform::kCloseRequest && msg.win == platform::kMainWindow) {
+    platform::post_message(kind, msg);
+    return false;
+  }
   if (kind == platform::kExpose) {
     core::call_hook(core::HOOKS.RepintaVentana, msg, kind);
     return core::STATUS == 0;
   }
-  core::call_hook(core::HOOKS.LeerMensaje, kind, msg);
-  // A close request of the main window also closes the dialog, so that the
-  // program can end.
-  return core::STATUS == 0 && !(kind == platform::kCloseRequest && msg.win == platform::kMainWindow);
+  // Menu commands and the rest wait until the dialog is left.
+  return true;
 }
 
 void IniOpcionesVista() {

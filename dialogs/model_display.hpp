@@ -79,9 +79,11 @@ inline OpcionesVista OPCIONES_VISTA;
 // selection texts live for the whole run.
 void IniOpcionesVista();
 
-// Serves a message that is not one of a modeless dialog's own: a repaint,
-// or the main window's.  False when the dialog must close: STATUS left
-// set, or a close request of the main window.
+// Serves a message that is not one of a modeless dialog's own: a repaint
+// goes to its window, every other message (a menu command included) is
+// left, so that the main window's commands wait while the dialog is up.
+// False when the dialog must close: STATUS left set by a repaint, or a close
+// request of the main window (put back for the event loop).
 bool mensaje_ajeno(int kind, platform::REGMENSAJE& msg);
 
 void dia_OpcionesModelos();

@@ -45,4 +45,45 @@ TEST(ViewExample, DeformedShapeAndDiagramDialogsRunFromTheScript) {
   fs::remove_all(dir);
 }
 
+// While the options of models (117) or the deformed shape (124) run their
+// loops, the main menu's commands wait: "Analizar" chosen under dialog 117
+// runs only once it has closed, and a second 40116 opens no second 124
+// inside the first.
+class DialogLoops : public shell_test::InstalledExample {
+ protected:
+  DialogLoops() : InstalledExample("portico.dvt") {}
+  // The lines of the transcript after the splash has gone.
+  std::vector<std::string> after_start() const {
+    const std::vector<std::string> t = transcript();
+    const int at = find_line(t, "Dialogo: 201 descargado");
+    return {t.begin() + std::max(at, 0), t.end()};
+  }
+};
+
+TEST_F(DialogLoops, AnalizarWaitsForTheOptionsOfModels) {
+  ASSERT_EQ(run("menu 40061\nmenu 40120\ndialogo 117 boton 1018\nmenu 40120\n"), 0) << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = after_start();
+  const int shown = find_line(t, "Dialogo: 117 mostrado no modal \"Opciones de modelos\"");
+  ASSERT_GE(shown, 0);
+  const int closed = find_line(t, "Dialogo: 117 descargado", shown);
+  ASSERT_GT(closed, shown);
+  for (int k = shown; k < closed; ++k) EXPECT_NE(t[static_cast<std::size_t>(k)], "Estado: 6 \"Fin del an\xC3\xA1lisis\"") << k;
+  EXPECT_GT(find_line(t, "Estado: 6 \"Fin del an\xC3\xA1lisis\"", closed), closed);
+}
+
+TEST_F(DialogLoops, TheDeformedShapeOpensOnceAtATime) {
+  ASSERT_EQ(run("menu 40120\nmenu 40116\nmenu 40116\ndialogo 124 boton 1352\nmenu 40061\ndialogo 117 boton 1018\n"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = after_start();
+  const int shown = find_line(t, "Dialogo: 124 mostrado no modal \"Deformada de la estructura\"");
+  ASSERT_GE(shown, 0);
+  const int closed = find_line(t, "Dialogo: 124 descargado", shown);
+  ASSERT_GT(closed, shown);
+  EXPECT_LT(find_line(t, "Dialogo: 124 mostrado no modal \"Deformada de la estructura\"", shown + 1), 0);
+  // The options of models chosen afterwards open and close in turn.
+  const int options = find_line(t, "Dialogo: 117 mostrado no modal \"Opciones de modelos\"", closed);
+  EXPECT_GT(options, closed);
+  EXPECT_GT(find_line(t, "Dialogo: 117 descargado", options), options);
+}
+
 }  // namespace
