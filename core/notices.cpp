@@ -180,12 +180,14 @@ void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, i
 }
 
 void AVISOS_T(std::string_view mode, std::string_view text) {
-  constexpr std::size_t kWidth = 80;
+  // The pieces are as wide as AVISOS keeps a line, so that no character of
+  // the text is lost between two of them (a file name that ends a piece).
+  constexpr std::size_t kWidth = kMaxChars;
   constexpr std::size_t kBufferLines = 25;
   const std::string_view t = trimmed(text);
   const std::size_t T = t.size();
 
-  const std::size_t nl = T < 2000 ? T / kWidth + 1 : kBufferLines;
+  const std::size_t nl = std::clamp<std::size_t>((T + kWidth - 1) / kWidth, 1, kBufferLines);
   std::vector<std::string> lines(nl, std::string(kWidth, ' '));
   for (std::size_t k = 0; k < nl; ++k) {
     const std::size_t from = k * kWidth;
@@ -193,7 +195,7 @@ void AVISOS_T(std::string_view mode, std::string_view text) {
     lines[k] = padded(t.substr(from, kWidth), kWidth);
   }
   int nc = static_cast<int>(kWidth);
-  if (T <= kWidth && T < 79) nc = static_cast<int>(T) + 2;
+  if (T < kWidth) nc = static_cast<int>(T) + 2;
   AVISOS(mode, lines, nc, static_cast<int>(nl));
 }
 

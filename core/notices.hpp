@@ -23,7 +23,7 @@ namespace core {
 // open there is only a box, of the nl lines as they are.
 void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL);
 
-// One text of any length, cut into lines of 80 characters (at most 25).
+// One text of any length, cut into lines of 79 characters (at most 25).
 void AVISOS_T(std::string_view mode, std::string_view text);
 
 // AVISOS, then the early stop: the program ends once the counter has

@@ -87,7 +87,7 @@ TEST_F(Notices, BeforeTheErrorsFileIsOpenOnlyABoxWithEveryLine) {
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].title, "Error");
   EXPECT_EQ(boxes()[0].icon, BoxIcon::Stop);
-  EXPECT_EQ(boxes()[0].text, core::padded("Archivo no encontrado", 80));  // the whole 80-character line
+  EXPECT_EQ(boxes()[0].text, core::padded("Archivo no encontrado", 79));  // the whole line of the text
   EXPECT_EQ(boxes()[1].text, lines_crlf(two));
   EXPECT_TRUE(records(kAvs).empty());
   EXPECT_TRUE(records(kErr).empty());
@@ -198,7 +198,7 @@ TEST_F(Notices, AtMost24LinesOf79Characters) {
   EXPECT_EQ(core::ESTADO.CONTADOR_AVISOS, 1);
 }
 
-TEST_F(Notices, TextIsCutInto80CharacterLines) {
+TEST_F(Notices, TextIsCutIntoLinesOfTheWidthShownLosingNoCharacter) {
   std::string text;
   for (int i = 0; i < 2500; ++i) text += static_cast<char>('0' + i % 10 + (i / 80) % 3 * 10);
   struct Row {
@@ -211,8 +211,9 @@ TEST_F(Notices, TextIsCutInto80CharacterLines) {
       {77, {" " + part(0, 77) + "  "}},                 // NC = 79
       {78, {" " + part(0, 78) + " "}},                  // NC = 80, cut at 79
       {79, {" " + part(0, 79)}},
-      {80, {" " + part(0, 79), " " + std::string(79, ' ')}},  // NL = 80 div 80 + 1
-      {81, {" " + part(0, 79), " " + part(80, 1) + std::string(78, ' ')}},
+      {80, {" " + part(0, 79), " " + part(79, 1) + std::string(78, ' ')}},  // the 80th character on line 2
+      {81, {" " + part(0, 79), " " + part(79, 2) + std::string(77, ' ')}},
+      {158, {" " + part(0, 79), " " + part(79, 79)}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("length " + std::to_string(r.length));
@@ -221,12 +222,12 @@ TEST_F(Notices, TextIsCutInto80CharacterLines) {
     EXPECT_EQ(records(kAvs), r.expected);
   }
 
-  // 2500 characters: 24 lines of 79 are shown and written.
+  // 2500 characters: the first 24 lines of 79 are shown and written.
   fresh();
   core::AVISOS_T("ATENCION", text);
   const auto avs = records(kAvs);
   ASSERT_EQ(avs.size(), 24u);
-  for (std::size_t k = 0; k < 24; ++k) EXPECT_EQ(avs[k], " " + part(80 * k, 79));
+  for (std::size_t k = 0; k < 24; ++k) EXPECT_EQ(avs[k], " " + part(79 * k, 79));
   EXPECT_EQ(boxes()[0].text.size(), 24u * 79 + 23 * 2);
 }
 

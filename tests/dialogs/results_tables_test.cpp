@@ -553,7 +553,11 @@ TEST_F(ResultsTables, EveryCheckedTableIsSavedAsTextAndHtmlAndPrinted) {
     EXPECT_EQ(core::STATUS, 0);
     std::vector<std::string> notices;
     for (const std::string& n : names) notices.push_back("Guardado en: " + (out / ("CERCHA_" + n + ext)).string());
-    EXPECT_EQ(box_texts(), notices);
+    // A long temporary folder puts the name on more lines of the box: joined, the whole text.
+    std::vector<std::string> texts = box_texts();
+    for (std::string& t : texts)
+      for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;) t.erase(at, 2);
+    EXPECT_EQ(texts, notices);
   }
   run(40185, script + "dialogo 130 boton 1208\ndialogo 130 boton 1209\n");
   for (const std::string& n : names) {

@@ -64,4 +64,31 @@ TEST_F(TablesExample, SavesEveryTableAsHtmlAndTheReducedStiffness) {
   EXPECT_NE(std::find(t.begin(), t.end(), "Dialogo: 166 descargado"), t.end());
 }
 
+// A working folder whose path puts the end of a saved table's name at the
+// 80th character of its notice: the notice keeps the whole text, in the
+// warnings file as in the box.
+TEST_F(TablesExample, ANoticeKeepsTheWholeNameOfTheFileSaved) {
+  // "Guardado en: " + DIR + "/Resultados/PORTICO_Reacciones.html" is 48
+  // characters longer than DIR: its last one is the 80th of a piece of 80.
+  std::size_t length = 32;
+  while (length < dir_.string().size()) length += 80;
+  const fs::path longer = dir_.string() + std::string(length - dir_.string().size(), 'x');
+  fs::remove_all(longer);
+  fs::rename(dir_, longer);
+  dir_ = longer;
+  const std::string script = read_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "tablas.guion");
+  ASSERT_EQ(shell_test::run_installed(dir_, script, "Datos/portico.dvt"), 0) << read_file(dir_ / "errores.txt");
+  const std::string saved = "Guardado en: " + (dir_ / "Resultados" / "PORTICO_Reacciones.html").string();
+  ASSERT_TRUE(fs::exists(dir_ / "Resultados" / "PORTICO_Reacciones.html"));
+  // The records of the warnings file, each after its blank, joined.
+  std::string avs;
+  for (const std::string& line : lines_of(read_file(dir_ / "Resultados" / "PORTICO.avs")))
+    avs += line.substr(std::min<std::size_t>(1, line.size()));
+  EXPECT_NE(avs.find(saved + " "), std::string::npos);
+  // The box: its lines (" | " between them in the transcript) joined.
+  std::string boxes = read_file(dir_ / "transcripcion.txt");
+  for (std::size_t at; (at = boxes.find(" | ")) != std::string::npos;) boxes.erase(at, 3);
+  EXPECT_NE(boxes.find(saved), std::string::npos);
+}
+
 }  // namespace
