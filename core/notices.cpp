@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/format.hpp"
@@ -103,9 +105,64 @@ void end_after_too_many() {
   emergency_exit();
 }
 
+// The notices of the lines of a DO loop (AgrupaAvisos): by key and text,
+// the mode and first line of the notice and how many times it was given.
+struct AvisoAgrupado {
+  std::string mode, first;
+  long count = 0;
+};
+struct Agrupacion {
+  int key = 0;
+  std::map<std::pair<int, std::string>, AvisoAgrupado> seen;
+};
+Agrupacion& agrupacion() {
+  static Agrupacion a;
+  return a;
+}
+
+// True when the notice is a repetition of one its loop line has given.
+bool repeated(std::string_view mode, std::span<const std::string> lines, int NL) {
+  Agrupacion& a = agrupacion();
+  if (a.key <= 0) return false;
+  std::string text(mode);
+  const int n = std::clamp(NL, 0, static_cast<int>(lines.size()));
+  for (int i = 0; i < n; ++i) text += "\n" + lines[static_cast<std::size_t>(i)];
+  auto [at, fresh] = a.seen.try_emplace({a.key, std::move(text)});
+  AvisoAgrupado& g = at->second;
+  if (fresh) {
+    g.mode = mode;
+    if (n > 0) {
+      const std::string_view first = trimmed(lines[0]);
+      g.first = first.substr(std::min(first.find_first_not_of(' '), first.size()));
+    }
+  }
+  ++g.count;
+  return !fresh;
+}
+
 }  // namespace
 
+void AgrupaAvisos(int key) {
+  Agrupacion& a = agrupacion();
+  if (key > 0) {
+    a.key = key;
+    return;
+  }
+  a.key = 0;
+  std::map<std::pair<int, std::string>, AvisoAgrupado> seen;
+  std::swap(seen, a.seen);
+  for (const auto& [what, g] : seen) {
+    if (g.count < 2) continue;
+    const Target t = route_of(g.mode).target;
+    const std::string_view unit = t == Target::Errors ? "IFERR" : t == Target::Evolution ? "IFEVD" : "IFAVS";
+    AVISOS_T(unit, "Aviso repetido " + std::to_string(g.count) + " veces en el bucle DO, se da una vez: " + g.first);
+  }
+}
+
+void ReiniciaAgrupacionAvisos() { agrupacion() = {}; }
+
 void AVISOS(std::string_view mode, std::span<const std::string> lines, int NC, int NL) {
+  if (repeated(mode, lines, NL)) return;
   // Before the standard files are open there is nowhere to write: only a
   // box, with every line, since none of it is kept anywhere else (the
   // file a failure names is often on the second line).

@@ -33,4 +33,13 @@ void AVISOS_C(std::string_view mode, std::span<const std::string> lines, int NC,
 // AVISOS_C of one short text.
 void AVISOS_CT(std::string_view mode, std::string_view text);
 
+// The notices of the lines of a DO loop, each given once: while a key
+// (the line's place in the loop, above 0) is set, a notice that the same
+// key has already given is only counted, neither shown, written nor counted
+// among the notices of the run.  Key 0 ends the grouping: each notice given
+// more than once gets one record of its count, in the file it went to.
+// ReiniciaAgrupacionAvisos forgets everything (a new reading).
+void AgrupaAvisos(int key);
+void ReiniciaAgrupacionAvisos();
+
 }  // namespace core

@@ -253,6 +253,8 @@ void RepiteBucle(std::string_view /*loop_var*/, int& done) {
       PARAM_GEN.entry(L.loop_index).value = L.loop_current;
     L.replay_pos = L.replay_pos >= L.body_count ? 1 : L.replay_pos + 1;
     L.line = L.body[static_cast<std::size_t>(L.replay_pos - 1)];
+    // What this line makes the reader or its caller say, it says once a loop.
+    core::AgrupaAvisos(L.replay_pos);
 
     // The body is analysed as the reader analyses the records it reads, its
     // assignments carried out whatever the caller's executing flag: inside
@@ -301,7 +303,9 @@ int LeeLineaDatos() {
       return 0;
     }
 
-    // 2. The next record of the data file.
+    // 2. The next record of the data file.  Outside a loop's body the loop
+    // before it, if any, has ended: its repeated notices get their counts.
+    if (!L.collecting) core::AgrupaAvisos(0);
     L.list_definition = 0;
     const int rc = core::read_record(core::FICHSES.IFENT, g_record);
     if (rc == -1) {
@@ -318,7 +322,9 @@ int LeeLineaDatos() {
       core::AVISOS_T("SEGUIR", record);
     }
 
-    // 4, 5. The current line and its items.
+    // 4, 5. The current line and its items; a line of a loop's body says
+    // what it says once for the loop, its passes included.
+    if (L.collecting) core::AgrupaAvisos(L.body_count + 1);
     PreparaLinea(g_record, L.line);
     const int executing = L.executing;
     L.executing = L.active && !L.refused;
@@ -399,6 +405,7 @@ int LeeLineaDatos() {
 
 void IniLectorDatos() {
   LineaDatos& L = LINEA_DATOS;
+  core::ReiniciaAgrupacionAvisos();
   L.executing = 1;
   L.consumed = 0;
   L.list_definition = 0;

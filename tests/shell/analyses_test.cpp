@@ -171,6 +171,28 @@ std::string truss(bool free_z) {
          "1 1 2 1 1\n2 2 3 1 1\n3 3 1 1 1\n>CARGAS\nESTADO \"Carga\"\nCARGAS EN NUDOS\n3 0 -1000 0\n*FIN\n";
 }
 
+// A DO loop that repeats a line the readers warn about, 100,000 times: each
+// notice is given once, with the count of the loop, and the load and the
+// analysis go on.
+TEST_F(Analyses, ALoopOfABadLineWarnsOnceWithItsCount) {
+  std::string data = truss(false);
+  const std::string load = "3 0 -1000 0\n";
+  // 31 items (30 are read) and more load components than the node has.
+  data.replace(data.find(load), load.size(), "DO I 1 100000\n3 0 -0.01 0" + std::string(27 * 2, ' ') + "\nENDDO\n");
+  for (std::size_t at = data.find("-0.01 0") + 7, k = 0; k < 27; ++k) data[at + 2 * k + 1] = '0';
+  ASSERT_EQ(analyse("celosia.dvt", data), 0);
+  const std::vector<std::string> avs = file("Resultados/CELOSIA.avs");
+  const auto count = [&](const std::string& text) {
+    return std::count_if(avs.begin(), avs.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Demasiados datos"), 1);
+  EXPECT_EQ(count("mas componentes de carga que GDL"), 1);
+  EXPECT_EQ(count(" Aviso repetido 100001 veces en el bucle DO, se da una vez: * ATENCION * En"), 1);
+  EXPECT_EQ(count(" Aviso repetido 100000 veces en el bucle DO, se da una vez: Se han introducido"), 1);
+  EXPECT_LT(avs.size(), 1000u);
+  EXPECT_GE(find_line(file("transcripcion.txt"), "Estado: 6 \"Fin del an\xC3\xA1lisis\""), 0);
+}
+
 // "Analizar" runs the analysis with its reports on: the steps with nothing
 // to do leave their note in the evolution file, and a degree of freedom
 // without stiffness is named in the warnings before the analysis fails.
