@@ -242,7 +242,7 @@ int LECOPT_MO() {
         if (!Consulta().A("METODO", meto).ok()) return false;
         if (meto == "DIEX" || meto == "DIAP" || meto == "DUEX" || meto == "DUAP") return true;
         error_record({" ** ERROR **"});
-        error_record({std::string("    M´rtodo de optimización "_l1) + meto + std::string(" no válido"_l1)});
+        error_record({std::string("    Método de optimización "_l1) + meto + std::string(" no válido"_l1)});
         return false;
       }) != 0)
     return 1;

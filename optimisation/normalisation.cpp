@@ -1,6 +1,7 @@
 // The normalisation of the optimisation variables: MTRSVO and ETRSVO.
 #include "optimisation/normalisation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@ using namespace core::literals;
 namespace {
 
 constexpr double kSinRango = 1.0e-14;
+constexpr double kRedondeo = 1.0e-12;  // relative rounding of a design value against its bounds
 
 void lista(int unit, std::initializer_list<core::FmtArg> items) {
   if (unit > 0) core::write_list(unit, items);
@@ -116,7 +118,11 @@ int ETRSVO(const Normalizacion& n, bool& dato_moved) {
     double& v = n.VDIS[at(i - 1)];
     double& lo = n.DMIN[at(i - 1)];
     double& hi = n.DMAX[at(i - 1)];
-    if (lo > v || hi < v) {
+    // A value a rounding beyond its bound (it comes back from the
+    // optimisation variable through MTRS and VCD0) is on the bound: only a
+    // difference beyond kRedondeo of the bounds' size is an error.
+    const double holgura = kRedondeo * std::max(std::fabs(lo), std::fabs(hi));
+    if (lo - holgura > v || hi + holgura < v) {
       lista(err, {"* ATENCION * Error en limites de variables"});
       lista(err, {"  vdis=", i, "  dmin= ", lo, "  vdis= ", v, "  dmax= ", hi, "  dmax - vdis=", hi - v,
                   "  vdis - dmin=", v - lo});

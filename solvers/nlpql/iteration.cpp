@@ -3,6 +3,7 @@
 // one handed an evaluation back to its caller.
 #include "solvers/nlpql/iteration.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,6 +57,7 @@ constexpr double kAmortiguacion = 0.2;   // damped BFGS
 constexpr double kArmijo = 1.0e-4;
 constexpr double kReduccionMinima = 0.1;
 constexpr double kRhoMaximo = 1000.0;
+constexpr double kSinCota = 1.0e30;       // a bound at or beyond it is no bound
 
 // Retorno hands an evaluation (or the end of an iteration) back to the
 // caller and leaves the run in progress; Fin ends the run.
@@ -434,9 +436,15 @@ void Iteracion::fin() {
 // ---- directions -------------------------------------------------------------------
 
 bool Iteracion::direccion() {
+  // An infinite bound is no bound: its step bound is one that no step
+  // reaches (an infinite one would make the sub-problem's rows and the
+  // multiplier residual NaN, and NaN passes every stopping test).
+  const auto paso_hasta = [](double cota, double x) {
+    return std::clamp(cota, -kSinCota, kSinCota) - x;
+  };
   for (int i = 1; i <= N; ++i) {
-    V(i) = XL(i) - X(i);
-    WOP(i) = XU(i) - X(i);
+    V(i) = paso_hasta(XL(i), X(i));
+    WOP(i) = paso_hasta(XU(i), X(i));
   }
   if (s_.MODE < 5) {
     const int code = subpql(M, ME, N);

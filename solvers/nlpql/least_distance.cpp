@@ -268,13 +268,29 @@ void LDPQL(const double* g, int LG, int MG, int N, const double* hp, double* xp,
     mode = 1;
     return;
   }
-  // The dual problem: E (N+1 rows, MG columns), column j = (G(j, ·), h(j)),
-  // and f = (0, ..., 0, 1).
+  // The dual's last residual, 1 − h'y, is 1/(1 + ‖x‖²): a solution far from
+  // the origin (an ill-conditioned quasi-Newton matrix puts it at 1e8 and
+  // more) leaves it within the rounding of the sum, and x = G'y/(1 − h'y)
+  // with it: consistent rows come out incompatible, or with a solution that
+  // breaks them.  Rows of unit length and h divided by its largest value
+  // bring the solution near the unit sphere; the problem is homogeneous in h,
+  // so x and the multipliers scale back with it.
+  const auto norma_fila = [&](int j) {
+    double s = 0.0;
+    for (int i = 1; i <= N; ++i) s += G(j, i) * G(j, i);
+    return s > 0.0 ? std::sqrt(s) : 1.0;
+  };
+  double escala = 0.0;
+  for (int j = 1; j <= MG; ++j) escala = std::max(escala, h(j) / norma_fila(j));
+  if (escala <= 0.0) escala = 1.0;
+  // The dual problem: E (N+1 rows, MG columns), column j = (G(j, ·),
+  // h(j)/escala) divided by the row's norm, and f = (0, ..., 0, 1).
   const int n1 = N + 1;
   const Mat E{W, n1};
   for (int j = 1; j <= MG; ++j) {
-    for (int i = 1; i <= N; ++i) E(i, j) = G(j, i);
-    E(n1, j) = h(j);
+    const double r = norma_fila(j);
+    for (int i = 1; i <= N; ++i) E(i, j) = G(j, i) / r;
+    E(n1, j) = h(j) / r / escala;
   }
   double* f = W + static_cast<std::ptrdiff_t>(n1) * MG;
   double* z = f + n1;
@@ -291,19 +307,19 @@ void LDPQL(const double* g, int LG, int MG, int N, const double* hp, double* xp,
   }
   const Vec yv{y};
   double fac = 1.0;
-  for (int j = 1; j <= MG; ++j) fac -= h(j) * yv(j);
+  for (int j = 1; j <= MG; ++j) fac -= h(j) / norma_fila(j) / escala * yv(j);
   if (fac <= 0.0) {
     mode = 4;
     return;
   }
+  for (int j = 1; j <= MG; ++j) U(j) = escala * yv(j) / (fac * norma_fila(j));
   for (int i = 1; i <= N; ++i) {
     double s = 0.0;
-    for (int j = 1; j <= MG; ++j) s += G(j, i) * yv(j);
-    x(i) = s / fac;
+    for (int j = 1; j <= MG; ++j) s += G(j, i) * U(j);
+    x(i) = s;
   }
   xnorm = norma2(x, N);
   mode = 1;
-  for (int j = 1; j <= MG; ++j) U(j) = yv(j) / fac;
 }
 
 void DMINQL(double* c, int LC, int MC, int N, double* ep, double* g, int LG, int MG, double* hp, double* xp,

@@ -9,6 +9,8 @@
 #include "core/pool.hpp"
 #include "core/text.hpp"
 
+using namespace core::literals;
+
 namespace solvers::nlpql {
 
 namespace {
@@ -121,7 +123,7 @@ void CONVQL(int N, int M, int MB, double F, std::span<const double> X, std::span
   bloque("Distancias a los limites superiores", DXU.first(N));
   core::write_fmt(unit, "(/,1X,'Numero de evaluaciones de funciones    ',I4)", {NFUN});
   core::write_fmt(unit, "(/,1X,'Numero de evaluaciones de gradientes   ',I4)", {NGRA});
-  core::write_fmt(unit, "(/,1X,'Numero de subproblemas cuadra',A,'ticos    .',I4,/,/,/)", {"\xA0", NQL});
+  core::write_fmt(unit, "(/,1X,'Numero de subproblemas cuadráticos    .',I4,/,/,/)"_l1, {NQL});
 }
 
 }  // namespace solvers::nlpql

@@ -235,7 +235,12 @@ Paso Nucleo::planteo() {
   for (int j = 1; j <= n_; ++j) gd += g_(j) * d(j);
   for (int i = 1; i <= m_; ++i) lc += std::abs(lam_[i - 1] * c_(i));
   r.gd = gd;
-  if (std::abs(gd) + lc <= acc_) {
+  // Optimal only where the constraints also hold to the accuracy asked: a
+  // vanishing g·d and Σ|λ·c| alone pass at an infeasible point whose
+  // objective is stationary.
+  double violado = 0.0;
+  for (int i = 1; i <= m_; ++i) violado += violacion(i, c_(i));
+  if (std::abs(gd) + lc <= acc_ && violado <= acc_) {
     r.estado = 1;
     if (r.psi <= r.psi_base) return Paso::Fin;
   }

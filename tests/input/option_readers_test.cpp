@@ -258,7 +258,7 @@ TEST_F(OptionReaders, RefusedValuesLeaveTheOptionsOfTheirReader) {
       {{">METODO DE OPTIMIZACION", "  METODO XXXX"},
        LECOPT_MO,
        "LECOPT_MO",
-       {"  ** ERROR **", std::string("     M´rtodo de optimización XXXX no válido"_l1)}},
+       {"  ** ERROR **", std::string("     Método de optimización XXXX no válido"_l1)}},
       {{">PROGRAMACION MATEMATICA", "  ALGO ABCD  MAXIT 99"},
        LECOPT_PM,
        "LECOPT_PM",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,22 @@ TEST_F(Parts, AVariableOutsideItsBoundsIsBroughtBack) {
   Una v{.VDIS = {1.0}, .DMIN = {3.0}, .DMAX = {2.0}};
   EXPECT_EQ(optimisation::ETRSVO(v.n("NULA", reader_test::kErr), moved), 0);
   EXPECT_EQ((std::array<double, 3>{v.DMIN[0], v.VDIS[0], v.DMAX[0]}), (std::array<double, 3>{3.0, 3.0, 3.0}));
+}
+
+// A value a rounding beyond its bound (as the approximation loop brings it
+// back from the optimisation variable) is put on the bound without a notice.
+TEST_F(Parts, ARoundingBeyondABoundIsNoError) {
+  struct Case {
+    double lo, value, hi, want;
+  };
+  for (const Case& c : {Case{0.1, 0.1 + 0.2, 0.3, 0.3}, Case{0.3, std::nextafter(0.3, 0.0), 2.0, 0.3},
+                        Case{-5.0, std::nextafter(-5.0, -10.0), 0.0, -5.0}, Case{1e-3, 2e-3 * (1 + 1e-14), 2e-3, 2e-3}}) {
+    Una u{.VDIS = {c.value}, .DMIN = {c.lo}, .DMAX = {c.hi}};
+    bool moved = false;
+    EXPECT_EQ(optimisation::ETRSVO(u.n("NULA", reader_test::kErr), moved), 0);
+    EXPECT_EQ(u.VDIS[0], c.want) << c.lo << " " << c.value << " " << c.hi;
+  }
+  EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
 TEST_F(Parts, TheMatrixOfTheDataIsMovedOnce) {

@@ -3,11 +3,14 @@
 // solver benchmark share this one set.
 //
 // Constraints follow the solvers' convention: the equalities first, every
-// inequality as c(x) ≥ 0.  "No bound" is ±kSinCota.
+// inequality as c(x) ≥ 0.  "No bound" is ±kSinCota; the set repeats every
+// problem that has one with ±infinity in its place (named "... inf"), which
+// the solvers take as no bound too.
 #pragma once
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -28,6 +31,9 @@ struct ProblemaHS {
   double fopt;
   std::function<void(const double* x, double& f, double* c)> valores;
   std::function<void(const double* x, double* df, const solvers::Jacobiano& dc)> gradientes;
+  // Whether each solver reaches the optimum from the standard start (the
+  // ones it does not reach it must still not claim an optimum elsewhere).
+  bool alcanza_nlpql = true, alcanza_vf13 = true;
 
   // Only inequalities and bounds (the problems a solver without equality
   // constraints takes).
@@ -376,6 +382,94 @@ inline const std::vector<ProblemaHS>& conjunto() {
                           dc(7, 6) = 6;
                    dc(8, 1) = 3, dc(8, 2) = -6, dc(8, 9) = -24 * (x[8] - 8), dc(8, 10) = 7;
                  }});
+    // HS106: a heat-exchanger design; its linearised constraints are badly
+    // scaled (terms of 1e7 beside terms of 1e-3).
+    s.push_back({"HS106", Clase::Desigualdades, 8, 6, 0, {5000, 5000, 5000, 200, 350, 150, 225, 425},
+                 {100, 1000, 1000, 10, 10, 10, 10, 10}, {10000, 10000, 10000, 1000, 1000, 1000, 1000, 1000},
+                 7049.24802052867,
+                 [](const double* x, double& f, double* c) {
+                   f = x[0] + x[1] + x[2];
+                   c[0] = 1 - 0.0025 * (x[3] + x[5]);
+                   c[1] = 1 - 0.0025 * (x[4] + x[6] - x[3]);
+                   c[2] = 1 - 0.01 * (x[7] - x[4]);
+                   c[3] = x[0] * x[5] - 833.33252 * x[3] - 100 * x[0] + 83333.333;
+                   c[4] = x[1] * x[6] - 1250 * x[4] - x[1] * x[3] + 1250 * x[3];
+                   c[5] = x[2] * x[7] - 1250000 - x[2] * x[4] + 2500 * x[4];
+                 },
+                 [](const double* x, double* df, const Jacobiano& dc) {
+                   df[0] = df[1] = df[2] = 1;
+                   for (int i = 3; i < 8; ++i) df[i] = 0;
+                   for (int j = 1; j <= 6; ++j)
+                     for (int i = 1; i <= 8; ++i) dc(j, i) = 0;
+                   dc(1, 4) = dc(1, 6) = -0.0025;
+                   dc(2, 4) = 0.0025, dc(2, 5) = dc(2, 7) = -0.0025;
+                   dc(3, 5) = 0.01, dc(3, 8) = -0.01;
+                   dc(4, 1) = x[5] - 100, dc(4, 4) = -833.33252, dc(4, 6) = x[0];
+                   dc(5, 2) = x[6] - x[3], dc(5, 4) = -x[1] + 1250, dc(5, 5) = -1250, dc(5, 7) = x[1];
+                   dc(6, 3) = x[7] - x[4], dc(6, 5) = -x[2] + 2500, dc(6, 8) = x[2];
+                 },
+                 false});
+    // HS116: a three-stage membrane separation, 13 variables with bounds
+    // from 1e-4 to 1000.
+    s.push_back({"HS116", Clase::Desigualdades, 13, 15, 0,
+                 {0.5, 0.8, 0.9, 0.1, 0.14, 0.5, 489, 80, 650, 450, 150, 150, 150},
+                 {0.1, 0.1, 0.1, 0.0001, 0.1, 0.1, 0.1, 0.1, 500, 0.1, 1, 0.0001, 0.0001},
+                 {1, 1, 1, 0.1, 0.9, 0.9, 1000, 1000, 1000, 500, 150, 150, 150}, 97.5875095,
+                 [](const double* x, double& f, double* c) {
+                   f = x[10] + x[11] + x[12];
+                   c[0] = x[2] - x[1];
+                   c[1] = x[1] - x[0];
+                   c[2] = 1 - 0.002 * x[6] + 0.002 * x[7];
+                   c[3] = x[12] - 1.262626 * x[9] + 1.231059 * x[2] * x[9];
+                   c[4] = x[4] - 0.03475 * x[1] - 0.975 * x[1] * x[4] + 0.00975 * x[1] * x[1];
+                   c[5] = x[5] - 0.03475 * x[2] - 0.975 * x[2] * x[5] + 0.00975 * x[2] * x[2];
+                   c[6] = x[4] * x[6] - x[0] * x[7] - x[3] * x[6] + x[3] * x[7];
+                   c[7] = 1 - 0.002 * (x[1] * x[8] + x[4] * x[7] - x[0] * x[7] - x[5] * x[8]) - x[4] - x[5];
+                   c[8] = x[1] * x[8] - x[2] * x[9] - x[5] * x[8] - 500 * x[1] + 500 * x[5] + x[1] * x[9];
+                   c[9] = x[1] - 0.9 - 0.002 * (x[1] * x[9] - x[2] * x[9]);
+                   c[10] = x[3] - 0.03475 * x[0] - 0.975 * x[0] * x[3] + 0.00975 * x[0] * x[0];
+                   c[11] = x[10] - 1.262626 * x[7] + 1.231059 * x[0] * x[7];
+                   c[12] = x[11] - 1.262626 * x[8] + 1.231059 * x[1] * x[8];
+                   c[13] = x[10] + x[11] + x[12] - 50;
+                   c[14] = 250 - x[10] - x[11] - x[12];
+                 },
+                 [](const double* x, double* df, const Jacobiano& dc) {
+                   for (int i = 0; i < 13; ++i) df[i] = i >= 10 ? 1 : 0;
+                   for (int j = 1; j <= 15; ++j)
+                     for (int i = 1; i <= 13; ++i) dc(j, i) = 0;
+                   dc(1, 3) = 1, dc(1, 2) = -1;
+                   dc(2, 2) = 1, dc(2, 1) = -1;
+                   dc(3, 7) = -0.002, dc(3, 8) = 0.002;
+                   dc(4, 13) = 1, dc(4, 10) = -1.262626 + 1.231059 * x[2], dc(4, 3) = 1.231059 * x[9];
+                   dc(5, 5) = 1 - 0.975 * x[1], dc(5, 2) = -0.03475 - 0.975 * x[4] + 0.0195 * x[1];
+                   dc(6, 6) = 1 - 0.975 * x[2], dc(6, 3) = -0.03475 - 0.975 * x[5] + 0.0195 * x[2];
+                   dc(7, 5) = x[6], dc(7, 7) = x[4] - x[3], dc(7, 1) = -x[7], dc(7, 8) = -x[0] + x[3],
+                          dc(7, 4) = -x[6] + x[7];
+                   dc(8, 2) = -0.002 * x[8], dc(8, 9) = -0.002 * (x[1] - x[5]), dc(8, 5) = -0.002 * x[7] - 1,
+                          dc(8, 8) = -0.002 * (x[4] - x[0]), dc(8, 1) = 0.002 * x[7], dc(8, 6) = 0.002 * x[8] - 1;
+                   dc(9, 2) = x[8] - 500 + x[9], dc(9, 9) = x[1] - x[5], dc(9, 3) = -x[9],
+                          dc(9, 10) = -x[2] + x[1], dc(9, 6) = -x[8] + 500;
+                   dc(10, 2) = 1 - 0.002 * x[9], dc(10, 10) = -0.002 * (x[1] - x[2]), dc(10, 3) = 0.002 * x[9];
+                   dc(11, 4) = 1 - 0.975 * x[0], dc(11, 1) = -0.03475 - 0.975 * x[3] + 0.0195 * x[0];
+                   dc(12, 11) = 1, dc(12, 8) = -1.262626 + 1.231059 * x[0], dc(12, 1) = 1.231059 * x[7];
+                   dc(13, 12) = 1, dc(13, 9) = -1.262626 + 1.231059 * x[1], dc(13, 2) = 1.231059 * x[8];
+                   dc(14, 11) = dc(14, 12) = dc(14, 13) = 1;
+                   dc(15, 11) = dc(15, 12) = dc(15, 13) = -1;
+                 },
+                 false, false});
+    // The same problems with infinite bounds in place of ±kSinCota.
+    const std::size_t base = s.size();
+    for (std::size_t k = 0; k < base; ++k) {
+      ProblemaHS p = s[k];
+      bool alguna = false;
+      for (double& b : p.xl)
+        if (b == -kSinCota) b = -std::numeric_limits<double>::infinity(), alguna = true;
+      for (double& b : p.xu)
+        if (b == kSinCota) b = std::numeric_limits<double>::infinity(), alguna = true;
+      if (!alguna) continue;
+      p.nombre += " inf";
+      s.push_back(std::move(p));
+    }
     return s;
   }();
   return set;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/pool.hpp"
-#include "hs_problems.hpp"
+#include "hs_check.hpp"
 #include "solver_fixture.hpp"
 #include "solvers/nlpql/entries.hpp"
 
@@ -156,9 +156,11 @@ class Entradas : public solvers_test::SolverTest {
   std::function<void()> al_evaluar;
 };
 
-void espera_optimo(const hs::ProblemaHS& p, int ifail, double f) {
-  EXPECT_EQ(ifail, 0) << p.nombre;
-  EXPECT_NEAR(f, p.fopt, 1e-5 * (1 + std::abs(p.fopt))) << p.nombre;
+// The final point as the pool holds it, against the set's check.
+void espera_optimo(const hs::ProblemaHS& p, int ifail, double f, const std::vector<double>& g,
+                   const std::vector<double>& x) {
+  hs::comprueba(p, p.alcanza_nlpql, {ifail == 0, ifail == 13, f, g, x}, std::sqrt(1e-7),
+                p.nombre + ": IFAIL " + std::to_string(ifail));
 }
 
 TEST_F(Entradas, ConjuntoHSPorComunicacionInversa) {
@@ -166,7 +168,7 @@ TEST_F(Entradas, ConjuntoHSPorComunicacionInversa) {
     restart();
     prepara(p, 12);
     const int ifail = corre(NLPQL);
-    espera_optimo(p, ifail, lee("F", 1)[0]);
+    espera_optimo(p, ifail, lee("F", 1)[0], lee("G", p.m), lee("VOPT", p.n));
   }
 }
 
@@ -176,7 +178,7 @@ TEST_F(Entradas, ConjuntoHSComoSubproblemaAproximado) {
     prepara_aproximado(p, 0);  // DIREQL takes mode 0 as 2
     ASSERT_EQ(ASDIQL("CREAR", "APROXI"), 0);
     const int ifail = corre(DIREQL);
-    espera_optimo(p, ifail, lee("FQL", 1)[0]);
+    espera_optimo(p, ifail, lee("FQL", 1)[0], lee("GQL", p.m), lee("VOPT", p.n));
     ASSERT_EQ(ASDIQL("BORRAR", "APROXI"), 0);
     int hay = 1;
     core::EXISTE("WA", hay);
@@ -204,7 +206,7 @@ TEST_F(Entradas, SinComunicacionInversaConElPoolMovido) {
   pon_icon(5, -5);
   NLPQL();
   const int ifail = icon(5);
-  espera_optimo(p_, ifail, lee("F", 1)[0]);
+  espera_optimo(p_, ifail, lee("F", 1)[0], lee("G", p_.m), lee("VOPT", p_.n));
   EXPECT_GT(llamadas_func, 1);
   EXPECT_EQ(core::STATUS, 0);
 }
@@ -347,7 +349,7 @@ TEST_F(Entradas, SinRestriccionesLosArreglosTienenUnElemento) {
     EXPECT_EQ(nf * nc * np, 1) << n;
   }
   const int ifail = corre(NLPQL);
-  espera_optimo(p_, ifail, lee("F", 1)[0]);
+  espera_optimo(p_, ifail, lee("F", 1)[0], lee("G", p_.m), lee("VOPT", p_.n));
 }
 
 // The solver's scale factors are its own: the user's "SCG" stays, and gives
@@ -363,7 +365,7 @@ TEST_F(Entradas, EscalasPropiasDeLasRestricciones) {
     EXPECT_EQ(lee("SCGQL", 2), (scbo < 0 ? std::vector<double>{0.5, 0.5} : std::vector<double>{1.0, 1.0}));
     EXPECT_EQ(lee("SCG", 1)[0], 0.5);
     const int ifail = corre(NLPQL);
-  espera_optimo(p_, ifail, lee("F", 1)[0]);
+  espera_optimo(p_, ifail, lee("F", 1)[0], lee("G", p_.m), lee("VOPT", p_.n));
   }
 }
 
@@ -383,7 +385,7 @@ TEST_F(Entradas, Modos1Y6EmpiezanDeLaIdentidad) {
     pon_icon(5, -5);
     NLPQL();
     const int ifail = icon(5);
-    espera_optimo(p_, ifail, lee("F", 1)[0]);
+    espera_optimo(p_, ifail, lee("F", 1)[0], lee("G", p_.m), lee("VOPT", p_.n));
   }
 }
 

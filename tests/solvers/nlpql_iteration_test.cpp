@@ -233,8 +233,9 @@ TEST_F(Iteracion, SinDireccionPosibleAcabaEnSubdesbordamiento) {
 }
 
 TEST_F(Iteracion, ProblemaInconsistenteAcabaConSuCodigo) {
-  // x ≥ 1 and x ≤ 0: even relaxed by δ the sub-problem's rows are
-  // incompatible (code 3 of the sub-problem).
+  // x ≥ 1 and x ≤ 0: the plain sub-problem is incompatible; relaxed by δ it
+  // is not (δ = 1, d = 0 holds every row), so its code never ends the run:
+  // the augmented-Lagrangian direction does, finding no descent (IFAIL 2).
   hs::ProblemaHS p = {"inconsistente", hs::Clase::Desigualdades, 1, 2, 0, {0.5}, {-10}, {10}, 0.0,
                       [](const double* x, double& f, double* c) {
                         f = x[0] * x[0];
@@ -248,7 +249,7 @@ TEST_F(Iteracion, ProblemaInconsistenteAcabaConSuCodigo) {
                       }};
   Ejecucion e(p, 0);
   e.corre();
-  EXPECT_EQ(e.estado().IFAIL, 13);
+  EXPECT_EQ(e.estado().IFAIL, 2);
 }
 
 TEST_F(Iteracion, ContinuacionSinEjecucionEnCursoSeRechaza) {

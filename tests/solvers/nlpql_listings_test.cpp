@@ -1,7 +1,7 @@
 // The NLPQL listing: the report words, and a whole run of a small problem
 // with every word against its golden results and evolution files (byte for
-// byte: the code-page bytes E4, ED, A0 and A2 among Latin-1 texts), the
-// page headers' dates apart.
+// byte: the code-page bytes E4, ED and A2 among Latin-1 texts), the page
+// headers' dates apart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,7 +71,12 @@ class Listado : public solvers_test::SolverTest {
 TEST_F(Listado, TodasLasPalabrasContraSuListadoDorado) {
   const solvers::Solucion s = corre("VARSFOBJRESTMULTDFOBDRESPARPINFARESFIEVO");
   ASSERT_EQ(s.codigo, 0);
-  compara_con_dorado(texto_sin_cabeceras(kSal), "nlpql_hs14.rst");
+  // The letters of the final report are Latin-1 ("cuadráticos", not the
+  // code-page-850 byte A0 that showed as a blank).
+  const std::string texto = texto_sin_cabeceras(kSal);
+  EXPECT_NE(texto.find(" Numero de subproblemas cuadr\xE1ticos    ."), std::string::npos);
+  EXPECT_EQ(texto.find('\xA0'), std::string::npos);
+  compara_con_dorado(texto, "nlpql_hs14.rst");
   compara_con_dorado(texto_sin_cabeceras(kEvd), "nlpql_hs14.evd");
 }
 

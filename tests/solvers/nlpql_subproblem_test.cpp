@@ -187,6 +187,26 @@ TEST(SUBPQL, FilasIncompatiblesDanModo3) {
   EXPECT_EQ(resuelve(p).MODE, 3);
 }
 
+// A sub-problem that d = 0 satisfies, from a quasi-Newton matrix gone
+// ill-conditioned: R = r·I puts the least-distance solution 1/r from the
+// origin, where the dual's 1 − h'y (= 1/(1 + ‖y‖²)) is lost in rounding.
+// Consistent rows are never reported incompatible, and the solution holds to
+// what d = R⁻¹(y − v) keeps of y's digits (few beyond r = 1e-4).
+TEST(SUBPQL, SolucionLejanaDeUnSubproblemaConsistente) {
+  for (const double escala : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SubProblema p = base(2, 2, 0, 10.0);
+    p.r(1, 1) = p.r(2, 2) = escala;
+    p.r(1, 2) = 0.0;
+    p.v = {-1.0 / escala, -2.0 / escala};  // R'v = g = (−1, −2)
+    p.A = {-1, 0, -1, 1};
+    p.c = {1, 0.5};  // d1 + d2 ≤ 1 and d2 ≥ −0.5: both hold at d = 0
+    const Resultado r = resuelve(p);
+    const std::string caso = "R = " + std::to_string(escala) + "·I";
+    EXPECT_EQ(r.MODE, 0) << caso;
+    if (escala >= 1e-4) comprueba_kkt(p, r, 1e-6, caso);
+  }
+}
+
 TEST(SUBPQL, LimiteDeNnlsDaModo2YSuLinea) {
   testsupport::TempDir dir;
   const std::string file = dir.file("evd.txt");

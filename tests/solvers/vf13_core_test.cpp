@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hs_problems.hpp"
+#include "hs_check.hpp"
 #include "solver_fixture.hpp"
 #include "solvers/vf13/core.hpp"
 #include "solvers/vf13/quadratic.hpp"
@@ -216,13 +216,22 @@ TEST_F(Nucleo, ConvergenciaEnUnPuntoPeorSigue) {
   }
 }
 
+// The whole set, equalities included, through the common calling
+// convention: the problems VF13 reaches end with INF 1 at f*, and an optimum
+// it claims is feasible to the accuracy asked, also at 1e-12 (HS6 once
+// ended "optimal" where its equality was −24.96: its objective is
+// stationary all along x1 = 1).
 TEST(Vf13HS, ConjuntoCompletoConIgualdadesEnElNucleo) {
-  for (const hs::ProblemaHS& p : hs::conjunto()) {
-    solvers::Opciones o;
-    o.max_iteraciones = 300;
-    const solvers::Solucion s = solvers::vf13::resuelve_vf13(p.problema(), p.x0, o);
-    EXPECT_EQ(s.codigo, 1) << p.nombre;
-    EXPECT_NEAR(s.f, p.fopt, 1e-5 * (1 + std::abs(p.fopt))) << p.nombre;
+  for (const double acc : {1e-7, 1e-12}) {
+    for (const hs::ProblemaHS& p : hs::conjunto()) {
+      solvers::Opciones o;
+      o.max_iteraciones = 300;
+      o.precision = acc;
+      const solvers::Solucion s = solvers::vf13::resuelve_vf13(p.problema(), p.x0, o);
+      hs::comprueba(p, p.alcanza_vf13 && acc == 1e-7,
+                    {s.codigo == 1, s.codigo == 5, s.f, s.c, s.x}, acc,
+                    p.nombre + " ACC " + std::to_string(acc) + ": INF " + std::to_string(s.codigo));
+    }
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/fatal.hpp"
 #include "core/pool.hpp"
-#include "hs_problems.hpp"
+#include "hs_check.hpp"
 #include "solver_fixture.hpp"
 #include "solvers/vf13/core.hpp"
 #include "solvers/vf13/entries.hpp"
@@ -91,8 +91,8 @@ TEST_F(EntradasVF13, DesigualdadesDelConjuntoHS) {
     restart();
     prepara(p);
     const int codigo = corre(VF13);
-    EXPECT_EQ(codigo, 1) << p.nombre;
-    EXPECT_NEAR(lee("FVF", 1)[0], p.fopt, 1e-5 * (1 + std::abs(p.fopt))) << p.nombre;
+    hs::comprueba(p, p.alcanza_vf13, {codigo == 1, codigo == 5, lee("FVF", 1)[0], lee("G", p.m), lee("VOPT", p.n)},
+                  1e-7, p.nombre + ": INF " + std::to_string(codigo));
   }
 }
 
