@@ -132,9 +132,11 @@ void oauto(int first, SecuenciaAutomatica& s, int& kind) {
   }
 }
 
-void MPCONTI_PM() {
-  crea_resultados();
-  if (core::STATUS != 0) return;
+namespace {
+
+// The mathematical-programming method of METO, on the result arrays as
+// they stand.
+void metodo_continuo() {
   std::string meto;
   if (!texto("METO", 4, meto)) return void(fatal("MPCONTI_PM"));
   if (meto == "DIEX") return MP_OPTIM_DIRE();
@@ -142,6 +144,14 @@ void MPCONTI_PM() {
   registro(" **ERROR**");
   registro(" Metodo ", meto, " no implementado");
   fatal("MPCONTI_PM");
+}
+
+}  // namespace
+
+void MPCONTI_PM() {
+  crea_resultados();
+  if (core::STATUS != 0) return;
+  metodo_continuo();
 }
 
 void MPCONTI() {
@@ -176,7 +186,11 @@ void MPCONTI() {
       state.DisenoCambiado = 0;
     }
   }
-  MPCONTI_PM();
+  // The result arrays were made at the start of the run and hold the
+  // evaluation of the design the method starts from: the method goes on
+  // with them instead of making them afresh (which would clear them, and
+  // the first listing would show zeros for a design not evaluated again).
+  metodo_continuo();
 }
 
 void MP_OPTIM(std::string_view order) {
