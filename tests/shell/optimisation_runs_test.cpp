@@ -73,4 +73,22 @@ TEST_F(OptimisationRuns, MoveLimitsFollowTheDesignVariableOfEachRow) {
             "   10 H            0.166667     0.833333     1.000000     1.166667");
 }
 
+// Without the reduction sub-block the stress constraints of two bars of
+// their own properties, both of which must be retained, are retained: the
+// run reaches its end.
+TEST_F(OptimisationRuns, WithoutTheReductionSubBlockEveryConstraintMayBeRetained) {
+  replace(">REDUCCION DEL PROBLEMA DE DISEÑO\nVMAXRO = 1.0\nNMINRO = 1\nNMAXRO = 18\n", "");
+  replace("TIPO = TENSION ELEMENTOS = 1 A 10", "TIPO = TENSION ELEMENTOS = 1 A 2");
+  replace(">RESTRICCIONES DE DESPLAZAMIENTO\n1 1 2.0 2.0\n1 2 2.0 2.0\n2 1 2.0 2.0\n2 2 2.0 2.0\n"
+          "3 1 2.0 2.0\n3 2 2.0 2.0\n4 1 2.0 2.0\n4 2 2.0 2.0\n",
+          "");
+  ASSERT_EQ(run("menu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
+  const std::string errors = output("DIEZBAR.err");
+  EXPECT_EQ(errors.find("REDRES"), std::string::npos) << errors;
+  const std::vector<std::string> t = transcript();
+  EXPECT_LT(find_line(t, "Caja: [Error]"), 0);
+  EXPECT_GE(find_line(t, "Estado: 3 \"Iter:    2"), 0);
+  EXPECT_NE(output("DIEZBAR.rst").find("Consideradas     2 restricciones, del total de     2."), std::string::npos);
+}
+
 }  // namespace
