@@ -95,6 +95,11 @@ int lee_opciones_reduccion(bool general, int total) {
   if (found < 0) return fallo();
   if (found != 0) {
     error({" * ATENCION * No hay informacion de REDUCCION DEL PROBLEMA DE DISEÑO"_l1});
+    // Without the sub-block no limit of the user stands: every constraint
+    // may be retained, so that the constraints that must be (the least of
+    // each property) always fit, whatever their number.
+    nmaxro = kMaxRestricciones;
+    if (!guarda()) return fallo();
     return 0;
   }
   const bool read = valor("REDENR", redenr) && valor("VMAXRO", vmaxro) && valor("NMINRO", nminro) &&

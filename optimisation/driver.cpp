@@ -3,9 +3,13 @@
 
 #include <string>
 
+#include "core/array_helpers.hpp"
+#include "core/format.hpp"
 #include "core/notices.hpp"
+#include "design/design_application.hpp"
 #include "graphs/function_windows.hpp"
 #include "input/problem_control.hpp"
+#include "optimisation/accepted_design.hpp"
 #include "optimisation/design_results.hpp"
 #include "optimisation/design_scaling.hpp"
 #include "optimisation/evaluation.hpp"
@@ -19,6 +23,7 @@ namespace optimisation {
 
 using design::Arreglo;
 using design::busca_arreglo;
+using namespace core::literals;
 
 namespace {
 
@@ -132,9 +137,11 @@ void oauto(int first, SecuenciaAutomatica& s, int& kind) {
   }
 }
 
-void MPCONTI_PM() {
-  crea_resultados();
-  if (core::STATUS != 0) return;
+namespace {
+
+// The mathematical-programming method of METO, on the result arrays as
+// they stand.
+void metodo_continuo() {
   std::string meto;
   if (!texto("METO", 4, meto)) return void(fatal("MPCONTI_PM"));
   if (meto == "DIEX") return MP_OPTIM_DIRE();
@@ -142,6 +149,14 @@ void MPCONTI_PM() {
   registro(" **ERROR**");
   registro(" Metodo ", meto, " no implementado");
   fatal("MPCONTI_PM");
+}
+
+}  // namespace
+
+void MPCONTI_PM() {
+  crea_resultados();
+  if (core::STATUS != 0) return;
+  metodo_continuo();
 }
 
 void MPCONTI() {
@@ -176,10 +191,18 @@ void MPCONTI() {
       state.DisenoCambiado = 0;
     }
   }
-  MPCONTI_PM();
+  // The result arrays were made at the start of the run and hold the
+  // evaluation of the design the method starts from: the method goes on
+  // with them instead of making them afresh (which would clear them, and
+  // the first listing would show zeros for a design not evaluated again).
+  metodo_continuo();
 }
 
-void MP_OPTIM(std::string_view order) {
+namespace {
+
+// The stages of the order.  resultados_repuestos: the results step listed
+// the last accepted design after a failure or a stop.
+void etapas(std::string_view order, bool& resultados_repuestos) {
   int h = 0, m = 0, s = 0, ms = 0;
   core::CRONO("INICIO", h, m, s, ms);
   int first = 1;
@@ -216,13 +239,22 @@ void MP_OPTIM(std::string_view order) {
       if (core::STATUS != 0) return;
     }
     const int status = core::STATUS;
+    core::STATUS = 0;
     oauto(first, seq, kind);
-    if (status != 0 && core::STATUS == 0) core::STATUS = status;
-    if (seq.resultados != 0) {
-      MP_RESU(0);
-      if (core::STATUS != 0) return;
-    }
     if (core::STATUS != 0) return;
+    if (seq.resultados != 0) {
+      // After a failure or a stop the results are those of the last design
+      // the run accepted, when it accepted one.
+      if (status == 0 || repone_diseno_aceptado()) {
+        MP_RESU(0);
+        if (core::STATUS != 0) return;
+        if (status != 0) resultados_repuestos = true;
+      }
+    }
+    if (status != 0) {
+      core::STATUS = status;
+      return;
+    }
     if (seq.tornillos != 0) {
       MRESB();
       if (core::STATUS != 0) return;
@@ -248,6 +280,55 @@ void MP_OPTIM(std::string_view order) {
   if (pedido(kDisenoDiscreto) && !tras([] { M_VDISC(0); if (core::STATUS == 0) redibuja(); })) return;
   if (pedido(kEvaluacion) && !tras([] { M_FUNCS(0); })) return;
   if (pedido(kRedibujo)) redibuja();
+}
+
+// The stop, after the last design's listing.
+void nota_parada() {
+  for (int u : {core::FICHSES.IFSAL, core::FICHSES.IFEVD})
+    if (u > 0)
+      core::write_fmt(u, "(/,1X,A,I5)",
+                      {std::string("* ATENCION * Proceso interrumpido por el usuario en la iteración"_l1),
+                       iteracion_del_metodo()});
+}
+
+// A run that failed: the last design that analysed back in the model (or
+// the design the run started from), and a box when the failure gave none.
+void tras_fallo(int avisos, bool resultados_repuestos) {
+  const int status = core::STATUS;
+  core::STATUS = 0;
+  bool analizado = resultados_repuestos;
+  if (!resultados_repuestos) {
+    analizado = repone_diseno_aceptado();
+    if (analizado) {
+      ORDPRO("MPEFDA", "FOBD", "PO");
+      ORDPRO("MPEFDA", "RESD", "PO");
+      ORDPRO("MPEFDA", "BORR", "PO");
+      if (core::STATUS == 0 && core::ESCMDE_1("IFOB", 1) == 0 && core::MRESTI("RESD") == 0) MPEFDA();
+      if (core::STATUS == 0) redibuja();
+    } else if (core::padded(input::ParamsCP.IDPU, 4) == "TOEF") {
+      // Nothing of the run analysed: the model takes its start design back.
+      design::IntOA();
+    }
+  }
+  core::STATUS = status;
+  if (core::ESTADO.CONTADOR_AVISOS != avisos) return;
+  const std::string lines[2] = {
+      std::string("La optimización no ha podido seguir (ver Avisos)."_l1),
+      std::string(analizado ? "Se repone el último diseño analizado."_l1 : "El modelo conserva el diseño inicial."_l1)};
+  core::AVISOS("ERROR_NoA", lines, 60, 2);
+}
+
+}  // namespace
+
+void MP_OPTIM(std::string_view order) {
+  const int avisos = core::ESTADO.CONTADOR_AVISOS;
+  inicia_diseno_aceptado();
+  bool resultados_repuestos = false;
+  etapas(order, resultados_repuestos);
+  if (core::STATUS == 10)
+    nota_parada();
+  else if (core::STATUS != 0)
+    tras_fallo(avisos, resultados_repuestos);
 }
 
 }  // namespace optimisation

@@ -21,6 +21,7 @@
 #include "input/options.hpp"
 #include "input/problem_control.hpp"
 #include "model/info_services.hpp"
+#include "optimisation/accepted_design.hpp"
 #include "optimisation/design_results.hpp"
 #include "optimisation/objective.hpp"
 #include "optimisation/pool_access.hpp"
@@ -59,7 +60,7 @@ struct TablaOrdenes {
 struct Peticion {
   bool objective = false, constraints = false, objective_derivatives = false, constraint_derivatives = false;
   bool create = false, evaluate = false, check = false, transform = false, scale = false, factors = false;
-  bool print = false;
+  bool print = false, listed = false;  // listed: "IMPR" was ordered
   int call_state = 0, selection = 0;
 };
 
@@ -140,6 +141,7 @@ bool OPEFDA(Peticion& p) {
   TablaOrdenes options;
   if (core::LECMDE_1("ILLA", illa) != 0 || !options.busca("DAT_IRD")) return fatal();
   p.call_state = illa;
+  p.listed = impr;
   if (impr)
     for (int i = 1; i <= std::min(options.n, kOpcionesResultados); ++i) {
       const std::string w = options.lee(i);
@@ -408,6 +410,14 @@ void MPEFDA() {
     state.ValoresNuevos = state.DerivadasNuevas = 0;
   }
   if (p.print) MIMPRO();
+  // The methods list each design they accept, once an iteration: the run
+  // keeps it, and the pending window messages are served (the evaluation
+  // of a built-in problem runs no analysis, whose steps serve them), so
+  // that a stop asked meanwhile ends the method at its next test.
+  if (p.listed && core::STATUS == 0) {
+    guarda_diseno_aceptado();
+    core::call_hook(core::HOOKS.ProcesarMensaje);
+  }
 }
 
 bool imprime_evaluacion() {

@@ -1,8 +1,9 @@
-// Views of the pool's double arrays for the gradient-based methods, which
+// Views of the pool's double and integer arrays for the gradient-based methods, which
 // work on them in place, and the index of a count.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,14 @@ inline bool vista(std::string_view name, std::span<double>& out, std::size_t lea
   design::Arreglo a;
   if (!design::busca_arreglo(name, a) || a.size() < least) return false;
   out = {core::DA(a.pos), a.size()};
+  return true;
+}
+
+// The same for an integer array.
+inline bool vista(std::string_view name, std::span<std::int32_t>& out, std::size_t least = 0) {
+  design::Arreglo a;
+  if (!design::busca_arreglo(name, a) || a.size() < least) return false;
+  out = {core::IA(a.pos), a.size()};
   return true;
 }
 

@@ -307,6 +307,9 @@ void MP_StressRatio() {
   int nitsr0 = 0;
   if (!entero("NITSR0", nitsr0)) return void(fatal("MP_StressRatio"));
   const int run = nitsr0 > 0 ? StressRatio(1, 1, nitsr0, 0.0) : 0;
+  // A run that failed is told by the driver, not as done; a stopped one
+  // tells how far it went.
+  if (core::STATUS != 0 && core::STATUS != 10) return;
   std::string line = core::padded("Realizadas", 80);
   core::eslii(run, 12, 3, line, "D");
   line.replace(15, 28, " iteraciones de Stress Ratio");

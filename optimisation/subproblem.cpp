@@ -267,18 +267,25 @@ void SUBPRO(const DatosCiclo& d) {
   FO[0] = F[0];
   std::copy_n(VOPT.begin(), n, XO.begin());
 
-  // The labels and the kinds of the variables, for the limits.
+  // The labels and the kinds of the variables, for the limits: those of
+  // the design variable behind each optimisation variable (INDV), since
+  // fixed variables have no optimisation variable of their own.
+  std::span<std::int32_t> INDV;
+  if (!vista("INDV", INDV) || INDV.size() < n) return falla();
   std::vector<std::string> labels;
   Arreglo txvd;
   if (design::existe("TXVD") && busca_arreglo("TXVD", txvd))
-    for (int i = 0; i < std::min(txvd.nc * txvd.np, d.n); ++i)
-      labels.push_back(design::lee_texto(txvd.pos, 8, i + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+      const int j = INDV[i];
+      labels.push_back(j >= 1 && static_cast<std::size_t>(j) <= txvd.size() ? design::lee_texto(txvd.pos, 8, j)
+                                                                             : std::string(8, ' '));
+    }
   bool kinds_ok = true;
   const auto kind = [&](int i) {
     int ires = 0;
     double dres = 0.0;
     std::string c;
-    if (design::INF_VARS(i + 1, "TIPV", ires, dres, c) != 0) kinds_ok = false;
+    if (design::INF_VARS(INDV[at(i)], "TIPV", ires, dres, c) != 0) kinds_ok = false;
     return c;
   };
   if (!LIMVAR(d.limites, core::ESTADO_OPTIM.ITERSUB, XO.first(n), XLV.first(n), XUV.first(n), XUMI.first(n),

@@ -127,8 +127,9 @@ TEST_F(Variables, NoOptimisationVariableIsAnError) {
 TEST_F(Variables, WithoutTheSubBlocksEveryOptionHasItsDefault) {
   variables(con_variables(2, {}));
   ASSERT_EQ(core::STATUS, 0);
-  // The reduction and violation checks read PRPD: it is there all the same.
-  EXPECT_EQ(doubles("PRPD"), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 0.0, 0.0}));
+  // The reduction and violation checks read PRPD: it is there all the same,
+  // and without a limit of the user every constraint may be retained.
+  EXPECT_EQ(doubles("PRPD"), (std::vector<double>{1.0, 1.0, 5000.0, 1.0, 0.0, 0.0}));
   EXPECT_EQ(texts("REDRI", 4).at(0), "NO");
   EXPECT_EQ(D("MAXDRI", 1), 1.0e-8);
   EXPECT_EQ(texts("TRSVAR", 8).at(0), "OM1T");
