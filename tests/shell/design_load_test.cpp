@@ -66,7 +66,8 @@ TEST_P(HostileDesignFile, FailsTheLoadWithItsNoticeAndOffersNoOptimisation) {
   EXPECT_NE(boxes[0].find(h.notice), std::string::npos) << testing::PrintToString(boxes);
   // The load's own boxes, and nothing after them: no command ran.
   for (const std::string& b : boxes)
-    for (const char* later : {"OAUTO", "oauto", "MTRSVO", "MFOBJ", "MATRICES DINAMICAS", "Stress Ratio", "Escalado"})
+    for (const char* later : {"OAUTO", "oauto", "MTRSVO", "MFOBJ", "MATRICES DINAMICAS", "Stress Ratio", "Escalado",
+                             "Detectado en: AREA"})
       EXPECT_EQ(b.find(later), std::string::npos) << b;
   for (int c : kOptimizacion)
     EXPECT_GE(shell_test::find_line(t, "Guion: menu " + std::to_string(c) + " inactivo, no se elige"), 0) << c;
@@ -91,6 +92,10 @@ const Hostile kHostiles[] = {
      "VA10: la magnitud e (variable 2) ha de ser positiva"},
     {"FootingNegativeHeightBounds", "zapata_cim2.dvt", "3 T1 0.30  0.60 1.50", "3 T1 -1.50  -0.60 -0.30", false,
      "CIM2: la magnitud t1 (variable 3) ha de ser positiva"},
+    // The shape model m4 generates 200 nodes where the model has 175: the
+    // load stops at the generation, the steps after it never run.
+    {"ShapeMeshOtherThanTheModels", "../tests/shell/datos/forma_m4.dvt", "*FIN", "*FIN", false,
+     "Detectado en: DF_ACTUA"},
     {"FootingNegativeTotalHeights", "zapata_cim2.dvt", "HMAX 3.0   HMIN 0.5", "HMAX -3.0   HMIN -0.5", false,
      "CIM2: las alturas m\xC3\xA1xima y m\xC3\xADnima de la cimentaci\xC3\xB3n han de ser positivas"},
 };
