@@ -409,8 +409,6 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   ESTADO_MENUS.NombreArchivo = name;
 
   platform::install_menu(kMenuPrincipal);
-  // The optimisation commands wait for a design problem read whole.
-  sin_optimizacion();
   EscBarraEstado(1, "LIMPIA", "", 0);
   int status = 0;
   input::ASIGES("NFENT", name, status);
@@ -443,6 +441,9 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   if (carga) view3d::IniSeleccion();
 
   const std::string_view kind = core::trimmed(input::ParamsCP.TIPPROB);
+  // The optimisation commands wait for a design problem read whole; the
+  // update of a design problem's model keeps them.
+  if (carga || kind != "DISE") sin_optimizacion();
   // The model update reads the analysis blocks of any problem again.
   if (kind == "ANAL" || !carga) {
     lectura_analisis(modo, busy);
