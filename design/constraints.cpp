@@ -388,6 +388,14 @@ bool bloque_desplazamientos(DefRestricciones& d) {
       core::AVISOS("SEGUIR", lines, 60, 2);
       return falla();
     }
+    // The constraint divides the displacement by its limits.
+    if (!(item(3).rval > 0.0f && item(4).rval > 0.0f)) {
+      const std::array<std::string, 3> lines{
+          core::padded("Datos de restricciones de desplazamiento no válidos"_l1, 80),
+          core::padded("Los desplazamientos admisibles han de ser positivos", 80), linea(80)};
+      core::AVISOS("ATENCION_NoA", lines, 79, 3);
+      return falla();
+    }
     const int node = item(1).ival, dof = item(2).ival;
     if (node < 1 || node > d.nu || dof < 1 || dof > d.ngdl) {
       error({" **ERROR**"});

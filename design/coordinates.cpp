@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "core/digit_codes.hpp"
@@ -18,6 +19,7 @@ namespace design {
 namespace {
 
 constexpr int kTerminos = 10, kVariables = 5;
+constexpr std::int32_t kUltimoDependiente = 10;  // codes 2..10 are the dependent kinds
 constexpr double kFactorMaximo = 21.4748364;  // the largest factor its integer code holds
 
 enum class Sub { Ninguno, Directas, Simetricas, Interpoladas, Interseccion };
@@ -89,10 +91,12 @@ struct Lector {
     for (int j = 1; j <= pairs; ++j) {
       const int d = direccion(2 * j, ndim);
       if (d == 0) return dato(2 * j, " en coordenadas directas");
+      // k takes independent coordinate k; -k its value with the sign changed.
       const int ki = 2 * j + 1;
-      if (!es_entero(ki) || item(ki).ival < 1 || item(ki).ival > ncd) {
+      if (!es_entero(ki) || item(ki).ival == 0 || std::abs(item(ki).ival) > ncd) {
         error({" **ERROR**"});
-        error({" Coordenada independiente ", core::trimmed(item(ki).text80()), " no valida (1 a ", ncd, ")"});
+        error({" Coordenada independiente ", core::trimmed(item(ki).text80()), " no valida (1 a ", ncd, " o -",
+               ncd, " a -1)"});
         error({linea(80)});
         return para();
       }
@@ -197,9 +201,10 @@ struct Lector {
           std::string record = core::fmt("(1X,I4)", {n});
           bool any = false;
           for (int d = 1; d <= ndim; ++d) {
-            const int code = ivcn(n, d);
-            if (code > 110000) {
-              record += core::fmt("(I5)", {code - 110000});
+            std::int32_t code = ivcn(n, d), one = 0, k = 0;
+            if (code > kUltimoDependiente) core::CODI2E(one, k, code, "DEC_4");
+            if (one == 1) {
+              record += core::fmt("(I5)", {k});
               any = true;
             } else {
               record += "     ";

@@ -9,7 +9,9 @@
 // code for each direction d (columns 1..NDIM) and the reference data of the
 // node (columns NDIM + 1..NDIM + 4):
 //   "COORDENADAS DIRECTAS"      n X k [Y k] [Z k]  code 110000 + k (the pair
-//                               1, k packed by CODI2E "COD_4")
+//                               1, k packed by CODI2E "COD_4"); k = -1..-NCD
+//                               takes the value with its sign changed
+//                               (code 210000 + |k|)
 //   "COORDENADAS SIMETRICAS"    n dirs kind r  codes 2 PXY, 3 PXZ, 4 PYZ
 //                               (mirrors), 5 EX, 6 EY, 7 EZ (half turns), 8
 //                               OSC (through the origin); r in column NDIM + d

@@ -83,6 +83,11 @@ void MDIAO() {
 
   std::string kind;
   efuno(kind, core::CHA(at("TCOS")), core::RA(at("COST")), core::RA(at("COSH")), npg);
+  // A faulty objective still lets the constraint blocks be read, checked
+  // and listed, so that the user sees every fault of the file at once; the
+  // load fails afterwards.
+  const int objective_status = core::STATUS;
+  core::STATUS = 0;
 
   DefRestricciones d;
   d.ne = ne, d.nu = nu, d.ngdl = ngdl, d.nr = nr, d.npg = npg, d.nhc = nhc, d.mrd = mrd;
@@ -104,6 +109,7 @@ void MDIAO() {
   d.INDL = {core::IA(at("INDL")), static_cast<std::size_t>(e)};
   d.INDL2 = {core::IA(at("INDL2")), static_cast<std::size_t>(e)};
   erestric(d);
+  if (objective_status != 0 && core::STATUS == 0) core::STATUS = objective_status;
   if (core::STATUS != 0) return;
 
   // 5. The objective.

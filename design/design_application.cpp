@@ -42,20 +42,31 @@ void IntOA() {
   model::GuardaPrefijo prefix;
   if (!prefix.ok() || prefix.poner(model::ConjuntoVortane) != 0) return core::ErrorIrrecuperable("IntOA");
 
+  // A step that fails ends the application there: the steps after it would
+  // work on a model it left half made.
+  const auto fallo = [] { return core::STATUS != 0; };
   int transformation = 0, properties = 0, coordinates = 0, shape = 0, materials = 0;
   OintOA(transformation, properties, coordinates, shape, materials);
+  if (fallo()) return;
   if (transformation != 0) MTRSXD();
+  if (fallo()) return;
   if (properties != 0) MAPROE();
+  if (fallo()) return;
   if (coordinates != 0) {
     MACOOR();
+    if (fallo()) return;
     results::MCI_VTUL();
+    if (fallo()) return;
   }
   if (shape != 0) {
     DF_ACTUA();
+    if (fallo()) return;
     results::MCI_VTUL();
+    if (fallo()) return;
   }
   if (coordinates != 0 || shape != 0 || ESTADO_DISENO.LongitudesCalculadas == 0) {
     model::MLONG();
+    if (fallo()) return;
     ESTADO_DISENO.LongitudesCalculadas = 1;
   }
   if (materials != 0) MAPROM();

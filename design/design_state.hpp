@@ -18,6 +18,10 @@ struct Hooks {
   // Reads the data of a built-in design problem and creates its arrays,
   // ICPD among them; STATUS 1 on failure.
   std::function<void()> Datos_PU;
+  // Checks the design variables of a built-in problem, once they are read,
+  // against what they stand for (a size must be positive); STATUS 1, after
+  // the problem's notice, when one cannot be.
+  std::function<void()> Variables_PU;
   // Reads the genetic algorithm's parameter group of the data file; STATUS
   // 1 on failure.
   std::function<void()> LecDatosAG;

@@ -44,6 +44,7 @@ void datos_vt() {
   } else if (id.starts_with("CIM") || id.starts_with("VA")) {
     core::call_hook(HOOKS.Datos_PU);
     if (core::STATUS == 0) datosg_vt();
+    if (core::STATUS == 0) core::call_hook(HOOKS.Variables_PU);
   } else {
     core::AVISOS_T("ATENCION", " Identificador problema: " + id + std::string(" no válido"_l1));
     core::STATUS = 1;

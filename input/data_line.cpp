@@ -309,6 +309,7 @@ int LeeLineaDatos() {
     L.list_definition = 0;
     const int rc = core::read_record(core::FICHSES.IFENT, g_record);
     if (rc == -1) {
+      L.fin_de_datos = 1;
       end_of_data();
       close_open_statements(L);
       return 1;
@@ -421,6 +422,9 @@ void IniLectorDatos() {
   L.body_count = 0;
   L.replay_pos = 0;
   L.nlist = 0;
+  L.fuera_de_rango = 0;
+  L.dato_fuera_de_rango.clear();
+  L.fin_de_datos = 0;
 }
 
 }  // namespace input

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "input/line_items.hpp"
@@ -83,6 +84,15 @@ struct LineaDatos {
   };
   LineText saved_line;
   std::array<SavedItem, kMaxItems> saved_items;
+
+  // ---- numbers refused since the reader was started (IniLectorDatos) ----
+  // A number beyond the double range is read as 0 after its record on the
+  // errors file; the load that read it fails on it.
+  int fuera_de_rango = 0;
+  std::string dato_fuera_de_rango;  // the record of the first, the number between "<" and ">"
+  // A read met the end of the data file (a reader that then fails was cut
+  // short by it).
+  int fin_de_datos = 0;
 
   LineaDatos() {
     line.fill(' ');

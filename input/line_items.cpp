@@ -95,6 +95,8 @@ void out_of_range(int unit, std::string_view line, int first, int last) {
   if (rec.size() > kWidth) rec.resize(kWidth);
   core::write_record(unit, " * ATENCION * En LECTURA. Dato fuera de rango:");
   core::write_record(unit, rec);
+  LineaDatos& L = LINEA_DATOS;
+  if (L.fuera_de_rango++ == 0) L.dato_fuera_de_rango = rec;
 }
 
 }  // namespace

@@ -235,6 +235,13 @@ int LTensionesMaximas(std::span<float> SIGM, int NPROP) {
       ShowLines({"Las TENSIONES MAXIMAS deben ser reales", std::string("Número propiedad: "_l1) + Num(r.first, 3)});
       return error();
     }
+    // The checks divide by them.
+    for (int j = 0; j < 3; ++j)
+      if (!(item(r.values + j).rval > 0.0f)) {
+        ShowLines({"Las TENSIONES MAXIMAS deben ser positivas",
+                   std::string("Número propiedad: "_l1) + Num(r.first, 3)});
+        return error();
+      }
     const std::int32_t largest = std::max(r.first, r.last);
     if (largest > nprop || (r.count() > 0 && r.first < 1)) {
       const std::int32_t bad = largest > nprop ? largest : r.first;

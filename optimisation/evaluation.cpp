@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,34 @@ void evalua_predefinido(const Peticion& p) {
 
 }  // namespace
 
+namespace {
+
+// An evaluation gives finite values only: a value that is not (a limit of
+// zero, an overflow) stops the evaluation before any method or listing
+// takes it for a value.  true when every value asked for is finite.
+bool valores_finitos(const Peticion& p) {
+  Arreglo icpd, fobj, rest;
+  if (p.objective && busca_arreglo("FOBJ", fobj) && !std::isfinite(core::DA(fobj.pos)[0])) {
+    registro(" ** ERROR **");
+    registro("    Funcion objetivo sin valor finito: ", core::DA(fobj.pos)[0]);
+    core::ErrorIrrecuperable("MPEFDA");
+    return false;
+  }
+  if (!p.constraints || !busca_arreglo("ICPD", icpd) || icpd.size() < 1 || !busca_arreglo("REST", rest)) return true;
+  const int nrest = std::min(core::IA(icpd.pos)[0], static_cast<int>(rest.size()));
+  for (int i = 1; i <= nrest; ++i) {
+    const double v = core::DA(rest.pos)[i - 1];
+    if (std::isfinite(v)) continue;
+    registro(" ** ERROR **");
+    registro("    Restriccion ", i, " sin valor finito: ", v);
+    core::ErrorIrrecuperable("MPEFDA");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void MPEFDA() {
   model::GuardaPrefijo prefix;
   if (!prefix.ok() || prefix.poner(model::ConjuntoVortane) != 0) return core::ErrorIrrecuperable("MPEFDA");
@@ -392,7 +421,7 @@ void MPEFDA() {
       MPTOEF(p.objective, p.constraints);
     else
       evalua_predefinido(p);
-    if (core::STATUS != 0) return;
+    if (core::STATUS != 0 || !valores_finitos(p)) return;
     if (p.objective || p.constraints) state.ValoresNuevos = 1;
     if (p.objective_derivatives || p.constraint_derivatives) state.DerivadasNuevas = 1;
   }

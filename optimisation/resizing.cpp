@@ -42,6 +42,44 @@ constexpr int kAncho = 50;              // width of the notices
 
 std::size_t at(int i) { return static_cast<std::size_t>(i - 1); }
 
+// Load state h is one of those chosen for resizing: every state when the
+// problem has no choice of its own (ESTC_RED empty).
+bool estado_elegido(std::span<const std::int32_t> ESTC_RED, int h) {
+  if (ESTC_RED.empty()) return true;
+  return h >= 1 && at(h) < ESTC_RED.size() && ESTC_RED[at(h)] == 1;
+}
+
+// The load states chosen for resizing (the ESTADOS line of its block), or
+// none when the problem has no such choice or chose every state.
+bool estados_elegidos(std::vector<std::int32_t>& chosen) {
+  chosen.clear();
+  if (!design::existe("ESTC_RED")) return true;
+  Arreglo red;
+  if (!busca_arreglo("ESTC_RED", red)) return false;
+  const std::int32_t* p = core::IA(red.pos);
+  if (std::all_of(p, p + red.size(), [](std::int32_t v) { return v == 1; })) return true;
+  chosen.assign(p, p + red.size());
+  return true;
+}
+
+// Some constraint of a load state chosen for resizing is violated beyond
+// |ACC| (the check of MREVRE, kept to the chosen states).
+bool violada_en_estados_elegidos(std::span<const std::int32_t> chosen, bool& violated) {
+  violated = false;
+  Arreglo icpd, rest, irest;
+  double acc = 0.0;
+  if (!busca_arreglo("ICPD", icpd) || icpd.size() < 2 || !busca_arreglo("REST", rest) ||
+      !busca_arreglo("I_REST", irest) || irest.nc < 3 || !doble("ACC", acc))
+    return false;
+  const int nrest = std::min({core::IA(icpd.pos)[0], static_cast<int>(rest.size()), irest.nf});
+  const double limit = -std::fabs(acc);
+  for (int i = core::IA(icpd.pos)[1] + 1; i <= nrest; ++i) {
+    const int h = core::IA(irest.pos)[at(i) + 2 * static_cast<std::size_t>(irest.nf)];
+    if (core::DA(rest.pos)[at(i)] < limit && estado_elegido(chosen, h)) violated = true;
+  }
+  return true;
+}
+
 // The design variable of design property k and whether it is free; v 0
 // when the property has none.
 bool variable_libre(int k, int& v, bool& free) {
@@ -80,7 +118,8 @@ void aviso(std::initializer_list<std::string> lines) {
 
 int EPROPS_V(std::span<double> VDIS, std::span<const double> DMIN, std::span<const double> DMAX, int NPD,
              std::span<std::int32_t> INDPV, int& change, int mode, double t, int NHC,
-             std::span<const std::int32_t> ESTC_RTP, std::span<const std::int32_t> ESTC_RE) {
+             std::span<const std::int32_t> ESTC_RTP, std::span<const std::int32_t> ESTC_RE,
+             std::span<const std::int32_t> ESTC_RED) {
   const auto falla = [] { return fatal("EPROPS_V"), 0; };
   change = 0;
   int unused = 0;
@@ -99,12 +138,15 @@ int EPROPS_V(std::span<double> VDIS, std::span<const double> DMIN, std::span<con
     return 0;
   }
 
-  // The scanned load states: a violated constraint of any state sets the
-  // change flag once one state is scanned; only those of a scanned state
-  // select the property of their element.
+  // The scanned load states: those the user chose for resizing (ESTC_RED)
+  // in which the stress or the slenderness family is evaluated.  A violated
+  // constraint of any chosen state sets the change flag once one state is
+  // scanned; only those of a scanned state select the property of their
+  // element.  The constraints of the states not chosen are left alone.
+  const auto elegido = [&](int h) { return estado_elegido(ESTC_RED, h); };
   const auto escaneado = [&](int h) {
     const auto uno = [&](std::span<const std::int32_t> s) { return h >= 1 && at(h) < s.size() && s[at(h)] == 1; };
-    return h <= NHC && (uno(ESTC_RTP) || uno(ESTC_RE));
+    return h <= NHC && elegido(h) && (uno(ESTC_RTP) || uno(ESTC_RE));
   };
   bool any = false;
   for (int h = 1; h <= NHC; ++h) any = any || escaneado(h);
@@ -127,8 +169,9 @@ int EPROPS_V(std::span<double> VDIS, std::span<const double> DMIN, std::span<con
   for (int k = 1; k <= nrd; ++k) {
     const double g = tables->REST.v[at(k)];
     if (!(g < t)) continue;
-    change = 1;
     const int h = tables->I_REST.at(k, 3);
+    if (!elegido(h)) continue;
+    change = 1;
     if (!escaneado(h)) continue;
     const int code = tables->I_REST.at(k, 1);
     auto known = words.find(code);
@@ -212,14 +255,15 @@ int MPROPS_V(int& change, int mode) {
   if (design::borra("INDPV") != 0 || core::CREA("INDPV", "E", std::max(1, npd), 1, 1, pos) != 0) return falla();
   std::fill_n(core::IA(pos), std::max(1, npd), 0);
   Arreglo vdis, dmin, dmax, rtp, re, indpv;
+  std::vector<std::int32_t> chosen;
   if (!busca_arreglo("VDIS", vdis) || !busca_arreglo("DMIN", dmin) || !busca_arreglo("DMAX", dmax) ||
       !busca_arreglo("ESTC_RTP", rtp) || !busca_arreglo("ESTC_RE", re) || !busca_arreglo("INDPV", indpv) ||
-      static_cast<int>(vdis.size()) < nvd)
+      static_cast<int>(vdis.size()) < nvd || !estados_elegidos(chosen))
     return falla();
   const int enlarged = EPROPS_V({core::DA(vdis.pos), static_cast<std::size_t>(nvd)}, {core::DA(dmin.pos), dmin.size()},
                                 {core::DA(dmax.pos), dmax.size()}, npd,
                                 {core::IA(indpv.pos), static_cast<std::size_t>(std::max(0, npd))}, change, mode, t, nhc,
-                                {core::IA(rtp.pos), rtp.size()}, {core::IA(re.pos), re.size()});
+                                {core::IA(rtp.pos), rtp.size()}, {core::IA(re.pos), re.size()}, chosen);
   const int status = core::STATUS;
   if (design::borra("INDPV") != 0 && status == 0) return falla();
   return enlarged;
@@ -336,6 +380,8 @@ void MREDIM(int evaluate_first, int redraw, int report) {
   if (core::STATUS != 0) return;
   if (core::COPIMD("VDIS", "VDIS1") != 0) return falla();
   const int limit = ciclos_redimensionado();
+  std::vector<std::int32_t> chosen;
+  if (!estados_elegidos(chosen)) return falla();
 
   double best = 0.0;
   if (evaluate_first != 0) {
@@ -402,6 +448,12 @@ void MREDIM(int evaluate_first, int redraw, int report) {
     double worst = 0.0;
     MREVRE(violated, stop, worst);
     if (core::STATUS != 0) return;
+    // A choice of load states sizes the design for those states only.
+    if (violated != 0 && !chosen.empty()) {
+      bool chosen_violated = false;
+      if (!violada_en_estados_elegidos(chosen, chosen_violated)) return falla();
+      if (!chosen_violated) violated = 0;
+    }
     if (violated != 0) {
       if (redraw != 0 && !redibuja()) return;
       continue;

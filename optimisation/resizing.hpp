@@ -2,11 +2,13 @@
 // properties: every free property variable starts at its lower bound with
 // the smallest profile of its series at or above it; while some stress,
 // buckling or slenderness constraint ("TENS", "PAND", "ESBE") of a scanned
-// load state (ESTC_RTP or ESTC_RE 1) is below -2 |ACC|, the properties that
+// load state (ESTC_RTP or ESTC_RE 1, and chosen by the ESTADOS line of the
+// ">REDIMENSIONADO" block, ESTC_RED) is below -2 |ACC|, the properties that
 // carry them grow to the next profile of their series (the variable x
 // 1.001, then the profile at or above it), the constraints re-evaluated on
 // the forces of the last analysis; then the design is analysed and checked
-// (MREVRE).  A violated design starts the next cycle from the lower bounds
+// (MREVRE; with a choice of states, only their constraints count).  A
+// violated design starts the next cycle from the lower bounds
 // with the new forces; a feasible one is kept when it is the first or the
 // lightest so far, and the first cycle that does not improve ends the run
 // with the best design.
@@ -41,10 +43,12 @@ int MPROPS_V(int& change, int mode);
 
 // The step on the arrays: INDPV (NPD entries, all 0) receives the
 // properties selected; t the tolerance; ESTC_RTP, ESTC_RE the scanned load
-// states of NHC.  Returns the properties enlarged.
+// states of NHC; ESTC_RED the states chosen for resizing (empty: every
+// state).  Returns the properties enlarged.
 int EPROPS_V(std::span<double> VDIS, std::span<const double> DMIN, std::span<const double> DMAX, int NPD,
              std::span<std::int32_t> INDPV, int& change, int mode, double t, int NHC,
-             std::span<const std::int32_t> ESTC_RTP, std::span<const std::int32_t> ESTC_RE);
+             std::span<const std::int32_t> ESTC_RTP, std::span<const std::int32_t> ESTC_RE,
+             std::span<const std::int32_t> ESTC_RED);
 
 // The most cycles a run makes: the longest series (its profiles eligible
 // under the condition) of the design properties, plus one.

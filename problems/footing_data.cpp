@@ -241,6 +241,18 @@ int restricciones_cim2() {
   return PARAMETROS_CIM2.agrupa() ? kRestriccionesFijasCim2 + 4 : kRestriccionesFijasCim2 + 4 * CARGAS_CIM.NHIP;
 }
 
+void VariablesCim2() {
+  struct Magnitud {
+    std::string_view name;
+    int variable;
+    bool zero_allowed;
+  };
+  constexpr Magnitud kMagnitudes[] = {{"t1", 3, false},         {"t2", 6, false},          {"a2/2", 4, false},
+                                      {"b2/2", 5, false},       {"(a1-a2)/2", 1, true},    {"(b1-b2)/2", 2, true}};
+  for (const Magnitud& m : kMagnitudes)
+    if (!VariablePositiva("CIM2", kLector, m.name, m.variable, m.zero_allowed)) return;
+}
+
 void Datos_Cim2() {
   Datos d;
   Lectura r = BuscaSeccion("*PARAMETROS DE DISE");
@@ -259,6 +271,13 @@ void Datos_Cim2() {
       return core::ErrorIrrecuperable(kServicio);
     case Lectura::Datos:
       return core::ErrorIrrecuperable(kLector);
+  }
+  if (!(d.p.HMAX > 0.0 && d.p.HMIN > 0.0)) {
+    const std::vector<std::string> lines{
+        core::padded("CIM2: las alturas máxima y mínima de la cimentación han de ser positivas"_l1, 80),
+        core::padded(std::string("   Altura máxima y mínima:"_l1) + core::fmt("(2(1X,G12.5))", {d.p.HMAX, d.p.HMIN}), 80)};
+    core::AVISOS("ATENCION_NoA", lines, 79, 2);
+    return core::ErrorIrrecuperable(kLector);
   }
   PARAMETROS_CIM2 = d.p;
   CARGAS_CIM = d.cargas;

@@ -97,6 +97,12 @@ inline constexpr int kRestriccionesFijasCim2 = 23;
 // of the block service or of the pool).
 void Datos_Cim2();
 
+// The design variables of the footing, once read: the heights t1, t2 and
+// the half sides a2/2, b2/2 (variables 3, 6, 4, 5) positive at their start
+// and bounds, the steps' offsets (a1 - a2)/2, (b1 - b2)/2 (variables 1, 2)
+// not negative.
+void VariablesCim2();
+
 // The number of constraints of the data read: 27 grouped, else 23 + 4n.
 int restricciones_cim2();
 

@@ -107,6 +107,11 @@ void DATOS_VA10() {
   }
   ParametrosVA10 p;
   if (!lee_parametros(p)) return core::ErrorIrrecuperable(kLector);
+  if (!(p.L > 0.0)) {
+    core::AVISOS_T("ATENCION_NoA", "VA10: la longitud de la viga ha de ser positiva (" +
+                                       std::string(core::trimmed(core::fmt("(G12.5)", {p.L}))) + " cm)");
+    return core::ErrorIrrecuperable(kLector);
+  }
   // A quantity without a design variable would have no value at all: only
   // the stiffener's length has one of its own.
   for (int k = 0; k < kMagnitudesVA10; ++k) {
@@ -122,6 +127,12 @@ void DATOS_VA10() {
   eco(p);
   const int variables = *std::max_element(p.numeros.begin(), p.numeros.end());
   FijaDimensiones(kServicio, kRestriccionesVA10, variables);
+}
+
+void VariablesVA10() {
+  const ParametrosVA10& p = PARAMETROS_VA10;
+  for (int k = 0; k < kMagnitudesVA10; ++k)
+    if (!VariablePositiva("VA10", kLector, kNombres[k], p.numeros[static_cast<std::size_t>(k)], k == kHl)) return;
 }
 
 bool DerivaVA10(std::span<const double> VDIS, std::string_view caller) {

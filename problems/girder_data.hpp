@@ -63,6 +63,11 @@ inline ParametrosVA10 PARAMETROS_VA10;
 // "Datos_VA10"; the block service or the pool failing: "DATOS_VA10".
 void DATOS_VA10();
 
+// The design variables of the girder's quantities, once read: every
+// dimension positive at its start and bounds, the stiffener's height hl
+// not negative (0 removes the stiffener).
+void VariablesVA10();
+
 // The girder of a design: its dimensions and stiffeners from VDIS, then
 // its section.  false (with the fatal report under `caller`) when a
 // variable number lies beyond VDIS.

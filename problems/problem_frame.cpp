@@ -61,6 +61,35 @@ void Datos_PU() {
     identificador_no_valido("    Tipo de problema de usuario * ", id);
 }
 
+bool VariablePositiva(std::string_view problem, std::string_view reader, std::string_view name, int v,
+                      bool zero_allowed) {
+  int icpd = 0, pmin = 0, pvd = 0, pmax = 0;
+  if (v < 1) return true;
+  if (core::BUSCA("ICPD", icpd) != 0 || core::BUSCA("DMIN", pmin) != 0 || core::BUSCA("VDIS", pvd) != 0 ||
+      core::BUSCA("DMAX", pmax) != 0) {
+    core::ErrorIrrecuperable(reader);
+    return false;
+  }
+  if (v > core::IA(icpd)[2]) return true;
+  const double lo = core::DA(pmin)[v - 1], x = core::DA(pvd)[v - 1], hi = core::DA(pmax)[v - 1];
+  const auto bien = [zero_allowed](double d) { return zero_allowed ? d >= 0.0 : d > 0.0; };
+  if (bien(lo) && bien(x) && bien(hi)) return true;
+  const std::vector<std::string> lines{
+      core::padded(std::string(problem) + ": la magnitud " + std::string(name) + " (variable " + std::to_string(v) +
+                       ") ha de ser " + (zero_allowed ? "no negativa" : "positiva"),
+                   80),
+      core::padded("   Cota inferior, valor y cota superior:" + core::fmt("(3(1X,G12.5))", {lo, x, hi}), 80)};
+  core::AVISOS("ATENCION_NoA", lines, 79, 2);
+  core::ErrorIrrecuperable(reader);
+  return false;
+}
+
+void Variables_PU() {
+  const std::string id = core::padded(input::ParamsCP.IDPU, 4);
+  if (id == "VA10") return VariablesVA10();
+  if (id == "CIM2") return VariablesCim2();
+}
+
 void st_memoria_repfuns(int constraints, int variables) {
   struct Escalar {
     std::string_view name, type;

@@ -68,6 +68,21 @@ inline CargasCim CARGAS_CIM;
 // or its reader failed.
 void Datos_PU();
 
+// Checks the design variables of the built-in problem named by IDPU, read
+// after its data: a variable that gives a size (a span, a thickness, a
+// height) must be positive at its start and at both bounds, one that may
+// vanish (an offset, the stiffener's height) not negative.  A variable
+// that cannot be: the notice "<problem>: la magnitud <name> (variable <v>)
+// ha de ser positiva" (or "no negativa") with its values, mode
+// "ATENCION_NoA", then the fatal report of the problem's reader.
+void Variables_PU();
+
+// Variable v of a built-in problem, the quantity `name` of `problem`, is
+// positive (or, with zero_allowed, not negative) at its start and its
+// bounds; otherwise the notice above and the fatal report under `reader`.
+bool VariablePositiva(std::string_view problem, std::string_view reader, std::string_view name, int v,
+                      bool zero_allowed);
+
 // Creates (or clears) the response-function scalars NREST, NVGU, NRGU,
 // TFUN, NVP, NVG, NVM, NPD, NRT, NRE, NRD, NREG and LPESOM; NREST = NRGU =
 // constraints, NVGU = variables, every other count 0, LPESOM false.  A pool

@@ -319,11 +319,26 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
   busy.restaura();
 }
 
+// The optimisation commands: only a loaded design problem runs them.
+constexpr std::array<int, 7> kComandosOptimizacion{40118, 40121, 40156, 40040, 40041, 40042, 40043};
+void sin_optimizacion() {
+  for (int item : kComandosOptimizacion) bh(item, "Inactivo");
+}
+
 // The design data of a "DISE" problem, which read the model too; then the
 // menus, toolbars and drawing of a design problem.
 void lectura_diseno(const Ocupado& busy) {
   design::datos_vt();
-  if (core::STATUS != 0) return fatal();
+  if (core::STATUS != 0) {
+    // A design block cut short by the end of the file says so.
+    if (input::LINEA_DATOS.fin_de_datos != 0) {
+      const std::array<std::string, 2> lines{
+          core::padded("El archivo de datos termina dentro de un bloque de diseño (falta *FIN)"_l1, 80),
+          core::padded("   " + std::string(core::trimmed(core::FICHSES.NFENT)), 80)};
+      core::AVISOS("ATENCION", lines, 79, 2);
+    }
+    return fatal();
+  }
   core::Fichses& f = core::FICHSES;
   if (core::unit_of_file(core::trimmed(f.NFENT)) > 0 && input::CERRARARCH(f.NFENT) == 1) return fatal();
 
@@ -333,7 +348,7 @@ void lectura_diseno(const Ocupado& busy) {
   if (!toef) core::ESTADO_MODELO.ModeloCargado = 1;
   bh(40081, "Activo");
   ActMenusVentanas("ActivarTodo");
-  for (int item : {40101, 40118}) bh(item, "Activo");
+  for (int item : {40101, 40118, 40042, 40043}) bh(item, "Activo");
   if (core::same_text(input::ParamsCP.TIPEJ, "OPT_AG")) bh(40121, "Activo");
   if (CONTROL_GEN.iMFlag) bh(40122, "Pulsado");
   if (CONTROL_GEN.iFFlag) bh(40101, "Pulsado");
@@ -373,12 +388,16 @@ void lectura_diseno(const Ocupado& busy) {
 // The menus of a program that holds no model, as at start-up: a load that
 // failed leaves none, since the pool was emptied for it.
 void menus_sin_modelo() {
+  // The load may have opened the child windows: the menus are the main
+  // window's.
+  platform::select_window(platform::kMainWindow);
   platform::install_menu(kMenuInicio);
   ActMenusVentanas("DesactivarTodo");
   ActMenusVentanas("ActivarMin");
   ActMenusVentanas("Actualizar");
   ActMenusResultados("DesactivarTodo");
   ActMenusOptimizacion("DesactivarTodo");
+  sin_optimizacion();
 }
 
 // Reads the data file `name` in place of the model loaded before (the road
@@ -422,6 +441,9 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   if (carga) view3d::IniSeleccion();
 
   const std::string_view kind = core::trimmed(input::ParamsCP.TIPPROB);
+  // The optimisation commands wait for a design problem read whole; the
+  // update of a design problem's model keeps them.
+  if (carga || kind != "DISE") sin_optimizacion();
   // The model update reads the analysis blocks of any problem again.
   if (kind == "ANAL" || !carga) {
     lectura_analisis(modo, busy);
@@ -434,6 +456,14 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
     }
     if (core::STATUS != 0) return;
     lectura_diseno(busy);
+  }
+  // A number the reader refused was read as 0: the model is not the file's.
+  if (core::STATUS == 0 && input::LINEA_DATOS.fuera_de_rango > 0) {
+    const std::array<std::string, 2> lines{
+        core::padded(" * ATENCION * En LECTURA. Dato fuera de rango:", 80),
+        core::padded(input::LINEA_DATOS.dato_fuera_de_rango, 80)};
+    core::AVISOS("ATENCION", lines, 79, 2);
+    core::STATUS = 1;
   }
 }
 

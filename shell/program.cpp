@@ -201,6 +201,7 @@ void InstalaEnganches() {
   core::HOOKS.MDIAO = [] { design::MDIAO(); };
   core::HOOKS.IntOA = [] { design::IntOA(); };
   design::HOOKS.Datos_PU = [] { problems::Datos_PU(); };
+  design::HOOKS.Variables_PU = [] { problems::Variables_PU(); };
   view3d::HOOKS.mg_PU = [] { problems::mg_PU(); };
   // The genetic algorithm's parameter group and its parameters from the design variables.
   design::HOOKS.LecDatosAG = [] { genetic::LecDatosAG(); };

@@ -79,6 +79,22 @@ TEST_F(Definitions, AnUnknownObjectiveIsRefused) {
   EXPECT_TRUE(has(errors(), "**ERROR** Funcion Objetivo *MASA* no valida"));
 }
 
+// Every fault of the file is shown at once: a faulty objective still lets
+// the constraint blocks be read, checked and listed, and the load fails.
+TEST_F(Definitions, AFaultyObjectiveStillLetsTheConstraintsBeReadAndListed) {
+  definiciones({"TIPF = MASA", ">RESTRICCIONES DE TENSION", "ELEMENTOS RESTRINGIDOS", "TIPO TENSION 1 2"});
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(errors(), "**ERROR** Funcion Objetivo *MASA* no valida"));
+  EXPECT_TRUE(in_order(results(), {"Restricciones de Tension/pandeo", "Numero restricciones de tension/pandeo     2"}));
+  EXPECT_FALSE(exists("NREST"));
+
+  definiciones({"TIPF = MASA", ">RESTRICCIONES DE DESPLAZAMIENTO", "5 1 0.1 0.1"});
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has(errors(), "**ERROR** Funcion Objetivo *MASA* no valida"));
+  EXPECT_TRUE(has_part(errors(), "no validos (nudos 1 a")) << testing::PrintToString(errors());
+  EXPECT_FALSE(exists("NREST"));
+}
+
 // ---- stress and buckling --------------------------------------------------------------------
 
 TEST_F(Definitions, StressRowsGoStateByStateAndSelectTheirStates) {

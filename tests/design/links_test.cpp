@@ -180,6 +180,23 @@ TEST_F(Coordinates, EachKindOfDefinitionStoresItsCodeAndReferences) {
                                    "Coordenadas interseccion de rectas (10)", "3    1    2    4    2"}));
 }
 
+// -k takes independent coordinate k with its sign changed: the pair 1, -k
+// packed (sign code 2) and listed as -k.
+TEST_F(Coordinates, ANegatedDirectCoordinateIsStoredAndListedWithItsSign) {
+  coordenadas({"COORDENADAS DIRECTAS", "1 Y 1", "4 Y -1 Z -2"});
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_EQ(ivcn(1, 2), 110001);
+  EXPECT_EQ(ivcn(4, 2), 210001);
+  EXPECT_EQ(ivcn(4, 3), 210002);
+  EXPECT_TRUE(in_order(results(), {"Coordenadas directas (<0)", "1         1", "4        -1   -2"}))
+      << testing::PrintToString(results());
+  for (const char* line : {"4 Y -3", "4 Y 0"}) {
+    coordenadas({"COORDENADAS DIRECTAS", line});
+    EXPECT_EQ(core::STATUS, 1) << line;
+    EXPECT_TRUE(has_part(errors(), "Coordenada independiente")) << line;
+  }
+}
+
 TEST_F(Coordinates, OnlyIndependentCoordinatesLeaveTheNodesAlone) {
   coordenadas({"FIN DE COORDENADAS"});
   ASSERT_EQ(core::STATUS, 0);

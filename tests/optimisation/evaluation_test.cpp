@@ -173,6 +173,19 @@ TEST_F(Processor, AConstraintWithoutValueBecomes999AndAnActiveOneStays) {
   EXPECT_TRUE(has(errors(), "Todas las restricciones estan a cero"));
 }
 
+// A limit of zero (which the load refuses) makes a constraint -Infinity: the
+// evaluation stops with its report instead of giving it as a value.
+TEST_F(Processor, AConstraintThatIsNotFiniteStopsTheEvaluation) {
+  int pos = 0;
+  ASSERT_EQ(core::BUSCA("DADM", pos), 0);
+  core::RA(pos)[0] = 0.0f;  // the limits of displacement constraint 1 (node 1, X)
+  core::RA(pos)[8] = 0.0f;
+  evalua({"RESD", "BORR"});
+  EXPECT_EQ(core::STATUS, 1);
+  EXPECT_TRUE(has_part(errors(), "Restriccion           11  sin valor finito")) << testing::PrintToString(errors());
+  EXPECT_TRUE(has(errors(), "Detectado en: MPEFDA"));
+}
+
 TEST_F(Processor, DerivativeOrdersOfTheGeneralModelAskForNothing) {
   corre({"DFOB", "BORR"});
   EXPECT_EQ(core::STATUS, 1);

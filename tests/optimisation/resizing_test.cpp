@@ -39,6 +39,10 @@ struct Problema {
   std::string displacement = "";  // a limit on node 3's vertical movement, m
   // The areas' variables inactive and Young's modulus the one active variable.
   bool modulus_only = false;
+  // A second load state, P 1.2 times as large, and the lines of a
+  // ">REDIMENSIONADO" block.
+  bool second_state = false;
+  std::vector<std::string> resizing = {};
 };
 
 std::vector<std::string> datos(const Problema& p) {
@@ -47,10 +51,14 @@ std::vector<std::string> datos(const Problema& p) {
       "*PARAMETROS DE ANALISIS", ">TIPO DE ANALISIS", "TIPAN = LINE", ">COORDENADAS", "1 0 0 0", "2 4 0 0",
       "3 2 3 0", ">RESTRICCIONES", "TODO GX GY GZ DZ", "1 DX DY", "2 DY", ">MATERIALES", "1 2.1E11 0 0.3 78500",
       ">PROPIEDADES", "{1 A 3} " + p.start, ">ELEMENTOS", "GRUP BNA", "1 1 2 1 1", "2 2 3 1 2", "3 3 1 1 3",
-      ">CARGAS", "ESTADO \"P\"", "CARGAS EN NUDOS", "3 0 -120000 0", ">CARACTERISTICAS DE DISEÑO",
-      "TENSIONES MAXIMAS", "1 A 3 1.0E8 1.0E8 1.0E8", "*VARIABLES DE DISEÑO",
+      ">CARGAS", "ESTADO \"P\"", "CARGAS EN NUDOS", "3 0 -120000 0"};
+  if (p.second_state)
+    for (const char* l : {"ESTADO \"Q\"", "CARGAS EN NUDOS", "3 0 -144000 0"}) d.push_back(l);
+  for (const std::string& l : {std::string(">CARACTERISTICAS DE DISEÑO"),
+      std::string("TENSIONES MAXIMAS"), std::string("1 A 3 1.0E8 1.0E8 1.0E8"), std::string("*VARIABLES DE DISEÑO"),
       "1 A 3 A " + p.lo + " " + p.start + " " + p.hi + (p.modulus_only ? " INACTIVA" : ""),
-      ">PROPIEDADES DE DISEÑO"};
+      std::string(">PROPIEDADES DE DISEÑO")})
+    d.push_back(l);
   if (p.modulus_only) d.insert(d.end() - 1, "4 A 4 E 1.0E11 2.1E11 3.0E11");
   for (int k = 1; k <= 3; ++k) {
     d.push_back(std::to_string(k) + " " + std::to_string(k) + " LS00 AREA 0.0 1");
@@ -66,6 +74,7 @@ std::vector<std::string> datos(const Problema& p) {
     for (const std::string& l : {std::string(">RESTRICCIONES DE DESPLAZAMIENTO"), std::string("ESTADOS 1"),
                                  "3 2 " + p.displacement + " " + p.displacement})
       d.push_back(l);
+  d.insert(d.end(), p.resizing.begin(), p.resizing.end());
   d.push_back("*FIN");
   return d;
 }
@@ -148,6 +157,33 @@ TEST_F(Resizing, EachPropertyEndsAtTheSmallestProfileMeetingItsLimits) {
   EXPECT_FALSE(has(r, "REDIMENSIONADO. Iteracion numero    3"));
   EXPECT_EQ(texts("IDPERF", 12), (std::vector<std::string>{"L401", "L725", "L725"}));
 }
+
+// State 2 (P x 1.2) needs A1* = 4.8 and A2* = A3* = 8.6533 cm2: 5.0 and
+// 9.0; state 1 alone gives the areas of the test above.
+struct EstadosRedimensionado {
+  const char* name;
+  std::vector<std::string> block;
+  std::vector<double> areas;
+};
+class ResizingStates : public Resizing, public testing::WithParamInterface<EstadosRedimensionado> {};
+
+TEST_P(ResizingStates, TheStatesOfItsBlockAreThoseItSizesFor) {
+  carga_problema({.second_state = true, .resizing = GetParam().block});
+  platform::clear_message_boxes();
+  optimisation::MREDIM(1, 0, 1);
+  ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  near_each(areas(), GetParam().areas);
+  EXPECT_TRUE(boxes().empty()) << testing::PrintToString(boxes());
+}
+
+const EstadosRedimensionado kEstados[] = {
+    {"NoBlock", {}, {5.0, 9.0, 9.0}},
+    {"BothStates", {">REDIMENSIONADO", "REDIM= SI", "ESTADOS 1 2"}, {5.0, 9.0, 9.0}},
+    {"FirstState", {">REDIMENSIONADO", "REDIM= SI", "ESTADOS 1"}, {4.01, 7.25, 7.25}},
+    {"SecondState", {">REDIMENSIONADO", "REDIM= SI", "ESTADOS 2"}, {5.0, 9.0, 9.0}},
+};
+INSTANTIATE_TEST_SUITE_P(Resizing, ResizingStates, testing::ValuesIn(kEstados),
+                         [](const testing::TestParamInfo<EstadosRedimensionado>& i) { return std::string(i.param.name); });
 
 TEST_F(Resizing, TheStartTakesTheLowerBoundsAndAGrowthStepTheNextProfiles) {
   // From the lower bounds (1 cm2: the 2.0 profile), one growth step on the
