@@ -217,6 +217,8 @@ bool reinicia(bool ventanas) {
   IniEstadoGeneral();
   design::IniEstadoDiseno();
   optimisation::IniEstadoMetodos();
+  // The individuals of an earlier run are not replayed on another model.
+  genetic::FijaEvaluadorAG(nullptr);
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -657,8 +659,9 @@ void Analizar() {
 // "Algoritmos genéticos" (40121): the genetic algorithm on the structure,
 // one run or a parameter study, in the layout of its function windows
 // beside the model.  Every individual is evaluated on the model through the
-// structure's evaluator, installed for the command; the first evaluation
-// evaluates the initial structure.
+// structure's evaluator, installed by the command and kept until the next
+// load, so that the individuals of the run can be replayed (40008); the
+// first evaluation evaluates the initial structure.
 void OptimizarAG() {
   bh(40121, "Pulsado");
   genetic::EVAL_AG.PrimeraEval = 1;
@@ -684,11 +687,10 @@ void OptimizarAG() {
   ActMenusBH("DiseñoOptimo"_l1);
   if (core::same_text(input::ParamsCP.IDPU, "TOEF")) ActMenusResultados("Actualizar");
   view3d::RefrescarModelo();
-  genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
+  static genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
   genetic::FijaEvaluadorAG(&evaluador);
   const Ocupado busy;
   genetic::nOptimAG();
-  genetic::FijaEvaluadorAG(nullptr);
   busy.restaura();
   bh(40121, "NoPulsado");
 }
