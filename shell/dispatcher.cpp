@@ -14,6 +14,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "analysis/nonlinear.hpp"
+#include "checks/steel_members.hpp"
 #include "core/colors.hpp"
 #include "core/editor_windows.hpp"
 #include "core/fatal.hpp"
@@ -219,6 +220,7 @@ bool reinicia(bool ventanas) {
   optimisation::IniEstadoMetodos();
   // The individuals of an earlier run are not replayed on another model.
   genetic::FijaEvaluadorAG(nullptr);
+  checks::IniTrazaPandeo();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
