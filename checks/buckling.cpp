@@ -353,4 +353,11 @@ int Inf_PandeoElem(int e, int s, std::string_view order, int& /*IRES*/, double& 
   return 0;
 }
 
+bool HayTiposEstructurales() {
+  model::GuardaPrefijo prefix;
+  int flag = 0;
+  if (!prefix.ok() || prefix.poner(model::ConjuntoVortane) != 0 || core::EXISTE("I_CARD", flag) != 0) flag = 0;
+  return prefix.restaurar() == 0 && flag == 1;
+}
+
 }  // namespace checks

@@ -74,4 +74,9 @@ int ev_Pandeo(int e, std::string_view o, const DatosPandeo& d, int& IRES, double
 // are not computed, an unknown order.  IRES is not set.
 int Inf_PandeoElem(int e, int s, std::string_view order, int& IRES, double& DRES, std::string& CRES);
 
+// Whether the model has the structural types (>TIPOS ESTRUCTURALES) that
+// Inf_PandeoElem answers from; asked quietly, for the values that only feed
+// trace lines.
+bool HayTiposEstructurales();
+
 }  // namespace checks

@@ -9,6 +9,7 @@
 #include "checks/buckling.hpp"
 #include "checks/steel_queries.hpp"
 #include "core/format.hpp"
+#include "core/notices.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 
@@ -53,7 +54,22 @@ bool pandeo(Consultas& q, int e, int s, std::string_view order, double& v) {
   return true;
 }
 
+// Whether the buckling data that only feed trace lines can be had: they
+// come from the structural types, which a stress check without buckling
+// does not need.  Without them the trace leaves them out, told once.
+bool aviso_traza_dado = false;
+bool pandeo_en_traza() {
+  if (HayTiposEstructurales()) return true;
+  if (!aviso_traza_dado) {
+    aviso_traza_dado = true;
+    core::AVISOS_T("SEGUIR", "Sin tipos estructurales: los datos de pandeo no se escriben en la traza");
+  }
+  return false;
+}
+
 }  // namespace
+
+void IniTrazaPandeo() { aviso_traza_dado = false; }
 
 void REST_PM_TP(int element, int state, std::string_view kind, double& value) {
   Consultas q("REST_PM_TP");
@@ -151,12 +167,18 @@ void rest_pm_cc(int element, int state, std::string_view kind, double& value) {
   value = 1.0 - s / SIGC;
 
   double b1 = 0.0, b2 = 0.0, r1 = 0.0, r2 = 0.0;
-  if (!pandeo(q, element, state, "BE1 ", b1) || !pandeo(q, element, state, "BE2 ", b2) ||
-      !pandeo(q, element, state, "RG1 ", r1) || !pandeo(q, element, state, "RG2 ", r2))
+  const bool datos_pandeo = pandeo_en_traza();
+  if (datos_pandeo && (!pandeo(q, element, state, "BE1 ", b1) || !pandeo(q, element, state, "BE2 ", b2) ||
+                       !pandeo(q, element, state, "RG1 ", r1) || !pandeo(q, element, state, "RG2 ", r2)))
     return;
   traza("(' CC: ke= ',I4,' khc= ',I4,' axial= ',E12.5)", {element, state, N});
-  traza("('     area=  ',E12.5,' rg1  = ',E12.5,' rg2  = ',E12.5)", {A, r1, r2});
-  traza("('     beta1= ',E12.5,' beta2= ',E12.5,' omega= ',E12.5)", {b1, b2, omega});
+  if (datos_pandeo) {
+    traza("('     area=  ',E12.5,' rg1  = ',E12.5,' rg2  = ',E12.5)", {A, r1, r2});
+    traza("('     beta1= ',E12.5,' beta2= ',E12.5,' omega= ',E12.5)", {b1, b2, omega});
+  } else {
+    traza("('     area=  ',E12.5)", {A});
+    traza("('     omega= ',E12.5)", {omega});
+  }
   traza("('     tencom= ',E12.5,' vres= ',E12.5)", {s, value});
 }
 
@@ -204,12 +226,13 @@ void rest_pm_ce(int element, int state, std::string_view kind, double& value) {
   traza_libre({" axial2=", FX[1], "  My2=", MY[1], "  Mz2=", MZ[1]});
   traza_libre({" tenna=", tenna, "  tennfy=", tennfy, " tennfz=", tennfz});
   double b1 = 0.0, b2 = 0.0, r1 = 0.0, r2 = 0.0, l1 = 0.0, l2 = 0.0;
-  if (!pandeo(q, element, state, "BE1 ", b1) || !pandeo(q, element, state, "BE2 ", b2) ||
-      !pandeo(q, element, state, "RG1 ", r1) || !pandeo(q, element, state, "RG2 ", r2) ||
-      !pandeo(q, element, state, "ESB1", l1) || !pandeo(q, element, state, "ESB2", l2))
+  const bool datos_pandeo = pandeo_en_traza();
+  if (datos_pandeo && (!pandeo(q, element, state, "BE1 ", b1) || !pandeo(q, element, state, "BE2 ", b2) ||
+                       !pandeo(q, element, state, "RG1 ", r1) || !pandeo(q, element, state, "RG2 ", r2) ||
+                       !pandeo(q, element, state, "ESB1", l1) || !pandeo(q, element, state, "ESB2", l2)))
     return;
   traza("(2I4,E14.6,4F13.6)", {element, state, FX[0], A, tenna, tennfy, tennfz});
-  traza("(2F6.3,4F13.6)", {b1, b2, r1, r2, l1, l2});
+  if (datos_pandeo) traza("(2F6.3,4F13.6)", {b1, b2, r1, r2, l1, l2});
   traza("(2F7.3,F13.6,3X,'*** vrest=',F15.8)", {w1, w2, s, value});
 }
 

@@ -17,6 +17,9 @@
 // A failed question, a force that is not a number, and an area, section
 // modulus or allowable stress that is not positive where it divides end in
 // the fatal-error report of the routine; value is then left as it was.
+// The buckling data asked only for the trace lines (coefficients, radii of
+// gyration, slenderness) need the model's structural types: without them
+// the trace leaves them out, with one notice until the next load.
 #pragma once
 
 #include <string_view>
@@ -24,6 +27,9 @@
 namespace checks {
 
 inline constexpr double kMomentoNulo = 1.0e-8;
+
+// The notice of the trace without buckling data given again (at every load).
+void IniTrazaPandeo();
 
 // The check of a bar: tension (rest_pm_t) or compression (rest_pm_c).
 void REST_PM_TP(int element, int state, std::string_view kind, double& value);

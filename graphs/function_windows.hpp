@@ -48,7 +48,7 @@ struct AreasFunciones {
 inline AreasFunciones AREAS_FUNCIONES;
 
 inline constexpr int kGraficosAG = 16;
-inline constexpr int kMetodosOptim = 5;
+inline constexpr int kMetodosOptim = 7;
 
 // The function windows of the run and their switches.
 struct VentanasFunciones {
@@ -58,7 +58,8 @@ struct VentanasFunciones {
   std::array<int, kGraficosAG> Graficos{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int Activas = 0;  // the function-window switch: the windows are drawn only while it is on
   // The running flags of the optimisation commands 40039, 40040, 40041,
-  // 40156 and 40118, in this order: the windows are drawn while one is set.
+  // 40156, 40118, 40042 and 40043, in this order: the windows are drawn
+  // while one is set.
   std::array<int, kMetodosOptim> Ejecutando{};
 };
 inline VentanasFunciones VENTANAS_FUNCIONES;

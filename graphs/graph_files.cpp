@@ -124,7 +124,7 @@ bool real(std::string_view t, double& v) {
   return end == s.c_str() + s.size() && errno != ERANGE;
 }
 
-std::string g153(double v) { return core::fmt("(G15.3)", {static_cast<float>(v)}); }
+
 
 }  // namespace
 
@@ -165,6 +165,10 @@ int LeeArchivoXYZ(std::string_view path, DatosXYZ& d) {
   return 0;
 }
 
+std::string ValorEstudio(double v, std::string_view form) {
+  return core::fmt(form, {static_cast<double>(static_cast<float>(v))});
+}
+
 std::string CabeceraEstudio(int casos, int por_punto, std::string_view titulo_x, std::string_view titulo_y,
                             std::string_view titulo, bool diseno) {
   return core::fmt(diseno ? "(I4)" : "(I6)", {casos}) +
@@ -174,16 +178,16 @@ std::string CabeceraEstudio(int casos, int por_punto, std::string_view titulo_x,
 }
 
 std::string LineaEstudio(const RegistroEstudio& r) {
-  return core::fmt("(3I5)", {r.punto, r.externa, r.interna}) + g153(r.x) + g153(r.y) + g153(r.FVOpt) +
-         core::fmt("(I5,2G15.6,I15)", {r.NIterDV, static_cast<float>(r.FPMedia), static_cast<float>(r.MedFVOpt),
-                                       r.semilla});
+  return core::fmt("(3I5)", {r.punto, r.externa, r.interna}) + ValorEstudio(r.x) + ValorEstudio(r.y) +
+         ValorEstudio(r.FVOpt) + core::fmt("(I5)", {r.NIterDV}) + ValorEstudio(r.FPMedia, "(1PE15.6)") +
+         ValorEstudio(r.MedFVOpt, "(1PE15.6)") + core::fmt("(I15)", {r.semilla});
 }
 
 std::vector<std::string> LineasDisenoEstudio(const RegistroEstudio& r, std::span<const double> variables) {
   std::vector<std::string> lines{"... Caso: " + LineaEstudio(r)};
   std::string linea;
   for (std::size_t k = 0; k < variables.size(); ++k) {
-    linea += g153(variables[k]);
+    linea += ValorEstudio(variables[k]);
     if ((k + 1) % 5 == 0 || k + 1 == variables.size()) {
       lines.push_back(std::move(linea));
       linea.clear();

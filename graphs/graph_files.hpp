@@ -62,6 +62,11 @@ struct RegistroEstudio {
   long long semilla = 0;  // IDUM at the run's start
 };
 
+// A value of the study files and of their pictures' names: rounded to
+// single precision, in scientific form with one digit before the point
+// (0.25 is "      2.500E-01" in 1PE15.3).
+std::string ValorEstudio(double v, std::string_view form = "(1PE15.3)");
+
 // The header line: runs (I6, or I4 for the design file), runs per grid
 // point, the two parameter names and the title.
 std::string CabeceraEstudio(int casos, int por_punto, std::string_view titulo_x, std::string_view titulo_y,

@@ -14,6 +14,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "analysis/nonlinear.hpp"
+#include "checks/steel_members.hpp"
 #include "core/colors.hpp"
 #include "core/editor_windows.hpp"
 #include "core/fatal.hpp"
@@ -217,6 +218,9 @@ bool reinicia(bool ventanas) {
   IniEstadoGeneral();
   design::IniEstadoDiseno();
   optimisation::IniEstadoMetodos();
+  // The individuals of an earlier run are not replayed on another model.
+  genetic::FijaEvaluadorAG(nullptr);
+  checks::IniTrazaPandeo();
   core::UNIMD();
   if (core::INICIF("VORT", input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -687,8 +691,9 @@ void Analizar() {
 // "Algoritmos genéticos" (40121): the genetic algorithm on the structure,
 // one run or a parameter study, in the layout of its function windows
 // beside the model.  Every individual is evaluated on the model through the
-// structure's evaluator, installed for the command; the first evaluation
-// evaluates the initial structure.
+// structure's evaluator, installed by the command and kept until the next
+// load, so that the individuals of the run can be replayed (40008); the
+// first evaluation evaluates the initial structure.
 void OptimizarAG() {
   bh(40121, "Pulsado");
   genetic::EVAL_AG.PrimeraEval = 1;
@@ -714,11 +719,10 @@ void OptimizarAG() {
   ActMenusBH("DiseñoOptimo"_l1);
   if (core::same_text(input::ParamsCP.IDPU, "TOEF")) ActMenusResultados("Actualizar");
   view3d::RefrescarModelo();
-  genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
+  static genetic::EvaluadorEstructuraAG evaluador(genetic::ProcesoProgramaAG());
   genetic::FijaEvaluadorAG(&evaluador);
   const Ocupado busy;
   genetic::nOptimAG();
-  genetic::FijaEvaluadorAG(nullptr);
   busy.restaura();
   bh(40121, "NoPulsado");
 }
@@ -752,10 +756,11 @@ void OptimizarIsolineas() {
 // model the constraint map chosen (bar models), or the von Mises stresses
 // (plane elements); the driver runs the order.  "Automático" keeps its
 // running flag after the run and shows the map of the optimum when it ends
-// well.
+// well.  The continuous and discrete variables (40042, 40043) choose no map
+// and keep the busy cursor after a failed run.
 void Optimizar(int command, std::string_view order) {
   const bool automatico = command == 40118;
-  constexpr std::array<int, graphs::kMetodosOptim> kComandos{40039, 40040, 40041, 40156, 40118};
+  constexpr std::array<int, graphs::kMetodosOptim> kComandos{40039, 40040, 40041, 40156, 40118, 40042, 40043};
   graphs::VentanasFunciones& f = graphs::VENTANAS_FUNCIONES;
   int& running = f.Ejecutando[static_cast<std::size_t>(
       std::find(kComandos.begin(), kComandos.end(), command) - kComandos.begin())];
@@ -765,7 +770,8 @@ void Optimizar(int command, std::string_view order) {
   if (automatico) CONTROL_GEN.iFCount = 1;
   const int first = VENTANAS.ihFunciones[0];
   if (first <= 0 || !platform::window_exists(first)) {
-    if (f.NumVentanas != 1) graphs::DefVentanasFunciones("PMNL");
+    // Defined again each time: a load in between has laid out its own windows.
+    graphs::DefVentanasFunciones("PMNL");
     if (AbreVentanas("TODO") != 0) {
       core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
       bh(command, "NoPulsado");
@@ -773,12 +779,14 @@ void Optimizar(int command, std::string_view order) {
     }
   }
   const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
+  // The continuous and discrete variables: only the windows and the run.
+  const bool variables = command == 40042 || command == 40043;
   const auto resultados_optimo = [] {
     ActMenusResultados("ActivarTodo");
     bh(40149, "Activo");
     bh(20014, "Activo");
   };
-  if (!automatico && toef) {
+  if (!automatico && !variables && toef) {
     resultados_optimo();
     view3d::TipoResul& r = view3d::TIPO_RESUL;
     if (first_group_kind() == 3) {
@@ -793,7 +801,7 @@ void Optimizar(int command, std::string_view order) {
   // Resizing keeps its running flag after the run, and the busy cursor
   // after a failed one.
   const bool redimensionado = command == 40041;
-  if (!redimensionado || core::STATUS == 0) busy.restaura();
+  if ((!redimensionado && !variables) || core::STATUS == 0) busy.restaura();
   if (!automatico && !redimensionado) running = 0;
   bh(command, "NoPulsado");
   if (automatico && core::STATUS == 0 && toef) {
@@ -1691,13 +1699,9 @@ void ejecuta(const platform::REGMENSAJE& msg) {
     case 40118:
       return Optimizar(n, "AUTO     ");
     case 40042:
-    case 40043: {
-      // Only the busy cursor around the run; it stays when the run failed.
-      const Ocupado busy;
-      optimisation::MP_OPTIM(n == 40042 ? "VARS_CONT" : "VARS_DISC");
-      if (core::STATUS == 0) busy.restaura();
-      return;
-    }
+      return Optimizar(n, "VARS_CONT");
+    case 40043:
+      return Optimizar(n, "VARS_DISC");
     case kComandoFinalizarProceso:
       core::STATUS = 10;
       core::AVISOS_T("ATENCION_NoA", "Proceso interrumpido");

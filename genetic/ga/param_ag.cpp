@@ -357,9 +357,8 @@ void LecDatosAG() {
     p.NCHILD = 1;
     p.PCROSS = p.IUNIFRM != 0 ? 0.5 : 1.0;
   }
-  // Settings that would divide by zero or run past the run state are
-  // refused now, before anything is built on them.
-  CompruebaParamsAG(false);
+  // The other settings a run cannot use (no population, as without the
+  // group) are refused by the run, so that the model still loads.
 }
 
 bool SalidaAG() { return core::ESTADO.SalidaAG != 0; }

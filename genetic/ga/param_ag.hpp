@@ -192,8 +192,9 @@ std::array<input::EntradaGrupo, kItemsGrupoAG> EntradasAG();
 // Reads the group "GA" of the data file (FICHSES.IFENT): the defaults (the
 // settings without one keep the previous load's value), the group, its echo
 // to the results and evolution files, KOUNTMX = MAXGEN, the micro-GA
-// settings, the checks.  STATUS 0; 1 a faulty group or a setting the run
-// cannot use; 2 more than 60 parameters.
+// settings.  STATUS 0 (also without the group: its notice, the defaults);
+// 1 a faulty group or more than 500 individuals; 2 more than 60
+// parameters.  The other settings are checked by the run.
 void LecDatosAG();
 
 // The checks of the settings that size a run: NPOPSIZ 1 .. 500, MAXGEN

@@ -231,8 +231,9 @@ void IniEvalAG() {
 EvaluacionAG EvaluadorEstructuraAG::Evalua(int ind, std::span<double> x) {
   ParamAG& p = PARAM_AG;
   EstadoEvalAG& s = EVAL_AG;
+  // Fp -1 until the design has been evaluated: an evaluation that ends
+  // early is a failed one, which the population ranks below every other.
   EvaluacionAG r;
-  r.Fp = 0.0;
   const bool toef = core::same_text(input::ParamsCP.IDPU, "TOEF");
   const auto fin = [&r] {
     r.status = core::STATUS;

@@ -100,11 +100,6 @@ std::string codigo_eje(int eje) {
 // The number of indices of a loop from first to last in steps of step.
 int cuenta(int first, int last, int step) { return step != 0 ? std::max(0, (last - first + step) / step) : 0; }
 
-// The 1PE15.3 form of a value rounded to single precision.
-std::string cientifico(double v, std::string_view form = "(1PE15.3)") {
-  return core::fmt(form, {static_cast<double>(static_cast<float>(v))});
-}
-
 // A value of the status line: an integer, or three decimals.
 std::string valor_linea(double v) {
   if (v == std::trunc(v) && std::abs(v) < 1.0e9) return core::fmt("(I9)", {static_cast<long long>(v)});
@@ -314,7 +309,8 @@ std::string LineaEstadoEstudioAG(const PuntoEstudioAG& p, int kx, int ky, int i,
 
 std::string NombreImagenEstudioAG(double x, double y) {
   const std::string name = NombreArchivoSeguro(core::trimmed(input::ParamsCP.TITU)) + "_Opt_" +
-                           core::fmt("(I6.6)", {PARAM_AG.NEJECAG}) + "-" + cientifico(x) + "-" + cientifico(y);
+                           core::fmt("(I6.6)", {PARAM_AG.NEJECAG}) + "-" + graphs::ValorEstudio(x) + "-" +
+                           graphs::ValorEstudio(y);
   return std::string(core::trimmed(input::CARPETAS.DirImagenes)) + std::string(core::trimmed(input::NOMPROG)) + "/" +
          std::string(core::trimmed(name)) + ".png";
 }

@@ -4,6 +4,7 @@
 // and the display attributes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -293,14 +294,50 @@ TEST_F(ModelDisplay, AttributesProfilePageChoosesThePropertyShown) {
   EXPECT_EQ(ATRIB_DIBUJO.TipoVista, "PROP");
 }
 
-// The replay over a store of 2 generations of 2 individuals: "Parar" during
-// the first individual holds it until "Continuar"; "Salir" during the second
-// ends it at once.
+// The replay after a run of the genetic algorithm on the ten-bar truss (2
+// generations of 2 individuals): each individual shown is put on the model,
+// evaluated again and told by its notice.
+TEST_F(Tables, GeneticReplayEvaluatesEachStoredIndividualAgain) {
+  std::string data = example("diez_barras_ag.dvt");
+  const std::size_t at = data.find("NPOPSIZ = 20, MAXGEN = 8");
+  ASSERT_NE(at, std::string::npos);
+  data.replace(at, 24, "NPOPSIZ = 2, MAXGEN = 2");
+  load("diez_ag.dvt", data, false);
+  command(40121);
+  ASSERT_EQ(core::STATUS, 0) << boxes();
+  const genetic::ParamAG& p = genetic::PARAM_AG;
+  ASSERT_EQ(p.MAXGEN, 2);
+  ASSERT_EQ(p.NPOPSIZ, 2);
+  // The individuals the replay showed, from their notices.
+  const auto shown = [] {
+    std::vector<std::array<int, 2>> v;
+    const std::regex line(R"re(Editor: \d+ \+ "g=\s*(\d+) i=\s*(\d+) Fo=.* Fp=.*")re");
+    std::smatch m;
+    for (const std::string& l : platform::transcript())
+      if (std::regex_match(l, m, line)) v.push_back({std::stoi(m[1]), std::stoi(m[2])});
+    return v;
+  };
+  platform::clear_transcript();
+  run(40008, "dialogo 113 boton 1337\ndialogo 113 boton 1336\n");
+  EXPECT_EQ(shown(), (std::vector<std::array<int, 2>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}})) << boxes();
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_FALSE(platform::dialog_loaded(dialogs::kDialogoModelosAG));
+  // From generation 2 on; the generation counter is as the run left it.
+  platform::clear_transcript();
+  run(40008, "dialogo 113 cambia 1332 \"2\"\ndialogo 113 boton 1337\ndialogo 113 boton 1336\n");
+  EXPECT_EQ(shown(), (std::vector<std::array<int, 2>>{{2, 1}, {2, 2}})) << boxes();
+  EXPECT_EQ(p.IGEN, 3);
+}
+
+// The dialog's own polling between the individuals shown (the display of
+// one individual stands still here): "Parar" during the first individual
+// holds it until "Continuar"; "Salir" during the second ends it at once.
 TEST_F(Tables, GeneticReplayStopsContinuesAndLeaves) {
   genetic::PARAM_AG.MAXGEN = 2;
   genetic::PARAM_AG.NPOPSIZ = 2;
   std::vector<std::array<int, 2>> shown;
   std::vector<double> pauses;
+  const auto real = dialogs::MostrarIndividuosAG;
   dialogs::MostrarIndividuosAG = [&](int g, int g2, int i, int i2, double pause) {
     EXPECT_EQ(g, g2);
     EXPECT_EQ(i, i2);
@@ -313,12 +350,7 @@ TEST_F(Tables, GeneticReplayStopsContinuesAndLeaves) {
   EXPECT_EQ(shown, (std::vector<std::array<int, 2>>{{1, 1}, {1, 2}}));
   EXPECT_EQ(pauses.front(), 0.5);
   EXPECT_FALSE(platform::dialog_loaded(dialogs::kDialogoModelosAG));
-
-  // Whole, the replay shows every individual of every generation in order.
-  shown.clear();
-  run(40008, "dialogo 113 cambia 1332 \"2\"\ndialogo 113 boton 1337\ndialogo 113 boton 1336\n");
-  EXPECT_EQ(shown, (std::vector<std::array<int, 2>>{{2, 1}, {2, 2}}));
-  dialogs::MostrarIndividuosAG = nullptr;
+  dialogs::MostrarIndividuosAG = real;
   genetic::PARAM_AG = {};
 }
 

@@ -98,18 +98,24 @@ TEST_F(GaParams, SizesBeyondTheRunStateAreRefused) {
   EXPECT_EQ(count(warnings(), " ERROR datos AG: nparam=  61 > nparmax=   60"), 1);
 }
 
-// Settings that would divide by zero or overrun the run state.
+// Settings that would divide by zero or overrun the run state: the model
+// still loads, and the run refuses them before it builds anything.
 struct Refusal {
   const char* group;
   const char* notice;
 };
 class GaRefusals : public GaParams, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(GaRefusals, AreRefusedWithANotice) {
-  EXPECT_EQ(read({GetParam().group}), 1);
+TEST_P(GaRefusals, AreRefusedByTheRunWithANotice) {
+  EXPECT_EQ(read({GetParam().group}), 0);
+  EXPECT_TRUE(warnings().empty());
+  genetic::ejecutaAG(genetic::ServiciosAG{});
+  EXPECT_EQ(core::STATUS, 1);
   const std::vector<std::string> w = warnings();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0], GetParam().notice);
+  EXPECT_TRUE(guion_.indices.empty());
+  core::STATUS = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(

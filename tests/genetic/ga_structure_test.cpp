@@ -11,6 +11,7 @@
 #include "core/units.hpp"
 #include "ga_fixture.hpp"
 #include "graphs/graph_files.hpp"
+#include "genetic/ga/population.hpp"
 #include "genetic/ga/structure.hpp"
 
 namespace {
@@ -74,7 +75,12 @@ struct Proceso : genetic::ProcesoEvalAG {
     u = nru;
     return true;
   }
-  bool escribe_diseno(std::span<const double> x) override { return ultimo.assign(x.begin(), x.end()), true; }
+  // Whether a design can be written into the model.
+  std::function<bool(std::span<const double> x)> escribible = [](std::span<const double>) { return true; };
+  bool escribe_diseno(std::span<const double> x) override {
+    if (!escribible(x)) return false;
+    return ultimo.assign(x.begin(), x.end()), true;
+  }
   void evalua() override { core::STATUS = diseno(ultimo, fobj, rest); }
   bool objetivo(double& f) override { return f = inicial_hecha && ultimo.empty() ? fobj0 : fobj, true; }
   bool restricciones(std::span<const double>& r) override { return r = rest, true; }
@@ -167,6 +173,77 @@ TEST_F(Structure, FailedEvaluationsRankBelowEveryOther) {
   proceso_.diseno = [](std::span<const double>, double&, std::vector<double>&) { return 10; };
   EXPECT_EQ(evalua(3).status, 10);
   core::STATUS = 0;
+}
+
+// Every way an evaluation can end before its design has been evaluated
+// gives the Fp of a failed one, never an Fp of 0 that would rank best.
+TEST_F(Structure, AnEvaluationThatEndsEarlyIsAFailedOne) {
+  struct Caso {
+    std::string_view what;
+    std::function<void(Proceso&)> prepara;
+  } casos[] = {
+      {"initial structure not valid", [](Proceso& m) { m.inicial = {1}; }},
+      {"design not written", [](Proceso& m) { m.escribible = [](std::span<const double>) { return false; }; }},
+      {"family beyond the limit",
+       [](Proceso& m) {
+         m.nrt = 1200;
+         m.diseno = [](std::span<const double>, double& f, std::vector<double>& g) {
+           f = 10.0;
+           g.assign(1200, 1.0);
+           return 0;
+         };
+       }},
+      {"stop request", [](Proceso& m) {
+         m.diseno = [](std::span<const double>, double&, std::vector<double>&) { return 10; };
+       }},
+  };
+  for (const Caso& c : casos) {
+    genetic::IniEvalAG();
+    genetic::EVAL_AG.PrimeraEval = 1;
+    core::STATUS = 0;
+    Proceso m;
+    m.nrt = 1;
+    c.prepara(m);
+    genetic::EvaluadorEstructuraAG e(m);
+    std::vector<double> x{1.0, 2.0};
+    const genetic::EvaluacionAG r = e.Evalua(1, x);
+    EXPECT_NE(r.status, 0) << c.what;
+    EXPECT_EQ(r.Fp, -1.0) << c.what;
+    EXPECT_EQ(r.fobj, 0.0) << c.what;
+    EXPECT_EQ(r.PT + r.PE + r.PD + r.PU, 0.0) << c.what;
+    EXPECT_EQ(r.valido, 0) << c.what;
+  }
+  core::STATUS = 0;
+}
+
+// A generation in which one individual's design cannot be written: that
+// individual takes the lowest fitness, and the fitness scale of the run
+// comes from the designs that were evaluated.
+TEST_F(Structure, AnIndividualWhoseEvaluationEndsEarlyRanksLast) {
+  problema(1, 0.0, 7.0, 8, 4, 2);
+  for (int j = 1; j <= 4; ++j)
+    set_bits(false, j, std::string{static_cast<char>('0' + ((j >> 2) & 1)), static_cast<char>('0' + ((j >> 1) & 1)),
+                                   static_cast<char>('0' + (j & 1))});
+  proceso_.diseno = [](std::span<const double> x, double& f, std::vector<double>& g) {
+    f = 10.0 + x[0];
+    g = {0.5};
+    return 0;
+  };
+  proceso_.escribible = [](std::span<const double> x) { return x[0] != 2.0; };
+  genetic::FijaEvaluadorAG(&evaluador_);
+  graphs::MemResultadosAG("CREA", 2, 4, 1);
+  genetic::PARAM_AG.IGEN = 1;
+  std::vector<genetic::BitAG> mejor(genetic::kMaxCrom, 0), mejor_valido(genetic::kMaxCrom, 0);
+  genetic::SalidaEvalOut out{mejor, mejor_valido};
+  genetic::EvalOut(0, 0, out);
+  const genetic::ParamAG& p = genetic::PARAM_AG;
+  EXPECT_EQ(core::STATUS, 0);
+  EXPECT_NEAR(p.FPMIN1, 11.0, 1e-9);
+  EXPECT_EQ(p.IMEJOR, 1);
+  EXPECT_EQ(p.VALIDOPOB[1], 0);
+  for (int j : {0, 2, 3}) EXPECT_GT(p.AJUSTE[static_cast<std::size_t>(j)], p.AJUSTE[1]) << j + 1;
+  EXPECT_NEAR(p.AJUSTE[1], p.CAJUSTE / (1.01 * 14.0), 1e-9);
+  EXPECT_EQ(p.FOBJORD[3], 0.0);  // last in rank
 }
 
 TEST_F(Structure, ThePenaltiesAccelerateOverTheGenerations) {

@@ -30,10 +30,6 @@ std::string sci(double v, int d) {
   std::snprintf(b, sizeof b, "%15.*E", d, static_cast<double>(static_cast<float>(v)));
   return b;
 }
-// Gw.d of a value rounded to single precision, as the study files hold it.
-std::string g15(double v, int d) {
-  return core::fmt(d == 3 ? "(G15.3)" : "(G15.6)", {static_cast<float>(v)});
-}
 std::string i5(int v) {
   char b[16];
   std::snprintf(b, sizeof b, "%5d", v);
@@ -98,8 +94,8 @@ class Study : public GaTest {
   static std::string campos(int punto, int i, int j, double x, double y, int n, int seed) {
     char s[16];
     std::snprintf(s, sizeof s, "%15d", seed);
-    return i5(punto) + i5(i) + i5(j) + g15(x, 3) + g15(y, 3) + g15(100.0 + n, 3) + i5(n) + g15(100.0 * (100 + n), 6) +
-           g15(0.25, 6) + s;
+    return i5(punto) + i5(i) + i5(j) + sci(x, 3) + sci(y, 3) + sci(100.0 + n, 3) + i5(n) + sci(100.0 * (100 + n), 6) +
+           sci(0.25, 6) + s;
   }
 
   genetic::ServiciosEstudioAG servicios_;
@@ -132,8 +128,8 @@ TEST_F(Study, AGridRunsRowByRowAndWritesBothFilesInTheirLayout) {
     const std::string c = campos(puntos[r], 1, 1, pc[r], pm[r], r + 1, -10000);
     estudio.push_back(c);
     diseno.push_back("... Caso: " + c);
-    diseno.push_back(g15(0.5, 3) + g15(1.0, 3) + g15(1.5, 3) + g15(2.0, 3) + g15(2.5, 3));
-    diseno.push_back(g15(3.0, 3));
+    diseno.push_back(sci(0.5, 3) + sci(1.0, 3) + sci(1.5, 3) + sci(2.0, 3) + sci(2.5, 3));
+    diseno.push_back(sci(3.0, 3));
   }
   EXPECT_EQ(archivo("PCPM.grf"), estudio);
   EXPECT_EQ(archivo("VD-PCPM.grf"), diseno);
@@ -178,7 +174,7 @@ TEST_F(Study, TheCodesSetTheirSettingsFromTheirTables) {
   const std::vector<std::string> f = archivo("PVIV.grf");
   ASSERT_EQ(f.size(), 2u);
   EXPECT_EQ(f[0], cabecera(6, 1, 1, "porInfVal (%)", "porSupVal (%)", "PVIV"));
-  EXPECT_EQ(f[1].substr(15, 30), g15(80.0, 3) + g15(100.0, 3));
+  EXPECT_EQ(f[1].substr(15, 30), sci(80.0, 3) + sci(100.0, 3));
   // All four factors together.
   corridas_.clear();
   estudio("FAEA", 2, 2, 1, 1);
@@ -318,8 +314,8 @@ TEST_F(Study, AGridOfThreeByTwoRepeatedTwiceReadsBackAsTwelveRuns) {
     EXPECT_EQ(b.externa, 2);
     EXPECT_EQ(b.punto, a.punto);
     EXPECT_FLOAT_EQ(static_cast<float>(b.x), static_cast<float>(a.x));
-    // G15.3 keeps three significant digits of the shifted value.
-    EXPECT_NEAR(b.y, a.y + 1.0, 0.005);
+    // The shifted value with its three decimals.
+    EXPECT_NEAR(b.y, a.y + 1.0, 0.0005);
     EXPECT_GE(b.y, 1.0);
     EXPECT_FLOAT_EQ(static_cast<float>(a.FVOpt), 101.0f + r);
     EXPECT_EQ(a.NIterDV, static_cast<int>(r) + 1);

@@ -179,6 +179,9 @@ TEST_F(Surfaces, TheStudyFileRoundTripsInItsColumns) {
   EXPECT_EQ(line.size(), 3u * 5 + 3 * 15 + 5 + 2 * 15 + 15);
   EXPECT_EQ(line.substr(0, 15), "    7    2    1");
   EXPECT_EQ(line.substr(60, 5), "   17");
+  // The values in scientific form: three decimals, six for the means.
+  EXPECT_EQ(line.substr(15, 45), "      5.000E-02      1.001E+00      1.235E+02");
+  EXPECT_EQ(line.substr(65, 30), "   4.567891E+03   1.302500E+02");
   EXPECT_EQ(line.substr(95), "         -10000");
   write("PCPM.grf", header + "\n" + line + "\n");
   graphs::DatosEstudio d;
@@ -193,9 +196,9 @@ TEST_F(Surfaces, TheStudyFileRoundTripsInItsColumns) {
   EXPECT_EQ(b.externa, 2);
   EXPECT_EQ(b.NIterDV, 17);
   EXPECT_DOUBLE_EQ(b.x, 0.05);
-  EXPECT_DOUBLE_EQ(b.y, 1.0);  // three significant digits
-  EXPECT_DOUBLE_EQ(b.FVOpt, 123.0);
-  EXPECT_NEAR(b.FPMedia, 4567.89, 1e-9);
+  EXPECT_DOUBLE_EQ(b.y, 1.001);  // three decimals
+  EXPECT_DOUBLE_EQ(b.FVOpt, 123.5);
+  EXPECT_NEAR(b.FPMedia, 4567.891, 1e-9);
   EXPECT_NEAR(b.MedFVOpt, 130.25, 1e-9);
   // The design file: the fields, then the variables five a line.
   const std::vector<double> v{1, 2, 3, 4, 5, 6, 7};
@@ -203,6 +206,7 @@ TEST_F(Surfaces, TheStudyFileRoundTripsInItsColumns) {
   ASSERT_EQ(dl.size(), 3u);
   EXPECT_EQ(dl[0], "... Caso: " + line);
   EXPECT_EQ(dl[1].size(), 75u);
+  EXPECT_EQ(dl[1].substr(0, 30), "      1.000E+00      2.000E+00");
   EXPECT_EQ(dl[2].size(), 30u);
 }
 

@@ -6,6 +6,7 @@
 // picture is saved as a PNG file.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "graphs/function_windows.hpp"
 #include "graphs/iteration_histories.hpp"
 #include "platform/gl_context.hpp"
+#include "platform/message_box.hpp"
 #include "shell/program.hpp"
 #include "shell_support.hpp"
 
@@ -181,6 +183,57 @@ TEST_F(FunctionWindowsInTheProgram, APenaltySettingOfTheGeneticAlgorithmGivesIts
   EXPECT_EQ(graphs::VENTANAS_FUNCIONES.Graficos[12], 10);
   EXPECT_EQ(core::trimmed(shell::CONTROL_GEN.ConfVent), "OPT_AG");
   genetic::PARAM_AG = {};
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The optimisation commands on the ten-bar truss in the running program:
+// each opens the function windows of mathematical programming and records
+// and draws its iteration histories in them.
+class OptimisationPlots : public shell_test::StartedProgram {
+ protected:
+  void load() {
+    fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "diez_barras.dvt", dir_ / "Datos" / "diez_barras.dvt",
+                  fs::copy_options::overwrite_existing);
+    platform::push_file_answer((dir_ / "Datos" / "diez_barras.dvt").string());
+    command(40145);
+    ASSERT_EQ(core::STATUS, 0);
+  }
+};
+
+TEST_F(OptimisationPlots, EveryOptimisationCommandDrawsItsIterationHistories) {
+  ASSERT_TRUE(platform::gl_available()) << "no OpenGL on this machine";
+  // What the function window shows while the run pumps its messages: the
+  // iterations recorded and the frame of the objective's plot drawn.
+  int iteraciones = 0, marco = 0;
+  const std::function<void()> bomba = core::HOOKS.ProcesarMensaje;
+  core::HOOKS.ProcesarMensaje = [&] {
+    iteraciones = std::max(iteraciones, graphs::ContadorIteraciones());
+    const int win = graphs::VentanaFunciones(1);
+    if (win > 0) {
+      const auto& a = graphs::AREAS_FUNCIONES.area[4];
+      marco = std::max(marco, count_colour(win, static_cast<int>(a[0]), static_cast<int>(a[2]),
+                                           static_cast<int>(a[1]) - 1, static_cast<int>(a[3]) - 1, core::kNegro));
+    }
+    if (bomba) bomba();
+  };
+  for (int n : {40156, 40042}) {
+    ASSERT_NO_FATAL_FAILURE(load());
+    iteraciones = marco = 0;
+    if (n == 40042) platform::push_box_answer(true);  // the question at the end of the run
+    command(n);
+    EXPECT_EQ(core::STATUS, 0) << n;
+    core::STATUS = 0;
+    EXPECT_GT(iteraciones, 1) << n;
+    EXPECT_GT(marco, 0) << n;
+    // The running flags are down after the run.
+    for (int f : graphs::VENTANAS_FUNCIONES.Ejecutando) EXPECT_EQ(f, 0) << n;
+  }
+  core::HOOKS.ProcesarMensaje = bomba;
 }
 
 }  // namespace

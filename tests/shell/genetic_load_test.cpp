@@ -15,15 +15,16 @@ class GeneticLoad : public testing::Test {
   void SetUp() override { dir_ = shell_test::new_installation("ga_load"); }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Loads the ten-bar truss as "OPT_AG" with the group's lines and ends.
-  int load(const std::string& group) {
+  // Loads the ten-bar truss as "OPT_AG" with the group's lines, runs the
+  // script and ends.
+  int load(const std::string& group, const std::string& script = "menu 40124\n") {
     std::string data = read_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "diez_barras.dvt");
     const std::size_t at = data.find("TIPEJ = OPTIM");
     EXPECT_NE(at, std::string::npos);
     data.replace(at, 13, "TIPEJ = OPT_AG");
     fs::create_directories(dir_ / "Datos");
     std::ofstream(dir_ / "Datos" / "diez_ag.dvt", std::ios::binary) << data << group;
-    return shell_test::run_installed(dir_, "menu 40124\n", "Datos/diez_ag.dvt");
+    return shell_test::run_installed(dir_, script, "Datos/diez_ag.dvt");
   }
   std::vector<std::string> file(const char* leaf) const { return lines_of(read_file(dir_ / "Resultados" / leaf)); }
 
@@ -54,8 +55,22 @@ TEST_F(GeneticLoad, TheGroupIsReadAndEchoedAndTheLoadEndsCleanly) {
 }
 
 TEST_F(GeneticLoad, AMissingGroupIsToldAndAnOversizedPopulationRefused) {
-  ASSERT_EQ(load(""), 0) << read_file(dir_ / "errores.txt");
+  // Without the group the model loads with the defaults and can be
+  // analysed; the command refuses a run without a population, with its box
+  // and no fatal report.
+  ASSERT_EQ(load("", "menu 40120\nmenu 40121\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
   EXPECT_GE(find_line(file("DIEZBAR.avs"), " Fin del archivo durante la lectura del NAMELIST del algoritmo gen\xE9tico"), 0);
+  {
+    const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));
+    EXPECT_EQ(find_line(t, "Guion: menu 40120 inactivo"), -1);
+    EXPECT_EQ(find_line(t, "Guion: menu 40121 inactivo"), -1);
+    const int analysed = find_line(t, "Estado: 6 \"Fin del an\xC3\xA1lisis\"");
+    EXPECT_GE(analysed, 0);
+    const int refused =
+        find_line(t, "Caja: [Atenci\xC3\xB3n] (exclamation)  ERROR datos AG: npopsiz=           0 no v\xC3\xA1lido (1 .. 500)");
+    EXPECT_GT(refused, analysed);
+    EXPECT_EQ(find_line(t, "Caja: [Error]"), -1);
+  }
 
   ASSERT_EQ(load("&GA NPOPSIZ = 501, MAXGEN = 10 /\n"), 0) << read_file(dir_ / "errores.txt");
   const std::vector<std::string> t = lines_of(read_file(dir_ / "transcripcion.txt"));

@@ -77,6 +77,24 @@ TEST_F(GeneticRun, AStopAtTheFirstAnalysisIsToldAsAStop) {
   EXPECT_NE(boxes[0].find("Proceso interrumpido"), std::string::npos) << boxes[0];
 }
 
+// After the run its individuals are replayed on the model (40008), each
+// evaluated again and told by its notice.
+TEST_F(GeneticRun, TheIndividualsOfTheRunAreReplayed) {
+  ASSERT_EQ(run("menu 40121\nmenu 40008\ndialogo 113 boton 1337\ndialogo 113 boton 1336\nmenu 40124\n"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  const int shown = find_line(t, "Dialogo: 113 mostrado");
+  ASSERT_GE(shown, 0);
+  int replayed = 0;
+  for (std::size_t k = static_cast<std::size_t>(shown); k < t.size(); ++k) {
+    EXPECT_EQ(t[k].find("No hay evaluaci"), std::string::npos) << t[k];
+    replayed += t[k].find("+ \"g=") != std::string::npos;
+  }
+  EXPECT_EQ(replayed, 8 * 20);
+  EXPECT_GE(find_line(t, "Editor: ", shown), 0);
+  for (const std::string& line : t) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << line;
+}
+
 TEST_F(GeneticRun, TheStudyWritesARecordAndAPicturePerRun) {
   // The study example in the same installation.
   fs::copy_file(kExamples / "diez_barras_ag_estudio.dvt", dir_ / "Datos" / "diez_barras_ag_estudio.dvt");
@@ -90,6 +108,8 @@ TEST_F(GeneticRun, TheStudyWritesARecordAndAPicturePerRun) {
   // Point numbers 21 x (kx - 1) + ky over x 13 .. 15 and y 20 .. 21.
   const int points[] = {272, 293, 314, 273, 294, 315};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(std::stoi(f[static_cast<std::size_t>(k) + 1].substr(0, 5)), points[k]);
+  // The settings of the first run, PCROSS 0.6 and PMUTATE 0.019, in scientific form.
+  EXPECT_EQ(f[1].substr(15, 30), "      6.000E-01      1.900E-02");
   EXPECT_EQ(lines_of(read_file(dir_ / "Resultados" / "VD-PCPM.grf")).size(), 1u + 6 * 3);
   int pictures = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(dir_ / "Imágenes" / "DIEZAGE"))

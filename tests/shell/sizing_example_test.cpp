@@ -1,7 +1,8 @@
 // The sizing methods on the ten-bar truss end to end, headless, with the
 // example's script: "Stress ratio" (40156), then "Escalado del diseño"
-// (40040); "Automático" (40118); and "Finalizar proceso actual" (4001)
-// while stress ratio runs.
+// (40040); "Automático" (40118); "Finalizar proceso actual" (4001)
+// while stress ratio runs; and the checks of a steel standard without
+// structural types.
 #include "shell_support.hpp"
 
 namespace {
@@ -48,6 +49,31 @@ TEST_F(SizingExample, TheAutomaticSequenceStartsWithStressRatioAndEndsWithTheDir
   EXPECT_GT(find_line(t, "Elemento: 40118 ventana 0 desmarcado", iterating), iterating);
   EXPECT_EQ(count(results(), " Iteraci\xF3n Stress Ratio n\xFAmero "), 5);
   EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
+}
+
+// The checks of the steel standard NBE-MV on a model without structural
+// types: the stress constraints need no buckling data, so the run goes on;
+// the buckling data of the trace lines are left out, told once.
+TEST_F(SizingExample, TheStandardsChecksWithoutStructuralTypesTraceWithoutBucklingData) {
+  std::string data = read_file(examples() / "diez_barras.dvt");
+  const std::string kind = "TIPO = TENSION ELEMENTOS = 1 A 10\n";
+  const std::size_t at = data.find(kind);
+  ASSERT_NE(at, std::string::npos);
+  data.insert(at + kind.size(), "NORMA = NBE-MV\n");
+  std::ofstream(dir_ / "Datos" / "diez_nbe.dvt", std::ios::binary) << data;
+  ASSERT_EQ(shell_test::run_installed(dir_, "menu 40118\nmenu 40124\n", "Datos/diez_nbe.dvt"), 0)
+      << read_file(dir_ / "errores.txt");
+  const std::vector<std::string> t = transcript();
+  EXPECT_EQ(find_line(t, "Caja: [Error]"), -1);
+  EXPECT_EQ(read_file(dir_ / "Resultados" / "DIEZBAR.err"), "");
+  const std::string notice = "Sin tipos estructurales: los datos de pandeo no se escriben en la traza";
+  EXPECT_EQ(count(lines_of(read_file(dir_ / "Resultados" / "DIEZBAR.avs")), notice), 1);
+  const std::vector<std::string> evd = lines_of(read_file(dir_ / "Resultados" / "DIEZBAR.evd"));
+  const int compressed = count(evd, " CC: ke= ");
+  EXPECT_GT(compressed, 0);
+  EXPECT_EQ(count(evd, "     area=  "), compressed);
+  EXPECT_EQ(count(evd, " rg1  = "), 0);
+  EXPECT_EQ(count(evd, "     omega= "), compressed);
 }
 
 TEST_F(SizingExample, AnotherLoadPreparesTheFunctionsAgain) {
