@@ -189,20 +189,7 @@ TEST_F(Failures, ALoadBeyondAnyRangeIsAFailedAnalysisNotResults) {
 
 // ---- the user's stop in the long steps of an analysis ---------------------------------
 
-// A bar of 5000 pinned elements along X, pulled at its end: 5000 equations,
-// so that the assembly, the triangularisation and the solution each serve
-// the messages (every 5000 elements or equations).
-std::string long_bar() {
-  constexpr int kBars = 5000;
-  std::string t = "*CONTROL DEL PROBLEMA\nIDPR = BARRA\nTITU = \"Barra larga\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
-                  "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
-                  "TIPAN = LINE\n>COORDENADAS\n";
-  for (int i = 0; i <= kBars; ++i) t += std::to_string(i + 1) + " " + std::to_string(i) + " 0 0\n";
-  t += ">RESTRICCIONES\nTODO DY DZ GX GY GZ\n1 DX\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.001\n"
-       ">ELEMENTOS\nGRUP BNA\n";
-  for (int i = 1; i <= kBars; ++i) t += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 1\n";
-  return t + ">CARGAS\nESTADO \"Tiro\"\nCARGAS EN NUDOS\n" + std::to_string(kBars + 1) + " 1000 0 0\n*FIN\n";
-}
+using shell_test::long_bar;
 
 // "Finalizar proceso actual" delivered by the script in the assembly, the
 // triangularisation and the solution (after the status text of each, or at
@@ -239,25 +226,7 @@ TEST(Stops, TheUserStopsTheAssemblyTheTriangularisationOrTheSolution) {
 
 // ---- end-to-end on a file system that is really full ------------------------------
 
-// A small file system mounted on a folder for as long as the object lives
-// (tmpfs; it needs root, and a machine that lets it mount).
-class SmallFileSystem {
- public:
-  SmallFileSystem(const fs::path& at, const std::string& size, unsigned long flags = 0) : at_(at) {
-    fs::create_directories(at);
-    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount(at_.c_str());
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
+using shell_test::SmallFileSystem;
 
 TEST(FullDisk, AnAnalysisWhoseResultsFileFillsTheDiskSaysSo) {
   const fs::path dir = shell_test::new_installation("full_disk");
