@@ -159,7 +159,7 @@ TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
   EXPECT_FALSE(enabled(shell::kComandoAnalizar));
   const std::string err = file("Resultados/CELOSIA.err");  // the errors file of the model before
   EXPECT_NE(err.find(" ** ERROR ** En unidades l\xF3gicas (1120)"), std::string::npos) << err;
-  EXPECT_NE(err.find("Fallo en open de" + (dir_ / "Datos" / "carpeta.dvt").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("Fallo en open de " + (dir_ / "Datos" / "carpeta.dvt").string()), std::string::npos) << err;
   EXPECT_NE(err.find("    Es una carpeta, no un archivo"), std::string::npos) << err;
   EXPECT_EQ(err.find("no existe"), std::string::npos) << err;
 
@@ -279,7 +279,7 @@ TEST(FullDisk, AReadOnlyResultsFolderIsNamedWithItsFiles) {
     // The first file the start cannot open, by its whole name and the reason.
     const std::string& first = boxes[0];
     EXPECT_NE(first.find("En unidades l\xC3\xB3gicas (1000)"), std::string::npos) << first;
-    EXPECT_NE(first.find("Fallo en open de" + (dir / "Resultados" / "VORTANE.rst").string()), std::string::npos)
+    EXPECT_NE(first.find("Fallo en open de " + (dir / "Resultados" / "VORTANE.rst").string()), std::string::npos)
         << first;
     EXPECT_NE(first.find("El disco es de s\xC3\xB3lo lectura"), std::string::npos) << first;
     // No box names a file that is missing only because it could not be made.
