@@ -99,6 +99,12 @@ std::vector<std::string> LineasNombre(std::string_view name, int nc) {
   return out;
 }
 
+std::vector<std::string> NombreYMotivo(int unit, int ios, int nc) {
+  std::vector<std::string> out = LineasNombre(unit_file_name(unit), nc);
+  out.push_back("   " + MotivoFallo(ios));
+  return out;
+}
+
 void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name,
                   std::string_view reason) {
   std::vector<std::string> lines{std::string(heading)};
