@@ -147,4 +147,10 @@ bool CompruebaArchivosSalida() {
   return true;
 }
 
+bool FalloEnArchivosSalida() {
+  const Fichses& f = FICHSES;
+  const std::array<int, 4> units{f.IFSAL, f.IFEVD, f.IFERR, f.IFAVS};
+  return first_failed_unit(units) != 0 && CompruebaArchivosSalida();
+}
+
 }  // namespace core

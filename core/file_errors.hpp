@@ -47,4 +47,9 @@ int CompruebaEscritura(int unit);
 // one of them forgets its failure.  True when a write had failed.
 bool CompruebaArchivosSalida();
 
+// CompruebaArchivosSalida when a write of the standard output files has
+// already failed, with no flush: cheap enough for each step of a long loop,
+// so that the first failed write ends it.  True when a write had failed.
+bool FalloEnArchivosSalida();
+
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -408,6 +409,9 @@ void MPEFDA() {
     state.ValoresNuevos = state.DerivadasNuevas = 0;
   }
   if (p.print) MIMPRO();
+  // A listing that no longer reaches its file (a full disk) ends the run at
+  // the step that failed, as it ends an analysis.
+  core::FalloEnArchivosSalida();
 }
 
 bool imprime_evaluacion() {

@@ -124,6 +124,28 @@ TEST_F(Failures, AFullDiskEndsTheListingOfTheAnalysisAndTheResultsAreNotOffered)
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 1);
 }
 
+TEST_F(Failures, AFullDiskEndsAnOptimisationAtItsFirstFailedWrite) {
+  fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "viga_va10.dvt", dir_ / "Datos" / "viga_va10.dvt");
+  ASSERT_EQ(load("Datos/viga_va10.dvt"), 0);
+  platform::clear_message_boxes();
+  platform::clear_transcript();
+  // "Automático" of the girder runs a hundred iterations, each redrawing
+  // the model; the results file meets a full disk after 20 more records.
+  core::inject_write_failure("VIGA.rst", 20, ENOSPC);
+  command(40118);
+  core::STATUS = 0;
+  core::inject_write_failure("", 0, 0);
+  const std::string results = (dir_ / "Resultados" / "VIGA.rst").string();
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes()[0], write_failure_box(results, "No queda espacio en el disco"));
+  // The run ended at the step whose write failed: no iteration after it.
+  const std::vector<std::string> t = platform::transcript();
+  const int told = find_line(t, "Caja: [Error] (stop) ** ERROR ** en la escritura del archivo:");
+  ASSERT_GE(told, 0);
+  EXPECT_LE(with_prefix(t, "Estado: 6 \"Dibujo del modelo").size(), 2u);
+  EXPECT_LT(find_line(t, "Estado: 6 \"Dibujo del modelo", told + 1), 0);
+}
+
 TEST_F(Failures, AFailedWriteDuringALoadFailsTheLoad) {
   write("Datos/celosia.dvt", truss());
   // The evolution file, or the results file with the page header and the
