@@ -593,6 +593,9 @@ void Analizar() {
   core::ORDENES.AnalisisPedido = 1;
   analysis::ULVOAN(1);
   if (core::STATUS != 0) {
+    // A failed or stopped analysis that left no displacements offers no
+    // results command.
+    if (!results_exist()) resultados_perdidos();
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();
     return;
