@@ -422,9 +422,14 @@ void ASIGES(std::string_view key, std::string_view name, int& status) {
 int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
                            std::string_view answer, int& code) {
   const auto n = static_cast<int>(name.size());
-  const std::size_t dot = name.find('.');
-  const std::size_t blank = name.find(' ');
-  int p = n + 1;
+  // The rule is about the file's own name: its folders ("../", a long path)
+  // are no part of it.
+  const std::size_t slash = name.rfind('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view own = name.substr(start);
+  const std::size_t dot = own.find('.');
+  const std::size_t blank = own.find(' ');
+  int p = static_cast<int>(own.size()) + 1;
   if (dot != std::string_view::npos)
     p = static_cast<int>(dot) + 1;
   else if (blank != std::string_view::npos)
