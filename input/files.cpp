@@ -419,6 +419,95 @@ void ASIGES(std::string_view key, std::string_view name, int& status) {
   hand_units_over();
 }
 
+namespace {
+
+// The lock this process holds on its problem: a file in the temporary
+// folder holding the process id, removed when another problem is taken and
+// at the program's end.
+class ProblemLock {
+ public:
+  ProblemLock() = default;
+  ProblemLock(const ProblemLock&) = delete;
+  ProblemLock& operator=(const ProblemLock&) = delete;
+  ~ProblemLock() { release(); }
+
+  const std::string& path() const { return path_; }
+  void hold(std::string path) {
+    if (path != path_) release();
+    path_ = std::move(path);
+  }
+  void release() {
+    if (path_.empty()) return;
+    if (holder_of(path_) == ::getpid()) ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+  // The process id a lock file names; 0 when it names none.
+  static pid_t holder_of(const std::string& path) {
+    std::ifstream in(path);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0) return 0;
+    return static_cast<pid_t>(pid);
+  }
+
+ private:
+  std::string path_;
+};
+
+ProblemLock& problem_lock() {
+  static ProblemLock lock;
+  return lock;
+}
+
+bool process_alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// Makes the lock file with this process's id; false when it is there.
+bool create_lock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+  ::close(fd);
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+}  // namespace
+
+int BloqueaProblema() {
+  const std::string_view base = core::trimmed(NOMPROG);
+  if (base.empty() || CARPETAS.DirTemporales.empty()) return 0;
+  const std::string path = core::host_path(CARPETAS.DirTemporales + std::string(base) + ".bloqueo");
+  if (problem_lock().path() == path && ProblemLock::holder_of(path) == ::getpid()) return 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (create_lock(path)) {
+      problem_lock().hold(path);
+      return 0;
+    }
+    const pid_t holder = ProblemLock::holder_of(path);
+    if (holder == ::getpid()) {
+      problem_lock().hold(path);
+      return 0;
+    }
+    if (process_alive(holder)) {
+      const std::array<std::string, 2> lines{
+          core::padded("* ATENCION * El problema " + std::string(base) + std::string(" está en uso en otro"_l1) +
+                           " programa",
+                       79),
+          core::padded("   (proceso " + std::to_string(holder) + "): no se carga, sus archivos son los de ese programa",
+                       79)};
+      core::AVISOS("ATENCION", lines, 79, 2);
+      core::STATUS = 1;
+      return 1;
+    }
+    // The process that held it is gone: its lock is taken over.
+    ::unlink(path.c_str());
+  }
+  // A lock that cannot be made (a read-only temporary folder) does not keep
+  // the problem from loading: its files tell their own failures.
+  return 0;
+}
+
 int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
                            std::string_view answer, int& code) {
   const auto n = static_cast<int>(name.size());

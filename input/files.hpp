@@ -60,6 +60,13 @@ void iniFichsES(std::string_view mode);
 // new name; status = 1 on failure, untouched on success.
 void ASIGES(std::string_view key, std::string_view name, int& status);
 
+// Locks the problem NOMPROG for this process: a lock file "<NOMPROG>.bloqueo"
+// in the temporary folder holding the process id, given back when another
+// problem is locked and at the program's end, and taken over when the
+// process it names is gone.  1, with a notice and STATUS 1, when another
+// running program holds it: its output and work files are that program's.
+int BloqueaProblema();
+
 // 0 when the file name is acceptable (its first "." at position 2..96),
 // else 1 with code 2 (too long) or 3 (too short) and, when answer is "SI",
 // a notice.  position = first "." (or first blank, or n + 1), length = n,
