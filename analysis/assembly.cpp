@@ -20,6 +20,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/banded_solver.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -209,9 +210,11 @@ int ENSAM(std::span<double> rga, std::span<double> rgb, std::span<double> RIG, i
       int rc = escribe_bloque(ribl_unit, rga);
       if (rc == 0 && M < NBLOQS) rc = escribe_bloque(ribl_unit, rgb);
       if (rc != 0) {
-        aviso({"** ERROR ** En ensamblaje", "   Fallo en escritura de rga o rgb en el archivo RIBL",
-               core::fmt("('   Unidad:',I4,', para el bloque:',I6,' iostat:',I4)", {ribl_unit, M, rc})},
-              80);
+        std::vector<std::string> lines{
+            "** ERROR ** En ensamblaje", "   Fallo en escritura de rga o rgb en el archivo RIBL",
+            core::fmt("('   Unidad:',I4,', para el bloque:',I6,' iostat:',I4)", {ribl_unit, M, rc})};
+        for (std::string& l : core::NombreYMotivo(ribl_unit, rc, 80)) lines.push_back(std::move(l));
+        core::AVISOS("SEGUIR", lines, 80, static_cast<int>(lines.size()));
         return 1;
       }
     }

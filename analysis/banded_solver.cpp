@@ -45,6 +45,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/threads.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -969,6 +970,17 @@ void fallo_archivo(const std::string& l2, const std::string& l3) {
   core::AVISOS("SEGUIR", lines, 80, 3);
 }
 
+// A write of the factor that failed: the file whole and the reason in words
+// follow the two lines (a full disk says so).
+void fallo_escritura_factor(int block, int unit, int rc) {
+  std::vector<std::string> lines{
+      std::string("** ERROR ** en la factorización de la matriz de rigidez"_l1),
+      core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {block}),
+      core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {unit, rc})};
+  for (std::string& l : core::NombreYMotivo(unit, rc, 80)) lines.push_back(std::move(l));
+  core::AVISOS("SEGUIR", lines, 80, static_cast<int>(lines.size()));
+}
+
 
 }  // namespace
 
@@ -1097,8 +1109,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     detras.bloque = 0;
     const int rc = core::finish_unit_writes(ritb_unit);
     if (rc == 0) return 0;
-    fallo_archivo(core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {b}),
-                  core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {ritb_unit, rc}));
+    fallo_escritura_factor(b, ritb_unit, rc);
     ierr = 1;
     return 1;
   };
@@ -1146,9 +1157,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     }
     if (nbq >= 2) std::swap(aux_f, aux_g);
     if (int rc = detras.escribe(b, X, LOCO)) {
-      fallo_archivo(
-          core::fmt("('   Fallo en escritura del archivo RITB, para el bloque:',I4)", {b}),
-          core::fmt("('   (unidad:',I4,', IOSTAT =',I4,')')", {ritb_unit, rc}));
+      fallo_escritura_factor(b, ritb_unit, rc);
       ierr = 1;
       return 1;
     }

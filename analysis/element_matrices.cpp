@@ -11,6 +11,7 @@
 #include "analysis/plane_element.hpp"
 #include "analysis/truss_bar.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -198,12 +199,14 @@ int BloqueElementos::cierra_elemento(const DatosElementos& d, int e, int last) {
   }
   const int ios = core::write_binary(d.ieri_unit, rec);
   if (ios > 0) {
-    const std::vector<std::string> lines = lineas80(
-        {"** ERROR ** en datos para el analisis (" + routine_ + ")",
-         core::fmt("(A,I4)", {"   Error en escritura del archivo IERI (IOSTAT =", ios}),
-         core::fmt("(A,I4,A,I6,A,I6)",
-                   {"   Unidad:", d.ieri_unit, "), para los elementos: ", e - c_ + 1, " a ", e})});
-    core::AVISOS("SEGUIR", lines, 80, 3);
+    // The file whole and the reason in words: a full disk says so.
+    std::vector<std::string> lines{"** ERROR ** en datos para el analisis (" + routine_ + ")",
+                                   "   Error en escritura del archivo IERI:"};
+    for (std::string& l : core::NombreYMotivo(d.ieri_unit, ios, 80)) lines.push_back(std::move(l));
+    lines.push_back(core::fmt("(A,I4,A,I6,A,I6)",
+                              {"   Unidad:", d.ieri_unit, ", para los elementos: ", e - c_ + 1, " a ", e}));
+    for (std::string& l : lines) l = core::padded(l, 80);
+    core::AVISOS("SEGUIR", lines, 80, static_cast<int>(lines.size()));
     return 1;
   }
   if (e != last) {

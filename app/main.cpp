@@ -33,6 +33,7 @@
 // named with the usage on the standard error, exit code 2.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -46,8 +47,10 @@
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/units.hpp"
+#include "input/files.hpp"
 #include "shell/program.hpp"
 #include "platform/clock.hpp"
+#include "platform/encoding.hpp"
 #include "platform/script.hpp"
 #include "platform/transcript.hpp"
 #include "platform/windowed.hpp"
@@ -231,7 +234,20 @@ bool choose_backend(const Options& o) {
   return opened || o.windows == Windows::Automatic;
 }
 
+// The installed program works only in a working folder of the user's: without
+// one it ends at once, saying why.
+bool have_working_folder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return true;
+  const std::string problem = input::working_folder_problem(exe.string(), input::installation_home());
+  if (problem.empty()) return true;
+  std::cerr << "vortane: " << platform::latin1_to_utf8(problem) << "\n";
+  return false;
+}
+
 int run_program(const Options& o) {
+  if (!have_working_folder()) return 2;
   if (!choose_backend(o)) {
     std::cerr << "vortane: no se puede abrir la pantalla\n";
     return 2;

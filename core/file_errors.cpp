@@ -99,6 +99,12 @@ std::vector<std::string> LineasNombre(std::string_view name, int nc) {
   return out;
 }
 
+std::vector<std::string> NombreYMotivo(int unit, int ios, int nc) {
+  std::vector<std::string> out = LineasNombre(unit_file_name(unit), nc);
+  out.push_back("   " + MotivoFallo(ios));
+  return out;
+}
+
 void AvisoArchivo(std::string_view mode, std::string_view heading, std::string_view name,
                   std::string_view reason) {
   std::vector<std::string> lines{std::string(heading)};
@@ -139,6 +145,12 @@ bool CompruebaArchivosSalida() {
   for (int u : units)
     if (u > 0) clear_unit_write_error(u);
   return true;
+}
+
+bool FalloEnArchivosSalida() {
+  const Fichses& f = FICHSES;
+  const std::array<int, 4> units{f.IFSAL, f.IFEVD, f.IFERR, f.IFAVS};
+  return first_failed_unit(units) != 0 && CompruebaArchivosSalida();
 }
 
 }  // namespace core

@@ -23,6 +23,11 @@ std::vector<std::string> LineasPartidas(std::string_view text, int nc);
 // the name, cut into as many lines as it needs so that none of it is lost.
 std::vector<std::string> LineasNombre(std::string_view name, int nc);
 
+// The file on a unit and the reason of a failed operation on it, as notice
+// lines of at most nc characters: its whole name (LineasNombre), then three
+// blanks and the reason in words.
+std::vector<std::string> NombreYMotivo(int unit, int ios, int nc);
+
 // A notice of mode `mode`: the heading, the file name whole and the
 // reason (three blanks before it), each line blank-padded to the widest (at
 // most 79 characters).
@@ -41,5 +46,10 @@ int CompruebaEscritura(int unit);
 // first is told (the notice itself may fail to reach another), and every
 // one of them forgets its failure.  True when a write had failed.
 bool CompruebaArchivosSalida();
+
+// CompruebaArchivosSalida when a write of the standard output files has
+// already failed, with no flush: cheap enough for each step of a long loop,
+// so that the first failed write ends it.  True when a write had failed.
+bool FalloEnArchivosSalida();
 
 }  // namespace core

@@ -206,12 +206,13 @@ int open_unit(int unit, std::string_view name, OpenStatus status, Form form) {
       mode = "w+b";
       break;
     case OpenStatus::Unknown:
+    case OpenStatus::Write:
       mode = exists ? "r+b" : "w+b";
       break;
   }
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f && std::strcmp(mode, "r+b") == 0 && (errno == EACCES || errno == EROFS)) {
+  if (!f && status != OpenStatus::Write && std::strcmp(mode, "r+b") == 0 && (errno == EACCES || errno == EROFS)) {
     errno = 0;
     f = std::fopen(path.c_str(), "rb");  // a read-only file can still be read
   }

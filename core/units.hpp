@@ -40,6 +40,7 @@ enum class OpenStatus {
   New,      // the file must not exist; it is created
   Replace,  // created, or emptied when it exists
   Unknown,  // opened at its beginning when it exists, created otherwise
+  Write,    // as Unknown, for writing: a file that cannot be written fails here
 };
 
 enum class Form { Formatted, Unformatted };

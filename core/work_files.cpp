@@ -159,17 +159,21 @@ void notice_cierra(std::string_view key, int unit, int ios) {
            list_text({"Operacion CIERRA. Nombre,unidad,ios =", key, unit, ios}));
 }
 
-// Reads the table's own file into TCF1 (its name is current); 0 or 1.
-int reread_table(std::string_view name) {
+// Reads the table's own file into TCF1 (its name is current); 0 or 1.  A
+// file that cannot be read as a table (empty or cut short by a full disk,
+// or damaged) sets `damage` to the read's status and gives 0: the caller
+// starts the table anew.
+int reread_table(std::string_view name, int& damage) {
+  damage = 0;
   int ios = open_unit(kTableFileUnit, name, OpenStatus::Old, Form::Formatted);
   if (ios != 0) {
     FALLOF("3001 ", ios);
     return 1;
   }
   auto fail_read = [&](int status) {
-    FALLOF("3002 ", status);
     close_unit1_if(name);
-    return 1;
+    damage = status;
+    return 0;
   };
   std::string rec;
   std::string rec5;
@@ -382,7 +386,16 @@ int INICIF(std::string_view owner, std::string_view folder) {
   std::string name;
   if (NOMBREF(kTable, name) != 0) return failure();
   if (!file_exists(name)) return 0;
-  if (reread_table(name) != 0) return failure();
+  int damage = 0;
+  if (reread_table(name, damage) != 0) return failure();
+  if (damage == 0) return 0;
+  // The damaged table is rebuilt empty: the work files it listed are made
+  // again when they are asked for.
+  if (BORRA(kTable) != 0 || CREA(kTable, "E", kWorkFileRows, kWorkFileWords, 1, pos) != 0) return failure();
+  s.count = 0;
+  delete_file(name);
+  AvisoArchivo("ATENCION", "* ATENCION * La tabla de archivos de trabajo estaba dañada y se ha rehecho:"_l1, name,
+               MotivoFallo(damage));
   return 0;
 }
 

@@ -8,13 +8,21 @@
 // is the default one, and in the data folder otherwise.
 #include "input/files.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -56,6 +64,9 @@ std::string with_final_slash(std::string folder) {
   return folder;
 }
 
+fs::path share_of(const fs::path& exe);
+void complete_once(const std::string& folder, const fs::path& share);
+
 void find_working_folder() {
   if (working_folder_override) {
     CARPETAS.DirTrabajo = *working_folder_override;
@@ -67,6 +78,7 @@ void find_working_folder() {
   CARPETAS.DirEjecutable = platform::utf8_to_latin1(exe.string());
   const std::optional<std::string> user = user_working_folder(exe.string(), installation_home());
   CARPETAS.DirTrabajo = user ? *user : working_folder_for(exe.string());
+  if (user) complete_once(*user, share_of(exe));
 }
 
 void set_sub_folders() {
@@ -125,21 +137,85 @@ fs::path build_tree_of(const fs::path& executable) {
   return {};
 }
 
-// The installation's files that a new working folder takes copies of.
+// The installation's files that a working folder takes copies of.
 constexpr std::array<std::string_view, 3> kInstalledCopies{"Parámetros", "Perfiles", "Materiales"};
 
-// Makes a user's working folder with copies of the installation's
-// databases and parameter file, which the user may then edit.
-void make_user_folder(const fs::path& folder, const fs::path& share) {
+// The installation's folder of shared files of an executable in
+// <prefix>/bin, empty when the executable is not installed.
+fs::path share_of(const fs::path& exe) {
+  if (!build_tree_of(exe).empty()) return {};
+  const fs::path share = exe.parent_path().parent_path() / "share" / "vortane";
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  for (std::string_view sub : kInstalledCopies) {
-    const fs::path from = share / fs::path(sub);
-    if (!fs::is_directory(from, ec)) continue;
-    fs::copy(from, folder / fs::path(sub), fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    for (const auto& e : fs::recursive_directory_iterator(folder / fs::path(sub), ec))
-      fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (!fs::exists(share / fs::path("Parámetros") / "Vortane.par", ec)) return {};
+  return share;
+}
+
+// True when the user's copy must be made again: it is missing, or it is
+// the installation's file cut short (empty, or the start of it only), as a
+// full disk leaves it.  A copy the user edited is kept.
+bool copy_wanted(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::exists(to, ec)) return true;
+  if (!fs::is_regular_file(to, ec)) return false;
+  const std::uintmax_t have = fs::file_size(to, ec);
+  if (ec) return false;
+  if (have == 0) return true;
+  const std::uintmax_t whole = fs::file_size(from, ec);
+  if (ec || have >= whole) return false;
+  std::ifstream a(from, std::ios::binary), b(to, std::ios::binary);
+  std::string head(static_cast<std::size_t>(have), '\0'), own(static_cast<std::size_t>(have), '\0');
+  a.read(head.data(), static_cast<std::streamsize>(have));
+  b.read(own.data(), static_cast<std::streamsize>(have));
+  return a && b && head == own;
+}
+
+// Copies one file through a temporary file beside it, so that a failed copy
+// leaves no part of the file under its name; the error of a failure.
+std::error_code copy_one(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  if (ec) return ec;
+  fs::path part = to;
+  part += ".copia";
+  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (!ec) fs::rename(part, to, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
   }
+  return ec;
+}
+
+}  // namespace
+
+std::vector<FailedCopy> complete_user_folder(const std::filesystem::path& folder,
+                                             const std::filesystem::path& share) {
+  std::vector<FailedCopy> failed;
+  for (std::string_view sub : kInstalledCopies) {
+    std::error_code ec;
+    const fs::path from_dir = share / fs::path(sub);
+    if (!fs::is_directory(from_dir, ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(from_dir, ec)) {
+      if (!e.is_regular_file(ec)) continue;
+      const fs::path to = folder / fs::path(sub) / fs::relative(e.path(), from_dir, ec);
+      if (!copy_wanted(e.path(), to)) continue;
+      if (const std::error_code why = copy_one(e.path(), to)) failed.push_back({to, why.value()});
+    }
+  }
+  return failed;
+}
+
+namespace {
+
+// A working folder of an installed program has every file of the
+// installation it lacks, at every start; a copy that failed is told.
+void complete_once(const std::string& folder, const fs::path& share) {
+  static bool done = false;
+  if (std::exchange(done, true)) return;
+  for (const FailedCopy& f : complete_user_folder(core::host_path(folder), share))
+    core::AvisoArchivo("ERROR", "** ERROR ** No se ha podido copiar de la instalación el archivo:"_l1,
+                       platform::utf8_to_latin1(f.file.string()), core::MotivoFallo(f.error));
 }
 
 }  // namespace
@@ -160,11 +236,7 @@ UserHome installation_home() {
 }
 
 std::optional<std::string> user_working_folder(std::string_view executable, const UserHome& home) {
-  const fs::path exe(executable);
-  if (!build_tree_of(exe).empty()) return std::nullopt;
-  const fs::path share = exe.parent_path().parent_path() / "share" / "vortane";
-  std::error_code ec;
-  if (!fs::exists(share / fs::path("Parámetros") / "Vortane.par", ec)) return std::nullopt;
+  if (share_of(fs::path(executable)).empty()) return std::nullopt;
   fs::path folder;
   if (!home.chosen.empty())
     folder = home.chosen;
@@ -172,8 +244,19 @@ std::optional<std::string> user_working_folder(std::string_view executable, cons
     folder = fs::path(home.home) / "Vortane";
   else
     return std::nullopt;
-  if (!fs::exists(folder, ec)) make_user_folder(folder, share);
   return with_final_slash(platform::utf8_to_latin1(folder.string()));
+}
+
+std::string working_folder_problem(std::string_view executable, const UserHome& home) {
+  if (share_of(fs::path(executable)).empty()) return {};
+  const std::optional<std::string> folder = user_working_folder(executable, home);
+  if (!folder) return "no se puede crear la carpeta de trabajo: ni VORTANE_CARPETA ni HOME nombran una carpeta";
+  std::error_code ec;
+  fs::create_directories(core::host_path(*folder), ec);
+  if (ec || !fs::is_directory(core::host_path(*folder), ec))
+    return "no se puede crear la carpeta de trabajo " + *folder + ": " +
+           core::MotivoFallo(ec ? ec.value() : ENOTDIR);
+  return {};
 }
 
 void set_working_folder(std::string_view folder) {
@@ -336,17 +419,111 @@ void ASIGES(std::string_view key, std::string_view name, int& status) {
   hand_units_over();
 }
 
+namespace {
+
+// The lock this process holds on its problem: a file in the temporary
+// folder holding the process id, removed when another problem is taken and
+// at the program's end.
+class ProblemLock {
+ public:
+  ProblemLock() = default;
+  ProblemLock(const ProblemLock&) = delete;
+  ProblemLock& operator=(const ProblemLock&) = delete;
+  ~ProblemLock() { release(); }
+
+  const std::string& path() const { return path_; }
+  void hold(std::string path) {
+    if (path != path_) release();
+    path_ = std::move(path);
+  }
+  void release() {
+    if (path_.empty()) return;
+    if (holder_of(path_) == ::getpid()) ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+  // The process id a lock file names; 0 when it names none.
+  static pid_t holder_of(const std::string& path) {
+    std::ifstream in(path);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0) return 0;
+    return static_cast<pid_t>(pid);
+  }
+
+ private:
+  std::string path_;
+};
+
+ProblemLock& problem_lock() {
+  static ProblemLock lock;
+  return lock;
+}
+
+bool process_alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// Makes the lock file with this process's id; false when it is there.
+bool create_lock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+  ::close(fd);
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+}  // namespace
+
+int BloqueaProblema() {
+  const std::string_view base = core::trimmed(NOMPROG);
+  if (base.empty() || CARPETAS.DirTemporales.empty()) return 0;
+  const std::string path = core::host_path(CARPETAS.DirTemporales + std::string(base) + ".bloqueo");
+  if (problem_lock().path() == path && ProblemLock::holder_of(path) == ::getpid()) return 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (create_lock(path)) {
+      problem_lock().hold(path);
+      return 0;
+    }
+    const pid_t holder = ProblemLock::holder_of(path);
+    if (holder == ::getpid()) {
+      problem_lock().hold(path);
+      return 0;
+    }
+    if (process_alive(holder)) {
+      const std::array<std::string, 2> lines{
+          core::padded("* ATENCION * El problema " + std::string(base) + std::string(" está en uso en otro"_l1) +
+                           " programa",
+                       79),
+          core::padded("   (proceso " + std::to_string(holder) + "): no se carga, sus archivos son los de ese programa",
+                       79)};
+      core::AVISOS("ATENCION", lines, 79, 2);
+      core::STATUS = 1;
+      return 1;
+    }
+    // The process that held it is gone: its lock is taken over.
+    ::unlink(path.c_str());
+  }
+  // A lock that cannot be made (a read-only temporary folder) does not keep
+  // the problem from loading: its files tell their own failures.
+  return 0;
+}
+
 int CompruebaNombreArchivo(std::string_view name, int& position, int& length,
                            std::string_view answer, int& code) {
   const auto n = static_cast<int>(name.size());
-  const std::size_t dot = name.find('.');
-  const std::size_t blank = name.find(' ');
-  int p = n + 1;
+  // The rule is about the file's own name: its folders ("../", a long path)
+  // are no part of it.
+  const std::size_t slash = name.rfind('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view own = name.substr(start);
+  const std::size_t dot = own.find('.');
+  const std::size_t blank = own.find(' ');
+  int p = static_cast<int>(own.size()) + 1;
   if (dot != std::string_view::npos)
     p = static_cast<int>(dot) + 1;
   else if (blank != std::string_view::npos)
     p = static_cast<int>(blank) + 1;
-  position = p;
+  position = static_cast<int>(start) + p;
   length = n;
   if (p >= 2 && p <= kMaxDotPosition) {
     code = 0;

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace input {
 
@@ -58,6 +60,13 @@ void iniFichsES(std::string_view mode);
 // new name; status = 1 on failure, untouched on success.
 void ASIGES(std::string_view key, std::string_view name, int& status);
 
+// Locks the problem NOMPROG for this process: a lock file "<NOMPROG>.bloqueo"
+// in the temporary folder holding the process id, given back when another
+// problem is locked and at the program's end, and taken over when the
+// process it names is gone.  1, with a notice and STATUS 1, when another
+// running program holds it: its output and work files are that program's.
+int BloqueaProblema();
+
 // 0 when the file name is acceptable (its first "." at position 2..96),
 // else 1 with code 2 (too long) or 3 (too short) and, when answer is "SI",
 // a notice.  position = first "." (or first blank, or n + 1), length = n,
@@ -82,8 +91,9 @@ std::string working_folder_for(std::string_view executable);
 // The working folder of an installed program: an executable in <prefix>/bin
 // beside <prefix>/share/vortane/ (which holds Parámetros/Vortane.par), out
 // of any build folder, works in the folder that VORTANE_CARPETA names, else
-// in ~/Vortane.  The folder is made at the first start with copies of the
-// installation's parameter file and databases, which stay read-only.
+// in ~/Vortane.  At every start the folder gets a copy of each file of the
+// installation's parameter file and databases that it lacks (or holds cut
+// short), which the user may then edit; the installation stays read-only.
 // nullopt for a program that is not installed, or with no home to work in.
 struct UserHome {
   std::string chosen;  // VORTANE_CARPETA
@@ -91,6 +101,24 @@ struct UserHome {
 };
 UserHome installation_home();
 std::optional<std::string> user_working_folder(std::string_view executable, const UserHome& home);
+
+// Why an installed program has no working folder (none is named, or it
+// cannot be made; the folder is made here), Latin-1; empty when it has one
+// or the program is not installed.  The installation is never the working
+// folder.
+std::string working_folder_problem(std::string_view executable, const UserHome& home);
+
+// Copies into a user's working folder each file of the installation's
+// Parámetros/, Perfiles/ and Materiales/ that it is missing, or that holds
+// only the start of the installation's file (empty included); a copy goes
+// through a temporary file, so that a failed one leaves nothing under the
+// file's name.  The copies that failed, with the error of each.
+struct FailedCopy {
+  std::filesystem::path file;
+  int error = 0;
+};
+std::vector<FailedCopy> complete_user_folder(const std::filesystem::path& folder,
+                                             const std::filesystem::path& share);
 
 // Makes iniFichsES use this working folder (a program path; a final '/' is
 // added) instead of the one found from the executable; "" goes back.

@@ -163,7 +163,7 @@ int open_on_free_unit(std::string_view name, std::string_view form, core::OpenSt
   const std::string_view file = core::trimmed(name);
   const int rc = core::open_unit(u, file, how, f);
   if (rc != 0) {
-    io_failure(open_code, "   Fallo en open de", file, rc);
+    io_failure(open_code, "   Fallo en open de ", file, rc);
     give_back(u);
     return 1;
   }
@@ -176,7 +176,8 @@ int open_on_free_unit(std::string_view name, std::string_view form, core::OpenSt
 int CREARARCH(std::string_view name, std::string_view form, int& unit) {
   if (ESCONSOLA(name, unit) == 1) return 0;
 
-  return open_on_free_unit(name, form, core::OpenStatus::Unknown, 1010, 1000, unit);
+  // A file to be written that cannot be (read-only) fails here, before the work.
+  return open_on_free_unit(name, form, core::OpenStatus::Write, 1010, 1000, unit);
 }
 
 int ABRIRARCH(std::string_view name, std::string_view form, int& unit) {
@@ -186,7 +187,7 @@ int ABRIRARCH(std::string_view name, std::string_view form, int& unit) {
   if (!core::file_exists(n)) {
     // Something that is there but no file (a folder) is no missing file.
     if (core::path_exists(n)) {
-      io_failure(1120, "   Fallo en open de", n, EISDIR);
+      io_failure(1120, "   Fallo en open de ", n, EISDIR);
       return 1;
     }
     error_lines(1100, {{"   El archivo ", n, " no existe"}});
@@ -221,7 +222,7 @@ int CERRARARCH(std::string_view name) {
   }
 
   if (const int rc = core::close_unit(u); rc != 0) {
-    io_failure(1220, "   Fallo en close de", n, rc);
+    io_failure(1220, "   Fallo en close de ", n, rc);
     int back = u;
     UNILOG("CERRAR", back);  // the unit is disconnected all the same
     return 1;

@@ -10,6 +10,7 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "core/fatal.hpp"
+#include "core/file_errors.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -439,6 +440,9 @@ void MPEFDA() {
     state.ValoresNuevos = state.DerivadasNuevas = 0;
   }
   if (p.print) MIMPRO();
+  // A listing that no longer reaches its file (a full disk) ends the run at
+  // the step that failed, as it ends an analysis.
+  core::FalloEnArchivosSalida();
   // The methods list each design they accept, once an iteration: the run
   // keeps it, and the pending window messages are served (the evaluation
   // of a built-in problem runs no analysis, whose steps serve them), so

@@ -1,9 +1,11 @@
 // The grids' own services: sorting by a column, and writing a range of
 // cells as tab-separated text or as an HTML table, and as a printed page.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/backend.hpp"
@@ -64,7 +66,12 @@ bool write_bytes(std::string_view path, const std::string& bytes) {
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  if (out) return true;
+  // A table that did not reach its file whole (a full disk) leaves no part
+  // of it behind.
+  std::error_code ec;
+  std::filesystem::remove(system_path(path), ec);
+  return false;
 }
 
 std::string html_escaped(std::string_view t) {

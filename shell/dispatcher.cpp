@@ -427,6 +427,8 @@ void lee_archivo_datos(const std::string& name, Lectura modo, const Ocupado& bus
   // files: it is read before either is set up.
   input::LecParamsCP();
   if (core::STATUS != 0) return;
+  // A problem that another running program works on is not taken.
+  if (input::BloqueaProblema() != 0) return;
 
   if (core::INICIF(input::ParamsCP.IDPU, input::CARPETAS.DirTemporales) == 1) {
     fatal();
@@ -627,6 +629,9 @@ void Analizar() {
   core::ORDENES.AnalisisPedido = 1;
   analysis::ULVOAN(1);
   if (core::STATUS != 0) {
+    // A failed or stopped analysis that left no displacements offers no
+    // results command.
+    if (!results_exist()) resultados_perdidos();
     bh(kComandoAnalizar, "NoPulsado");
     busy.restaura();
     return;

@@ -469,10 +469,13 @@ TEST_F(Solver, FileFailuresAreReported) {
     core::inject_write_failure("", 0, 0);
     EXPECT_EQ(ok_, 0);
     const std::vector<std::string> all = avs();
-    ASSERT_EQ(all.size(), before + 3) << "block " << block;
+    ASSERT_GE(all.size(), before + 5) << "block " << block;
     EXPECT_EQ(all[before + 1], "    Fallo en escritura del archivo RITB, para el bloque:   " + std::to_string(block));
     EXPECT_EQ(all[before + 2].substr(0, 12), "    (unidad:");
     EXPECT_EQ(all[before + 2].substr(16), ", IOSTAT =  28)");
+    // Then the file whole and the reason in words.
+    EXPECT_NE(all[before + 3].find("RITB"), std::string::npos) << all[before + 3];
+    EXPECT_EQ(all.back(), "    No queda espacio en el disco");
   }
 }
 

@@ -348,20 +348,33 @@ TEST_F(WorkFiles, ReReadUnitOfEarlierRunDoesNotCloseAnotherFile) {
   EXPECT_EQ(unit_file_name(10), file("VORTNEW1"));
 }
 
-TEST_F(WorkFiles, CorruptTableFileFailsAndLeavesUnitOneClosed) {
-  {
-    std::ofstream out(file("VORTTCF1"));
-    out << "\n TABLA DE archivoS EN DISCO\n =\n Raiz (base)         = VORT\n"
-        << " Numero de elementos =  101\n";
+TEST_F(WorkFiles, ADamagedTableFileIsRebuiltEmptyWithANotice) {
+  struct Case {
+    std::string text, reason;
+  };
+  // A count beyond the table, and the empty file a full disk leaves.
+  for (const Case& c : {Case{"\n TABLA DE archivoS EN DISCO\n =\n Raiz (base)         = VORT\n"
+                             " Numero de elementos =  101\n",
+                             "Un registro est\xE1 da\xF1" "ado o cortado"},
+                        Case{"", "Se ha llegado al final del archivo antes de tiempo"}}) {
+    SCOPED_TRACE(c.reason);
+    { std::ofstream(file("VORTTCF1")) << c.text; }
+    const std::size_t before = notices().size();
+    EXPECT_EQ(INICIF("VORT", folder), 0);
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(unit_is_open(1));
+    const std::string told = notices().substr(before);
+    EXPECT_NE(told.find("La tabla de archivos de trabajo estaba da\xF1" "ada y se ha rehecho:"), std::string::npos) << told;
+    // The file by its whole name and the reason in words.
+    EXPECT_NE(told.find(" " + file("VORTTCF1") + " "), std::string::npos) << told;
+    EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(file("VORTTCF1")));
+    // The table serves again, and is saved whole.
+    int u = 0;
+    ASSERT_EQ(CREAF("RIBL", "U", u, 0), 0);
+    ASSERT_EQ(ACABAF(), 0);
+    EXPECT_NE(text_of("VORTTCF1").find("Numero de elementos =    1"), std::string::npos) << text_of("VORTTCF1");
   }
-  EXPECT_EQ(INICIF("VORT", folder), 1);
-  EXPECT_EQ(count(), 0);
-  EXPECT_FALSE(unit_is_open(1));
-  EXPECT_NE(notices().find(" 3002"), std::string::npos) << notices();
-  // The file by its whole name and the reason in words.
-  EXPECT_NE(notices().find(" " + file("VORTTCF1") + " "), std::string::npos) << notices();
-  EXPECT_NE(notices().find("Un registro est\xE1 da\xF1" "ado o cortado"), std::string::npos) << notices();
-  EXPECT_NE(errors().find(" 999 Operacion INICIF"), std::string::npos);
 }
 
 TEST_F(WorkFiles, InicifClosesAndDeletesTheFilesOfTheTableItDiscards) {

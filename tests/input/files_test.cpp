@@ -298,6 +298,11 @@ TEST_F(Files, FileNameCheck) {
       {"ab cd", 0, 3, 0},
       {std::string(96, 'a') + ".par", 1, 97, 2},
       {std::string(95, 'a') + ".par", 0, 96, 0},
+      // The folders of a path are no part of the file's own name.
+      {"../Datos/diez.dvt", 0, 14, 0},
+      {"/" + std::string(120, 'c') + "/diez.dvt", 0, 127, 0},
+      {"Datos/.dvt", 1, 7, 3},
+      {"Datos/" + std::string(96, 'a') + ".dvt", 1, 103, 2},
   };
   for (const Row& r : rows) {
     int position = 0, length = 0, code = -1;

@@ -182,7 +182,7 @@ TEST_F(LogicalUnits, FailedOpensGiveTheUnitBack) {
   EXPECT_EQ(err[1], "    Forma incorrecta (X) para el archivo " + path("x.txt"));
   EXPECT_EQ(err[2], header(1130));
   EXPECT_EQ(err[4], header(1000));
-  EXPECT_EQ(err[5].rfind("    Fallo en open de" + nowhere + " (", 0), 0u) << err[5];
+  EXPECT_EQ(err[5].rfind("    Fallo en open de " + nowhere + " (", 0), 0u) << err[5];
   EXPECT_EQ(err[6], "    No existe");  // the reason, in words
   EXPECT_EQ(err[7], header(1100));
   EXPECT_EQ(err[8], "    El archivo " + long_name + " no existe");  // the name whole
@@ -202,7 +202,7 @@ TEST_F(LogicalUnits, BeforeTheErrorsFileIsOpenAFailureIsABoxThatNamesTheFile) {
   ASSERT_EQ(platform::message_boxes().size(), 1u);
   const std::string box = platform::message_boxes()[0].text;
   EXPECT_EQ(box.rfind(header(1000), 0), 0u) << box;
-  EXPECT_NE(box.find("    Fallo en open de" + nowhere + " ("), std::string::npos) << box;
+  EXPECT_NE(box.find("    Fallo en open de " + nowhere + " ("), std::string::npos) << box;
   EXPECT_NE(box.find("    No existe"), std::string::npos) << box;
 }
 

@@ -4,6 +4,7 @@
 // script lines that drive them.  The resources are the program's own: the
 // results tables dialog 130 and its pages.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -292,6 +293,26 @@ TEST_F(GridFiles, TextAndHtmlExportsOfARange) {
   EXPECT_EQ(platform::export_grid_text(kPage2, 1375, {3, 3, 1, 1}, (dir_ / "u.rst").string()), 0);
   EXPECT_EQ(read(dir_ / "u.rst"), "Elem.\n12\n");
   EXPECT_EQ(platform::export_grid_text(kPage2, 1375, range, (dir_ / "no" / "t.rst").string()), 1);
+}
+
+TEST_F(GridFiles, AnExportThatDoesNotFitOnTheDiskLeavesNoFile) {
+  ASSERT_NO_FATAL_FAILURE(small_grid());
+  platform::set_grid_rows(kPage2, 1375, 2000);
+  for (int row = 1; row <= 2000; ++row) platform::set_grid_text(kPage2, 1375, 2, row, std::string(40, 'x'));
+  // A file system of one page: the table (some 100 kB) does not fit.
+  const fs::path small = dir_ / "lleno";
+  fs::create_directories(small);
+  if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{small};
+  const platform::GridRange all{2, 3, 1, 2000};
+  EXPECT_EQ(platform::export_grid_html(kPage2, 1375, all, "T", (small / "t.html").string()), 1);
+  EXPECT_EQ(platform::export_grid_text(kPage2, 1375, all, (small / "t.rst").string()), 1);
+  EXPECT_FALSE(fs::exists(small / "t.html"));
+  EXPECT_FALSE(fs::exists(small / "t.rst"));
 }
 
 TEST_F(GridFiles, PrintedPagesGoWhereThePrintNamerSays) {

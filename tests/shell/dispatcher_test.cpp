@@ -449,9 +449,17 @@ TEST_F(Commands, AnalysisEnablesTheStrainEnergyMapOfPinnedBars) {
   const int model = shell::VENTANAS.ihModelo[0];
   ASSERT_GT(model, 0);
   for (int item : {40131, 4002}) platform::set_item_enabled(model, item, false);
+  platform::clear_transcript();
   command(shell::kComandoAnalizar);  // no model in the pool: the analysis fails
-  EXPECT_TRUE(platform::item_enabled(model, 40131));
-  EXPECT_TRUE(platform::item_enabled(model, 4002));
+  // The analysis offers the map as it starts; failed, it leaves no results
+  // to show, and no results command is offered.
+  for (int item : {40131, 4002})
+    EXPECT_GE(find_line(platform::transcript(), "Elemento: " + std::to_string(item) + " ventana " +
+                                                    std::to_string(model) + " activo"),
+              0)
+        << item;
+  EXPECT_FALSE(platform::item_enabled(model, 40131));
+  EXPECT_FALSE(platform::item_enabled(platform::kMainWindow, 40100));
   EXPECT_FALSE(platform::item_checked(platform::kMainWindow, shell::kComandoAnalizar));
 }
 

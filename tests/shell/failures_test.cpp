@@ -124,6 +124,28 @@ TEST_F(Failures, AFullDiskEndsTheListingOfTheAnalysisAndTheResultsAreNotOffered)
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.HayDesplazamientos, 1);
 }
 
+TEST_F(Failures, AFullDiskEndsAnOptimisationAtItsFirstFailedWrite) {
+  fs::copy_file(fs::path(VORTANE_SOURCE_DIR) / "examples" / "viga_va10.dvt", dir_ / "Datos" / "viga_va10.dvt");
+  ASSERT_EQ(load("Datos/viga_va10.dvt"), 0);
+  platform::clear_message_boxes();
+  platform::clear_transcript();
+  // "Automático" of the girder runs a hundred iterations, each redrawing
+  // the model; the results file meets a full disk after 20 more records.
+  core::inject_write_failure("VIGA.rst", 20, ENOSPC);
+  command(40118);
+  core::STATUS = 0;
+  core::inject_write_failure("", 0, 0);
+  const std::string results = (dir_ / "Resultados" / "VIGA.rst").string();
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes()[0], write_failure_box(results, "No queda espacio en el disco"));
+  // The run ended at the step whose write failed: no iteration after it.
+  const std::vector<std::string> t = platform::transcript();
+  const int told = find_line(t, "Caja: [Error] (stop) ** ERROR ** en la escritura del archivo:");
+  ASSERT_GE(told, 0);
+  EXPECT_LE(with_prefix(t, "Estado: 6 \"Dibujo del modelo").size(), 2u);
+  EXPECT_LT(find_line(t, "Estado: 6 \"Dibujo del modelo", told + 1), 0);
+}
+
 TEST_F(Failures, AFailedWriteDuringALoadFailsTheLoad) {
   write("Datos/celosia.dvt", truss());
   // The evolution file, or the results file with the page header and the
@@ -159,7 +181,7 @@ TEST_F(Failures, AFailedLoadLeavesTheMenusOfNoModel) {
   EXPECT_FALSE(enabled(shell::kComandoAnalizar));
   const std::string err = file("Resultados/CELOSIA.err");  // the errors file of the model before
   EXPECT_NE(err.find(" ** ERROR ** En unidades l\xF3gicas (1120)"), std::string::npos) << err;
-  EXPECT_NE(err.find("Fallo en open de" + (dir_ / "Datos" / "carpeta.dvt").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("Fallo en open de " + (dir_ / "Datos" / "carpeta.dvt").string()), std::string::npos) << err;
   EXPECT_NE(err.find("    Es una carpeta, no un archivo"), std::string::npos) << err;
   EXPECT_EQ(err.find("no existe"), std::string::npos) << err;
 
@@ -189,20 +211,7 @@ TEST_F(Failures, ALoadBeyondAnyRangeIsAFailedAnalysisNotResults) {
 
 // ---- the user's stop in the long steps of an analysis ---------------------------------
 
-// A bar of 5000 pinned elements along X, pulled at its end: 5000 equations,
-// so that the assembly, the triangularisation and the solution each serve
-// the messages (every 5000 elements or equations).
-std::string long_bar() {
-  constexpr int kBars = 5000;
-  std::string t = "*CONTROL DEL PROBLEMA\nIDPR = BARRA\nTITU = \"Barra larga\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
-                  "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
-                  "TIPAN = LINE\n>COORDENADAS\n";
-  for (int i = 0; i <= kBars; ++i) t += std::to_string(i + 1) + " " + std::to_string(i) + " 0 0\n";
-  t += ">RESTRICCIONES\nTODO DY DZ GX GY GZ\n1 DX\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.001\n"
-       ">ELEMENTOS\nGRUP BNA\n";
-  for (int i = 1; i <= kBars; ++i) t += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 1\n";
-  return t + ">CARGAS\nESTADO \"Tiro\"\nCARGAS EN NUDOS\n" + std::to_string(kBars + 1) + " 1000 0 0\n*FIN\n";
-}
+using shell_test::long_bar;
 
 // "Finalizar proceso actual" delivered by the script in the assembly, the
 // triangularisation and the solution (after the status text of each, or at
@@ -242,25 +251,7 @@ TEST(Stops, TheUserStopsTheAssemblyTheTriangularisationOrTheSolution) {
 
 // ---- end-to-end on a file system that is really full ------------------------------
 
-// A small file system mounted on a folder for as long as the object lives
-// (tmpfs; it needs root, and a machine that lets it mount).
-class SmallFileSystem {
- public:
-  SmallFileSystem(const fs::path& at, const std::string& size, unsigned long flags = 0) : at_(at) {
-    fs::create_directories(at);
-    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount(at_.c_str());
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
+using shell_test::SmallFileSystem;
 
 TEST(FullDisk, AnAnalysisWhoseResultsFileFillsTheDiskSaysSo) {
   const fs::path dir = shell_test::new_installation("full_disk");
@@ -313,7 +304,7 @@ TEST(FullDisk, AReadOnlyResultsFolderIsNamedWithItsFiles) {
     // The first file the start cannot open, by its whole name and the reason.
     const std::string& first = boxes[0];
     EXPECT_NE(first.find("En unidades l\xC3\xB3gicas (1000)"), std::string::npos) << first;
-    EXPECT_NE(first.find("Fallo en open de" + (dir / "Resultados" / "VORTANE.rst").string()), std::string::npos)
+    EXPECT_NE(first.find("Fallo en open de " + (dir / "Resultados" / "VORTANE.rst").string()), std::string::npos)
         << first;
     EXPECT_NE(first.find("El disco es de s\xC3\xB3lo lectura"), std::string::npos) << first;
     // No box names a file that is missing only because it could not be made.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,44 @@ class InstalledExample : public testing::Test {
   fs::path dir_;
 };
 #endif
+
+// A small file system mounted on a folder for as long as the object lives
+// (tmpfs; it needs root, and a machine that lets it mount).
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& at, const std::string& size, unsigned long flags = 0) : at_(at) {
+    fs::create_directories(at);
+    if (::geteuid() == 0) mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount(at_.c_str());
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  // The mounted file system read-only from now on, its files kept.
+  bool make_read_only() const {
+    return mounted_ && ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// A bar of n pinned elements along X, pulled at its end: with 5000, 5000
+// equations, so that the assembly, the triangularisation and the solution
+// each serve the messages (every 5000 elements or equations).
+inline std::string long_bar(int n = 5000) {
+  std::string t = "*CONTROL DEL PROBLEMA\nIDPR = BARRA\nTITU = \"Barra larga\"\nIDPU = TOEF\nTIPEJ = AMEF\n"
+                  "TIPEST = EE_NA\nPAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\n"
+                  "TIPAN = LINE\n>COORDENADAS\n";
+  for (int i = 0; i <= n; ++i) t += std::to_string(i + 1) + " " + std::to_string(i) + " 0 0\n";
+  t += ">RESTRICCIONES\nTODO DY DZ GX GY GZ\n1 DX\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.001\n"
+       ">ELEMENTOS\nGRUP BNA\n";
+  for (int i = 1; i <= n; ++i) t += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 1\n";
+  return t + ">CARGAS\nESTADO \"Tiro\"\nCARGAS EN NUDOS\n" + std::to_string(n + 1) + " 1000 0 0\n*FIN\n";
+}
 
 // Every state block the shell touches, back at its start values.
 inline void reset_program_state() {
