@@ -11,7 +11,7 @@
 //
 // Cases: full bands (n, B) = (10000, 100), (20000, 300), (40000, 600); a
 // skyline of the same band whose columns start at random heights (the
-// profile LOCO skips what dpbtrf computes); (40000, 600) on several threads
+// profile LOCO skips what dpbtrf computes); the three bands on several threads
 // and the band of the 20-bay space truss (26460, 1392) on 1 and 8; the
 // solution (RedVecC and Desps against dpbtrs) of one load vector at the
 // four sizes and of the truss's two load cases together, on 1 and 8
@@ -398,6 +398,9 @@ void registra() {
     for (auto [n, B] : kTamanos) b->Args({n, B, 0, 1});
     b->Args({20000, 300, 1, 1});  // skyline
     if (multihilo) {
+      // The two narrower bands on threads: never slower than on one.
+      for (int t : hilos_probados()) b->Args({10000, 100, 0, t});
+      for (int t : hilos_probados()) b->Args({20000, 300, 0, t});
       for (int t : hilos_probados()) b->Args({40000, 600, 0, t});
       // The band of the 20-bay space truss (26,460 equations).
       for (int t : {1, 8}) b->Args({26460, 1392, 0, t});
