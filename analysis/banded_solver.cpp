@@ -998,10 +998,27 @@ void calcula_LOCO(std::span<const double> X, int NEQB, int NBANDA, std::span<std
   }
 }
 
+namespace {
+
+// The threads worth a factorisation of band B.  A panel step updates about
+// kPanel·B² terms and hands work over to every thread taking part: below a
+// band of kBandaHilos the hand-overs cost more than the threads win, and
+// on two threads (the calling thread on the panels, one worker on the rest)
+// the pipeline gains nothing below a band of kBandaDosHilos.
+int hilos_factorizacion(int B) {
+  constexpr int kBandaHilos = 160, kBandaDosHilos = 512;
+  const int h = hilos_en_uso();
+  if (B < kBandaHilos || (h == 2 && B < kBandaDosHilos)) return 1;
+  return h;
+}
+
+}  // namespace
+
 void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
            int NEQB, int NBANDA, int b, int NEQ, int NBLOQS, int& singular, int pivot_report) {
   const int n = b == NBLOQS ? NEQ - (NBLOQS - 1) * NEQB : NEQB;
   if (n <= 0) return;
+  const LimiteHilos limite(hilos_factorizacion(NBANDA));
   const std::vector<int> f = primeras_filas(LOCO, NBANDA);
   Contexto cx;
   cx.tol = TolPivote;
@@ -1045,6 +1062,7 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
            std::span<const std::int32_t> LOCO, int NEQB, int NBANDA, int b, int j, int& singular,
            int pivot_report) {
   const int B = NBANDA;
+  const LimiteHilos limite(hilos_factorizacion(NBANDA));
   const int cY = j * NEQB;                          // X's column of Y's first row (0-based)
   const int t = std::min((j + 1) * NEQB, NEQB + B - 1);
   if (t <= cY) return;

@@ -79,11 +79,10 @@ struct Block {
 
 }  // namespace
 
-int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
             int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
   if (NBLOQS < 1 || NEQ < 1) return 0;
   const bool in_core = NBLOQS == 1;
-  double* x = v.data();  // x[e - 1] is equation e
   for (int b = 1; b <= NBLOQS; ++b) {
     if (!in_core) {
       if (read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0) {
@@ -97,16 +96,20 @@ int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> 
     // Row by row: once every row above has been applied, the entry of
     // equation e is final; it then reduces the equations its band reaches
     // (in this block and in the following ones) and is scaled by its pivot.
+    // Every vector takes the row while it is in the cache.
     for (int r = 1; r <= blk.rows; ++r) {
       const int e = F + r - 1;
-      const double z = x[e - 1];
       const double* X = blk.row(r);
-      if (z != 0.0) {
-        const int kmax = std::min(NBANDA, NEQ - e + 1);
-        double* xe = x + (e - 1);
-        for (int k = 2; k <= kmax; ++k) xe[k - 1] -= X[k - 1] * z;
+      const int kmax = std::min(NBANDA, NEQ - e + 1);
+      for (const std::span<double>& v : vs) {
+        double* x = v.data();  // x[e - 1] is equation e
+        const double z = x[e - 1];
+        if (z != 0.0) {
+          double* xe = x + (e - 1);
+          for (int k = 2; k <= kmax; ++k) xe[k - 1] -= X[k - 1] * z;
+        }
+        if (X[0] != 0.0) x[e - 1] = z / X[0];
       }
-      if (X[0] != 0.0) x[e - 1] = z / X[0];
       if (e > F && e >= kProgressStep && (e % kProgressStep == 0 || e == L) &&
           progress(core::fmt("('RedVecC. bq:',I2,'/',I3,', Ec:',I6,'/',I6)", {b, NBLOQS, e, L})))
         return 0;
@@ -115,11 +118,49 @@ int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> 
   return 0;
 }
 
-int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+  const std::span<double> one[1] = {v};
+  return RedVecC(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit);
+}
+
+namespace {
+
+// x[e - 1] -= Σ_k X[k - 1]·x[e + k - 2], k = 2..kmax, for NV vectors at
+// once: each sum runs in the order of k, as for one vector alone, and the
+// sums of the vectors overlap in the processor.
+template <int NV>
+void resta_fila(const double* X, int kmax, const std::span<double>* vs, int e) {
+  const double* u[NV];
+  double s[NV];
+  for (int j = 0; j < NV; ++j) {
+    u[j] = vs[j].data() + (e - 1);
+    s[j] = 0.0;
+  }
+  for (int k = 2; k <= kmax; ++k) {
+    const double a = X[k - 1];
+    for (int j = 0; j < NV; ++j) s[j] += a * u[j][k - 1];
+  }
+  for (int j = 0; j < NV; ++j) vs[j][static_cast<std::size_t>(e - 1)] -= s[j];
+}
+
+void resta_fila(const double* X, int kmax, std::span<const std::span<double>> vs, int e) {
+  std::size_t j = 0;
+  for (; j + 4 <= vs.size(); j += 4) resta_fila<4>(X, kmax, vs.data() + j, e);
+  switch (vs.size() - j) {
+    case 3: resta_fila<3>(X, kmax, vs.data() + j, e); break;
+    case 2: resta_fila<2>(X, kmax, vs.data() + j, e); break;
+    case 1: resta_fila<1>(X, kmax, vs.data() + j, e); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
           int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
   if (NBLOQS < 1 || NEQ < 1) return 0;
   const bool in_core = NBLOQS == 1;
-  double* x = v.data();
   const auto failure = [&](int b) {
     ritb_read_failure(errors_unit, " ** ERROR ** En desplazamientos", ritb_unit, b);
     return 1;
@@ -143,11 +184,7 @@ int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LO
       // The row before is read next, at a lower address that the processor
       // does not foresee: fetched while this row's sum runs.
       if (r > 1) prefetch_row(blk.row(r - 1), NBANDA);
-      const int kmax = std::min(NBANDA, NEQ - e + 1);
-      const double* ue = x + (e - 1);
-      double s = 0.0;
-      for (int k = 2; k <= kmax; ++k) s += X[k - 1] * ue[k - 1];
-      x[e - 1] -= s;
+      resta_fila(X, std::min(NBANDA, NEQ - e + 1), vs, e);
       // Out of core the user may end the process at every 5000th equation.
       if (!in_core && e >= kProgressStep && (e % kProgressStep == 0 || e == F) &&
           progress(core::fmt("('Desps. bq:',I4,', Ec:',I6,'/',I6)", {b, e, F})))
@@ -157,11 +194,20 @@ int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LO
   return 0;
 }
 
+int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+  const std::span<double> one[1] = {v};
+  return Desps(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit);
+}
+
 int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS, int ritb_unit, int NEQB,
           int NBANDA, int NBLOQS, int errors_unit) {
   const bool in_core = NBLOQS == 1;
-  for (int nn = 1; nn <= NECS; ++nn) {
-    if (!in_core) core::rewind_unit(ritb_unit);
+  // The displacement arrays DEnn, each made from its load vector, up to the
+  // first case that cannot be had.
+  std::vector<std::string> cases;
+  int failed = 0;  // the case whose load vector is missing
+  for (int nn = 1; nn <= NECS && failed == 0; ++nn) {
     std::string vc(4, ' '), de(4, ' ');
     int flag = 0;
     if (core::NOMBRE("VC", nn, vc) != 0 || core::NOMBRE("DE", nn, de) != 0 || core::EXISTE(vc, flag) != 0) {
@@ -169,10 +215,8 @@ int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS
       return 1;
     }
     if (flag == 0) {
-      core::write_fmt(errors_unit, "('** ERROR ** En desplazamientos')", {});
-      core::write_fmt(errors_unit, "('   Falta informacion de vectores de cargas')", {});
-      core::write_fmt(errors_unit, "('   Para el estado',I11)", {nn});
-      return 1;
+      failed = nn;
+      break;
     }
     int pde = 0, pvc = 0, nf = 0, nc = 0, np = 0, length = 0;
     std::string type(4, ' ');
@@ -181,13 +225,36 @@ int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS
       core::ErrorIrrecuperable("RESOL");
       return 1;
     }
-    std::span<double> v(core::DA(pde), static_cast<std::size_t>(std::max(1, NEQ)));
     const std::size_t nvc = static_cast<std::size_t>(nf) * nc * np;
-    std::copy_n(core::DA(pvc), std::min(nvc, v.size()), v.begin());
-    if (RedVecC(rga, v, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    std::copy_n(core::DA(pvc), std::min(nvc, static_cast<std::size_t>(std::max(1, NEQ))), core::DA(pde));
+    cases.push_back(de);
+  }
+  // The cases are solved together, a few at a time: each pass over the
+  // factor serves them all, each vector getting the operations it gets
+  // alone.  The arrays are found again once all are made, as making one may
+  // move the others.
+  constexpr std::size_t kJuntos = 4;
+  for (std::size_t first = 0; first < cases.size(); first += kJuntos) {
+    if (!in_core) core::rewind_unit(ritb_unit);
+    std::vector<std::span<double>> vs;
+    for (std::size_t c = first; c < std::min(cases.size(), first + kJuntos); ++c) {
+      int pde = 0;
+      if (core::BUSCA(cases[c], pde) != 0) {
+        core::ErrorIrrecuperable("RESOL");
+        return 1;
+      }
+      vs.emplace_back(core::DA(pde), static_cast<std::size_t>(std::max(1, NEQ)));
+    }
+    if (RedVecC(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
     if (core::STATUS != 0) return 0;  // ended by the user: no further case
-    if (Desps(rga, v, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (Desps(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
     if (core::STATUS != 0) return 0;
+  }
+  if (failed != 0) {
+    core::write_fmt(errors_unit, "('** ERROR ** En desplazamientos')", {});
+    core::write_fmt(errors_unit, "('   Falta informacion de vectores de cargas')", {});
+    core::write_fmt(errors_unit, "('   Para el estado',I11)", {failed});
+    return 1;
   }
   return 0;
 }

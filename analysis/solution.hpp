@@ -20,7 +20,7 @@ namespace analysis {
 // DEnn are deleted and ok is left as it was: the driver tests STATUS.
 void MRESOL(int& ok, int report);
 
-// The load cases 1..NECS with the factor: rga holds NEQB*NBANDA doubles,
+// The load cases 1..NECS with the factor, a few in each pass over it: rga holds NEQB*NBANDA doubles,
 // LOCO NEQB + NBANDA - 1 integers (out of core both are the buffers the
 // records of RITB are read into).  0, or 1 after the error lines.  The user
 // ending the process (STATUS != 0 at a progress point) stops it with 0.
@@ -33,10 +33,15 @@ int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS
 // core the blocks are read from RITB in order.
 int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
             int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+// The same for several vectors in one pass over the factor, each as alone.
+int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
 // Back substitution of v in place, from the last equation up; out of core
 // the file stands after the last block, which is still in rga (as RedVecC
 // leaves it), and the earlier blocks are read back by back-spacing.
 int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
           int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
 
 // Solves count pseudo-load vectors read from the input unit and writes the

@@ -271,11 +271,23 @@ int cores_available() {
 
 }  // namespace
 
+// The cap of a LimiteHilos that stands (0: none); set and read by the
+// thread that posts the jobs, read by the workers while they run its tasks.
+std::atomic<int> limite_hilos{0};
+
 int hilos_en_uso() {
   static const int cores = cores_available();
-  const int h = HILOS_CALCULO.Hilos > 0 ? HILOS_CALCULO.Hilos : cores;
-  return std::clamp(h, 1, kMaxHilos);
+  const int h = std::clamp(HILOS_CALCULO.Hilos > 0 ? HILOS_CALCULO.Hilos : cores, 1, kMaxHilos);
+  const int cap = limite_hilos.load(std::memory_order_relaxed);
+  return cap > 0 ? std::min(h, cap) : h;
 }
+
+LimiteHilos::LimiteHilos(int n) : antes_(limite_hilos.load()) {
+  const int cap = std::max(1, n);
+  limite_hilos.store(antes_ > 0 ? std::min(antes_, cap) : cap);
+}
+
+LimiteHilos::~LimiteHilos() { limite_hilos.store(antes_); }
 
 void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context) {
   const int threads = std::min(hilos_en_uso(), n);

@@ -30,6 +30,21 @@ inline HilosCalculo HILOS_CALCULO;
 // between 1 and kMaxHilos.
 int hilos_en_uso();
 
+// While it stands, hilos_en_uso() gives at most n threads (at least 1): a
+// computation whose work is too small to share takes fewer threads than the
+// setting.  Made and destroyed by the calling thread, with no job of the
+// pool pending.
+class LimiteHilos {
+ public:
+  explicit LimiteHilos(int n);
+  ~LimiteHilos();
+  LimiteHilos(const LimiteHilos&) = delete;
+  LimiteHilos& operator=(const LimiteHilos&) = delete;
+
+ private:
+  int antes_;
+};
+
 // Runs task(context, i) for every i in [0, n) over hilos_en_uso() threads.
 // Task i is meant for thread owner[i] modulo the threads (0 the calling
 // thread; without owners, i modulo the threads): it runs there unless that

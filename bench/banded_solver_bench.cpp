@@ -11,11 +11,13 @@
 //
 // Cases: full bands (n, B) = (10000, 100), (20000, 300), (40000, 600); a
 // skyline of the same band whose columns start at random heights (the
-// profile LOCO skips what dpbtrf computes); (40000, 600) on several threads
+// profile LOCO skips what dpbtrf computes); the three bands on several threads
 // and the band of the 20-bay space truss (26460, 1392) on 1 and 8; the
-// solution of one load vector
-// (RedVecC and Desps against dpbtrs); and the out-of-core factorisation and
-// solution through their work files with 2, 4 and 8 blocks.  Flops are
+// solution (RedVecC and Desps against dpbtrs) of one load vector at the
+// four sizes and of the truss's two load cases together, on 1 and 8
+// threads (args: n, B, load vectors, threads); and the out-of-core
+// factorisation and solution through their work files with 2, 4 and 8
+// blocks.  Flops are
 // counted as n·(B-1)² for every factorisation and 4·n·B for a solution.
 //
 // Run with --benchmark_repetitions=N: the "min" row is the fastest
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -142,22 +145,24 @@ void BM_Vortane_FacAA(benchmark::State& state) {
   contadores(state, flops_factor(n, B));
 }
 
-// RedVecC and Desps of one load vector with the in-core factor.
+// RedVecC and Desps of range(2) load vectors together with the in-core factor.
 void BM_Vortane_Solucion(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+  const int nrhs = static_cast<int>(state.range(2));
   pon_hilos(state, static_cast<int>(state.range(3)));
   Factor f = factor(n, B);
   const std::vector<double>& b = cargas(n);
-  std::vector<double> v(b.size());
+  std::vector<std::vector<double>> v(static_cast<std::size_t>(nrhs), b);
+  std::vector<std::span<double>> vs(v.begin(), v.end());
   for (auto _ : state) {
     state.PauseTiming();
-    v = b;
+    for (auto& x : v) std::copy(b.begin(), b.end(), x.begin());
     state.ResumeTiming();
-    analysis::RedVecC(f.X, v, f.loco, n, 0, n, B, 1, 0);
-    analysis::Desps(f.X, v, f.loco, n, 0, n, B, 1, 0);
-    benchmark::DoNotOptimize(v.data());
+    analysis::RedVecC(f.X, vs, f.loco, n, 0, n, B, 1, 0);
+    analysis::Desps(f.X, vs, f.loco, n, 0, n, B, 1, 0);
+    benchmark::DoNotOptimize(v[0].data());
   }
-  contadores(state, flops_solucion(n, B));
+  contadores(state, nrhs * flops_solucion(n, B));
 }
 
 // ---- LAPACK's dpbtrf and dpbtrs, reference and OpenBLAS -------------------------------
@@ -236,24 +241,24 @@ void corre_dpbtrs(benchmark::State& state, const Referencia& ref) {
   // The Cholesky factor of the same matrix, made once per size.
   static std::map<std::pair<int, int>, std::vector<double>> factores;
   std::vector<double>& L = factores[{n, B}];
-  const int kd = B - 1, ldab = B, nrhs = 1;
+  const int kd = B - 1, ldab = B, nrhs = static_cast<int>(state.range(2));
   if (L.empty()) {
     L = matriz(n, B, false);
     int info = 0;
     ref.dpbtrf("L", &n, &kd, L.data(), &ldab, &info, 1);
   }
   const std::vector<double>& b = cargas(n);
-  std::vector<double> v(b.size());
+  std::vector<double> v(b.size() * static_cast<std::size_t>(nrhs));
   for (auto _ : state) {
     state.PauseTiming();
-    v = b;
+    for (int j = 0; j < nrhs; ++j) std::copy(b.begin(), b.end(), v.begin() + static_cast<std::ptrdiff_t>(j) * n);
     state.ResumeTiming();
     int info = 0;
     ref.dpbtrs("L", &n, &kd, &nrhs, L.data(), &ldab, v.data(), &n, &info, 1);
     benchmark::DoNotOptimize(v.data());
   }
   if (ref.hilos) ref.hilos(1);
-  contadores(state, flops_solucion(n, B));
+  contadores(state, nrhs * flops_solucion(n, B));
 }
 
 // ---- the engine, out of core ------------------------------------------------------
@@ -393,14 +398,23 @@ void registra() {
     for (auto [n, B] : kTamanos) b->Args({n, B, 0, 1});
     b->Args({20000, 300, 1, 1});  // skyline
     if (multihilo) {
+      // The two narrower bands on threads: never slower than on one.
+      for (int t : hilos_probados()) b->Args({10000, 100, 0, t});
+      for (int t : hilos_probados()) b->Args({20000, 300, 0, t});
       for (int t : hilos_probados()) b->Args({40000, 600, 0, t});
       // The band of the 20-bay space truss (26,460 equations).
       for (int t : {1, 8}) b->Args({26460, 1392, 0, t});
     }
     comun(b);
   };
+  // Solutions: the four sizes (the three and the truss's band) on 1 and 8
+  // threads, one load vector, and the truss's two load cases together.
   auto soluciones = [&](benchmark::internal::Benchmark* b) {
-    for (auto [n, B] : kTamanos) b->Args({n, B, 0, 1});
+    for (int t : {1, 8}) {
+      for (auto [n, B] : kTamanos) b->Args({n, B, 1, t});
+      b->Args({26460, 1392, 1, t});
+      b->Args({26460, 1392, 2, t});
+    }
     comun(b);
   };
   factorizaciones(benchmark::RegisterBenchmark("BM_Vortane_FacAA", BM_Vortane_FacAA), true);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/threads.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
@@ -231,6 +232,18 @@ void envolventes_leyes(const std::vector<DatosEnvolvente>& envs, int first, int 
 }
 
 // ---- small services ----------------------------------------------------------------------
+
+std::vector<RangoElementos> rangos_elementos(int NE) {
+  constexpr int kLinea = 16;     // law values of a cache line
+  constexpr int kMinimo = 512;   // the least run worth a task
+  const int threads = analysis::hilos_en_uso();
+  int run = NE;
+  if (threads > 1) run = std::max(kMinimo, (NE + 4 * threads - 1) / (4 * threads));
+  run = (run + kLinea - 1) / kLinea * kLinea;
+  std::vector<RangoElementos> runs;
+  for (int e = 1; e <= NE; e += run) runs.push_back({e, std::min(NE + 1, e + run)});
+  return runs;
+}
 
 int localiza_arreglo(std::string_view name, ArregloLeyes& a) {
   a = ArregloLeyes{};

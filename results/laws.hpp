@@ -244,6 +244,15 @@ int lee_envolventes(int first, int NHC, std::vector<DatosEnvolvente>& envs);
 void envolventes_leyes(const std::vector<DatosEnvolvente>& envs, int first, int NE, int filas, std::string_view que,
                        const std::function<float*(int s, int c, int r)>& fila);
 
+// Runs of consecutive elements [first, end) (1-based) that cover 1..NE, for
+// the threads of the computation (analysis::reparte) to share: about four a
+// thread, of a whole number of cache lines of law values, one run on one
+// thread.
+struct RangoElementos {
+  int first = 1, end = 1;
+};
+std::vector<RangoElementos> rangos_elementos(int NE);
+
 // An array of the pool found under the current prefix (or the shared one).
 struct ArregloLeyes {
   int pos = 1, nf = 0, nc = 0, np = 0;

@@ -7,9 +7,11 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -122,11 +124,32 @@ bool coeficiente_pandeo(int e, int plane, double& w) {
   return IERR == 0;
 }
 
-// The stresses of element e in state s at law point p, with the element's
-// data kept in el (read when not yet read).  0, or 1 (record zero) when
-// the element's data cannot be had.
-int tensiones(int e, int s, int p, std::span<double, 24> rec, ElementoLeyes& el) {
-  std::fill(rec.begin(), rec.end(), 0.0);
+// Whether a record of element e in state s at law point p is zero for want
+// of its data: the indices outside the force laws, or a bar whose data
+// cannot be had.  The element's data must have been read.
+bool registro_nulo(int e, int s, int p, const ElementoLeyes& el) {
+  return !LEYES.LeyEsfs.dentro(e, s, 1, p) || el.estado == 3;
+}
+
+// The force values of a bar's record.
+ValoresPunto valores(int e, int s, int p, const ElementoLeyes& el) {
+  const LeyesEsfuerzos& LE = LEYES.LeyEsfs;
+  ValoresPunto v;
+  const int ncomp = el.sec.truss ? 1 : kComponentesLey;
+  for (int c = 1; c <= ncomp; ++c) v.F[static_cast<std::size_t>(c - 1)] = LE(e, s, c, p);
+  if (v.F[0] < 0.0) {
+    v.w1 = el.w1;
+    v.w2 = el.w2;
+  }
+  return v;
+}
+
+// What a record of element e in state s at law point p does besides its
+// stresses, in the order of the records: the element's data read when not
+// yet read, the failures and the once-per-computation notices, and the
+// buckling coefficients asked at the bar's first compressed point.  0, or
+// 1 (the record is zero) when the record has no data.
+int avisos_registro(int e, int s, int p, ElementoLeyes& el) {
   const LeyesEsfuerzos& LE = LEYES.LeyEsfs;
   if (!LE.dentro(e, s, 1, p)) {
     fallo_elemento();
@@ -160,36 +183,30 @@ int tensiones(int e, int s, int p, std::span<double, 24> rec, ElementoLeyes& el)
            79);
   }
 
-  ValoresPunto v;
-  const int ncomp = sec.truss ? 1 : kComponentesLey;
-  for (int c = 1; c <= ncomp; ++c) v.F[static_cast<std::size_t>(c - 1)] = LE(e, s, c, p);
-
-  Carencias faltan;
   // The coefficients of a bar are asked once, at its first compressed point.
   std::array<bool, 2> missing{false, false};
-  if (v.F[0] < 0.0) {
-    if (!el.pandeo) {
-      el.pandeo = true;
-      missing[0] = !coeficiente_pandeo(e, 1, el.w1);
-      missing[1] = !coeficiente_pandeo(e, 2, el.w2);
+  if (LE(e, s, 1, p) < 0.0f && !el.pandeo) {
+    el.pandeo = true;
+    missing[0] = !coeficiente_pandeo(e, 1, el.w1);
+    missing[1] = !coeficiente_pandeo(e, 2, el.w2);
+  }
+  if (!sec.truss && (AVISOS_PENDIENTES.flexion_y || AVISOS_PENDIENTES.flexion_z)) {
+    const double My = LE(e, s, 5, p), Mz = LE(e, s, 6, p);
+    const Carencias faltan = carencias_flexion(sec, My, Mz);
+    if (faltan.bending_y && AVISOS_PENDIENTES.flexion_y) {
+      AVISOS_PENDIENTES.flexion_y = false;
+      avisos({std::string("No se pueden calcular las tensiones normales de flexión (My)."_l1),
+              "   en el elemento: " + I5(e) + ". Se ponen a cero.",
+              "   Iy = " + E12(sec.Iy) + ", b = " + F10(sec.b) + ", De = " + F10(sec.De) + ", My = " + F15(My)},
+             70);
     }
-    v.w1 = el.w1;
-    v.w2 = el.w2;
-  }
-  tensiones_punto(sec, v, rec, faltan);
-  if (faltan.bending_y && AVISOS_PENDIENTES.flexion_y) {
-    AVISOS_PENDIENTES.flexion_y = false;
-    avisos({std::string("No se pueden calcular las tensiones normales de flexión (My)."_l1),
-            "   en el elemento: " + I5(e) + ". Se ponen a cero.",
-            "   Iy = " + E12(sec.Iy) + ", b = " + F10(sec.b) + ", De = " + F10(sec.De) + ", My = " + F15(v.F[4])},
-           70);
-  }
-  if (faltan.bending_z && AVISOS_PENDIENTES.flexion_z) {
-    AVISOS_PENDIENTES.flexion_z = false;
-    avisos({std::string("No se pueden calcular las tensiones normales de flexión (Mz)."_l1),
-            "   en el elemento: " + I5(e) + ". Se ponen a cero",
-            "   Iz = " + E12(sec.Iz) + ", h = " + F10(sec.h) + ", De = " + F10(sec.De) + ", Mz = " + F15(v.F[5])},
-           70);
+    if (faltan.bending_z && AVISOS_PENDIENTES.flexion_z) {
+      AVISOS_PENDIENTES.flexion_z = false;
+      avisos({std::string("No se pueden calcular las tensiones normales de flexión (Mz)."_l1),
+              "   en el elemento: " + I5(e) + ". Se ponen a cero",
+              "   Iz = " + E12(sec.Iz) + ", h = " + F10(sec.h) + ", De = " + F10(sec.De) + ", Mz = " + F15(Mz)},
+             70);
+    }
   }
   for (int plane = 1; plane <= 2; ++plane) {
     bool& armed = plane == 1 ? AVISOS_PENDIENTES.pandeo1 : AVISOS_PENDIENTES.pandeo2;
@@ -201,6 +218,27 @@ int tensiones(int e, int s, int p, std::span<double, 24> rec, ElementoLeyes& el)
            70);
   }
   return 0;
+}
+
+// The stresses of a record whose notices avisos_registro has given (rc its
+// status): computed for a bar with data, zero otherwise.  Touches nothing
+// but rec, so that records of different elements may be worked out at once.
+void calcula_registro(int e, int s, int p, const ElementoLeyes& el, int rc, std::span<double, 24> rec) {
+  if (rc != 0 || el.estado != 1) {
+    std::fill(rec.begin(), rec.end(), 0.0);
+    return;
+  }
+  Carencias faltan;
+  tensiones_punto(el.sec, valores(e, s, p, el), rec, faltan);
+}
+
+// The stresses of element e in state s at law point p, with the element's
+// data kept in el (read when not yet read).  0, or 1 (record zero) when
+// the element's data cannot be had.
+int tensiones(int e, int s, int p, std::span<double, 24> rec, ElementoLeyes& el) {
+  const int rc = avisos_registro(e, s, p, el);
+  calcula_registro(e, s, p, el, rc, rec);
+  return rc;
 }
 
 // The states a criterion covers; false for an unknown word.
@@ -227,6 +265,16 @@ void guarda(LeyesTensiones& LT, int e, int s, int point, std::span<const double,
 }  // namespace
 
 // ---- the kernel ---------------------------------------------------------------------
+
+Carencias carencias_flexion(const SeccionLeyes& sec, double My, double Mz) {
+  Carencias faltan;
+  if (sec.truss) return faltan;
+  const double t = kUmbral;
+  const bool sinDe = sec.De <= t;
+  faltan.bending_y = (sec.b <= t || sec.Iy < t) && sinDe && My != 0.0;
+  faltan.bending_z = (sec.h <= t || sec.Iz <= t) && sinDe && Mz != 0.0;
+  return faltan;
+}
 
 void tensiones_punto(const SeccionLeyes& sec, const ValoresPunto& v, std::span<double, 24> rec, Carencias& faltan) {
   faltan = Carencias{};
@@ -263,14 +311,9 @@ void tensiones_punto(const SeccionLeyes& sec, const ValoresPunto& v, std::span<d
   // Bending stresses (rigid-jointed bars only).
   double Sy = 0.0, Sz = 0.0;
   if (!sec.truss) {
-    if ((sinb || sinIy) && sinDe)
-      faltan.bending_y = My != 0.0;
-    else if (!sinIy)
-      Sy = c1 * My / sec.Iy;
-    if ((sinh || sinIz) && sinDe)
-      faltan.bending_z = Mz != 0.0;
-    else if (!sinIz)
-      Sz = c2 * Mz / sec.Iz;
+    faltan = carencias_flexion(sec, My, Mz);
+    if (!((sinb || sinIy) && sinDe) && !sinIy) Sy = c1 * My / sec.Iy;
+    if (!((sinh || sinIz) && sinDe) && !sinIz) Sz = c2 * Mz / sec.Iz;
   }
 
   // Shear stresses (rigid-jointed bars only).
@@ -427,31 +470,55 @@ void CalculoLeyesTensiones(std::string_view criterion) {
   for (int e = 1; e <= NE; ++e)
     if (lee_elemento(e, els[static_cast<std::size_t>(e - 1)]) != 0) return falla();
 
-  // State by state and point by point, the elements innermost: the element
-  // index runs fastest in both law arrays.
-  std::array<double, kRegistro> rec{};
+  // The states in the order of the computation, each with whether it is a
+  // simple case.
+  std::vector<std::pair<int, bool>> estados;
+  for (int s = 1; simples && s <= NECS; ++s) estados.emplace_back(s, true);
+  for (int k = NECS + 1; combinados && k <= NECS + NECC; ++k) estados.emplace_back(k, false);
+
+  // The records go state by state and point by point, the elements
+  // innermost (the element index runs fastest in both law arrays).  A pinned
+  // bar's simple case takes the record of law point 1 all along, made once
+  // and copied to the later points.  First, in that order, what the records
+  // do besides their stresses: the notices, the failures and the buckling
+  // coefficients, which name the first element met and use services of the
+  // program.
   std::vector<char> first_point_ok(static_cast<std::size_t>(NE), 0);
-  const auto records = [&](int s, bool simple) {
+  for (const auto& [s, simple] : estados)
     for (int p = 1; p <= NPtsTen; ++p)
       for (int e = 1; e <= NE; ++e) {
         ElementoLeyes& el = els[static_cast<std::size_t>(e - 1)];
-        if (simple && el.estado == 2) continue;  // not a bar: its laws stay 0
-        // A pinned bar's simple case: the record of law point 1 all along,
-        // made once and copied to the later points.
+        if (simple && el.estado == 2) continue;
         const bool point_one = simple && el.estado == 1 && el.sec.truss;
         char& ok = first_point_ok[static_cast<std::size_t>(e - 1)];
-        if (point_one && p > 1 && ok) {
-          for (int k = 1; k <= kPuntosSeccion; ++k)
-            for (int c = 1; c <= kComponentesLey; ++c) LT(e, s, c, p, k) = LT(e, s, c, 1, k);
-          continue;
-        }
-        const int rc = tensiones(e, s, point_one ? 1 : p, rec, el);
+        if (point_one && p > 1 && ok) continue;
+        const int rc = avisos_registro(e, s, point_one ? 1 : p, el);
         if (p == 1) ok = rc == 0;
-        guarda(LT, e, s, p, rec);
       }
-  };
-  for (int s = 1; simples && s <= NECS; ++s) records(s, true);
-  for (int k = NECS + 1; combinados && k <= NECS + NECC; ++k) records(k, false);
+
+  // Then the stresses, which touch only their own records: the elements are
+  // shared among the threads in runs, each run the same records in the same
+  // order as on one thread.
+  const std::vector<RangoElementos> runs = rangos_elementos(NE);
+  analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
+    std::array<double, kRegistro> rec{};
+    for (const auto& [s, simple] : estados)
+      for (int p = 1; p <= NPtsTen; ++p)
+        for (int e = runs[static_cast<std::size_t>(t)].first; e < runs[static_cast<std::size_t>(t)].end; ++e) {
+          const ElementoLeyes& el = els[static_cast<std::size_t>(e - 1)];
+          if (simple && el.estado == 2) continue;  // not a bar: its laws stay 0
+          const bool point_one = simple && el.estado == 1 && el.sec.truss;
+          const int point = point_one ? 1 : p;
+          const int rc = registro_nulo(e, s, point, el) ? 1 : 0;
+          if (point_one && p > 1 && !registro_nulo(e, s, 1, el)) {
+            for (int k = 1; k <= kPuntosSeccion; ++k)
+              for (int c = 1; c <= kComponentesLey; ++c) LT(e, s, c, p, k) = LT(e, s, c, 1, k);
+            continue;
+          }
+          calcula_registro(e, s, point, el, rc, rec);
+          guarda(LT, e, s, p, rec);
+        }
+  });
 
   // Envelopes, by the criterion of the force component of the same position;
   // an unknown word is reported once per envelope and component.  The rows

@@ -86,6 +86,10 @@ struct Carencias {
   bool bending_z = false;  // Mz != 0 with neither h nor Iz (nor De)
 };
 
+// The bending stresses of a rigid-jointed bar that its section cannot give
+// (none for a pinned bar).
+Carencias carencias_flexion(const SeccionLeyes& sec, double My, double Mz);
+
 // The 24 stresses of one law point (layout of TensionesElemento).
 void tensiones_punto(const SeccionLeyes& sec, const ValoresPunto& v, std::span<double, 24> rec, Carencias& faltan);
 

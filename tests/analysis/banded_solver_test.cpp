@@ -268,7 +268,8 @@ TEST_F(Solver, OutOfCoreInTwoThreeAndEightBlocksEqualsInCore) {
 }
 
 // The factor, the smallest pivot and the pivot reports do not depend on the
-// thread count: a band wide enough for the shared products and the shared
+// thread count (two threads take one at this band, three share it): a band
+// wide enough for the shared products and the shared
 // panels, with a profile and with rows whose pivots fail, in core and out of
 // core, in blocks that end with a whole panel (640) or with part of one.
 TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
@@ -283,7 +284,7 @@ TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
       std::vector<double> first;
       double first_pivmin = 0.0;
       std::vector<std::string> first_reports;
-      for (const int threads : {1, 2, 8}) {
+      for (const int threads : {1, 2, 3, 8}) {
         const std::string what = std::string(profile ? "profile" : "full") + ", " + std::to_string(neqb) +
                                  " a block, " + std::to_string(threads) + " threads";
         analysis::HILOS_CALCULO.Hilos = threads;

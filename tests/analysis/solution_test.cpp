@@ -150,6 +150,35 @@ TEST_F(Solution, InCoreAndOutOfCoreAgreeWithADenseSolve) {
   }
 }
 
+// Six cases are solved together, four and then two in a pass over the
+// factor: each displacement is the same to the bit as the vector solved
+// alone, in core and out of core.
+TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
+  const BandSystem s = BandSystem::random(60, 9, 23);
+  std::vector<std::vector<double>> f;
+  for (unsigned c = 1; c <= 6; ++c) f.push_back(s.rhs(c));
+  for (int neqb : {60, 25}) {
+    SCOPED_TRACE(neqb);
+    install(s, neqb);
+    load_vectors(f);
+    ASSERT_EQ(solve(), 1);
+    ASSERT_EQ(core::STATUS, 0);
+    std::vector<double> X = s.block(1, 60);
+    std::vector<std::int32_t> loco(60 + 9 - 1, 1);
+    for (std::size_t c = 0; c < f.size(); ++c) {
+      std::vector<double> alone = f[c];
+      ASSERT_EQ(analysis::RedVecC(X, alone, loco, 60, 0, 60, 9, 1, 0), 0);
+      ASSERT_EQ(analysis::Desps(X, alone, loco, 60, 0, 60, 9, 1, 0), 0);
+      std::string name(4, ' ');
+      core::NOMBRE("DE", static_cast<int>(c + 1), name);
+      const std::vector<double> got = doubles(name);
+      ASSERT_EQ(got.size(), alone.size());
+      EXPECT_EQ(std::memcmp(got.data(), alone.data(), alone.size() * sizeof(double)), 0) << name;
+    }
+    analysis::BLOQUES = {};
+  }
+}
+
 TEST_F(Solution, FactorOfTheTriangularisationSolvesInCoreAndInBlocks) {
   // The assembled band as the assembly leaves it (rga in core, RIBL in
   // blocks), factorised by the triangularisation step.

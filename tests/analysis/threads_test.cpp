@@ -2,7 +2,7 @@
 // tasks meant for any thread, run each of their tasks exactly once and only
 // with their own context, also when workers wake late or are held up
 // between two tasks; a posted job's gate and the calling thread's help with
-// its first tasks.
+// its first tasks; a cap on the threads.
 #include "analysis/threads.hpp"
 
 #include <gtest/gtest.h>
@@ -99,3 +99,29 @@ TEST(Threads, GateAndHelpOfAPostedJob) {
 }
 
 }  // namespace
+
+// A cap on the threads holds while it stands, a nested one only narrows it,
+// and the setting comes back after both; a capped job runs on the calling
+// thread alone.
+TEST(Threads, ACapNarrowsTheThreadsWhileItStands) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  analysis::HILOS_CALCULO.Hilos = 8;
+  {
+    const analysis::LimiteHilos cap(3);
+    EXPECT_EQ(analysis::hilos_en_uso(), 3);
+    {
+      const analysis::LimiteHilos wider(6);
+      EXPECT_EQ(analysis::hilos_en_uso(), 3);
+      const analysis::LimiteHilos one(0);
+      EXPECT_EQ(analysis::hilos_en_uso(), 1);
+      const std::thread::id me = std::this_thread::get_id();
+      std::atomic<int> elsewhere{0};
+      analysis::reparte(64, [&](int) { elsewhere.fetch_add(std::this_thread::get_id() != me ? 1 : 0); });
+      EXPECT_EQ(elsewhere.load(), 0);
+    }
+    EXPECT_EQ(analysis::hilos_en_uso(), 3);
+  }
+  EXPECT_EQ(analysis::hilos_en_uso(), 8);
+}

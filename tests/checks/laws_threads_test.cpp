@@ -1,0 +1,95 @@
+// The force and stress laws of a space truss read and analysed as "Cargar
+// datos" and "Analizar" do it: on one, two and eight threads the laws are
+// the same to the bit, the buckling coefficients are asked of the same bars
+// in the same order, and the warnings file gets the same notices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysed_model.hpp"
+#include "analysis/threads.hpp"
+#include "space_truss.hpp"
+
+namespace {
+
+struct Leyes {
+  std::vector<float> esfuerzos, tensiones;
+  std::vector<std::string> avisos;
+  std::vector<std::pair<int, std::string>> pandeo;  // the coefficients asked
+};
+
+std::vector<float> valores(const results::LeyesEsfuerzos& L) {
+  std::vector<float> v;
+  for (int i = 1; i <= L.puntos(); ++i)
+    for (int c = 1; c <= results::kComponentesLey; ++c)
+      for (int s = 1; s <= L.NHC(); ++s)
+        for (int e = 1; e <= L.NE(); ++e) v.push_back(L(e, s, c, i));
+  return v;
+}
+
+std::vector<float> valores(const results::LeyesTensiones& L) {
+  std::vector<float> v;
+  for (int k = 1; k <= results::kPuntosSeccion; ++k)
+    for (int i = 1; i <= L.puntos(); ++i)
+      for (int c = 1; c <= results::kComponentesLey; ++c)
+        for (int s = 1; s <= L.NHC(); ++s)
+          for (int e = 1; e <= L.NE(); ++e) v.push_back(L(e, s, c, i, k));
+  return v;
+}
+
+class LawThreads : public checks_test::AnalysedModel {
+ protected:
+  void TearDown() override {
+    analysis::HILOS_CALCULO = {};
+    AnalysedModel::TearDown();
+  }
+  // The laws computed again on the given threads, and the notices they gave.
+  Leyes leyes(int threads) {
+    analysis::HILOS_CALCULO.Hilos = threads;
+    const std::size_t before = warnings().size();
+    std::vector<std::pair<int, std::string>> asked;
+    // The buckling service, but for the bars past 1000, whose coefficients
+    // cannot be had.
+    results::ENGANCHES_LEYES.Inf_Pandeo = [&](int e, std::string_view o, int& IERR, double& v, std::string& t) {
+      asked.emplace_back(e, std::string(o));
+      if (checks::Inf_Pandeo(e, o, IERR, v, t) != 0 || e > 1000) IERR = 1;
+    };
+    results::CalculoLeyesEsfuerzos("Todos");
+    EXPECT_EQ(core::STATUS, 0);
+    results::CalculoLeyesTensiones("Todos");
+    EXPECT_EQ(core::STATUS, 0);
+    Leyes l{valores(results::LEYES.LeyEsfs), valores(results::LEYES.LeyTens), warnings(), asked};
+    l.avisos.erase(l.avisos.begin(), l.avisos.begin() + static_cast<std::ptrdiff_t>(before));
+    return l;
+  }
+};
+
+TEST_F(LawThreads, OneTwoAndEightThreadsGiveTheSameLawsAndNotices) {
+  // Six bays: 1854 bars, several runs of elements on every thread count.
+  std::vector<std::string> lines;
+  std::istringstream text(testsupport::celosia_espacial(6, "CUBO").text);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  analyse(lines);
+  ASSERT_GT(core::TAMMODELO.NumElementos, 3 * 512);
+
+  const Leyes one = leyes(1);
+  ASSERT_EQ(one.tensiones.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 6 * 21 * 4);
+  ASSERT_GT(one.pandeo.size(), 100u);
+  EXPECT_TRUE(has(one.avisos, "No se pueden calcular los coeficientes de pandeo en el plano 2"));
+  for (int threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const Leyes other = leyes(threads);
+    ASSERT_EQ(other.esfuerzos.size(), one.esfuerzos.size());
+    ASSERT_EQ(other.tensiones.size(), one.tensiones.size());
+    EXPECT_EQ(std::memcmp(other.esfuerzos.data(), one.esfuerzos.data(), one.esfuerzos.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(other.tensiones.data(), one.tensiones.data(), one.tensiones.size() * sizeof(float)), 0);
+    EXPECT_EQ(other.avisos, one.avisos);
+    EXPECT_EQ(other.pandeo, one.pandeo);
+  }
+}
+
+}  // namespace
