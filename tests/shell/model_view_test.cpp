@@ -5,6 +5,8 @@
 
 #include "model_view_support.hpp"
 #include "results/displacement_info.hpp"
+#include "shell/messages.hpp"
+#include "space_truss.hpp"
 
 namespace {
 
@@ -165,6 +167,28 @@ TEST_F(ModelView, DisplacementMapTakesTheRangeOfTheNodesAndColoursByIt) {
       colours.insert(core::IA(pi)[k - 1]);
     }
     EXPECT_GT(colours.size(), 2u);
+  }
+}
+
+// A repaint of the window (an expose) gives the picture the map had when
+// it was first drawn, and so does every later one: no state of one frame
+// is left for the next to draw with.
+TEST_F(ModelView, ARepaintGivesTheSamePicture) {
+  load_text("cubo.dvt", testsupport::celosia_espacial(3, "CUBO").text);
+  command(shell::kComandoAnalizar);
+  ASSERT_EQ(core::STATUS, 0);
+  const std::vector<std::uint8_t> first = platform::window_raster(window()).rgba;
+  ASSERT_FALSE(first.empty());
+  platform::REGMENSAJE m;
+  m.win = window();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    shell::MensajeVentanaModelo(platform::kExpose, m);
+    const std::vector<std::uint8_t>& again = platform::window_raster(window()).rgba;
+    ASSERT_EQ(again.size(), first.size());
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < first.size(); ++k) differ += again[k] != first[k] ? 1 : 0;
+    EXPECT_EQ(differ, 0u);
   }
 }
 
