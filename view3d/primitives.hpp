@@ -23,7 +23,7 @@ using Vertice = std::array<float, 3>;
 struct EstadoPrimitivas {
   std::array<float, 4> Viewport{};  // x0, x1, y0, y1 of the last viewport, pixels
   std::array<float, 4> Ventana2D{}; // xmin, xmax, ymin, ymax of the last overlay window
-  unsigned Base = 0;                // first of the 224 bitmap glyph lists (0: not reserved yet)
+  unsigned Base = 0;                // first of the 224 glyph lists of the last bitmap font (0: none yet)
   int TipoFuente = 3, Cara = 3;     // font kind and face (1..4) of the last font
   int Alto = 0, Ancho = 0;          // cell height and average width, pixels
   int Escape = 0;                   // escapement, tenths of a degree
