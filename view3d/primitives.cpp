@@ -408,6 +408,35 @@ void VtM_linea(int type, int colour1, int colour2, const Vertice& p1, const Vert
   if (stipple) glDisable(GL_LINE_STIPPLE);
 }
 
+void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width) {
+  if (!xyz_.empty() && width != width_) dibuja();
+  width_ = width;
+  const core::Colores& c = core::COLORES;
+  for (const int colour : {colour1, colour2}) {
+    const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
+    rgba_.insert(rgba_.end(), {c.rojo[i], c.verde[i], c.azul[i], 1.0f});
+  }
+  xyz_.insert(xyz_.end(), {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]});
+  last_ = colour2;
+}
+
+void LoteSegmentos::dibuja() {
+  if (xyz_.empty()) return;
+  glLineWidth(width_);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, xyz_.data());
+  glColorPointer(4, GL_FLOAT, 0, rgba_.data());
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz_.size() / 3));
+  glPopClientAttrib();
+  // The current colour after an array of colours is undefined: the last
+  // segment's, as VtM_linea leaves it.
+  color_gl(last_);
+  xyz_.clear();
+  rgba_.clear();
+}
+
 void VtM_poligono(std::span<const int> colours, std::span<const Vertice> v, bool outline, std::string_view word) {
   const std::size_t n = used_vertices(v);
   const int largest = colours.empty() ? 0 : *std::max_element(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(std::min(colours.size(), v.size())));
