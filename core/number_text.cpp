@@ -155,14 +155,25 @@ int eslnum(std::int64_t n, float x, int c, int w, std::string& text, int d, std:
 
 std::string TextoReal12(float x) {
   const float ax = std::fabs(x);
-  const auto fixed = [x](const char* form) { return padded(fmt(form, {x}), 8) + "    "; };
+  const auto engineering = [x] { return padded(fmt("(EN12.3)", {x}), 12); };
+  // A negative number at the top of its band needs one character more than
+  // the 8 of its form: it takes the next form with a decimal fewer, and the
+  // engineering form past the last, rather than a field of asterisks.
+  static constexpr const char* kFixed[] = {"(F8.0)", "(F8.1)", "(F8.2)", "(F8.3)"};
+  const auto fixed = [&](int decimals) {
+    for (int d = decimals; d >= 0; --d) {
+      std::string t = fmt(kFixed[d], {x});
+      if (t.find('*') == std::string::npos) return padded(t, 8) + "    ";
+    }
+    return engineering();
+  };
   if (ax <= 1.0e-32f) return "0.0         ";
-  if (ax <= 0.001f) return padded(fmt("(EN12.3)", {x}), 12);
-  if (ax <= 1000.0f) return fixed("(F8.3)");
-  if (ax <= 10000.0f) return fixed("(F8.2)");
-  if (ax <= 100000.0f) return fixed("(F8.1)");
-  if (ax <= 1000000.0f) return fixed("(F8.0)");
-  return padded(fmt("(EN12.3)", {x}), 12);
+  if (ax <= 0.001f) return engineering();
+  if (ax <= 1000.0f) return fixed(3);
+  if (ax <= 10000.0f) return fixed(2);
+  if (ax <= 100000.0f) return fixed(1);
+  if (ax <= 1000000.0f) return fixed(0);
+  return engineering();
 }
 
 }  // namespace core

@@ -296,7 +296,14 @@ void gl_clear_window(int win, float red, float green, float blue, float alpha) {
 }
 void gl_release_window(int win) { detail::backend().gl().release(win); }
 void gl_release_windows() { detail::backend().gl().release_windows(); }
-void gl_release_all() { detail::backend().gl().release_all(); }
+namespace {
+int share_group = 1;
+}  // namespace
+void gl_release_all() {
+  detail::backend().gl().release_all();
+  ++share_group;
+}
+int gl_share_group() { return share_group; }
 
 }  // namespace platform
 

@@ -51,6 +51,9 @@ void gl_release_window(int win);
 void gl_release_windows();
 // Frees every context and surface and the display (end of the toolkit).
 void gl_release_all();
+// The number of the share group of lists the windows draw with: it changes
+// when gl_release_all lets the group go, and with it every list made in it.
+int gl_share_group();
 // Whether OpenGL can be had: the display opens and offers a suitable
 // configuration (tried once).
 bool gl_available();

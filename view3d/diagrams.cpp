@@ -294,7 +294,7 @@ int DatosLeyes(std::string_view kind, std::string_view component, int element, i
   return 1;
 }
 
-void RepDiagramaElemento(std::string_view mode, int state, int element) {
+void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote) {
   const AtribDibujo& a = ATRIB_DIBUJO;
   if (shown_kind() == "GEOM") return;
   const Estilo style = style_of(mode);
@@ -320,6 +320,29 @@ void RepDiagramaElemento(std::string_view mode, int state, int element) {
   std::vector<float> v(static_cast<std::size_t>(n));
   std::vector<int> c(static_cast<std::size_t>(n));
   const float w = ancho_diagramas();
+  if (lote && style == Estilo::Graduadas && !twice && a.Valores2 == 0) {
+    // Station s of the member's axis is I + s/L (J - I) in the model's axes.
+    const float dx = J[0] - I[0], dy = J[1] - I[1], dz = J[2] - I[2];
+    const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float l = L / static_cast<float>(n - 1);
+    auto at = [&](float s) {
+      const float t = L > 0 ? s / L : 0.0f;
+      return Vertice{I[0] + t * dx, I[1] + t * dy, I[2] + t * dz};
+    };
+    DatosLeyes(d.tipo, d.componente, element, state, v, 0);
+    for (int j = 0; j < n; ++j) {
+      int band = 0;
+      ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
+    }
+    for (int j = 0; j + 1 < n; ++j) {
+      const auto u = static_cast<std::size_t>(j);
+      const float s = static_cast<float>(j) * l;
+      lote->linea(c[u], c[u + 1], at(s), at(s + l), w);
+    }
+    return;
+  }
+  // What the batch holds comes first.
+  if (lote) lote->dibuja();
   glPushMatrix();
   const float L = marco_miembro(I, J, K, element);
   if (d.plano == 'z') glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
@@ -402,14 +425,16 @@ void RepDiagramas(std::string_view mode) {
     RepFuerzasNudos(state);
   } else {
     EscalasDiagramas();
+    LoteSegmentos lote;
     for (int e = 1; e <= tm.NumElementos && core::STATUS == 0; ++e) {
       if (!ElemSeleccionado(e, "Dibujo") || ElemSeleccionado(e, "Seleccion")) continue;
       int group = 0;
       std::string type;
       if (tipo_de_elemento(e, group, type) != 0) break;
       if (group != 1 && group != 2) continue;
-      RepDiagramaElemento(mode, state, e);
+      RepDiagramaElemento(mode, state, e, &lote);
     }
+    lote.dibuja();
   }
   glEndList();
 }

@@ -14,6 +14,8 @@
 
 namespace view3d {
 
+class LoteSegmentos;
+
 // What one element shows: the function kind, the component's name, the
 // plane of the diagram ('x', 'y' or 'z') and whether the value is constant
 // along the element.
@@ -51,8 +53,9 @@ int DatosLeyes(std::string_view kind, std::string_view component, int element, i
                int selector);
 // One element's diagram in the style of the mode ("Activos": the style
 // whose switch is on; "LineasGraduadas", "DiagramasLineales",
-// "DiagramasSolidos").
-void RepDiagramaElemento(std::string_view mode, int state, int element);
+// "DiagramasSolidos").  With a batch, graduated lines without value labels
+// go into it in the model's axes (they lie on the member's axis).
+void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote = nullptr);
 
 // Styles of the layers from the drawing attributes: the width of the
 // diagram lines and of their axes, the axis colour, and the label font (a

@@ -551,12 +551,15 @@ bool AsignaPropiedadesDibujo(std::string_view kind) {
   }
 
   // MELEKG: the automatic range from every drawn element's values first.
+  // The nodal kinds have theirs from the points (LNUDOS): their elements
+  // hold no values of their own and would set the range to 0 to 0.
   ModeloGrafico& mg = MODELO_GRAFICO;
+  const bool nodal_kind = p.kind == "DESP" || p.kind == "FUNU" || p.kind == "REAC";
   ValoresElemento val;
   std::vector<double> vertex;
   const int nmat = t.NumMateriales, nprop = t.NumPropiedades;
   auto chosen = [&](std::size_t gi) { return mg.GrupoElegido == 0 || mg.GrupoElegido == static_cast<int>(gi) + 1; };
-  if (core::same_text(mg.ModoRango, "AUTO") && mg.RangoActivo != 0) {
+  if (core::same_text(mg.ModoRango, "AUTO") && mg.RangoActivo != 0 && !nodal_kind) {
     double mn = 0, mx = 0;
     bool any = false;
     for (std::size_t gi = 0; gi < p.groups.size(); ++gi) {

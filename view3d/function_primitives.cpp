@@ -11,6 +11,7 @@
 #include "core/number_text.hpp"
 #include "core/state.hpp"
 #include "platform/gl_fonts.hpp"
+#include "view3d/bitmap_fonts.hpp"
 
 namespace view3d {
 
@@ -19,9 +20,9 @@ namespace {
 constexpr std::array<std::string_view, 4> kCaras{"Roman", "Courier", "Arial", "Times New Roman"};
 constexpr std::array<GLushort, 3> kPatrones{0xF0F0, 0xEBAE, 0xCCCC};  // line types 2, 3, 4
 
-// The font asked for, and whether the glyph lists at the base hold it.
+// The font asked for; no text is drawn before one is.
 platform::GlFont fuente_f;
-bool listas_f = false;
+bool pedida_f = false;
 
 void color(int colour) {
   const core::Colores& c = core::COLORES;
@@ -35,12 +36,18 @@ bool compilando() {
   return list != 0;
 }
 
-// The glyph lists of the current font, built when they do not hold it yet
-// (never inside the compile of another list).
-void listas() {
-  if (listas_f || PRIMITIVAS_F.Base == 0 || compilando()) return;
-  platform::gl_bitmap_font(fuente_f, PRIMITIVAS_F.Base);
-  listas_f = true;
+// The glyph lists of the current font, made when they are not yet (never
+// inside the compile of another list): 0 when there are none.
+unsigned listas() {
+  int rc = 0;
+  const unsigned base = listas_fuente(fuente_f, rc);
+  if (rc == -1) {
+    core::AVISOS_T("ATENCION", "Fallo en VtF_creaFuente. No hay BASE");
+    core::STATUS = 1;
+    core::ErrorIrrecuperable("vtF_creaFuente");
+  }
+  if (base != 0) PRIMITIVAS_F.Base = base;
+  return base;
 }
 
 // Runs of n vertices.
@@ -129,15 +136,6 @@ void VtF_poligono(int fill, int colour, std::span<const float> xs, std::span<con
 
 void vtF_creaFuente(int face, int colour, int horizontal, int vertical, float angle, float size, float ratio) {
   EstadoPrimitivasF& p = PRIMITIVAS_F;
-  if (p.Base == 0) {
-    p.Base = glGenLists(platform::kFontGlyphs);
-    if (p.Base == 0) {
-      core::AVISOS_T("ATENCION", "Fallo en VtF_creaFuente. No hay BASE");
-      core::STATUS = 1;
-      core::ErrorIrrecuperable("vtF_creaFuente");
-      return;
-    }
-  }
   if (face >= 1 && face <= 4) {
     p.Cara = face;
     p.NombreCara = std::string(kCaras[static_cast<std::size_t>(face - 1)]);
@@ -154,8 +152,8 @@ void vtF_creaFuente(int face, int colour, int horizontal, int vertical, float an
   p.Relacion = ratio;
   p.Escape = static_cast<int>(angle * 10.0f);
   fuente_f = platform::GlFont{p.Cara, false, p.Alto, p.Ancho, p.Escape};
-  listas_f = false;
-  listas();
+  pedida_f = true;
+  if (!compilando()) listas();
 }
 
 CajaTextoF VtF_cajaTexto(float x, float y, int n) {
@@ -194,19 +192,19 @@ CajaTextoF VtF_cajaTexto(float x, float y, int n) {
 
 void VtF_texto(float x, float y, std::string_view text) {
   const EstadoPrimitivasF& p = PRIMITIVAS_F;
-  if (p.Base == 0 || text.empty()) return;
+  if (!pedida_f || text.empty()) return;
   color(p.ColorTexto);
   const CajaTextoF b = VtF_cajaTexto(x, y, static_cast<int>(text.size()));
   // The start of the base line, a third of the way up the box's near side.
   glRasterPos2f(b.x[0] + (b.x[3] - b.x[0]) / 3, b.y[0] + (b.y[3] - b.y[0]) / 3);
   // Inside the compile of a list the glyphs go into that list.
-  if (compilando()) {
+  const unsigned base = compilando() ? 0 : listas();
+  if (base == 0) {
     platform::gl_bitmap_text(fuente_f, text);
     return;
   }
-  listas();
   glPushAttrib(GL_LIST_BIT);
-  glListBase(p.Base - 32);
+  glListBase(base - 32);
   glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
   glPopAttrib();
 }

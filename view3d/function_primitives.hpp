@@ -24,7 +24,7 @@ namespace view3d {
 struct EstadoPrimitivasF {
   std::array<float, 4> Viewport{};  // x0, x1, y0, y1
   std::array<float, 4> Ventana{};   // xmin, xmax, ymin, ymax
-  unsigned Base = 0;                // first of the 224 glyph lists (0: none yet)
+  unsigned Base = 0;                // first of the 224 glyph lists of the last font (0: none yet)
   int Cara = 3;                     // face 1..4
   std::string NombreCara = "Arial";
   int ColorTexto = 1;

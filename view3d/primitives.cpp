@@ -17,8 +17,10 @@
 #include "core/text.hpp"
 #include "model/element_info.hpp"
 #include "model/node_info.hpp"
+#include "platform/gl_context.hpp"
 #include "platform/gl_fonts.hpp"
 #include "results/stress_info.hpp"
+#include "view3d/bitmap_fonts.hpp"
 #include "view3d/colour_range.hpp"
 #include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
@@ -146,20 +148,17 @@ void VtM_ortho(float xmin, float xmax, float ymin, float ymax) {
 
 namespace {
 
-// The font last asked for; the bitmap font the glyph lists at the base
-// hold; and the lists of the outline fonts, one set for each face and
-// weight (outline glyphs do not depend on size or angle), made once.
+// The font last asked for, and the lists of the outline fonts, one set for
+// each face and weight (outline glyphs do not depend on size or angle),
+// made once.  The bitmap fonts are kept by size (bitmap_fonts.hpp).
 struct Fuentes {
-  platform::GlFont pedida, construida;
-  bool contorno = false, valida = false;
+  platform::GlFont pedida;
+  bool contorno = false;
+  bool pedida_alguna = false;  // no text is drawn before a font is asked for
   std::map<std::pair<int, bool>, unsigned> contornos;
+  int grupo = 0;  // the share group the outline lists were made in
 };
 Fuentes fuente;
-
-bool misma(const platform::GlFont& a, const platform::GlFont& b) {
-  return a.face == b.face && a.bold == b.bold && a.height == b.height && a.width == b.width &&
-         a.escapement == b.escapement;
-}
 
 // A display list is being compiled.
 bool compilando() {
@@ -180,6 +179,10 @@ void fallo_listas(bool outline, unsigned base, int rc) {
 // made when they are not yet (never inside the compile of a list).  0 when
 // there are none.
 unsigned base_contorno(const platform::GlFont& font, bool make) {
+  if (fuente.grupo != platform::gl_share_group()) {
+    fuente.contornos.clear();
+    fuente.grupo = platform::gl_share_group();
+  }
   const auto key = std::make_pair(font.face, font.bold);
   if (const auto it = fuente.contornos.find(key); it != fuente.contornos.end()) return it->second;
   if (!make) return 0;
@@ -195,29 +198,25 @@ unsigned base_contorno(const platform::GlFont& font, bool make) {
   return base;
 }
 
-// The glyph lists of the font asked for, unless they hold it already.
-void construye_listas() {
-  const EstadoPrimitivas& p = PRIMITIVAS;
-  if (p.Base == 0) return;
+// The glyph lists of the font asked for, made unless they are already
+// (never inside a compile); the bitmap lists' base, 0 when there are none.
+unsigned construye_listas() {
   if (fuente.contorno) {
-    base_contorno(fuente.pedida, true);
-    return;
+    base_contorno(fuente.pedida, !compilando());
+    return 0;
   }
-  if (fuente.valida && misma(fuente.construida, fuente.pedida)) return;
-  const int rc = platform::gl_bitmap_font(fuente.pedida, p.Base);
-  fuente.construida = fuente.pedida;
-  fuente.valida = rc == 0;
-  if (rc != 0) fallo_listas(false, p.Base, rc);
+  int rc = 0;
+  const unsigned base = listas_fuente(fuente.pedida, rc);
+  if (rc == -1) core::AVISOS_T("ATENCION_NoA", "Fallo en VtM_creaFuente. No hay BASE");
+  else if (rc != 0) fallo_listas(false, 0, rc);
+  if (base != 0) PRIMITIVAS.Base = base;
+  return base;
 }
 
 }  // namespace
 
 void VtM_creaFuente(int kind, int colour, int justification, int alignment, float angle, float size, float aspect) {
   EstadoPrimitivas& p = PRIMITIVAS;
-  if (p.Base == 0) {
-    p.Base = glGenLists(platform::kFontGlyphs);
-    if (p.Base == 0) core::AVISOS_T("ATENCION_NoA", "Fallo en VtM_creaFuente. No hay BASE");
-  }
   p.ColorTexto = colour;
   p.Justificacion = justification;
   p.Alineacion = alignment;
@@ -239,7 +238,6 @@ void VtM_creaFuente(int kind, int colour, int justification, int alignment, floa
   p.Ancho = width;
   p.Aspecto = aspect;
   p.Escape = static_cast<int>(angle * 10.0f);
-  if (p.Base == 0) return;
   platform::GlFont& font = fuente.pedida;
   font.face = face;
   font.bold = kind >= 5;
@@ -247,6 +245,7 @@ void VtM_creaFuente(int kind, int colour, int justification, int alignment, floa
   font.width = width;
   font.escapement = p.Escape;
   fuente.contorno = ATRIB_DIBUJO.FuenteContorno != 0;
+  fuente.pedida_alguna = true;
   // No list can be made while one is compiled: the glyph lists follow when
   // a text is next drawn outside the compile.
   if (!compilando()) construye_listas();
@@ -279,11 +278,9 @@ namespace {
 // keeps its glyphs in that list, so that the list draws with the font it
 // was compiled with whatever the glyph lists hold when it is called.
 void call_text(std::string_view text) {
-  const EstadoPrimitivas& p = PRIMITIVAS;
-  if (p.Base == 0 || text.empty()) return;
+  if (text.empty() || !fuente.pedida_alguna) return;
   const bool compiling = compilando();
-  if (!compiling) construye_listas();
-  unsigned base = p.Base;
+  unsigned base = compiling ? 0 : construye_listas();
   if (fuente.contorno) {
     base = base_contorno(fuente.pedida, false);
     if (base == 0) {
@@ -292,7 +289,7 @@ void call_text(std::string_view text) {
       platform::gl_bitmap_text(fuente.pedida, text);
       return;
     }
-  } else if (compiling) {
+  } else if (base == 0) {
     platform::gl_bitmap_text(fuente.pedida, text);
     return;
   }
@@ -409,6 +406,35 @@ void VtM_linea(int type, int colour1, int colour2, const Vertice& p1, const Vert
   glVertex3fv(p2.data());
   glEnd();
   if (stipple) glDisable(GL_LINE_STIPPLE);
+}
+
+void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width) {
+  if (!xyz_.empty() && width != width_) dibuja();
+  width_ = width;
+  const core::Colores& c = core::COLORES;
+  for (const int colour : {colour1, colour2}) {
+    const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
+    rgba_.insert(rgba_.end(), {c.rojo[i], c.verde[i], c.azul[i], 1.0f});
+  }
+  xyz_.insert(xyz_.end(), {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]});
+  last_ = colour2;
+}
+
+void LoteSegmentos::dibuja() {
+  if (xyz_.empty()) return;
+  glLineWidth(width_);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, xyz_.data());
+  glColorPointer(4, GL_FLOAT, 0, rgba_.data());
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz_.size() / 3));
+  glPopClientAttrib();
+  // The current colour after an array of colours is undefined: the last
+  // segment's, as VtM_linea leaves it.
+  color_gl(last_);
+  xyz_.clear();
+  rgba_.clear();
 }
 
 void VtM_poligono(std::span<const int> colours, std::span<const Vertice> v, bool outline, std::string_view word) {

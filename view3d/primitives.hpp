@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace view3d {
 
@@ -23,7 +24,7 @@ using Vertice = std::array<float, 3>;
 struct EstadoPrimitivas {
   std::array<float, 4> Viewport{};  // x0, x1, y0, y1 of the last viewport, pixels
   std::array<float, 4> Ventana2D{}; // xmin, xmax, ymin, ymax of the last overlay window
-  unsigned Base = 0;                // first of the 224 bitmap glyph lists (0: not reserved yet)
+  unsigned Base = 0;                // first of the 224 glyph lists of the last bitmap font (0: none yet)
   int TipoFuente = 3, Cara = 3;     // font kind and face (1..4) of the last font
   int Alto = 0, Ancho = 0;          // cell height and average width, pixels
   int Escape = 0;                   // escapement, tenths of a degree
@@ -75,6 +76,26 @@ void VtM_punto(int kind, int colour, float size, float x, float y, float z);
 // One segment, each end in its colour; line types 1 solid, 2 0xF0F0,
 // 3 0xEBAE, 4 0xCCCC.
 void VtM_linea(int type, int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width);
+
+// Plain segments (line type 1) gathered and drawn as one vertex and colour
+// array, into the list being compiled or at once: the picture of a
+// VtM_linea for each, in the same order, at a fraction of its cost.  A
+// change of width, dibuja() and the end of the batch draw what is gathered;
+// whatever is drawn between two segments of a batch must draw it first.
+class LoteSegmentos {
+ public:
+  LoteSegmentos() = default;
+  ~LoteSegmentos() { dibuja(); }
+  LoteSegmentos(const LoteSegmentos&) = delete;
+  LoteSegmentos& operator=(const LoteSegmentos&) = delete;
+  void linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width);
+  void dibuja();
+
+ private:
+  std::vector<float> xyz_, rgba_;
+  float width_ = 0.0f;
+  int last_ = 0;
+};
 // Filled polygon of n vertices (filled only when some vertex colour is not
 // 0) and its outline: word "peri" all round, "long" the sides 1-4 and 2-3.
 void VtM_poligono(std::span<const int> colours, std::span<const Vertice> v, bool outline, std::string_view word);

@@ -138,6 +138,10 @@ void EstadoGL(std::string_view modo) {
   const Interaccion& in = INTERACCION;
   const std::string_view m = core::trimmed(modo);
   if (m == "Activar") {
+    // The model list starts from the line width of a new context: the
+    // glyphs drawn in lines (the outlines of the supports) would otherwise
+    // take the width the last lines of the previous frame left.
+    glLineWidth(1.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (in.Transparencia != 0) {
       glEnable(GL_BLEND);

@@ -1,7 +1,12 @@
 // The model view drawn: the examples loaded and analysed in process, their
 // model windows rendered offscreen, and pixels probed where the window
 // shows model points (3 x 3 neighbourhoods), not whole images.
+#include <set>
+
 #include "model_view_support.hpp"
+#include "results/displacement_info.hpp"
+#include "shell/messages.hpp"
+#include "space_truss.hpp"
 
 namespace {
 
@@ -116,6 +121,75 @@ TEST_F(ModelView, PlateStressMapFillsEachElementWithTheBandsOfItsCorners) {
   }
   EXPECT_GT(banded, 0);
   EXPECT_EQ(view3d::MODELO_GRAFICO.NumPoligonos, 32);
+}
+
+// The displacement map: the range of the lengths of the nodes'
+// translations, kept by the element pass, which has no values of its own
+// for it; the bars graded from their nodes' colours, the plate's polygons
+// coloured by their corners' nodes.
+TEST_F(ModelView, DisplacementMapTakesTheRangeOfTheNodesAndColoursByIt) {
+  for (const char* example : {"portico.dvt", "placa.dvt"}) {
+    SCOPED_TRACE(example);
+    load_example(example);
+    command(shell::kComandoAnalizar);
+    ASSERT_EQ(core::STATUS, 0);
+    command(40248);
+    ASSERT_EQ(core::STATUS, 0);
+    ASSERT_EQ(view3d::TIPO_RESUL.Tipo, "DESP");
+    ASSERT_EQ(view3d::TIPO_RESUL.CompDesplazamiento, 0);
+    double lo = 1e30, hi = -1e30;
+    std::vector<double> length(static_cast<std::size_t>(view3d::MODELO_GRAFICO.NumPuntos) + 1, 0.0);
+    int pn = 0, pi = 0;
+    ASSERT_EQ(core::BUSCA("NUPU", pn), 0);
+    ASSERT_EQ(core::BUSCA("ICPU", pi), 0);
+    for (int k = 1; k <= view3d::MODELO_GRAFICO.NumPuntos; ++k) {
+      std::array<double, 6> d{};
+      int flag = 0;
+      ASSERT_EQ(results::inf_desp(core::IA(pn)[k - 1], 1, "DESN", flag, d), 0);
+      const double v = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      length[static_cast<std::size_t>(k)] = v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    ASSERT_GT(hi - lo, 1e-6);
+    const view3d::AtribDibujo& a = view3d::ATRIB_DIBUJO;
+    const auto& range = a.ExtremosTipo[3];
+    EXPECT_NEAR(range[0], hi, 1e-9 + 1e-6 * hi);
+    EXPECT_NEAR(range[1], lo, 1e-9 + 1e-6 * hi);
+    EXPECT_EQ(a.Uniforme, 0);
+    EXPECT_NEAR(a.Niveles[0], lo, 1e-6 * hi);
+    EXPECT_NEAR(a.Niveles[static_cast<std::size_t>(a.NumColores - 3)], hi, 1e-6 * hi);
+    // Each point in the colour of its value under that range, and the
+    // points span more than one band.
+    std::set<int> colours;
+    for (int k = 1; k <= view3d::MODELO_GRAFICO.NumPuntos; ++k) {
+      EXPECT_EQ(core::IA(pi)[k - 1], value_colour(length[static_cast<std::size_t>(k)])) << k;
+      colours.insert(core::IA(pi)[k - 1]);
+    }
+    EXPECT_GT(colours.size(), 2u);
+  }
+}
+
+// A repaint of the window (an expose) gives the picture the map had when
+// it was first drawn, and so does every later one: no state of one frame
+// is left for the next to draw with.
+TEST_F(ModelView, ARepaintGivesTheSamePicture) {
+  load_text("cubo.dvt", testsupport::celosia_espacial(3, "CUBO").text);
+  command(shell::kComandoAnalizar);
+  ASSERT_EQ(core::STATUS, 0);
+  const std::vector<std::uint8_t> first = platform::window_raster(window()).rgba;
+  ASSERT_FALSE(first.empty());
+  platform::REGMENSAJE m;
+  m.win = window();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    shell::MensajeVentanaModelo(platform::kExpose, m);
+    const std::vector<std::uint8_t>& again = platform::window_raster(window()).rgba;
+    ASSERT_EQ(again.size(), first.size());
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < first.size(); ++k) differ += again[k] != first[k] ? 1 : 0;
+    EXPECT_EQ(differ, 0u);
+  }
 }
 
 TEST_F(ModelView, PlaneFrameInXZIsSeenFromNegativeYAndASpaceFrameFromTheFourthOctant) {

@@ -13,6 +13,8 @@
 #include "platform/gl_context.hpp"
 #include "platform/message_box.hpp"
 #include "platform/toolkit_test_support.hpp"
+#include "view3d/bitmap_fonts.hpp"
+#include "view3d/primitives.hpp"
 
 namespace {
 
@@ -105,6 +107,36 @@ TEST_F(FunctionWindow, ATurnedTextTurnsItsBoxAboutItsPoint) {
   platform::gl_swap_buffers(win_);
   EXPECT_GT(count(100, 30, 120, 70, core::kNegro), 20);
   EXPECT_EQ(count(0, 0, 97, 99, core::kNegro), 0);
+}
+
+// A window redrawn at every iteration asks for its fonts again and again:
+// each face and size is made once and its lists kept, the model view's
+// bitmap fonts among them, and a text drawn with a font made earlier
+// still draws.
+TEST_F(FunctionWindow, EachFontIsMadeOnceForItsFaceAndSize) {
+  view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.2f, 0.5f);
+  const unsigned large = view3d::PRIMITIVAS_F.Base;
+  const int kept = view3d::fuentes_guardadas();
+  view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.1f, 0.5f);
+  const unsigned small = view3d::PRIMITIVAS_F.Base;
+  EXPECT_NE(small, large);
+  EXPECT_EQ(view3d::fuentes_guardadas(), kept + 1);
+  for (int i = 0; i < 3; ++i) {
+    view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.2f, 0.5f);
+    EXPECT_EQ(view3d::PRIMITIVAS_F.Base, large);
+    view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.1f, 0.5f);
+    EXPECT_EQ(view3d::PRIMITIVAS_F.Base, small);
+  }
+  EXPECT_EQ(view3d::fuentes_guardadas(), kept + 1);
+  // The model view's font of the same face and cell takes the same lists.
+  view3d::VtM_viewport(0, 200, 0, 100);
+  view3d::VtM_creaFuente(3, core::kNegro, 1, 1, 0.0f, 0.2f, 0.5f);
+  EXPECT_EQ(view3d::PRIMITIVAS.Base, large);
+  EXPECT_EQ(view3d::fuentes_guardadas(), kept + 1);
+  view3d::vtF_creaFuente(3, core::kNegro, 3, 3, 0.0f, 0.2f, 0.5f);
+  view3d::VtF_texto(5.0f, 0.5f, "8888");
+  platform::gl_swap_buffers(win_);
+  EXPECT_GT(count(60, 40, 100, 60, core::kNegro), 20);
 }
 
 TEST_F(FunctionWindow, AnUnknownMarkerOrFaceIsNoticedAndTheDrawingGoesOn) {
