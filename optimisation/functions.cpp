@@ -11,6 +11,7 @@
 #include "design/properties_applied.hpp"
 #include "design/transformation.hpp"
 #include "optimisation/discrete_profiles.hpp"
+#include "optimisation/accepted_design.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/method_state.hpp"
 #include "optimisation/methods.hpp"
@@ -87,6 +88,7 @@ void M_FUNCS(int force) {
     if (core::STATUS != 0 || core::ESCMDE_1("IFOB", 1) != 0) return falla();
     if (core::MRESTI("RESD") != 0) return;
     MPEFDA();
+    if (core::STATUS == 0) guarda_diseno_aceptado();
     return;
   }
 
@@ -122,7 +124,11 @@ void M_FUNCS(int force) {
   ordenes({"VIES", "ESCA", "BORR"});
   if (core::STATUS != 0) return;
   MPEFDA();
-  if (core::STATUS == 0) s.FuncionesListas = true;
+  if (core::STATUS != 0) return;
+  s.FuncionesListas = true;
+  // The design the functions are prepared on has been evaluated: the run
+  // may come back to it.
+  guarda_diseno_aceptado();
 }
 
 void M_VCONT() {
