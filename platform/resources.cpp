@@ -23,7 +23,7 @@ struct Library {
   std::map<int, MenuResource> menus;
   std::map<int, ToolbarResource> toolbars;
   std::map<int, DialogResource> dialogs;
-  std::map<int, PictureResource> bitmaps, icons, cursors;
+  std::map<int, PictureResource> bitmaps, icons, cursors, buttons;
   std::vector<std::string> errors;
 };
 
@@ -416,6 +416,9 @@ void read_pictures(Library& lib) {
     } else if (is(w[0], "cursor")) {
       pic.kind = PictureResource::Kind::Cursor;
       table = &lib.cursors;
+    } else if (is(w[0], "boton")) {
+      pic.kind = PictureResource::Kind::Button;
+      table = &lib.buttons;
     }
     bool ok = table && w.size() >= 5 && integers(w, 1, 3, n) && w[4].quoted && n[1] > 0 &&
               n[2] > 0 && n[1] <= 4096 && n[2] <= 4096;
@@ -440,7 +443,7 @@ void read_pictures(Library& lib) {
       }
     }
     if (!ok) {
-      in.error("se esperaba mapa, icono o cursor N ANCHO ALTO \"NOMBRE\"");
+      in.error("se esperaba mapa, icono, cursor o boton N ANCHO ALTO \"NOMBRE\"");
       continue;
     }
     pic.pixels.rgba.assign(static_cast<std::size_t>(pic.pixels.width) * pic.pixels.height * 4, 0);
@@ -518,6 +521,7 @@ const FieldResource* find_field(const DialogResource& dialog, int field) {
 const PictureResource* find_bitmap(int number) { return find_in(library().bitmaps, number); }
 const PictureResource* find_icon(int number) { return find_in(library().icons, number); }
 const PictureResource* find_cursor(int number) { return find_in(library().cursors, number); }
+const PictureResource* find_button_picture(int command) { return find_in(library().buttons, command); }
 
 const std::vector<std::string>& resource_errors() { return library().errors; }
 

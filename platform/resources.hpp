@@ -100,7 +100,7 @@ const FieldResource* find_field(const DialogResource& dialog, int field);
 // ---- pictures -------------------------------------------------------------------
 
 struct PictureResource {
-  enum class Kind { Bitmap, Icon, Cursor };
+  enum class Kind { Bitmap, Icon, Cursor, Button };
   Kind kind = Kind::Bitmap;
   int number = 0;
   std::string name;
@@ -112,6 +112,8 @@ struct PictureResource {
 const PictureResource* find_bitmap(int number);
 const PictureResource* find_icon(int number);
 const PictureResource* find_cursor(int number);
+// The picture of the toolbar buttons of a command ("boton" in pictures.txt).
+const PictureResource* find_button_picture(int command);
 
 // Faults found while parsing the resource files ("menus.txt, línea 3: ...",
 // UTF-8); empty when every file is sound.

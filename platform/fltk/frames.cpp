@@ -149,7 +149,8 @@ class MenuBar : public Fl_Menu_Bar {
 
 // ---- toolbars ---------------------------------------------------------------------
 
-// The face of a toolbar button: the initials of its tip's first two words.
+// The face of a toolbar button without a picture: the initials of its
+// tip's first two words.
 std::string face_of(std::string_view tip) {
   std::string face;
   bool start = true;
@@ -177,13 +178,17 @@ class Toolbar : public Fl_Group {
     box(FL_FLAT_BOX);
     end();
   }
-  ~Toolbar() override { buttons_.clear(); }
+  ~Toolbar() override {
+    buttons_.clear();
+    images_.clear();
+  }
 
   // The toolbars installed at positions 1..4, laid out from the left (or
   // from the right end when `from_right`), buttons of `size` pixels.
   void show_toolbars(const std::array<int, 4>& installed, int size, bool from_right) {
     if (installed != shown_ || size != size_) {
       buttons_.clear();
+      images_.clear();
       commands_.clear();
       shown_ = installed;
       size_ = size;
@@ -206,7 +211,17 @@ class Toolbar : public Fl_Group {
       const GroupScope in(this);
       for (const auto& [offset, b] : layout) {
         auto button = std::make_unique<Fl_Button>(x() + shift + offset, y() + (h() - size) / 2, size, size);
-        button->copy_label(face_of(b->text).c_str());
+        // The command's picture, scaled to the button less its frame; the
+        // tip tells what the button does.
+        const PictureResource* pic = find_button_picture(b->command);
+        if (auto image = pic ? image_of(pic->pixels) : nullptr) {
+          const int side = std::max(8, size - 6);
+          images_.emplace_back(static_cast<Fl_RGB_Image*>(image->copy(side, side)));
+          button->image(images_.back().get());
+          button->deimage(nullptr);
+        } else {
+          button->copy_label(face_of(b->text).c_str());
+        }
         button->copy_tooltip(utf8(b->text).c_str());
         button->labelsize(size > kChildButton ? 12 : 10);
         button->box(FL_THIN_UP_BOX);
@@ -239,6 +254,7 @@ class Toolbar : public Fl_Group {
   int size_ = 0;
   std::vector<int> commands_;
   std::vector<std::unique_ptr<Fl_Button>> buttons_;
+  std::vector<std::unique_ptr<Fl_RGB_Image>> images_;  // the buttons' pictures, scaled
 };
 
 // ---- the status bar -------------------------------------------------------------------

@@ -218,6 +218,30 @@ TEST(Resources, ToolbarButtonsAreCommands) {
   EXPECT_TRUE(has_von_mises);
 }
 
+// Every toolbar button has a picture of its command, drawn in colour on a
+// transparent ground, named by the button's tip.
+TEST(Resources, EveryToolbarButtonHasAPicture) {
+  for (int number : {108, 173, 174, 30102, 30103, 30104, 30105, 30107, 30108, 30109, 30111}) {
+    const platform::ToolbarResource* bar = platform::find_toolbar(number);
+    ASSERT_NE(bar, nullptr) << number;
+    for (const auto& b : bar->buttons) {
+      if (b.command == 0) continue;
+      SCOPED_TRACE(b.command);
+      const platform::PictureResource* pic = platform::find_button_picture(b.command);
+      ASSERT_NE(pic, nullptr);
+      EXPECT_EQ(pic->kind, platform::PictureResource::Kind::Button);
+      EXPECT_EQ(pic->name, b.text);
+      EXPECT_EQ(pic->pixels.width, 20);
+      EXPECT_EQ(pic->pixels.height, 20);
+      int opaque = 0;
+      for (std::size_t k = 3; k < pic->pixels.rgba.size(); k += 4) opaque += pic->pixels.rgba[k] == 255;
+      EXPECT_GT(opaque, 20);
+      EXPECT_EQ(pic->pixels.rgba[3], 0);  // the button's face shows round the picture
+    }
+  }
+  EXPECT_EQ(platform::find_button_picture(1), nullptr);
+}
+
 TEST(Resources, DialogsCursorsAndPictures) {
   const platform::DialogResource* splash = platform::find_dialog(201);
   ASSERT_NE(splash, nullptr);

@@ -103,6 +103,17 @@ TEST_F(Screen, ShowsTheMainWindowItsMenusStatusBarAndTheBarsOfTheModel) {
     left += width;
   }
 
+  // The toolbar band over the client area shows the buttons' pictures, in
+  // their colours (the blue of the windows and of the solid drawing), not
+  // letters in black.
+  int blue = 0;
+  for (int y = std::max(0, main.y - 30); y < main.y; ++y)
+    for (int x = main.x; x < main.x + main.width; ++x) {
+      const Rgb c = pixel(s, x, y);
+      if (c[2] > 150 && c[0] < 100 && c[1] < 140) ++blue;
+    }
+  EXPECT_GT(blue, 100);
+
   // The model window on the screen: supports at the nodes, bars between
   // them, the background inside the triangle.
   for (int i = 0; i < 3; ++i) {
