@@ -1,7 +1,7 @@
-// The classic truss sizing problems of the examples solved by the direct
-// method and by the approximation loop in primal and dual form: each
-// reaches the optimum weight the literature gives, feasible to the
-// accuracy asked for.
+// The classic truss sizing problems of the examples, with the options they
+// ship, solved by the direct method and by the approximation loop in primal
+// and dual form: each reaches the optimum weight the literature gives,
+// feasible to the accuracy asked for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,15 +30,14 @@ TEST_F(Celosias, TheTrussExamplesReachTheirPublishedOptima) {
     for (const Metodo m : {Metodo{"DIEX", "NLPQ", "SHA"}, Metodo{"DIAP", "NLPQ", "SHA"}, Metodo{"DUAP", "VF13", "MMA"}}) {
       const std::string name = std::string(p.file) + " " + std::string(m.meto) + "-" + std::string(m.apro);
       prepara(example(std::string(p.file)));
+      // The method chosen; every other option is the example's own: a
+      // starting design far outside the constraints scaled onto them first
+      // (ESCV), move limits of a tenth of the range (TIPL VMAX), sub-problems
+      // solved tightly (ACC) without oscillation control over the
+      // asymptotes' own damping, and room for the sub-problems of the dual
+      // of the asymptotes, which creeps on the smallest areas of the 25-bar
+      // tower (MAXISU).
       opcion("METO", m.meto), opcion("ALGO", m.algo), opcion("APRO", m.apro);
-      // A starting design far outside the constraints is scaled onto them
-      // first; move limits of a tenth of the range; sub-problems solved
-      // tightly; no oscillation control over the asymptotes' own damping.
-      opcion("ESCALV", "SI"), opcion("TLIMS", "VMAX"), opcion("COOS", "NO");
-      ASSERT_EQ(core::ESCMDD_1("ACC", 1e-6), 0);
-      // The dual of the asymptotes creeps on the smallest areas of the
-      // 25-bar tower: room for its sub-problems.
-      ASSERT_EQ(core::ESCMDE_1("MAXS", 100), 0);
       optimisation::MP_OPTIM("VARS_CONT");
       EXPECT_EQ(core::STATUS, 0) << name << testing::PrintToString(errors());
       EXPECT_NEAR(D("FOBJ", 1), p.weight, 0.005 * p.weight) << name;
