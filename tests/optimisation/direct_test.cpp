@@ -47,6 +47,8 @@ TEST_F(Directo, AnalyticDerivativesReachTheSameOptimum) {
 
 TEST_F(Directo, AnIterationBudgetOfZeroOnlyPreparesTheDesign) {
   ASSERT_EQ(core::ESCMDE_1("MAXI", 0), 0);
+  // Without the example's scaling of the start onto the constraints.
+  opcion("ESCALV", "NO");
   const std::vector<double> start = doubles("VDIS");
   optimisation::MP_OPTIM("VARS_CONT");
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());

@@ -63,6 +63,8 @@ class Oscillation : public EvaluationTest {
     prepara(example("diez_barras.dvt"));
     optimisation::M_FUNCS(1);
     ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+    // The control on, as by default (the example's options switch it off).
+    core::ESCMDA("COOS", "SI  ", 4);
     core::ESCMDE_1("MAXOS", maxos);
     core::ESCMDA("MCOOS", core::padded(mode, 4), 4);
     int pos = 0;

@@ -48,6 +48,10 @@ class Voladizo : public ten_bar_test::TenBar {
   // Runs the loop; the sub-problems it took.
   int corre(std::string_view meto, std::string_view algo, std::string_view apro) {
     opcion("METO", meto), opcion("ALGO", algo), opcion("APRO", apro);
+    // The program's default move limits and oscillation control, not the
+    // options the ten-bar example ships.
+    opcion("TLIMS", "VMIN"), opcion("ESCALV", "NO"), opcion("COOS", "SI");
+    core::ESCMDE_1("MAXS", 40);
     core::ESCMDD_1("ACC", 1e-8);
     // The hybrid and power forms swing between two designs inside fixed move
     // limits; shrinking limits settle them.  The asymptotes do that by

@@ -2,9 +2,11 @@
 // headless: the direct method runs to the optimum with its progress strip
 // and status bar, and "Finalizar proceso actual" (4001) during the run
 // stops it with the strip closed; the joint-cost objective of a tower and
-// its foundations ends a run with its refusal.
+// its foundations ends a run with its refusal; and the stepped footing of
+// the examples reaches its least cost by each solver.
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "shell_support.hpp"
 
@@ -74,6 +76,50 @@ TEST_F(ContinuousExample, TheJointCostOfATowerAndItsFoundationsIsRefusedAtItsFir
   const int box = find_line(t, "Caja: [Error] (stop) ** ERROR ** irrecuperable", shown);
   EXPECT_GT(box, shown);
   EXPECT_GT(find_line(t, "Dialogo: 148 descargado", box), box);
+}
+
+}  // namespace
+
+namespace {
+
+// The stepped footing of the examples optimised by the direct method with
+// each solver: both reach the same least cost with every constraint met.
+class FootingExample : public shell_test::InstalledExample {
+ protected:
+  FootingExample() : InstalledExample("zapata_cim2.dvt") {}
+};
+
+TEST_F(FootingExample, TheDirectMethodReachesTheLeastCostByEachSolver) {
+  for (const char* algo : {"NLPQ", "VF13"}) {
+    std::string data = read_file(examples() / example_);
+    const std::size_t end = data.rfind("*FIN");
+    ASSERT_NE(end, std::string::npos);
+    data.insert(end, std::string(">PROGRAMACION MATEMATICA\nALGO = ") + algo + "\n");
+    std::ofstream(dir_ / "Datos" / example_, std::ios::binary) << data;
+    ASSERT_EQ(run("menu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
+    for (const std::string& line : transcript()) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << algo << ": " << line;
+    EXPECT_EQ(read_file(dir_ / "Resultados" / "ZAPATA.err"), "") << algo;
+    // The last design of the evolution file: its cost and its constraints.
+    const std::vector<std::string> evd = lines_of(read_file(dir_ / "Resultados" / "ZAPATA.evd"));
+    double cost = 0.0, worst = 1.0e30;
+    int last = -1;
+    for (int k = 0; k < static_cast<int>(evd.size()); ++k)
+      if (evd[static_cast<std::size_t>(k)].rfind(" Funcion Objetivo:", 0) == 0) last = k;
+    ASSERT_GE(last, 0) << algo;
+    cost = std::stod(evd[static_cast<std::size_t>(last)].substr(18));
+    const int block = find_line(evd, " Restricciones:", last);
+    ASSERT_GT(block, last) << algo;
+    int values = 0;
+    for (std::size_t k = static_cast<std::size_t>(block) + 2; k < evd.size() && !evd[k].empty(); ++k) {
+      std::istringstream in(evd[k]);
+      int n = 0;
+      double g = 0.0;
+      while (in >> n >> g) worst = std::min(worst, g), ++values;
+    }
+    EXPECT_EQ(values, 31) << algo;
+    EXPECT_NEAR(cost, 610.26, 0.5) << algo;
+    EXPECT_GE(worst, -1.0e-3) << algo;
+  }
 }
 
 }  // namespace
