@@ -224,6 +224,8 @@ void VISTASMODEL() {
     in.Reencuadrar = 0;
   }
   ProyeccionModelo();
+  // The supports are drawn with the transparency the model list sets.
+  PreparaGlifosApoyos(tamano_apoyos(), in.Transparencia != 0 ? 0.8f : PROYECCION.Alfa);
 
   glNewList(kListaModelo, GL_COMPILE);
   EstadoGL("Activar");
