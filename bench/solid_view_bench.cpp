@@ -18,20 +18,10 @@
 //   .../Lineal              the reference frame of each model.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <ostream>
 #include <string>
-#include <unistd.h>
 
-#include "core/state.hpp"
-#include "input/files.hpp"
-#include "platform/dialogs.hpp"
-#include "platform/toolkit.hpp"
-#include "shell/dispatcher.hpp"
-#include "shell/program.hpp"
-#include "shell/startup.hpp"
-#include "shell/windows.hpp"
+#include "program_bench_support.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 
@@ -39,52 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An installation folder with the parameter file and the profile series,
-// the program started in it with its windows open.
-class Instalacion {
- public:
-  Instalacion() {
-    dir_ = fs::temp_directory_path() / ("vortane_bench_solid_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "Parámetros");
-    fs::create_directories(dir_ / "Datos");
-    fs::copy(fs::path(VORTANE_SOURCE_DIR) / "Perfiles", dir_ / "Perfiles", fs::copy_options::recursive);
-    std::ofstream(dir_ / "Parámetros" / "Vortane.par")
-        << "PARAMETROS DE INSTALACION DE VORTANE\n\n\n\n\n" << std::string("Matrices en archivos de trabajo   NO\n\n");
-    input::set_working_folder(dir_.string());
-    shell::InstalaEnganches();
-    shell::IniVortane();
-    shell::PreparaVentanaPrincipal();
-    shell::AbreVentanas("TODO");
-  }
-  ~Instalacion() { fs::remove_all(dir_); }
-  Instalacion(const Instalacion&) = delete;
-  Instalacion& operator=(const Instalacion&) = delete;
-
-  static void command(int n) {
-    platform::select_window(platform::kMainWindow);
-    platform::REGMENSAJE m;
-    m.value1 = n;
-    shell::ProcesaMensajesMenu(m);
-  }
-  // Writes the data file and loads it; false when the load failed.
-  bool load(const std::string& name, const std::function<void(std::ostream&)>& write) {
-    const fs::path path = dir_ / "Datos" / name;
-    {
-      std::ofstream out(path, std::ios::binary);
-      write(out);
-    }
-    platform::push_file_answer(path.string());
-    command(40145);
-    return core::STATUS == 0 && core::ESTADO.ModeloDibujado == 1;
-  }
-
- private:
-  fs::path dir_;
-};
+using program_bench::Instalacion;
 
 Instalacion& instalacion() {
-  static Instalacion i;
+  static Instalacion i{"solid"};
   return i;
 }
 

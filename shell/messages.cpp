@@ -264,9 +264,8 @@ void MensajeVentanaModelo(int kind, const REGMENSAJE& msg) {
       if (!drawn) {
         LimpiaVentana(msg.win, core::kFondoM);
       } else {
-        // A model too large to draw again would be repainted from the model
-        // view's saved bitmap; that view keeps none, so it draws.
-        view3d::DibujoModelo();
+        // The frame drawn again from the lists of the last one.
+        view3d::RepintaModelo(msg.win);
       }
       break;
     case platform::kResize:

@@ -19,6 +19,7 @@
 #include "core/text.hpp"
 #include "input/problem_control.hpp"
 #include "model/node_info.hpp"
+#include "platform/gl_context.hpp"
 #include "view3d/members.hpp"
 #include "view3d/quadric.hpp"
 #include "view3d/view_state.hpp"
@@ -108,13 +109,81 @@ void plate(const Cuadrica& q, float R, float S) {
   q.disco(0.0, R, 4, 1);
 }
 
+// The support glyphs of the frame being compiled, one display list for each
+// kind, made before the model list at the size and transparency its
+// supports take: each support is then a call of its kind's list at its
+// node, not a new set of quadrics.  The lists of the previous size go
+// when the next ones are made (the model list that called them is being
+// compiled again).
+struct Glifos {
+  float S = 0.0f, alpha = 0.0f;
+  bool vertical_y = false;
+  std::string tipest;
+  std::array<unsigned, 5> listas{};  // by Apoyo; 0 none
+  int grupo = 0;
+};
+Glifos glifos;
+
+bool vertical_y_axis() { return core::trimmed(CAMARA.EjeArriba) == "EjeY"; }
+
+// The body of a support at the origin (SimbolosApoyos without its move).
+void cuerpo_apoyo(Apoyo kind, float S);
+
 }  // namespace
 
+float tamano_apoyos() { return static_cast<float>(1.8 * (7.0 * PROYECCION.TamPixel)); }
+
+void PreparaGlifosApoyos(float S, float alpha) {
+  Glifos& g = glifos;
+  const bool same_group = g.grupo == platform::gl_share_group();
+  const bool same = same_group && g.S == S && g.alpha == alpha && g.vertical_y == vertical_y_axis() &&
+                    g.tipest == input::ParamsCP.TIPEST;
+  if (same && g.listas[0] != 0) return;
+  if (same_group && g.listas[0] != 0) glDeleteLists(g.listas[0], static_cast<GLsizei>(g.listas.size()));
+  g.listas.fill(0);
+  g.grupo = platform::gl_share_group();
+  g.S = S;
+  g.alpha = alpha;
+  g.vertical_y = vertical_y_axis();
+  g.tipest = input::ParamsCP.TIPEST;
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0 || !(S > 0.0f)) return;
+  const unsigned base = glGenLists(static_cast<GLsizei>(g.listas.size()));
+  if (base == 0) return;
+  const float saved = PROYECCION.Alfa;
+  PROYECCION.Alfa = alpha;
+  for (std::size_t k = 0; k < g.listas.size(); ++k) {
+    g.listas[k] = base + static_cast<unsigned>(k);
+    glNewList(g.listas[k], GL_COMPILE);
+    cuerpo_apoyo(static_cast<Apoyo>(k), S);
+    glEndList();
+  }
+  PROYECCION.Alfa = saved;
+}
+
 void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S) {
-  const Cuadrica q(GLU_FILL);
+  const Glifos& g = glifos;
+  const auto k = static_cast<std::size_t>(kind);
+  const bool made = g.grupo == platform::gl_share_group() && g.listas[k] != 0 && g.S == S &&
+                    g.alpha == PROYECCION.Alfa && g.vertical_y == vertical_y_axis() && g.tipest == input::ParamsCP.TIPEST;
+  // A pick (selection mode) draws the bodies themselves: Mesa's software
+  // selection faults when it calls these lists.
+  GLint mode = GL_RENDER;
+  if (made) glGetIntegerv(GL_RENDER_MODE, &mode);
   glPushMatrix();
   glTranslatef(x, y, z);
-  const bool vertical_y = core::trimmed(CAMARA.EjeArriba) == "EjeY";
+  if (made && mode == GL_RENDER) glCallList(g.listas[k]);
+  else cuerpo_apoyo(kind, S);
+  glPopMatrix();
+}
+
+namespace {
+
+void cuerpo_apoyo(Apoyo kind, float S) {
+  const Cuadrica q(GLU_FILL);
+  glPushMatrix();
+  const bool vertical_y = vertical_y_axis();
   switch (kind) {
     case Apoyo::RodilloX: glRotatef(90.0f, 0.0f, 1.0f, 0.0f); break;
     case Apoyo::RodilloY: glRotatef(90.0f, -1.0f, 0.0f, 0.0f); break;
@@ -186,6 +255,8 @@ void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S) {
   glPopMatrix();
 }
 
+}  // namespace
+
 void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, float y, float z) {
   if (kind == 0) return;
   const bool general = core::same_text(input::ParamsCP.IDPU, "TOEF");
@@ -236,7 +307,7 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
     core::AVISOS_T("ATENCION_NoA", text);
   }
   if (ATRIB_DIBUJO.Restricciones == 0) return;
-  const float S = static_cast<float>(1.8 * (7.0 * px));
+  const float S = tamano_apoyos();
   for (const SimboloApoyo& k : simbolos_apoyo(code)) {
     if (k.anillo)
       ring(q, k.eje, x, y, z, S);

@@ -162,6 +162,12 @@ void SimbolosPuntos(int node, int kind, int colour, float size, float x, float y
 enum class Apoyo { RodilloX, RodilloY, RodilloZ, Articulado, Empotrado };
 // A support body of symbol size S at (x, y, z).
 void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S);
+// Makes the support bodies of size S and colour alpha once, as lists that
+// SimbolosApoyos then calls at each node (outside the compile of a list;
+// before the model list is compiled).
+void PreparaGlifosApoyos(float S, float alpha);
+// The symbol size of the supports in the current projection.
+float tamano_apoyos();
 // One symbol of a point's restraints: a support body, or the ring round
 // the axis (0 x, 1 y, 2 z) of a restrained rotation.
 struct SimboloApoyo {

@@ -202,6 +202,10 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
   const std::string_view kind = core::trimmed(MODELO_GRAFICO.TipoEfectivo);
   const bool segment_kind = kind == "REST" || kind == "REAC" || kind == "PROP" || kind == "FUNU" || kind == "GEOM";
   const bool solids = in.ModeloAlambrico != 0 || in.ModeloSolido != 0 || in.ModeloPuntos != 0;
+  // The plain lines of the members go in one batch while nothing else is
+  // drawn between them (no picking names, no member axes).
+  const bool batch = !(general && in.NombresElementos != 0) && at.EjesElementos == 0;
+  LoteSegmentos lote;
   for (int j = 1; j <= m; ++j) {
     const int e = a.LINS(j, 3);
     const bool selected = general && ElemSeleccionado(e, "Seleccion");
@@ -211,6 +215,7 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
     const Vertice v1 = point_xyz(a, p1), v2 = point_xyz(a, p2);
     const int line_kind = a.ITLI(j);
     if ((general && line_kind != 2 && line_kind != 3 && line_kind != 4 && solids) || line_kind >= 10) {
+      lote.dibuja();
       std::array<int, 2> c{a.ICLI(j, 1), a.ICLI(j, 2)};
       if (core::same_text(kind, "DESP")) c = {a.ICPU(p1), a.ICPU(p2)};
       std::array<float, 2> val{a.vali ? a.VALI(j, 1) : 0.0f, a.vali ? a.VALI(j, 2) : 0.0f};
@@ -239,13 +244,16 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
       continue;
     }
     if (undeformed_pass) {
+      lote.dibuja();
       VtM_linea(2, at.ColoresCapas[0], at.ColoresCapas[0], v1, v2, factor * at.Factores[1]);
     } else if (selected || shown) {
       const int s = selected ? at.ColoresCapas[1] : at.ColoresCapas[2];
-      VtM_linea(1, s, s, v1, v2, factor * at.Factores[2]);
+      if (batch) lote.linea(s, s, v1, v2, factor * at.Factores[2]);
+      else VtM_linea(1, s, s, v1, v2, factor * at.Factores[2]);
     } else if (!any_diagram || in.RenderSeleccion != 0 || segment_kind) {
       const int c = line_kind == 3 ? at.ColoresCapas[0] : core::kElemento;
-      VtM_linea(1, c, c, v1, v2, factor * at.Factores[0]);
+      if (batch) lote.linea(c, c, v1, v2, factor * at.Factores[0]);
+      else VtM_linea(1, c, c, v1, v2, factor * at.Factores[0]);
     }
     EjesElementos(e);
   }

@@ -36,6 +36,14 @@ struct Dibujando {
 };
 Dibujando drawing;
 
+// The window whose frame the layer lists hold, and its client size then;
+// -1 when they hold none that can be drawn again.
+struct ListasDibujadas {
+  int window = -1;
+  int width = 0, height = 0;
+};
+ListasDibujadas listas;
+
 class EnDibujo {
  public:
   EnDibujo() { ++drawing.depth; }
@@ -43,6 +51,15 @@ class EnDibujo {
   EnDibujo(const EnDibujo&) = delete;
   EnDibujo& operator=(const EnDibujo&) = delete;
 };
+
+// The whole surface of the current window to the background.
+void clear_frame() {
+  const core::Colores& c = core::COLORES;
+  glDisable(GL_SCISSOR_TEST);
+  glDrawBuffer(GL_BACK);
+  glClearColor(c.rojo[core::kFondoM], c.verde[core::kFondoM], c.azul[core::kFondoM], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void run_deferred() {
   if (drawing.depth != 0) return;
@@ -145,6 +162,7 @@ void DibujoModelo() {
   }
   const std::vector<int> windows = VentanasModelo();
   if (windows.empty()) return;
+  listas.window = -1;
   {
     const EnDibujo guard;
     status("Dibujo del modelo ...");
@@ -156,11 +174,7 @@ void DibujoModelo() {
     for (int h : windows) {
       if (core::STATUS != 0) break;
       if (SeleccionaVentanaModelo(h) != 0) continue;
-      const core::Colores& c = core::COLORES;
-      glDisable(GL_SCISSOR_TEST);
-      glDrawBuffer(GL_BACK);
-      glClearColor(c.rojo[core::kFondoM], c.verde[core::kFondoM], c.azul[core::kFondoM], 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      clear_frame();
       const bool overlays = in.RenderSeleccion == 0;
       if (overlays) RotuloModelo();
       VISTASMODEL();
@@ -181,6 +195,9 @@ void DibujoModelo() {
       VtM_pintar(0, -1, 1);
     }
     if (core::STATUS == 0) {
+      // The layer lists hold the last window's frame.
+      const platform::PixelRect r = platform::client_rect(windows.back());
+      listas = {windows.back(), r.width, r.height};
       core::ESTADO.ModeloDibujado = 1;
       core::call_hook(HOOKS.EstadoModeloDibujo, "Actualizar");
       core::call_hook(HOOKS.ActMenusVentanas, "Actualizar");
@@ -188,6 +205,29 @@ void DibujoModelo() {
     }
   }
   run_deferred();
+}
+
+void RepintaModelo(int h) {
+  const Interaccion& in = INTERACCION;
+  const platform::PixelRect r = platform::client_rect(h);
+  const bool reuse = drawing.depth == 0 && listas.window == h && listas.width == r.width && listas.height == r.height &&
+                     core::ESTADO.ModeloDibujado == 1 && in.Reencuadrar == 0 && in.RenderSeleccion == 0;
+  if (!reuse) {
+    DibujoModelo();
+    return;
+  }
+  const EnDibujo guard;
+  if (SeleccionaVentanaModelo(h) != 0) return;
+  clear_frame();
+  // The frame of DibujoModelo with the lists it compiled: the overlays
+  // drawn again, the 3-D layers called.
+  RotuloModelo();
+  ProyeccionModelo();
+  EstadoGL("Desactivar");
+  RangoCol();
+  TextoVentanaModelo();
+  guarda_area_ventana(h);
+  VtM_pintar(0, -1, 1);
 }
 
 void DimVentanaModelo(int n) {

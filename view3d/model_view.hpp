@@ -20,6 +20,9 @@ void RefrescarModelo();
 void PreprocesoModelo();
 // Draws every model window from the drawing model already prepared.
 void DibujoModelo();
+// Draws model window h again (it was exposed): from the layer lists of its
+// last frame when they hold it at its size, else as DibujoModelo.
+void RepintaModelo(int h);
 // Recomputes the drawing area of model window n (1-based) from its client size.
 void DimVentanaModelo(int n);
 // Initial drawing state of a new model.

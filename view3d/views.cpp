@@ -164,20 +164,9 @@ void EstadoGL(std::string_view modo) {
   }
 }
 
-void VISTASMODEL() {
-  core::GuardaPrefijo prefix;
-  if (!prefix.ok() || prefix.set("####", "####") != 0) {
-    core::ErrorIrrecuperable("VISTASMODEL");
-    return;
-  }
-  Interaccion& in = INTERACCION;
-  AtribDibujo& a = ATRIB_DIBUJO;
+void ProyeccionModelo() {
+  const AtribDibujo& a = ATRIB_DIBUJO;
   Proyeccion& p = PROYECCION;
-  if (in.Reencuadrar != 0) {
-    VistaAutomatica();
-    VtM_vistaCoger();
-    in.Reencuadrar = 0;
-  }
   const AreaModelo& area = AREA_MODELO;
   const double w = area.x1 - area.x0, h = area.y1 - area.y0;
   VtM_viewport(area.x0, area.x1, area.y0, area.y1);
@@ -219,6 +208,24 @@ void VISTASMODEL() {
     glOrtho(p.Izquierda, -p.Izquierda, p.Abajo, -p.Abajo, p.Cerca, -p.Cerca);
   }
   glMatrixMode(GL_MODELVIEW);
+}
+
+void VISTASMODEL() {
+  core::GuardaPrefijo prefix;
+  if (!prefix.ok() || prefix.set("####", "####") != 0) {
+    core::ErrorIrrecuperable("VISTASMODEL");
+    return;
+  }
+  Interaccion& in = INTERACCION;
+  AtribDibujo& a = ATRIB_DIBUJO;
+  if (in.Reencuadrar != 0) {
+    VistaAutomatica();
+    VtM_vistaCoger();
+    in.Reencuadrar = 0;
+  }
+  ProyeccionModelo();
+  // The supports are drawn with the transparency the model list sets.
+  PreparaGlifosApoyos(tamano_apoyos(), in.Transparencia != 0 ? 0.8f : PROYECCION.Alfa);
 
   glNewList(kListaModelo, GL_COMPILE);
   EstadoGL("Activar");

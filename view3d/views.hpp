@@ -26,6 +26,9 @@ inline constexpr unsigned kListaDiagramas = 2312;
 
 // Projection and list 2302 of the current model window.
 void VISTASMODEL();
+// The viewport and projection of the model area (VISTASMODEL sets them
+// before it compiles the model list).
+void ProyeccionModelo();
 // Target, camera, zoom and up vector of the named or the automatic view.
 void VistaAutomatica();
 // "Activar": blending function, transparency, shading, depth test and
