@@ -7,7 +7,8 @@
 // command first disables the items 40039, 40147, 40148, 40150, 40154 and
 // 40151 (and none enables them again: they stay out of reach while a long
 // command may call the dispatcher again through the message pump).  Then
-// the command number decides; a number that names no command of the
+// the command table (dispatcher.cpp) hands the command to the function of
+// its menu (dispatcher_menus.hpp); a number that names no command of the
 // dispatcher goes to the result-map selection (result_maps.hpp).  There is
 // no common tail: each command refreshes what it changed.
 //
