@@ -10,12 +10,20 @@
 //                  (analysis::HILOS_CALCULO), one iteration; the counters
 //                  give the seconds of each (carga: LECDAT; then the
 //                  driver's steps as the analysis benchmark names them;
-//                  listado: the data and results listings) and "total"
-//                  their sum.
+//                  listado: the data and results listings; cierre: what
+//                  the program releases when it ends, the laws, the
+//                  analysis module, the work files and the pool) and
+//                  "total" their sum; F1 .. F7 group them into the phases
+//                  of the run (load, assembly and factorisation,
+//                  solution, recovery, laws, listing, shutdown).
+//
+// CalculiX, the reference of the whole run on the same spring system, is
+// not installed on the machines the benchmarks run on: no deck is made.
 //
 // The data file is written once per size (not timed).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +36,9 @@
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "analysis/threads.hpp"
+#include "core/pool.hpp"
+#include "core/work_files.hpp"
+#include "results/laws.hpp"
 #include "bench_support.hpp"
 #include "space_truss.hpp"
 #include "model_input/reader.hpp"
@@ -67,11 +78,27 @@ struct Fase {
   int flag;  // driver step; 0 the conversion, -1 the load, -2 the listings
   const char* name;
 };
+constexpr int kCierre = -3;
 constexpr Fase kFases[] = {{-1, "carga"},          {1, "numeracion"},    {2, "parametros"},   {3, "matrices"},
                            {4, "cargas"},          {5, "ensamblaje"},    {6, "triangulacion"}, {7, "solucion"},
                            {8, "esfuerzos"},       {9, "tensiones"},     {10, "fuerzas_nudos"}, {11, "componentes"},
                            {12, "combinaciones"},  {15, "envolventes"},  {0, "conversion"},    {13, "leyes_esfuerzos"},
-                           {14, "leyes_tensiones"}, {-2, "listado"}};
+                           {14, "leyes_tensiones"}, {-2, "listado"},     {kCierre, "cierre"}};
+
+// The phases of the whole run, each the sum of the steps it names.
+struct Grupo {
+  const char* name;
+  std::vector<std::string> steps;
+};
+const Grupo kGrupos[] = {
+    {"F1_carga", {"carga"}},
+    {"F2_ensamblaje_y_triangulacion", {"numeracion", "parametros", "matrices", "cargas", "ensamblaje", "triangulacion"}},
+    {"F3_solucion", {"solucion"}},
+    {"F4_recuperacion", {"esfuerzos", "tensiones", "fuerzas_nudos", "componentes", "combinaciones", "envolventes",
+                         "conversion"}},
+    {"F5_leyes", {"leyes_esfuerzos", "leyes_tensiones"}},
+    {"F6_listado", {"listado"}},
+    {"F7_cierre", {"cierre"}}};
 
 void BM_Celosia(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -86,6 +113,10 @@ void BM_Celosia(benchmark::State& state) {
     for (std::size_t p = 0; p < std::size(kFases) && failed == nullptr; ++p) {
       const int flag = kFases[p].flag;
       if (flag > 0 && order[static_cast<std::size_t>(flag)] == 0) continue;
+      if (flag == kCierre && analysis::ESTADO_RESULTADOS.HayDesplazamientos == 0) {
+        failed = "results";
+        break;
+      }
       const auto t0 = std::chrono::steady_clock::now();
       if (flag == -1) {
         model_input::LECDAT(0);
@@ -95,6 +126,14 @@ void BM_Celosia(benchmark::State& state) {
         core::ORDENES.ListarResultados = 1;
         results::UlvoEscDatos();
         if (core::STATUS == 0) results::ULVORE();
+      } else if (flag == kCierre) {
+        // What the program releases when it ends: the laws, the analysis
+        // module, the work files and the pool.
+        results::LiberaLeyes();
+        analysis::LiberaAnalisis();
+        core::CierraArchivosTrabajo();
+        core::ACABAF();
+        core::LIMPIA("TODO");
       } else if (flag == 0) {
         analysis::PrefijoAnalisis prefix;
         convert();
@@ -116,7 +155,6 @@ void BM_Celosia(benchmark::State& state) {
         core::HOOKS.MCIR_ULVT = nullptr;
       }
     }
-    if (failed == nullptr && analysis::ESTADO_RESULTADOS.HayDesplazamientos == 0) failed = "results";
     if (failed != nullptr) {
       state.SkipWithError((std::string("phase failed: ") + failed).c_str());
       break;
@@ -126,6 +164,12 @@ void BM_Celosia(benchmark::State& state) {
   for (std::size_t p = 0; p < std::size(kFases); ++p) {
     state.counters[kFases[p].name] = benchmark::Counter(seconds[p], benchmark::Counter::kAvgIterations);
     total += seconds[p];
+  }
+  for (const Grupo& g : kGrupos) {
+    double sum = 0.0;
+    for (std::size_t p = 0; p < std::size(kFases); ++p)
+      if (std::find(g.steps.begin(), g.steps.end(), kFases[p].name) != g.steps.end()) sum += seconds[p];
+    state.counters[g.name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
   }
   state.counters["total"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
   state.counters["ecuaciones"] = core::TAMMODELO.NumEcuaciones;

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/threads.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
@@ -116,45 +118,58 @@ int prepara_cargas(int s, int NE, CargasEstado& c) {
 
 }  // namespace
 
-void valores_extremos_ley(bool truss, bool rigid_groups, int c, const FuerzasExtremos& f, float& u, float& w,
-                          std::string& name) {
-  std::array<float, kComponentesLey>& sign = LEYES.SignoDiagEsf;
+namespace {
+
+// The diagram sign factor of force component c (1..6).
+constexpr std::array<float, kComponentesLey> kSignoDiagrama{1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f};
+
+// valores_extremos_ley without the sign factor: it touches nothing but its
+// results, so that the laws of different bars may be built at once.
+// The name of the law of component c: a pinned bar's component 2 is its
+// energy density in a model without rigid-jointed groups.
+std::string_view nombre_ley(bool truss, bool rigid_groups, int c) {
+  return c == 2 && truss && !rigid_groups ? std::string_view("DEDN") : NomCompLeyes[static_cast<std::size_t>(c - 1)];
+}
+
+void extremos_ley(bool truss, bool rigid_groups, int c, const FuerzasExtremos& f, float& u, float& w,
+                  std::string& name) {
   const auto I = [&](int k) { return static_cast<float>(f.I[static_cast<std::size_t>(k - 1)]); };
   const auto J = [&](int k) { return static_cast<float>(f.J[static_cast<std::size_t>(k - 1)]); };
-  name = std::string(NomCompLeyes[static_cast<std::size_t>(c - 1)]);
+  name = std::string(nombre_ley(truss, rigid_groups, c));
   switch (c) {
     case 1:
       u = w = -I(1);
-      sign[0] = 1.0f;
       break;
     case 2:
       if (truss && !rigid_groups) {
-        name = "DEDN";
         u = w = static_cast<float>(f.DEDN);
       } else {
         u = w = truss ? 0.0f : I(2);
       }
-      sign[1] = 1.0f;
       break;
     case 3:
       u = w = I(3);
-      sign[2] = 1.0f;
       break;
     case 4:
       u = w = I(4);
-      sign[3] = 1.0f;
       break;
     case 5:
       u = I(5);
       w = -J(5);
-      sign[4] = -1.0f;
       break;
     default:
       u = -I(6);
       w = J(6);
-      sign[5] = -1.0f;
       break;
   }
+}
+
+}  // namespace
+
+void valores_extremos_ley(bool truss, bool rigid_groups, int c, const FuerzasExtremos& f, float& u, float& w,
+                          std::string& name) {
+  extremos_ley(truss, rigid_groups, c, f, u, w, name);
+  LEYES.SignoDiagEsf[static_cast<std::size_t>(c - 1)] = kSignoDiagrama[static_cast<std::size_t>(c - 1)];
 }
 
 void ley_lineal(float u, float w, double L, std::span<float> law) {
@@ -202,8 +217,6 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   // 4. The laws, cleared.
   if (!asigna_leyes_esfuerzos(NE, NHC)) return falla();
   LeyesEsfuerzos& LE = LEYES.LeyEsfs;
-  std::vector<float> law(NPtsEsf), W(NPtsEsf);
-
   // What the element loop reads.
   std::vector<CargasEstado> loads;
   if (simples && NECS > 0) {
@@ -256,42 +269,76 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   const auto row = [&](int c, int i) { return slab.data() + (static_cast<std::size_t>(c - 1) * NPtsEsf + (i - 1)) * ne; };
   const auto fila = [&](int s, int c, int i) { return &LE(1, s, c, i); };  // NE values of (s, c, i)
 
-  // 5.2 Simple cases.
+  // 5.2 Simple cases.  First, in element order, what asks the services of
+  // the program or gives notices: the end forces of every bar (up to the
+  // first that cannot be had, which fails the computation once the notices
+  // of the bars before it are given) and the notices of the loads that have
+  // no law term.  Then the laws, which touch only their own elements: the
+  // threads share the elements in runs.
+  std::vector<FuerzasExtremos> ends(simples && NECS > 0 ? ne : 0);
+  const std::vector<RangoElementos> runs = rangos_elementos(NE);
   for (int s = 1; simples && s <= NECS; ++s) {
     const CargasEstado& cs = loads[static_cast<std::size_t>(s - 1)];
-    for (int e = 1; e <= NE; ++e) {
-      if (!bar[static_cast<std::size_t>(e - 1)]) {
-        for (int c = 1; c <= kComponentesLey; ++c)
-          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
-        continue;
-      }
+    int last = NE;  // the last element whose laws are built
+    for (int e = 1; e <= NE && last == NE; ++e)
+      if (bar[static_cast<std::size_t>(e - 1)] &&
+          lee_extremos(e, s, truss[static_cast<std::size_t>(e - 1)] != 0, ends[static_cast<std::size_t>(e - 1)]) != 0)
+        last = e - 1;
+    std::vector<float> W(NPtsEsf);
+    for (int e = 1; e <= last; ++e) {
+      if (!bar[static_cast<std::size_t>(e - 1)]) continue;
       const bool bar_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
-      const double L = length[static_cast<std::size_t>(e - 1)];
-      FuerzasExtremos f;
-      if (lee_extremos(e, s, bar_truss, f) != 0) return falla();
-      const int nl = cs.n(e);
       const int ncomp = bar_truss ? kComponentesBarraArticulada : kComponentesLey;
-      for (int c = 1; c <= kComponentesLey; ++c) {
-        if (c > ncomp) {
-          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
-          continue;
-        }
-        float u = 0.0f, w = 0.0f;
-        std::string name;
-        valores_extremos_ley(bar_truss, rigid_groups, c, f, u, w, name);
-        ley_lineal(u, w, L, law);
-        for (int j = 1; j <= nl; ++j) {
+      for (int c = 1; c <= ncomp; ++c) {
+        LEYES.SignoDiagEsf[static_cast<std::size_t>(c - 1)] = kSignoDiagrama[static_cast<std::size_t>(c - 1)];
+        const std::string_view name = nombre_ley(bar_truss, rigid_groups, c);
+        for (int j = 1; j <= cs.n(e); ++j) {
           const int kind = cs.kind(e, j);
-          if (!termino_carga(kind, cs.D(e, j), name, NPtsEsf, L, W)) {
+          if (!carga_con_termino(kind))
             core::AVISOS_T("SEGUIR", "Leyes de esfuerzos de tipo de carga: " + core::fmt("(I4)", {kind}) +
                                          " no implementadas");
-            continue;
-          }
-          for (int i = 0; i < NPtsEsf; ++i) law[static_cast<std::size_t>(i)] += W[static_cast<std::size_t>(i)];
+          else if (termino_con_aviso(kind, name))  // its notice; the term is zero
+            termino_carga(kind, cs.D(e, j), name, NPtsEsf, length[static_cast<std::size_t>(e - 1)], W);
         }
-        for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = law[static_cast<std::size_t>(i - 1)];
       }
     }
+    if (last < NE) return falla();
+
+    analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
+      std::vector<float> law(NPtsEsf), W(NPtsEsf);
+      std::string name;
+      for (int e = runs[static_cast<std::size_t>(t)].first; e < runs[static_cast<std::size_t>(t)].end; ++e) {
+        if (!bar[static_cast<std::size_t>(e - 1)]) {
+          for (int c = 1; c <= kComponentesLey; ++c)
+            for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
+          continue;
+        }
+        const bool bar_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
+        const double L = length[static_cast<std::size_t>(e - 1)];
+        const FuerzasExtremos& f = ends[static_cast<std::size_t>(e - 1)];
+        const int nl = cs.n(e);
+        const int ncomp = bar_truss ? kComponentesBarraArticulada : kComponentesLey;
+        for (int c = 1; c <= kComponentesLey; ++c) {
+          if (c > ncomp) {
+            for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
+            continue;
+          }
+          float u = 0.0f, w = 0.0f;
+          extremos_ley(bar_truss, rigid_groups, c, f, u, w, name);
+          ley_lineal(u, w, L, law);
+          for (int j = 1; j <= nl; ++j) {
+            const int kind = cs.kind(e, j);
+            if (!carga_con_termino(kind)) continue;  // noticed above
+            if (termino_con_aviso(kind, name))
+              std::fill(W.begin(), W.end(), 0.0f);  // noticed above
+            else
+              termino_carga(kind, cs.D(e, j), name, NPtsEsf, L, W);
+            for (int i = 0; i < NPtsEsf; ++i) law[static_cast<std::size_t>(i)] += W[static_cast<std::size_t>(i)];
+          }
+          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = law[static_cast<std::size_t>(i - 1)];
+        }
+      }
+    });
     for (int c = 1; c <= kComponentesLey; ++c)
       for (int i = 1; i <= NPtsEsf; ++i) std::copy_n(row(c, i), ne, fila(s, c, i));
   }

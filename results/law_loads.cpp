@@ -191,6 +191,23 @@ void termino_FEP(std::span<const double> D, std::string_view name, int npts, dou
     W[static_cast<std::size_t>(i - 1)] = static_cast<float>(abscisa(i, npts, L) * S / L);
 }
 
+bool carga_con_termino(int kind) {
+  switch (kind) {
+    case kCargaPuntual:
+    case kCargaUniforme:
+    case kCargaTriangularCreciente:
+    case kCargaTriangularDecreciente:
+    case kCargaTrapezoidal:
+    case kCargaFEP: return true;
+    default: return false;
+  }
+}
+
+bool termino_con_aviso(int kind, std::string_view name) {
+  if (!carga_con_termino(kind) || componente(name) != Comp::Otro) return false;
+  return kind != kCargaFEP || !core::same_text(name, "DEDN");
+}
+
 bool termino_carga(int kind, std::span<const double> D, std::string_view name, int npts, double L,
                    std::span<float> W) {
   switch (kind) {

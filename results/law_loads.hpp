@@ -50,6 +50,15 @@ void termino_trapezoidal(int kind, std::span<const double> D, std::string_view n
 // Fixed-end forces (kind 6): W_i = x_i·S/L with S by component.
 void termino_FEP(std::span<const double> D, std::string_view name, int npts, double L, std::span<float> W);
 
+// Whether termino_carga has a term for loads of the kind (1..6).
+bool carga_con_termino(int kind);
+// Whether termino_carga, for a load of a kind it has a term for, gives on
+// the law component of that name the notice " Leyes de función: " name "
+// no implementadas para " routine and a zero term (a name that is none of
+// N, Vy, Vz, T, My, Mz; the energy density takes no fixed-end term, and no
+// notice for it).
+bool termino_con_aviso(int kind, std::string_view name);
+
 // The term of a load of any kind.  false for a kind outside 1..6 (W is 0).
 bool termino_carga(int kind, std::span<const double> D, std::string_view name, int npts, double L,
                    std::span<float> W);

@@ -409,17 +409,21 @@ void mCopiaTensiones(std::string_view criterion) {
     } else if (core::CREA_C(name, "D", kComponentesLey, 2, NE, pos) != 0) {
       return error();
     }
+    // Each element's extremes are its own: the threads share the elements.
     double* TE = core::DA(pos);
-    for (int e = 1; e <= NE; ++e) {
-      if (in_place && bars[static_cast<std::size_t>(e - 1)] == 0) continue;
-      for (int c = 1; c <= kComponentesLey; ++c) {
-        double first = 0.0, last = 0.0;
-        TensExtremosElem(e, n, c, first, last);
-        const std::size_t base = static_cast<std::size_t>(e - 1) * nc * nf + static_cast<std::size_t>(c - 1);
-        TE[base] = first;
-        TE[base + nf] = last;
+    const std::vector<RangoElementos> runs = rangos_elementos(NE);
+    analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
+      for (int e = runs[static_cast<std::size_t>(t)].first; e < runs[static_cast<std::size_t>(t)].end; ++e) {
+        if (in_place && bars[static_cast<std::size_t>(e - 1)] == 0) continue;
+        for (int c = 1; c <= kComponentesLey; ++c) {
+          double first = 0.0, last = 0.0;
+          TensExtremosElem(e, n, c, first, last);
+          const std::size_t base = static_cast<std::size_t>(e - 1) * nc * nf + static_cast<std::size_t>(c - 1);
+          TE[base] = first;
+          TE[base + nf] = last;
+        }
       }
-    }
+    });
   }
 }
 

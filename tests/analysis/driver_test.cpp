@@ -548,7 +548,9 @@ TEST_F(WarrenTruss, EndingTheProcessAtAnyPumpLeavesNoResults) {
     analyse();
     EXPECT_EQ(analysis::SISTEMA.NBLOQS, blocks);
     const int pumps = pumps_;
-    ASSERT_GE(pumps, 9);
+    // The two load cases are solved in one pass, which serves the messages
+    // once at each of its progress points.
+    ASSERT_GE(pumps, 8);
     for (int k = 1; k <= pumps; ++k) {
       SCOPED_TRACE(k);
       pumps_ = 0;

@@ -1,7 +1,8 @@
 // The force and stress laws of a space truss read and analysed as "Cargar
 // datos" and "Analizar" do it: on one, two and eight threads the laws are
 // the same to the bit, the buckling coefficients are asked of the same bars
-// in the same order, and the warnings file gets the same notices.
+// in the same order, the bar stresses TEnn are the same, and the warnings
+// file gets the same notices.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,7 +21,25 @@ struct Leyes {
   std::vector<float> esfuerzos, tensiones;
   std::vector<std::string> avisos;
   std::vector<std::pair<int, std::string>> pandeo;  // the coefficients asked
+  std::vector<double> TE;                            // the bar stresses TEnn of every state
 };
+
+// The arrays TEnn of the simple cases, one after the other.
+std::vector<double> tensiones_barras() {
+  std::vector<double> v;
+  analysis::PrefijoAnalisis prefix;
+  for (int s = 1; s <= core::TAMMODELO.NumEstadosSimples; ++s) {
+    std::string name(4, ' ');
+    int pos = 0, nf = 0, nc = 0, np = 0, words = 0;
+    std::string type(4, ' ');
+    EXPECT_EQ(core::NOMBRE("TE", s, name), 0);
+    EXPECT_EQ(core::BUSCA(name, pos), 0) << name;
+    EXPECT_EQ(core::TAMANO(name, nf, nc, np, type, words), 0) << name;
+    const double* te = core::DA(pos);
+    v.insert(v.end(), te, te + static_cast<std::size_t>(nf) * nc * np);
+  }
+  return v;
+}
 
 std::vector<float> valores(const results::LeyesEsfuerzos& L) {
   std::vector<float> v;
@@ -62,7 +81,8 @@ class LawThreads : public checks_test::AnalysedModel {
     EXPECT_EQ(core::STATUS, 0);
     results::CalculoLeyesTensiones("Todos");
     EXPECT_EQ(core::STATUS, 0);
-    Leyes l{valores(results::LEYES.LeyEsfs), valores(results::LEYES.LeyTens), warnings(), asked};
+    Leyes l{valores(results::LEYES.LeyEsfs), valores(results::LEYES.LeyTens), warnings(), asked,
+            tensiones_barras()};
     l.avisos.erase(l.avisos.begin(), l.avisos.begin() + static_cast<std::ptrdiff_t>(before));
     return l;
   }
@@ -79,6 +99,7 @@ TEST_F(LawThreads, OneTwoAndEightThreadsGiveTheSameLawsAndNotices) {
   const Leyes one = leyes(1);
   ASSERT_EQ(one.tensiones.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 6 * 21 * 4);
   ASSERT_GT(one.pandeo.size(), 100u);
+  ASSERT_EQ(one.TE.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 6 * 2);
   EXPECT_TRUE(has(one.avisos, "No se pueden calcular los coeficientes de pandeo en el plano 2"));
   for (int threads : {2, 8}) {
     SCOPED_TRACE(threads);
@@ -89,6 +110,8 @@ TEST_F(LawThreads, OneTwoAndEightThreadsGiveTheSameLawsAndNotices) {
     EXPECT_EQ(std::memcmp(other.tensiones.data(), one.tensiones.data(), one.tensiones.size() * sizeof(float)), 0);
     EXPECT_EQ(other.avisos, one.avisos);
     EXPECT_EQ(other.pandeo, one.pandeo);
+    ASSERT_EQ(other.TE.size(), one.TE.size());
+    EXPECT_EQ(std::memcmp(other.TE.data(), one.TE.data(), one.TE.size() * sizeof(double)), 0);
   }
 }
 

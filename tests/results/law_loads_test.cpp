@@ -188,3 +188,30 @@ TEST_F(LawLoadNotices, UnhandledNamesAndUnreadableLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the force laws tell before they share the bars among the threads:
+// for every kind and name, a notice of termino_carga is foreseen exactly
+// when it is given, and a kind without a term exactly when it has none.
+TEST_F(LawLoadNotices, NoticesAreForeseenForEveryKindAndName) {
+  const std::vector<float> zero(kPts, 0.0f);
+  for (int kind = 0; kind <= 8; ++kind)
+    for (const char* name : {"N   ", "Vy  ", "Vz  ", "T   ", "My  ", "Mz  ", "DEDN", "Xx  "}) {
+      SCOPED_TRACE(std::to_string(kind) + " " + name);
+      Load l;
+      l.kind = kind;
+      l.D = {1, 2, 3, 4, 5, 6, 0.5, 0.5, 9, 10, 11, 12};
+      std::vector<float> W(kPts, -99.0f);
+      const std::size_t before = avs().size();
+      const bool has_term = results::termino_carga(kind, l.D, name, kPts, 3, W);
+      EXPECT_EQ(has_term, results::carga_con_termino(kind));
+      const bool noticed = avs().size() > before;
+      EXPECT_EQ(noticed, results::termino_con_aviso(kind, name));
+      if (noticed) {
+        EXPECT_EQ(W, zero);
+      }
+    }
+}
+
+}  // namespace
