@@ -392,7 +392,10 @@ Paso Iteracion::funcion() {
 
 Paso Iteracion::activas() {
   meriql(1);
-  optim3(6);
+  // The gradients are unscaled with the values: the evaluation overwrites
+  // only the rows of the active constraints, and a kept row must come out of
+  // the scaling below as it went in, not scaled once more at every iteration.
+  optim3(7);
   if (s_.VLOG[kInverso]) {
     s_.IFAIL = -2;
     return Paso::Retorno;

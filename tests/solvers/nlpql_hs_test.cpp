@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/state.hpp"
 #include "hs_check.hpp"
@@ -43,3 +46,51 @@ TEST(NlpqlHS, ConjuntoCompletoEnCadaModo) {
 }
 
 }  // namespace
+
+// The gradient of a constraint that is not active is left as it was (the
+// driver's GRAD evaluates only the rows that "ACTI" asks for); when the
+// constraints are scaled, the kept row must stay the scaled gradient and not
+// be scaled again at every iteration.  With linear constraints a kept row is
+// exact, so a run that skips the inactive rows is the run that evaluates them
+// all, iterate for iterate.
+TEST(NlpqlHS, FilaDeRestriccionInactivaConservadaNoSeReescala) {
+  solvers::Problema p;
+  p.n = 2;
+  p.m = 2;
+  p.xl = {-1.0e4, -1.0e4};
+  p.xu = {1.0e4, 1.0e4};
+  // 5000 − x1 − x2 (scaled by 1/√5000) is inactive at the start and binds at
+  // the optimum (2500, 2500); x1 + 100 (scaled by 1/10) never binds.
+  p.valores = [](std::span<const double> x, double& f, std::span<double> c) {
+    f = std::pow(x[0] - 3000, 2) + std::pow(x[1] - 3000, 2);
+    c[0] = 5000 - x[0] - x[1];
+    c[1] = x[0] + 100;
+  };
+  const auto gradientes = [](bool todas) {
+    return [todas](std::span<const double> x, std::span<double> df, const solvers::Jacobiano& dc,
+                   const std::function<bool(int)>& activa) {
+      df[0] = 2 * (x[0] - 3000);
+      df[1] = 2 * (x[1] - 3000);
+      if (todas || activa(1)) dc(1, 1) = -1, dc(1, 2) = -1;
+      if (todas || activa(2)) dc(2, 1) = 1, dc(2, 2) = 0;
+    };
+  };
+  for (int modo : {0, 2}) {
+    solvers::Opciones o;
+    o.modo = modo;
+    p.gradientes = gradientes(true);
+    const solvers::Solucion todas = solvers::nlpql::resuelve_nlpql(p, std::vector<double>{0.0, 0.0}, o);
+    p.gradientes = gradientes(false);
+    const solvers::Solucion activas = solvers::nlpql::resuelve_nlpql(p, std::vector<double>{0.0, 0.0}, o);
+    const std::string donde = "mode " + std::to_string(modo);
+    EXPECT_EQ(todas.codigo, 0) << donde;
+    EXPECT_NEAR(todas.x[0], 2500.0, 1e-6) << donde;
+    EXPECT_NEAR(todas.x[1], 2500.0, 1e-6) << donde;
+    EXPECT_EQ(activas.codigo, todas.codigo) << donde;
+    EXPECT_EQ(activas.iteraciones, todas.iteraciones) << donde;
+    EXPECT_EQ(activas.evaluaciones, todas.evaluaciones) << donde;
+    EXPECT_EQ(activas.x, todas.x) << donde;
+    EXPECT_EQ(activas.f, todas.f) << donde;
+  }
+  core::ESTADO_OPTIM = {};
+}
