@@ -37,6 +37,13 @@ class OptimisationRuns : public shell_test::InstalledExample {
     data.replace(k, from.size(), to);
     std::ofstream(dir_ / "Datos" / example_, std::ios::binary) << data;
   }
+  // The example's method options taken out, so that the run takes the
+  // defaults (no scaling of the start, the default move limits).
+  void default_options() {
+    replace(">PROGRAMACION MATEMATICA\nACC = 1.0E-6\nCOOS = NO\n>CONTROL DE LA OPTIMIZACION\nESCV = SI\n"
+            "TIPL = VMAX\nMAXISU = 100\n",
+            "");
+  }
   std::string output(const std::string& name) const { return read_file(dir_ / "Resultados" / name); }
   // The boxes of the transcript.
   std::vector<std::string> boxes() const {
@@ -52,6 +59,7 @@ class OptimisationRuns : public shell_test::InstalledExample {
 // the start evaluated by the preparation of "Automático": its constraints
 // are those that "Opt. Variables continuas" lists, not zeros.
 TEST_F(OptimisationRuns, AutomaticWithoutStressRatioListsTheStartAsEvaluated) {
+  default_options();
   replace("NITSR0 = 5", "NITSR0 = 0");
   for (const int command : {40118, 40042}) {
     ASSERT_EQ(run("menu " + std::to_string(command) + "\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
@@ -110,6 +118,7 @@ constexpr std::string_view kParada = " * ATENCION * Proceso interrumpido por el 
 // last design the run accepted (the last one listed in the evolution
 // file), and both files then say where the run was stopped.
 TEST_F(OptimisationRuns, AStoppedAutomaticRunListsItsLastAcceptedDesignAndTheStop) {
+  default_options();
   ASSERT_EQ(run("menu 40118\ndurante tras \"Iter:    3\" menu 4001\nmenu 40124\n"), 0)
       << read_file(dir_ / "errores.txt");
   EXPECT_EQ(boxes(), (std::vector<std::string>{"Caja: [Atenci\xC3\xB3n] (exclamation) Proceso interrumpido  "}));
