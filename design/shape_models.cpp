@@ -15,6 +15,7 @@
 #include "design/bsplines.hpp"
 #include "design/design_state.hpp"
 #include "design/mesh_file.hpp"
+#include "design/mesh_replacement.hpp"
 #include "design/reader_support.hpp"
 #include "design/shape_builtin.hpp"
 #include "design/shape_drawing.hpp"
@@ -68,14 +69,15 @@ void sin_coordenadas(std::span<const std::int32_t> TPD) {
 bool opcion(char c, std::string_view values) { return values.find(c) != std::string_view::npos; }
 
 // The mesh of the model loaded, to hold the generated one against: its
-// counts and the node columns of INFE.
+// counts and, when asked, the node columns of INFE.
 struct MallaModelo {
   int nudos = 0, elementos = 0;
   std::vector<std::int32_t> nodos;
 };
 
-MallaModelo malla_modelo() {
+MallaModelo malla_modelo(bool con_nodos) {
   MallaModelo m{core::TAMMODELO.NumNudos, core::TAMMODELO.NumElementos, {}};
+  if (!con_nodos) return m;
   model::GuardaPrefijo prefix;
   int flag = 0;
   Arreglo a;
@@ -87,19 +89,41 @@ MallaModelo malla_modelo() {
   return m;
 }
 
-// The analysis model keeps the elements, restraints and loads of the data
-// file: a generated mesh of other nodes or elements would be analysed with
-// them.  true when the two meshes agree (or no model was loaded).
-bool misma_malla(const MallaModelo& antes) {
+// Whether the generated mesh is the model's (or no model was loaded): the
+// same elements on the same nodes at the first generation; later designs
+// keep the nodes and elements, while the generator may split a cell along
+// its other diagonal, which the analysis model does not follow.
+bool misma_malla(const MallaModelo& antes, bool con_nodos) {
   if (antes.nudos == 0) return true;
-  const MallaModelo ahora = malla_modelo();
-  if (ahora.nudos == antes.nudos && ahora.elementos == antes.elementos && ahora.nodos == antes.nodos) return true;
+  const MallaModelo ahora = malla_modelo(con_nodos);
+  return ahora.nudos == antes.nudos && ahora.elementos == antes.elementos && ahora.nodos == antes.nodos;
+}
+
+// A later design whose mesh is not the model's: the analysis model keeps
+// the elements, restraints and loads of the first one.
+void malla_cambiada(const MallaModelo& antes) {
+  const MallaModelo ahora = malla_modelo(false);
   error({" **ERROR**"});
   error({"   La malla generada no coincide con la del modelo"});
   error({"   Nudos del modelo ", antes.nudos, " generados ", ahora.nudos});
   error({"   Elementos del modelo ", antes.elementos, " generados ", ahora.elementos});
   core::ErrorIrrecuperable("DF_ACTUA");
-  return false;
+}
+
+// After the generated mesh replaced the data file's: the program's model,
+// the node types and the equation numbering made again from the new
+// analysis data, as the load made them.
+void modelo_sobre_malla() {
+  const core::TamModelo& t = core::TAMMODELO;
+  resultado("(/1X,A,I6,A,I6,A/)", {"La malla generada, de", t.NumNudos, " nudos y", t.NumElementos,
+                                   " elementos, sustituye a la del archivo de datos"});
+  core::ORDENES.LecturaPendiente = 0;
+  core::call_hook(core::HOOKS.LECDAT, 0);
+  if (core::STATUS != 0) return;
+  core::ORDENES.AnalisisPedido = 1;
+  core::call_hook(core::HOOKS.ULVOAN, 0);
+  if (core::STATUS != 0) return;
+  core::call_hook(core::HOOKS.UlvoEscDatos);
 }
 
 }  // namespace
@@ -141,12 +165,17 @@ void DF_ACTUA() {
   if (fallo()) return;
   MGENFICH();
   if (fallo()) return;
-  // The mesh's topology does not change with the design: the first
-  // generation is held against the model of the data file.
-  MallaModelo antes;
-  if (!MODELO_FORMA.ModeloCreado) antes = malla_modelo();
+  // The first generation that differs from the data file's mesh replaces
+  // it; every later one must keep its nodes and elements.
+  const bool primera = !MODELO_FORMA.ModeloCreado;
+  const MallaModelo antes = malla_modelo(primera);
   if (model::GENMALLA() != 0 || fallo()) return;
-  if (!MODELO_FORMA.ModeloCreado && !misma_malla(antes)) return;
+  if (!misma_malla(antes, primera)) {
+    if (!primera) return malla_cambiada(antes);
+    if (SustituyeMalla() != 0 || fallo()) return;
+    modelo_sobre_malla();
+    if (fallo()) return;
+  }
   MODELO_FORMA.ModeloCreado = true;
 }
 

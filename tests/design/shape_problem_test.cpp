@@ -106,22 +106,37 @@ TEST_F(ShapeProblem, TwoShapeProblemsInOneRunBothMesh) {
   EXPECT_EQ(core::TAMMODELO.NumNudos, 175);
 }
 
-TEST_F(ShapeProblem, AModelWhoseMeshIsNotTheGeneratedOneIsRefused) {
-  // The data file without its last element: the generator gives 288.
+TEST_F(ShapeProblem, AModelWhoseMeshIsNotTheGeneratedOneTakesTheGeneratedMesh) {
+  // The data file without its last element: the generator gives 288, which
+  // become the elements of the analysis model.
   std::vector<std::string> lines = example("forma_m1.dvt");
   const auto last = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("288 ", 0) == 0; });
   ASSERT_NE(last, lines.end());
   lines.erase(last);
   carga(lines);
   ASSERT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_EQ(core::TAMMODELO.NumElementos, 287);
+  core::PONPREF("Vort", "ane ");
+  design::IntOA();
+  EXPECT_EQ(core::STATUS, 0) << testing::PrintToString(errors());
+  EXPECT_TRUE(design::MODELO_FORMA.ModeloCreado);
+  EXPECT_EQ(core::TAMMODELO.NumElementos, 288);
+  core::PONPREF("Ulvo", "90  ");
+  EXPECT_EQ(shape("IE01").nf, 288);
+  EXPECT_EQ(shape("COOR").nf, 175);
+}
+
+TEST_F(ShapeProblem, ALaterDesignWhoseMeshHasOtherNodesStops) {
+  // The analysis model keeps the nodes of the first generation: a later one
+  // that gave another count would be analysed on the wrong nodes.
+  carga_forma();
+  core::TAMMODELO.NumNudos = 174;
   core::PONPREF("Vort", "ane ");
   design::IntOA();
   EXPECT_EQ(core::STATUS, 1);
   EXPECT_TRUE(has(errors(), "La malla generada no coincide con la del modelo")) << testing::PrintToString(errors());
-  EXPECT_TRUE(has(errors(), "Elementos del modelo          287  generados          288"))
-      << testing::PrintToString(errors());
+  EXPECT_TRUE(has(errors(), "Nudos del modelo          174  generados          175"));
   EXPECT_TRUE(has(errors(), "Detectado en: DF_ACTUA"));
-  EXPECT_FALSE(design::MODELO_FORMA.ModeloCreado);
 }
 
 }  // namespace

@@ -92,8 +92,9 @@ const Hostile kHostiles[] = {
      "VA10: la magnitud e (variable 2) ha de ser positiva"},
     {"FootingNegativeHeightBounds", "zapata_cim2.dvt", "3 T1 0.30  0.60 1.50", "3 T1 -1.50  -0.60 -0.30", false,
      "CIM2: la magnitud t1 (variable 3) ha de ser positiva"},
-    // The shape model m4 generates 200 nodes where the model has 175: the
-    // load stops at the generation, the steps after it never run.
+    // The plate of model m1 under model m4: the generated mesh would replace
+    // the file's, but m4 has its notch where the file holds the base, so the
+    // load stops at the generation and the steps after it never run.
     {"ShapeMeshOtherThanTheModels", "../tests/shell/datos/forma_m4.dvt", "*FIN", "*FIN", false,
      "Detectado en: DF_ACTUA"},
     {"FootingNegativeTotalHeights", "zapata_cim2.dvt", "HMAX 3.0   HMIN 0.5", "HMAX -3.0   HMIN -0.5", false,
