@@ -3,7 +3,7 @@
 // and status bar, and "Finalizar proceso actual" (4001) during the run
 // stops it with the strip closed; the joint-cost objective of a tower and
 // its foundations ends a run with its refusal; and the stepped footing of
-// the examples reaches its least cost by each solver.
+// the examples reaches its least cost by the methods that can reach it.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -82,33 +82,72 @@ TEST_F(ContinuousExample, TheJointCostOfATowerAndItsFoundationsIsRefusedAtItsFir
 
 namespace {
 
-// The stepped footing of the examples optimised by the direct method with
-// each solver: both reach the same least cost with every constraint met.
+// The stepped footing of the examples optimised by each method under the
+// option lines a user adds: the direct method by either solver and the
+// primal approximations "SLA" without move limits reach the same least cost
+// with every constraint met; the methods that do not reach it end with the
+// failure of their sub-problem, never with a report of the variables' own
+// services (a built-in problem's variables have no link to a property or a
+// coordinate).
 class FootingExample : public shell_test::InstalledExample {
  protected:
   FootingExample() : InstalledExample("zapata_cim2.dvt") {}
-};
 
-TEST_F(FootingExample, TheDirectMethodReachesTheLeastCostByEachSolver) {
-  for (const char* algo : {"NLPQ", "VF13"}) {
+  // The example with the option lines before its end, run by 40042.
+  void optimise(const std::string& options) {
     std::string data = read_file(examples() / example_);
     const std::size_t end = data.rfind("*FIN");
     ASSERT_NE(end, std::string::npos);
-    data.insert(end, std::string(">PROGRAMACION MATEMATICA\nALGO = ") + algo + "\n");
+    data.insert(end, options);
     std::ofstream(dir_ / "Datos" / example_, std::ios::binary) << data;
     ASSERT_EQ(run("menu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
-    for (const std::string& line : transcript()) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << algo << ": " << line;
-    EXPECT_EQ(read_file(dir_ / "Resultados" / "ZAPATA.err"), "") << algo;
-    // The last design of the evolution file: its cost and its constraints.
+  }
+};
+
+constexpr std::string_view kDiap = ">METODO DE OPTIMIZACION\nMETODO = DIAP\n";
+constexpr std::string_view kDuap = ">METODO DE OPTIMIZACION\nMETODO = DUAP\n";
+constexpr std::string_view kSinLimites = ">CONTROL DE LA OPTIMIZACION\nAPRO = SLA\nLIMOV = NO\n";
+
+struct FootingMethod {
+  const char* name;
+  std::string options;
+  bool optimum;  // reaches the least cost; otherwise ends at its sub-problem's failure
+};
+
+TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
+  const std::string nlpq = ">PROGRAMACION MATEMATICA\nALGO = NLPQ\n", vf13 = ">PROGRAMACION MATEMATICA\nALGO = VF13\n";
+  const FootingMethod methods[] = {
+      {"DIEX NLPQL", nlpq, true},
+      {"DIEX VF13", vf13, true},
+      {"DIAP SLA NLPQL", std::string(kDiap) + nlpq + std::string(kSinLimites), true},
+      {"DIAP SLA VF13", std::string(kDiap) + vf13 + std::string(kSinLimites), true},
+      {"DIAP SHA NLPQL", std::string(kDiap), false},
+      {"DUAP MMA VF13", std::string(kDuap) + vf13 + ">CONTROL DE LA OPTIMIZACION\nAPRO = MMA\n", false},
+  };
+  for (const FootingMethod& m : methods) {
+    SCOPED_TRACE(m.name);
+    optimise(m.options + "\n");
+    const std::string errors = read_file(dir_ / "Resultados" / "ZAPATA.err");
     const std::vector<std::string> evd = lines_of(read_file(dir_ / "Resultados" / "ZAPATA.evd"));
+    if (!m.optimum) {
+      // The run gets to its first sub-problem and ends there, with the
+      // program going on to its next command.
+      EXPECT_GE(find_line(evd, " Subproblema    1"), 0);
+      for (const char* service : {"INF_VARS", "LIMVAR", "MESCV"})
+        EXPECT_EQ(errors.find(service), std::string::npos) << errors;
+      continue;
+    }
+    for (const std::string& line : transcript()) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << line;
+    EXPECT_EQ(errors, "");
+    // The last design of the evolution file: its cost and its constraints.
     double cost = 0.0, worst = 1.0e30;
     int last = -1;
     for (int k = 0; k < static_cast<int>(evd.size()); ++k)
       if (evd[static_cast<std::size_t>(k)].rfind(" Funcion Objetivo:", 0) == 0) last = k;
-    ASSERT_GE(last, 0) << algo;
+    ASSERT_GE(last, 0);
     cost = std::stod(evd[static_cast<std::size_t>(last)].substr(18));
     const int block = find_line(evd, " Restricciones:", last);
-    ASSERT_GT(block, last) << algo;
+    ASSERT_GT(block, last);
     int values = 0;
     for (std::size_t k = static_cast<std::size_t>(block) + 2; k < evd.size() && !evd[k].empty(); ++k) {
       std::istringstream in(evd[k]);
@@ -116,9 +155,9 @@ TEST_F(FootingExample, TheDirectMethodReachesTheLeastCostByEachSolver) {
       double g = 0.0;
       while (in >> n >> g) worst = std::min(worst, g), ++values;
     }
-    EXPECT_EQ(values, 31) << algo;
-    EXPECT_NEAR(cost, 610.26, 0.5) << algo;
-    EXPECT_GE(worst, -1.0e-3) << algo;
+    EXPECT_EQ(values, 31);
+    EXPECT_NEAR(cost, 610.26, 0.5);
+    EXPECT_GE(worst, -1.0e-3);
   }
 }
 
