@@ -100,18 +100,25 @@ class FootingExample : public shell_test::InstalledExample {
     ASSERT_NE(end, std::string::npos);
     data.insert(end, options);
     std::ofstream(dir_ / "Datos" / example_, std::ios::binary) << data;
+    std::filesystem::remove_all(dir_ / "Resultados");  // each run's files on their own
     ASSERT_EQ(run("menu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
   }
 };
 
-constexpr std::string_view kDiap = ">METODO DE OPTIMIZACION\nMETODO = DIAP\n";
-constexpr std::string_view kDuap = ">METODO DE OPTIMIZACION\nMETODO = DUAP\n";
-constexpr std::string_view kSinLimites = ">CONTROL DE LA OPTIMIZACION\nAPRO = SLA\nLIMOV = NO\n";
+const std::string kDiap = ">METODO DE OPTIMIZACION\nMETODO = DIAP\n";
+const std::string kDuap = ">METODO DE OPTIMIZACION\nMETODO = DUAP\n";
+const std::string kEscalado = ">CONTROL DE LA OPTIMIZACION\nESCV = SI\n";
+const std::string kSinLimites = ">CONTROL DE LA OPTIMIZACION\nAPRO = SLA\nLIMOV = NO\n";
+
+// The notice of a design scaling asked on a built-in problem.
+const std::string kSinEscalado =
+    "Caja: [Atención] (exclamation) Escalado de Diseño: el problema no tiene propiedades de diseño";
 
 struct FootingMethod {
   const char* name;
   std::string options;
   bool optimum;  // reaches the least cost; otherwise ends at its sub-problem's failure
+  bool scaling = false;  // asks for design scaling, which a built-in problem answers with its notice
 };
 
 TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
@@ -119,16 +126,22 @@ TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
   const FootingMethod methods[] = {
       {"DIEX NLPQL", nlpq, true},
       {"DIEX VF13", vf13, true},
-      {"DIAP SLA NLPQL", std::string(kDiap) + nlpq + std::string(kSinLimites), true},
-      {"DIAP SLA VF13", std::string(kDiap) + vf13 + std::string(kSinLimites), true},
-      {"DIAP SHA NLPQL", std::string(kDiap), false},
-      {"DUAP MMA VF13", std::string(kDuap) + vf13 + ">CONTROL DE LA OPTIMIZACION\nAPRO = MMA\n", false},
+      {"DIAP SLA NLPQL", kDiap + nlpq + kSinLimites, true},
+      {"DIAP SLA VF13", kDiap + vf13 + kSinLimites, true},
+      {"DIAP SHA NLPQL", kDiap, false},
+      {"DUAP MMA VF13", kDuap + vf13 + ">CONTROL DE LA OPTIMIZACION\nAPRO = MMA\n", false},
+      {"DIEX NLPQL ESCV", nlpq + kEscalado, true, true},
+      {"DIAP SLA ESCV", kDiap + kSinLimites + "ESCV = SI\n", true, true},
+      {"DIAP SHA ESCV", kDiap + kEscalado, false, true},
   };
   for (const FootingMethod& m : methods) {
     SCOPED_TRACE(m.name);
     optimise(m.options + "\n");
     const std::string errors = read_file(dir_ / "Resultados" / "ZAPATA.err");
     const std::vector<std::string> evd = lines_of(read_file(dir_ / "Resultados" / "ZAPATA.evd"));
+    if (m.scaling) {
+      EXPECT_GE(find_line(transcript(), kSinEscalado), 0);
+    }
     if (!m.optimum) {
       // The run gets to its first sub-problem and ends there, with the
       // program going on to its next command.
@@ -137,7 +150,16 @@ TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
         EXPECT_EQ(errors.find(service), std::string::npos) << errors;
       continue;
     }
-    for (const std::string& line : transcript()) EXPECT_NE(line.rfind("Caja: ", 0), 0u) << line;
+    int notices = 0;
+    for (const std::string& line : transcript()) {
+      if (line.rfind("Caja: ", 0) != 0) continue;
+      EXPECT_TRUE(m.scaling) << line;
+      EXPECT_EQ(line.rfind(kSinEscalado, 0), 0u) << line;
+      ++notices;
+    }
+    if (m.scaling) {
+      EXPECT_GE(notices, 1);
+    }
     EXPECT_EQ(errors, "");
     // The last design of the evolution file: its cost and its constraints.
     double cost = 0.0, worst = 1.0e30;
