@@ -93,9 +93,10 @@ class FootingExample : public shell_test::InstalledExample {
  protected:
   FootingExample() : InstalledExample("zapata_cim2.dvt") {}
 
-  // The example with the option lines before its end, run by 40042.
-  void optimise(const std::string& options) {
-    std::string data = read_file(examples() / example_);
+  // The example (or the data given) with the option lines before its end,
+  // run by 40042.
+  void optimise(const std::string& options, std::string data = {}) {
+    if (data.empty()) data = read_file(examples() / example_);
     const std::size_t end = data.rfind("*FIN");
     ASSERT_NE(end, std::string::npos);
     data.insert(end, options);
@@ -180,6 +181,41 @@ TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
     EXPECT_EQ(values, 31);
     EXPECT_NEAR(cost, 610.26, 0.5);
     EXPECT_GE(worst, -1.0e-3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The footing under the small tower moments of its first data (d/t cannot
+// reach 5 within HMIN, so that no design meets every constraint): the
+// direct method ends with its solver's failure in a box by either solver,
+// NLPQL after its restarts and VF13 at its inconsistent constraints.
+TEST_F(FootingExample, TheDirectMethodTellsTheFailureOfEachSolverWhenNoDesignIsFeasible) {
+  std::string data = read_file(examples() / example_);
+  for (const auto& [from, to] : {std::pair{"-20000.0  0.0     24000.0", "-20000.0  0.0     1500.0"},
+                                 std::pair{"10000.0  24000.0", "10000.0  1500.0"}}) {
+    const std::size_t k = data.find(from);
+    ASSERT_NE(k, std::string::npos) << from;
+    data.replace(k, std::string_view(from).size(), to);
+  }
+  const struct {
+    const char* algo;
+    const char* box;
+    const char* record;  // in the errors file, Latin-1
+  } solvers[] = {
+      {"NLPQ", "Caja: [Vortane] (exclamation, si/no)   Realizado el número máximo de iteraciones",
+       "    Realizado el n\xFAmero m\xE1ximo de iteraciones"},
+      {"VF13", "Caja: [Atención] (exclamation) **ERROR** En alg. de optimizacion VF13",
+       " Error *           5 * en algoritmo de optimizacion VF13"},
+  };
+  for (const auto& s : solvers) {
+    SCOPED_TRACE(s.algo);
+    optimise(std::string(">PROGRAMACION MATEMATICA\nALGO = ") + s.algo + "\n", data);
+    EXPECT_GE(find_line(transcript(), s.box), 0);
+    EXPECT_NE(read_file(dir_ / "Resultados" / "ZAPATA.err").find(s.record), std::string::npos)
+        << read_file(dir_ / "Resultados" / "ZAPATA.err");
   }
 }
 
