@@ -83,8 +83,9 @@ TEST_F(ContinuousExample, TheJointCostOfATowerAndItsFoundationsIsRefusedAtItsFir
 namespace {
 
 // The stepped footing of the examples optimised by each method under the
-// option lines a user adds: the direct method by either solver and the
-// primal approximations "SLA" without move limits reach the same least cost
+// option lines it ships and those a user adds: the direct method by either
+// solver and the primal approximations "SLA" without move limits (the
+// example's own approximation lines) reach the same least cost
 // with every constraint met; the methods that do not reach it end with the
 // failure of their sub-problem, never with a report of the variables' own
 // services (a built-in problem's variables have no link to a property or a
@@ -93,10 +94,16 @@ class FootingExample : public shell_test::InstalledExample {
  protected:
   FootingExample() : InstalledExample("zapata_cim2.dvt") {}
 
-  // The example (or the data given) with the option lines before its end,
+  // The example (or the data given) with its approximation lines
+  // replaced by others (when given) and the option lines before its end,
   // run by 40042.
-  void optimise(const std::string& options, std::string data = {}) {
+  void optimise(const std::string& options, const std::string& approximation = {}, std::string data = {}) {
     if (data.empty()) data = read_file(examples() / example_);
+    if (!approximation.empty()) {
+      const std::size_t k = data.find(kAproximacion);
+      ASSERT_NE(k, std::string::npos);
+      data.replace(k, kAproximacion.size(), approximation);
+    }
     const std::size_t end = data.rfind("*FIN");
     ASSERT_NE(end, std::string::npos);
     data.insert(end, options);
@@ -104,12 +111,14 @@ class FootingExample : public shell_test::InstalledExample {
     std::filesystem::remove_all(dir_ / "Resultados");  // each run's files on their own
     ASSERT_EQ(run("menu 40042\nmenu 40124\n"), 0) << read_file(dir_ / "errores.txt");
   }
+
+  // The approximation lines the example ships, which the direct method
+  // does not read.
+  static constexpr std::string_view kAproximacion = "APRO = SLA\nLIMOV = NO\n";
 };
 
 const std::string kDiap = ">METODO DE OPTIMIZACION\nMETODO = DIAP\n";
 const std::string kDuap = ">METODO DE OPTIMIZACION\nMETODO = DUAP\n";
-const std::string kEscalado = ">CONTROL DE LA OPTIMIZACION\nESCV = SI\n";
-const std::string kSinLimites = ">CONTROL DE LA OPTIMIZACION\nAPRO = SLA\nLIMOV = NO\n";
 
 // The notice of a design scaling asked on a built-in problem.
 const std::string kSinEscalado =
@@ -117,27 +126,29 @@ const std::string kSinEscalado =
 
 struct FootingMethod {
   const char* name;
-  std::string options;
-  bool optimum;  // reaches the least cost; otherwise ends at its sub-problem's failure
-  bool scaling = false;  // asks for design scaling, which a built-in problem answers with its notice
+  std::string options;        // added at the end
+  std::string approximation;  // in place of the shipped approximation lines, when not empty
+  bool optimum;               // reaches the least cost; otherwise ends at its sub-problem's failure
+  bool scaling = false;       // asks for design scaling, which a built-in problem answers with its notice
 };
 
 TEST_F(FootingExample, EachMethodReachesTheLeastCostOrEndsAtItsOwnFailure) {
   const std::string nlpq = ">PROGRAMACION MATEMATICA\nALGO = NLPQ\n", vf13 = ">PROGRAMACION MATEMATICA\nALGO = VF13\n";
+  const std::string escalado = std::string(kAproximacion) + "ESCV = SI\n";
   const FootingMethod methods[] = {
-      {"DIEX NLPQL", nlpq, true},
-      {"DIEX VF13", vf13, true},
-      {"DIAP SLA NLPQL", kDiap + nlpq + kSinLimites, true},
-      {"DIAP SLA VF13", kDiap + vf13 + kSinLimites, true},
-      {"DIAP SHA NLPQL", kDiap, false},
-      {"DUAP MMA VF13", kDuap + vf13 + ">CONTROL DE LA OPTIMIZACION\nAPRO = MMA\n", false},
-      {"DIEX NLPQL ESCV", nlpq + kEscalado, true, true},
-      {"DIAP SLA ESCV", kDiap + kSinLimites + "ESCV = SI\n", true, true},
-      {"DIAP SHA ESCV", kDiap + kEscalado, false, true},
+      {"DIEX NLPQL", nlpq, "", true},
+      {"DIEX VF13", vf13, "", true},
+      {"DIAP SLA NLPQL", kDiap + nlpq, "", true},
+      {"DIAP SLA VF13", kDiap + vf13, "", true},
+      {"DIAP SHA NLPQL", kDiap, "APRO = SHA\nLIMOV = SI\n", false},
+      {"DUAP MMA VF13", kDuap + vf13, "APRO = MMA\nLIMOV = SI\n", false},
+      {"DIEX NLPQL ESCV", nlpq, escalado, true, true},
+      {"DIAP SLA ESCV", kDiap, escalado, true, true},
+      {"DIAP SHA ESCV", kDiap, "APRO = SHA\nLIMOV = SI\nESCV = SI\n", false, true},
   };
   for (const FootingMethod& m : methods) {
     SCOPED_TRACE(m.name);
-    optimise(m.options + "\n");
+    optimise(m.options + "\n", m.approximation);
     const std::string errors = read_file(dir_ / "Resultados" / "ZAPATA.err");
     const std::vector<std::string> evd = lines_of(read_file(dir_ / "Resultados" / "ZAPATA.evd"));
     if (m.scaling) {
@@ -212,7 +223,7 @@ TEST_F(FootingExample, TheDirectMethodTellsTheFailureOfEachSolverWhenNoDesignIsF
   };
   for (const auto& s : solvers) {
     SCOPED_TRACE(s.algo);
-    optimise(std::string(">PROGRAMACION MATEMATICA\nALGO = ") + s.algo + "\n", data);
+    optimise(std::string(">PROGRAMACION MATEMATICA\nALGO = ") + s.algo + "\n", {}, data);
     EXPECT_GE(find_line(transcript(), s.box), 0);
     EXPECT_NE(read_file(dir_ / "Resultados" / "ZAPATA.err").find(s.record), std::string::npos)
         << read_file(dir_ / "Resultados" / "ZAPATA.err");
