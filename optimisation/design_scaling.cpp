@@ -6,6 +6,7 @@
 
 #include "core/notices.hpp"
 #include "core/number_text.hpp"
+#include "input/problem_control.hpp"
 #include "optimisation/evaluation.hpp"
 #include "optimisation/functions.hpp"
 #include "optimisation/pool_access.hpp"
@@ -57,6 +58,15 @@ void M_ESCD(int evaluate_first, int& code) {
     ~Restaura() { s.Iteracion = v; }
   } restore{state, saved};
 
+  // The scaling multiplies the variables of the element properties by the
+  // structure's constraint ratios (stresses, slenderness, displacements):
+  // a built-in problem has neither, so its design is left as it is and the
+  // user is told why the asked scaling is not made.
+  if (core::padded(input::ParamsCP.IDPU, 4) != "TOEF") {
+    core::AVISOS_T("ATENCION", "Escalado de Diseño: el problema no tiene propiedades de diseño"_l1);
+    code = 0;
+    return;
+  }
   if (evaluate_first != 0) {
     M_FUNCS(0);
     if (core::STATUS != 0) return;

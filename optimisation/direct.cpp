@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/array_helpers.hpp"
+#include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "graphs/function_windows.hpp"
 #include "optimisation/design_scaling.hpp"
@@ -79,6 +80,7 @@ class Directo {
   Paso bucle();
   Paso convergencia();
   Paso reinicio_por_fallo(int code);
+  Paso fallo(int code);
   void fin();
 
   std::string algo_, escalv_;
@@ -197,9 +199,9 @@ Directo::Paso Directo::bucle() {
     } else if ((vf13 && inf == 2) || (!vf13 && ((c >= 1 && c <= 7) || (c >= 11 && c <= 17)))) {
       st.DisenoCambiado = 1;
       if (mode_ > 10) return reinicio_por_fallo(vf13 ? inf : c);
-      return Paso::Fin;
+      return fallo(vf13 ? inf : c);
     } else {
-      return Paso::Fin;
+      return fallo(vf13 ? inf : c);
     }
   }
 }
@@ -262,6 +264,16 @@ Directo::Paso Directo::reinicio_por_fallo(int code) {
   registro("    Realizado el número máximo de iteraciones"_l1);
   const std::string a("  Realizado el número máximo de iteraciones"_l1), b("  ¿Finalizar Si / No ?"_l1);
   if (pregunta(a, b, static_cast<int>(std::max(a.size(), b.size())))) return cierra(), Paso::Sale;
+  return Paso::Fin;
+}
+
+// A solver that ends without converging and without a restart leaves a
+// design that is no optimum: the user is told which solver failed and its
+// code, as the approximate sub-problems tell it.
+Directo::Paso Directo::fallo(int code) {
+  registro(" **ERROR**");
+  registro(" Error *", code, "* en algoritmo de", " optimizacion " + algo_);
+  core::AVISOS_T("ATENCION", "**ERROR** En alg. de optimizacion " + algo_);
   return Paso::Fin;
 }
 

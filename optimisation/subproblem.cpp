@@ -280,12 +280,21 @@ void SUBPRO(const DatosCiclo& d) {
       labels.push_back(j >= 1 && static_cast<std::size_t>(j) <= txvd.size() ? design::lee_texto(txvd.pos, 8, j)
                                                                              : std::string(8, ' '));
     }
+  // A design variable with no link (link kind 0 in the first column of
+  // I_VDIS: the variables of a built-in problem, which size the problem's
+  // own model) takes the rule of the property variables; the link service
+  // answers only for linked ones.
+  std::span<std::int32_t> IVDIS;
+  if (!vista("I_VDIS", IVDIS)) return falla();
+  const std::size_t nvd = IVDIS.size() / 4;
   bool kinds_ok = true;
   const auto kind = [&](int i) {
+    const int j = INDV[at(i)];
+    if (j >= 1 && at(j) <= nvd && IVDIS[at(j - 1)] == 0) return std::string("VPRO");
     int ires = 0;
     double dres = 0.0;
     std::string c;
-    if (design::INF_VARS(INDV[at(i)], "TIPV", ires, dres, c) != 0) kinds_ok = false;
+    if (design::INF_VARS(j, "TIPV", ires, dres, c) != 0) kinds_ok = false;
     return c;
   };
   if (!LIMVAR(d.limites, core::ESTADO_OPTIM.ITERSUB, XO.first(n), XLV.first(n), XUV.first(n), XUMI.first(n),
