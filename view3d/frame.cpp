@@ -11,6 +11,7 @@
 #include "platform/gl_context.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/drawing_model.hpp"
+#include "view3d/members.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
@@ -139,7 +140,7 @@ void VtM_pintar(int clear_mode, int list, int finish) {
     const AtribDibujo& a = ATRIB_DIBUJO;
     const Interaccion& in = INTERACCION;
     glEnable(GL_SCISSOR_TEST);
-    glCallList(kListaModelo);
+    LlamaListaModelo();
     const std::pair<unsigned, bool> layers[] = {
         {kListaEjes, a.EjesModelo != 0},
         {kListaNumerosNudos, a.NumerarNudos != 0 || in.NombresNudos != 0},

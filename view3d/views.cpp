@@ -227,6 +227,7 @@ void VISTASMODEL() {
   // The supports are drawn with the transparency the model list sets.
   PreparaGlifosApoyos(tamano_apoyos(), in.Transparencia != 0 ? 0.8f : PROYECCION.Alfa);
 
+  EmpiezaListaModelo();
   glNewList(kListaModelo, GL_COMPILE);
   EstadoGL("Activar");
   if (!core::same_text(input::ParamsCP.IDPU, "TOEF")) {
