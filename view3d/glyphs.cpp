@@ -260,6 +260,30 @@ struct LoteApoyos {
 };
 LoteApoyos lote;
 
+// A primitive of a body as independent triangles or lines over its own
+// vertices: a fan as the triangles round its first vertex, a strip of quads
+// as two triangles a quad on the diagonal from its first vertex, each with
+// the vertex that colours the quad in flat shading last; a strip of lines
+// as its segments.
+std::pair<GLenum, std::vector<GLuint>> piezas(const PrimitivaCuerpo& p) {
+  const auto n = static_cast<GLuint>(p.cuenta);
+  std::vector<GLuint> out;
+  switch (p.modo) {
+    case GL_TRIANGLE_FAN:
+      for (GLuint i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+      return {GL_TRIANGLES, out};
+    case GL_QUAD_STRIP:
+      for (GLuint i = 0; i + 3 < n; i += 2) out.insert(out.end(), {i, i + 1, i + 3, i + 2, i, i + 3});
+      return {GL_TRIANGLES, out};
+    case GL_LINE_STRIP:
+      for (GLuint i = 0; i + 1 < n; ++i) out.insert(out.end(), {i, i + 1});
+      return {GL_LINES, out};
+    default:
+      for (GLuint i = 0; i < n; ++i) out.push_back(i);
+      return {p.modo, out};
+  }
+}
+
 // Draws the copies of a body at the nodes, one primitive of the body over
 // all the nodes at a time, in runs of nodes held in one array.
 void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes) {
@@ -267,22 +291,20 @@ void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes) {
   const std::size_t n = nodes.size() / 3;
   if (n == 0 || body.primitivas.empty()) return;
   std::vector<VerticeNormal> copies;
-  std::vector<GLint> first;
-  std::vector<GLsizei> count;
+  std::vector<GLuint> index;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   for (const PrimitivaCuerpo& p : body.primitivas) {
     glColor4fv(p.rgba.data());
     const auto size = static_cast<std::size_t>(p.cuenta);
+    const auto [mode, local] = piezas(p);
     for (std::size_t from = 0; from < n; from += kTramo) {
       const std::size_t m = std::min(kTramo, n - from);
       copies.resize(m * size);
-      first.resize(m);
-      count.assign(m, p.cuenta);
+      index.resize(m * local.size());
       for (std::size_t k = 0; k < m; ++k) {
         const float* at = &nodes[3 * (from + k)];
-        first[k] = static_cast<GLint>(k * size);
         for (std::size_t v = 0; v < size; ++v) {
           VerticeNormal c = body.vertices[static_cast<std::size_t>(p.primero) + v];
           c[0] += at[0];
@@ -290,10 +312,12 @@ void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes) {
           c[2] += at[2];
           copies[k * size + v] = c;
         }
+        const auto base = static_cast<GLuint>(k * size);
+        for (std::size_t i = 0; i < local.size(); ++i) index[k * local.size() + i] = base + local[i];
       }
       glVertexPointer(3, GL_FLOAT, sizeof(VerticeNormal), copies.data());
       glNormalPointer(GL_FLOAT, sizeof(VerticeNormal), copies.data()->data() + 3);
-      glMultiDrawArrays(p.modo, first.data(), count.data(), static_cast<GLsizei>(m));
+      glDrawElements(mode, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT, index.data());
     }
   }
   glPopClientAttrib();
