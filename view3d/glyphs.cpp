@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@
 #include "view3d/quadric.hpp"
 #include "view3d/tessellation.hpp"
 #include "view3d/view_state.hpp"
-#include "view3d/views.hpp"
+#include "view3d/list_chain.hpp"
 
 namespace view3d {
 
@@ -370,21 +370,6 @@ void EmpiezaLoteApoyos() {
 
 namespace {
 
-// The model list in pieces: the supports of a run of points are drawn from
-// their arrays between the list that comes before them and the one that
-// follows, outside any list (compiling their copies would hold every
-// vertex of every support).  One chain for each group of contexts that
-// share their lists.
-struct TramoModelo {
-  std::array<CuerpoTeselado, 5> cuerpos;
-  Apoyos apoyos;
-  GLuint sigue = 0;  // the list that follows the supports
-};
-std::map<int, std::vector<TramoModelo>>& tramos() {
-  static std::map<int, std::vector<TramoModelo>> t;
-  return t;
-}
-
 // The supports of a run, leaving the colour and normal that drawing each
 // in its turn leaves: the last support's when it was the last thing drawn.
 void dibuja_tramo(const std::array<CuerpoTeselado, 5>& bodies, const Apoyos& a) {
@@ -401,37 +386,13 @@ void dibuja_tramo(const std::array<CuerpoTeselado, 5>& bodies, const Apoyos& a) 
 
 void DibujaLoteApoyos() {
   lote.activo = false;
-  Apoyos a = std::move(lote.apoyos);
+  auto a = std::make_shared<const Apoyos>(std::move(lote.apoyos));
   lote.apoyos = Apoyos{};
-  if (std::all_of(a.nudos.begin(), a.nudos.end(), [](const auto& v) { return v.empty(); })) return;
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  std::vector<TramoModelo>& chain = tramos()[platform::gl_share_group()];
-  const GLuint last = chain.empty() ? kListaModelo : chain.back().sigue;
-  const GLuint next = compiling != 0 && static_cast<GLuint>(compiling) == last ? glGenLists(1) : 0;
-  if (next == 0) {
-    dibuja_tramo(glifos.cuerpos, a);
-    return;
-  }
-  glEndList();
-  chain.push_back({glifos.cuerpos, std::move(a), next});
-  glNewList(next, GL_COMPILE);
-}
-
-void EmpiezaListaModelo() {
-  std::vector<TramoModelo>& chain = tramos()[platform::gl_share_group()];
-  for (const TramoModelo& t : chain) glDeleteLists(t.sigue, 1);
-  chain.clear();
-}
-
-void LlamaListaModelo() {
-  glCallList(kListaModelo);
-  const auto it = tramos().find(platform::gl_share_group());
-  if (it == tramos().end()) return;
-  for (const TramoModelo& t : it->second) {
-    dibuja_tramo(t.cuerpos, t.apoyos);
-    glCallList(t.sigue);
-  }
+  if (std::all_of(a->nudos.begin(), a->nudos.end(), [](const auto& v) { return v.empty(); })) return;
+  // While the model list is compiled the copies are drawn from their arrays
+  // between its pieces, with the bodies they were queued with.
+  auto bodies = std::make_shared<const std::array<CuerpoTeselado, 5>>(glifos.cuerpos);
+  if (!CortaCadena([a, bodies] { dibuja_tramo(*bodies, *a); })) dibuja_tramo(*bodies, *a);
 }
 
 void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, float y, float z) {

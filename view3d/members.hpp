@@ -168,14 +168,10 @@ void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S);
 void PreparaGlifosApoyos(float S, float alpha);
 // Between these two the supports drawn by SimbolosApoyos wait and are then
 // drawn together (in render mode; a pick draws each at once).  Ending the
-// run while the model list is compiled ends that list there: the supports
-// are drawn from their arrays before the list that follows them.
+// run while a chained list is compiled ends that piece of the list there:
+// the supports are drawn from their arrays before the piece that follows.
 void EmpiezaLoteApoyos();
 void DibujaLoteApoyos();
-// Forgets the pieces of the last model list, before it is compiled again.
-void EmpiezaListaModelo();
-// Calls the model list with the supports between its pieces.
-void LlamaListaModelo();
 // The symbol size of the supports in the current projection.
 float tamano_apoyos();
 // One symbol of a point's restraints: a support body, or the ring round
