@@ -23,6 +23,7 @@
 #include "view3d/colour_range.hpp"
 #include "view3d/drawing_model.hpp"
 #include "view3d/layers.hpp"
+#include "view3d/list_chain.hpp"
 #include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
@@ -411,6 +412,7 @@ void RepDiagramas(std::string_view mode) {
   const bool off = tm.NumElementos <= 0 || (tm.HayBNAE == 0 && tm.HayBNRE == 0) || kind == "GEOM" ||
                    (m == "LineasGraduadas" && modo_dibujo() != 'L') || !any ||
                    (m != "Activos" && style_of(mode) == Estilo::Ninguno);
+  EmpiezaCadena(kListaDiagramas);
   if (off) {
     // The list stays, empty, so that a diagram switch shows nothing stale.
     glNewList(kListaDiagramas, GL_COMPILE);

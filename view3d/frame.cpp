@@ -11,6 +11,7 @@
 #include "platform/gl_context.hpp"
 #include "platform/toolkit.hpp"
 #include "view3d/drawing_model.hpp"
+#include "view3d/list_chain.hpp"
 #include "view3d/model_view.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
@@ -139,7 +140,7 @@ void VtM_pintar(int clear_mode, int list, int finish) {
     const AtribDibujo& a = ATRIB_DIBUJO;
     const Interaccion& in = INTERACCION;
     glEnable(GL_SCISSOR_TEST);
-    glCallList(kListaModelo);
+    LlamaCadena(kListaModelo);
     const std::pair<unsigned, bool> layers[] = {
         {kListaEjes, a.EjesModelo != 0},
         {kListaNumerosNudos, a.NumerarNudos != 0 || in.NombresNudos != 0},
@@ -153,7 +154,7 @@ void VtM_pintar(int clear_mode, int list, int finish) {
         {kListaDiagramas, a.DiagColores != 0 || a.DiagSolido != 0 || a.DiagLineal != 0},
     };
     for (const auto& [l, on] : layers)
-      if (on) glCallList(l);
+      if (on) LlamaCadena(l);
     glDisable(GL_SCISSOR_TEST);
   } else if (remembered > 0) {
     glCallList(static_cast<GLuint>(remembered));

@@ -4,11 +4,16 @@
 // a pinned support when all three translations are held, a fixed support
 // when all six degrees of freedom are held in a rigid-jointed structure,
 // and a square ring round the axis of each restrained rotation.
+// glMultiDrawArrays (GL 1.4) is declared with the extension prototypes.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,9 @@
 #include "platform/gl_context.hpp"
 #include "view3d/members.hpp"
 #include "view3d/quadric.hpp"
+#include "view3d/tessellation.hpp"
 #include "view3d/view_state.hpp"
+#include "view3d/list_chain.hpp"
 
 namespace view3d {
 
@@ -86,48 +93,235 @@ void ring(const Cuadrica& q, int axis, float x, float y, float z, float S) {
   glPopMatrix();
 }
 
+// The two ways a support body is made: drawn by GL with GLU's quadrics, or
+// tessellated once into arrays in the same primitives.
+struct PintorGL {
+  Cuadrica q{GLU_FILL};
+  void traslada(float x, float y, float z) const { glTranslatef(x, y, z); }
+  void gira(float a, float x, float y, float z) const { glRotatef(a, x, y, z); }
+  void guarda() const { glPushMatrix(); }
+  void recupera() const { glPopMatrix(); }
+  void color(int c) const { colour(c); }
+  void normal(float x, float y, float z) const { glNormal3f(x, y, z); }
+  void estilo(bool lines) const { q.estilo(lines ? GLU_LINE : GLU_FILL); }
+  void cilindro(double r1, double r2, double h, int slices, int stacks) const { q.cilindro(r1, r2, h, slices, stacks); }
+  void disco(double inner, double outer, int slices, int loops) const { q.disco(inner, outer, slices, loops); }
+  void esfera(double r, int slices, int stacks) const { q.esfera(r, slices, stacks); }
+};
+
+struct PintorTeselado {
+  Teselador t;
+  float alpha = 0.0f;
+  void traslada(float x, float y, float z) { t.traslada(x, y, z); }
+  void gira(float a, float x, float y, float z) { t.gira(a, x, y, z); }
+  void guarda() { t.guarda(); }
+  void recupera() { t.recupera(); }
+  void color(int c) {
+    const core::Colores& k = core::COLORES;
+    const auto i = static_cast<std::size_t>(c);
+    t.color({k.rojo[i], k.verde[i], k.azul[i], alpha});
+  }
+  void normal(float x, float y, float z) { t.normal(x, y, z); }
+  void estilo(bool lines) { t.estilo(lines); }
+  void cilindro(double r1, double r2, double h, int slices, int stacks) { t.cilindro(r1, r2, h, slices, stacks); }
+  void disco(double inner, double outer, int slices, int loops) { t.disco(inner, outer, slices, loops); }
+  void esfera(double r, int slices, int stacks) { t.esfera(r, slices, stacks); }
+};
+
 // The pyramid with its apex at the node, filled and outlined.
-void pyramid(const Cuadrica& q, float S) {
-  glTranslatef(0.0f, 0.0f, -S);
-  q.estilo(GLU_FILL);
-  colour(core::kGrisB);
-  q.cilindro(S, 0.0, S, 4, 1);
-  q.estilo(GLU_LINE);
-  colour(core::kGrisO);
-  q.cilindro(S, 0.0, S, 4, 1);
-  q.estilo(GLU_FILL);
+template <class P>
+void pyramid(P& p, float S) {
+  p.traslada(0.0f, 0.0f, -S);
+  p.estilo(false);
+  p.color(core::kGrisB);
+  p.cilindro(S, 0.0, S, 4, 1);
+  p.estilo(true);
+  p.color(core::kGrisO);
+  p.cilindro(S, 0.0, S, 4, 1);
+  p.estilo(false);
 }
 
 // A square plate of half-diagonal R and thickness S/10 from the current z
 // up, both faces closed.
-void plate(const Cuadrica& q, float R, float S) {
-  glNormal3f(0.0f, 0.0f, -1.0f);
-  q.disco(0.0, R, 4, 1);
-  q.cilindro(R, R, 0.1 * S, 4, 1);
-  glTranslatef(0.0f, 0.0f, 0.1f * S);
-  glNormal3f(0.0f, 0.0f, -1.0f);
-  q.disco(0.0, R, 4, 1);
+template <class P>
+void plate(P& p, float R, float S) {
+  p.normal(0.0f, 0.0f, -1.0f);
+  p.disco(0.0, R, 4, 1);
+  p.cilindro(R, R, 0.1 * S, 4, 1);
+  p.traslada(0.0f, 0.0f, 0.1f * S);
+  p.normal(0.0f, 0.0f, -1.0f);
+  p.disco(0.0, R, 4, 1);
 }
-
-// The support glyphs of the frame being compiled, one display list for each
-// kind, made before the model list at the size and transparency its
-// supports take: each support is then a call of its kind's list at its
-// node, not a new set of quadrics.  The lists of the previous size go
-// when the next ones are made (the model list that called them is being
-// compiled again).
-struct Glifos {
-  float S = 0.0f, alpha = 0.0f;
-  bool vertical_y = false;
-  std::string tipest;
-  std::array<unsigned, 5> listas{};  // by Apoyo; 0 none
-  int grupo = 0;
-};
-Glifos glifos;
 
 bool vertical_y_axis() { return core::trimmed(CAMARA.EjeArriba) == "EjeY"; }
 
 // The body of a support at the origin (SimbolosApoyos without its move).
-void cuerpo_apoyo(Apoyo kind, float S);
+template <class P>
+void cuerpo_apoyo(P& p, Apoyo kind, float S) {
+  p.guarda();
+  const bool vertical_y = vertical_y_axis();
+  switch (kind) {
+    case Apoyo::RodilloX: p.gira(90.0f, 0.0f, 1.0f, 0.0f); break;
+    case Apoyo::RodilloY: p.gira(90.0f, -1.0f, 0.0f, 0.0f); break;
+    case Apoyo::RodilloZ: break;
+    case Apoyo::Articulado:
+      if (vertical_y) p.gira(-90.0f, 1.0f, 0.0f, 0.0f);
+      break;
+    case Apoyo::Empotrado: {
+      const std::string_view pl = plane();
+      const bool planar = std::string_view(input::ParamsCP.TIPEST).substr(0, 2) != "EE";
+      if (planar && pl == "XY")
+        p.gira(-90.0f, 1.0f, 0.0f, 0.0f);
+      else if (!planar && vertical_y)
+        p.gira(-90.0f, 1.0f, 0.0f, 0.0f);
+      break;
+    }
+  }
+  if (kind == Apoyo::Empotrado) {
+    p.traslada(0.0f, 0.0f, -1.5f * S);
+    p.gira(45.0f, 0.0f, 0.0f, 1.0f);
+    p.color(core::kGrisB);
+    p.cilindro(S, S, 1.5 * S, 4, 1);
+    p.estilo(true);
+    p.color(core::kGrisO);
+    p.cilindro(S, S, 1.5 * S, 4, 1);
+    p.estilo(false);
+    p.traslada(0.0f, 0.0f, 1.5f * S);
+    p.normal(0.0f, 0.0f, 1.0f);
+    p.disco(0.0, S, 4, 1);
+    p.traslada(0.0f, 0.0f, -1.6f * S);
+    plate(p, 1.25f * S, S);
+    p.recupera();
+    return;
+  }
+  p.gira(45.0f, 0.0f, 0.0f, 1.0f);
+  pyramid(p, S);
+  if (kind == Apoyo::Articulado) {
+    // A block under the pyramid on a wide plate.
+    p.traslada(0.0f, 0.0f, -S / 2);
+    p.estilo(true);
+    p.color(core::kGrisO);
+    p.cilindro(S, S, S / 2, 4, 1);
+    p.estilo(false);
+    p.color(core::kGrisB);
+    p.cilindro(S, S, S / 2, 4, 1);
+    p.traslada(0.0f, 0.0f, -0.1f * S);
+    p.color(core::kGrisO);
+    plate(p, 1.5f * S, S);
+    p.recupera();
+    return;
+  }
+  // A roller: the pyramid's base, a plate, and four balls between them.
+  p.color(core::kGrisO);
+  p.normal(0.0f, 0.0f, -1.0f);
+  p.disco(0.0, S, 4, 1);
+  p.traslada(0.0f, 0.0f, -0.6f * S);
+  p.cilindro(1.25 * S, 1.25 * S, 0.1 * S, 4, 1);
+  p.normal(0.0f, 0.0f, -1.0f);
+  p.disco(0.0, 1.25 * S, 4, 1);
+  p.traslada(0.0f, 0.0f, 0.35f * S);
+  p.color(core::kGrisB);
+  const float d = 0.35f * S;
+  for (const auto& [bx, by] : {std::pair{d, d}, std::pair{-d, d}, std::pair{-d, -d}, std::pair{d, -d}}) {
+    p.guarda();
+    p.traslada(bx, by, 0.0f);
+    p.esfera(0.25 * S, 8, 4);
+    p.recupera();
+  }
+  p.recupera();
+}
+
+// The support bodies of the frame being drawn, tessellated once for each
+// kind at the size and transparency its supports take (before the model
+// list): each support is then a copy of its kind's body moved to its node,
+// and the copies of a run of points are drawn together.
+struct Glifos {
+  float S = 0.0f, alpha = 0.0f;
+  bool vertical_y = false;
+  std::string tipest;
+  std::array<CuerpoTeselado, 5> cuerpos;  // by Apoyo
+  bool hechos = false;
+
+  bool vigentes(float size) const {
+    return hechos && S == size && alpha == PROYECCION.Alfa && vertical_y == vertical_y_axis() &&
+           tipest == input::ParamsCP.TIPEST;
+  }
+};
+Glifos glifos;
+
+// The supports waiting to be drawn together: the nodes of each kind.
+struct Apoyos {
+  std::array<std::vector<float>, 5> nudos;  // x, y, z of each support, by Apoyo
+  int ultimo = -1;  // the kind of the last support when nothing was drawn after it
+};
+struct LoteApoyos {
+  bool activo = false;
+  Apoyos apoyos;
+};
+LoteApoyos lote;
+
+// A primitive of a body as independent triangles or lines over its own
+// vertices: a fan as the triangles round its first vertex, a strip of quads
+// as two triangles a quad on the diagonal from its first vertex, each with
+// the vertex that colours the quad in flat shading last; a strip of lines
+// as its segments.
+std::pair<GLenum, std::vector<GLuint>> piezas(const PrimitivaCuerpo& p) {
+  const auto n = static_cast<GLuint>(p.cuenta);
+  std::vector<GLuint> out;
+  switch (p.modo) {
+    case GL_TRIANGLE_FAN:
+      for (GLuint i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+      return {GL_TRIANGLES, out};
+    case GL_QUAD_STRIP:
+      for (GLuint i = 0; i + 3 < n; i += 2) out.insert(out.end(), {i, i + 1, i + 3, i + 2, i, i + 3});
+      return {GL_TRIANGLES, out};
+    case GL_LINE_STRIP:
+      for (GLuint i = 0; i + 1 < n; ++i) out.insert(out.end(), {i, i + 1});
+      return {GL_LINES, out};
+    default:
+      for (GLuint i = 0; i < n; ++i) out.push_back(i);
+      return {p.modo, out};
+  }
+}
+
+// Draws the copies of a body at the nodes, one primitive of the body over
+// all the nodes at a time, in runs of nodes held in one array.
+void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes) {
+  constexpr std::size_t kTramo = 8192;
+  const std::size_t n = nodes.size() / 3;
+  if (n == 0 || body.primitivas.empty()) return;
+  std::vector<VerticeNormal> copies;
+  std::vector<GLuint> index;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (const PrimitivaCuerpo& p : body.primitivas) {
+    glColor4fv(p.rgba.data());
+    const auto size = static_cast<std::size_t>(p.cuenta);
+    const auto [mode, local] = piezas(p);
+    for (std::size_t from = 0; from < n; from += kTramo) {
+      const std::size_t m = std::min(kTramo, n - from);
+      copies.resize(m * size);
+      index.resize(m * local.size());
+      for (std::size_t k = 0; k < m; ++k) {
+        const float* at = &nodes[3 * (from + k)];
+        for (std::size_t v = 0; v < size; ++v) {
+          VerticeNormal c = body.vertices[static_cast<std::size_t>(p.primero) + v];
+          c[0] += at[0];
+          c[1] += at[1];
+          c[2] += at[2];
+          copies[k * size + v] = c;
+        }
+        const auto base = static_cast<GLuint>(k * size);
+        for (std::size_t i = 0; i < local.size(); ++i) index[k * local.size() + i] = base + local[i];
+      }
+      glVertexPointer(3, GL_FLOAT, sizeof(VerticeNormal), copies.data());
+      glNormalPointer(GL_FLOAT, sizeof(VerticeNormal), copies.data()->data() + 3);
+      glDrawElements(mode, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT, index.data());
+    }
+  }
+  glPopClientAttrib();
+}
 
 }  // namespace
 
@@ -135,127 +329,71 @@ float tamano_apoyos() { return static_cast<float>(1.8 * (7.0 * PROYECCION.TamPix
 
 void PreparaGlifosApoyos(float S, float alpha) {
   Glifos& g = glifos;
-  const bool same_group = g.grupo == platform::gl_share_group();
-  const bool same = same_group && g.S == S && g.alpha == alpha && g.vertical_y == vertical_y_axis() &&
-                    g.tipest == input::ParamsCP.TIPEST;
-  if (same && g.listas[0] != 0) return;
-  if (same_group && g.listas[0] != 0) glDeleteLists(g.listas[0], static_cast<GLsizei>(g.listas.size()));
-  g.listas.fill(0);
-  g.grupo = platform::gl_share_group();
+  const float saved = PROYECCION.Alfa;
+  PROYECCION.Alfa = alpha;
+  const bool same = g.vigentes(S);
+  PROYECCION.Alfa = saved;
+  if (same) return;
   g.S = S;
   g.alpha = alpha;
   g.vertical_y = vertical_y_axis();
   g.tipest = input::ParamsCP.TIPEST;
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  if (compiling != 0 || !(S > 0.0f)) return;
-  const unsigned base = glGenLists(static_cast<GLsizei>(g.listas.size()));
-  if (base == 0) return;
-  const float saved = PROYECCION.Alfa;
-  PROYECCION.Alfa = alpha;
-  for (std::size_t k = 0; k < g.listas.size(); ++k) {
-    g.listas[k] = base + static_cast<unsigned>(k);
-    glNewList(g.listas[k], GL_COMPILE);
-    cuerpo_apoyo(static_cast<Apoyo>(k), S);
-    glEndList();
+  g.hechos = S > 0.0f;
+  for (std::size_t k = 0; k < g.cuerpos.size(); ++k) {
+    PintorTeselado p;
+    p.alpha = alpha;
+    if (g.hechos) cuerpo_apoyo(p, static_cast<Apoyo>(k), S);
+    g.cuerpos[k] = std::move(p.t.cuerpo());
   }
-  PROYECCION.Alfa = saved;
 }
 
 void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S) {
-  const Glifos& g = glifos;
   const auto k = static_cast<std::size_t>(kind);
-  const bool made = g.grupo == platform::gl_share_group() && g.listas[k] != 0 && g.S == S &&
-                    g.alpha == PROYECCION.Alfa && g.vertical_y == vertical_y_axis() && g.tipest == input::ParamsCP.TIPEST;
-  // A pick (selection mode) draws the bodies themselves: Mesa's software
-  // selection faults when it calls these lists.
-  GLint mode = GL_RENDER;
-  if (made) glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (lote.activo && glifos.vigentes(S)) {
+    lote.apoyos.nudos[k].insert(lote.apoyos.nudos[k].end(), {x, y, z});
+    lote.apoyos.ultimo = static_cast<int>(k);
+    return;
+  }
   glPushMatrix();
   glTranslatef(x, y, z);
-  if (made && mode == GL_RENDER) glCallList(g.listas[k]);
-  else cuerpo_apoyo(kind, S);
+  PintorGL p;
+  cuerpo_apoyo(p, kind, S);
   glPopMatrix();
+}
+
+void EmpiezaLoteApoyos() {
+  // A pick (selection or feedback) draws each body where its name is.
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  lote.activo = mode == GL_RENDER;
 }
 
 namespace {
 
-void cuerpo_apoyo(Apoyo kind, float S) {
-  const Cuadrica q(GLU_FILL);
-  glPushMatrix();
-  const bool vertical_y = vertical_y_axis();
-  switch (kind) {
-    case Apoyo::RodilloX: glRotatef(90.0f, 0.0f, 1.0f, 0.0f); break;
-    case Apoyo::RodilloY: glRotatef(90.0f, -1.0f, 0.0f, 0.0f); break;
-    case Apoyo::RodilloZ: break;
-    case Apoyo::Articulado:
-      if (vertical_y) glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-      break;
-    case Apoyo::Empotrado: {
-      const std::string_view p = plane();
-      const bool planar = std::string_view(input::ParamsCP.TIPEST).substr(0, 2) != "EE";
-      if (planar && p == "XY")
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-      else if (!planar && vertical_y)
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-      break;
-    }
-  }
-  if (kind == Apoyo::Empotrado) {
-    glTranslatef(0.0f, 0.0f, -1.5f * S);
-    glRotatef(45.0f, 0.0f, 0.0f, 1.0f);
-    colour(core::kGrisB);
-    q.cilindro(S, S, 1.5 * S, 4, 1);
-    q.estilo(GLU_LINE);
-    colour(core::kGrisO);
-    q.cilindro(S, S, 1.5 * S, 4, 1);
-    q.estilo(GLU_FILL);
-    glTranslatef(0.0f, 0.0f, 1.5f * S);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    q.disco(0.0, S, 4, 1);
-    glTranslatef(0.0f, 0.0f, -1.6f * S);
-    plate(q, 1.25f * S, S);
-    glPopMatrix();
-    return;
-  }
-  glRotatef(45.0f, 0.0f, 0.0f, 1.0f);
-  pyramid(q, S);
-  if (kind == Apoyo::Articulado) {
-    // A block under the pyramid on a wide plate.
-    glTranslatef(0.0f, 0.0f, -S / 2);
-    q.estilo(GLU_LINE);
-    colour(core::kGrisO);
-    q.cilindro(S, S, S / 2, 4, 1);
-    q.estilo(GLU_FILL);
-    colour(core::kGrisB);
-    q.cilindro(S, S, S / 2, 4, 1);
-    glTranslatef(0.0f, 0.0f, -0.1f * S);
-    colour(core::kGrisO);
-    plate(q, 1.5f * S, S);
-    glPopMatrix();
-    return;
-  }
-  // A roller: the pyramid's base, a plate, and four balls between them.
-  colour(core::kGrisO);
-  glNormal3f(0.0f, 0.0f, -1.0f);
-  q.disco(0.0, S, 4, 1);
-  glTranslatef(0.0f, 0.0f, -0.6f * S);
-  q.cilindro(1.25 * S, 1.25 * S, 0.1 * S, 4, 1);
-  glNormal3f(0.0f, 0.0f, -1.0f);
-  q.disco(0.0, 1.25 * S, 4, 1);
-  glTranslatef(0.0f, 0.0f, 0.35f * S);
-  colour(core::kGrisB);
-  const float d = 0.35f * S;
-  for (const auto& [bx, by] : {std::pair{d, d}, std::pair{-d, d}, std::pair{-d, -d}, std::pair{d, -d}}) {
-    glPushMatrix();
-    glTranslatef(bx, by, 0.0f);
-    q.esfera(0.25 * S, 8, 4);
-    glPopMatrix();
-  }
-  glPopMatrix();
+// The supports of a run, leaving the colour and normal that drawing each
+// in its turn leaves: the last support's when it was the last thing drawn.
+void dibuja_tramo(const std::array<CuerpoTeselado, 5>& bodies, const Apoyos& a) {
+  glPushAttrib(GL_CURRENT_BIT);
+  for (std::size_t k = 0; k < a.nudos.size(); ++k) dibuja_copias(bodies[k], a.nudos[k]);
+  glPopAttrib();
+  if (a.ultimo < 0) return;
+  const CuerpoTeselado& last = bodies[static_cast<std::size_t>(a.ultimo)];
+  glColor4fv(last.rgba_final.data());
+  glNormal3fv(last.normal_final.data());
 }
 
 }  // namespace
+
+void DibujaLoteApoyos() {
+  lote.activo = false;
+  auto a = std::make_shared<const Apoyos>(std::move(lote.apoyos));
+  lote.apoyos = Apoyos{};
+  if (std::all_of(a->nudos.begin(), a->nudos.end(), [](const auto& v) { return v.empty(); })) return;
+  // While the model list is compiled the copies are drawn from their arrays
+  // between its pieces, with the bodies they were queued with.
+  auto bodies = std::make_shared<const std::array<CuerpoTeselado, 5>>(glifos.cuerpos);
+  if (!CortaCadena([a, bodies] { dibuja_tramo(*bodies, *a); })) dibuja_tramo(*bodies, *a);
+}
 
 void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, float y, float z) {
   if (kind == 0) return;
@@ -277,6 +415,14 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   if (mode == 'S') slices = in.Facetas;
   else if (mode == 'L') slices = 6;
   else if (mode == 'P') stacks = 12;
+  if (lote.activo && lote.apoyos.ultimo >= 0) {
+    // What is drawn now follows the support waiting, and takes up the
+    // colour and normal it would have left (a point is lit by the normal).
+    const CuerpoTeselado& last = glifos.cuerpos[static_cast<std::size_t>(lote.apoyos.ultimo)];
+    glColor4fv(last.rgba_final.data());
+    glNormal3fv(last.normal_final.data());
+    lote.apoyos.ultimo = -1;
+  }
   colour(colour_index > 0 ? colour_index : core::kNudos);
   const double px = PROYECCION.TamPixel;
   const double f = factor_seccion();
@@ -309,10 +455,12 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   if (ATRIB_DIBUJO.Restricciones == 0) return;
   const float S = tamano_apoyos();
   for (const SimboloApoyo& k : simbolos_apoyo(code)) {
-    if (k.anillo)
+    if (k.anillo) {
       ring(q, k.eje, x, y, z, S);
-    else
+      lote.apoyos.ultimo = -1;
+    } else {
       SimbolosApoyos(k.apoyo, x, y, z, S);
+    }
   }
 }
 

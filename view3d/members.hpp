@@ -162,10 +162,16 @@ void SimbolosPuntos(int node, int kind, int colour, float size, float x, float y
 enum class Apoyo { RodilloX, RodilloY, RodilloZ, Articulado, Empotrado };
 // A support body of symbol size S at (x, y, z).
 void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S);
-// Makes the support bodies of size S and colour alpha once, as lists that
-// SimbolosApoyos then calls at each node (outside the compile of a list;
-// before the model list is compiled).
+// Makes the support bodies of size S and colour alpha once, as arrays
+// that the supports of the frame then copy to their nodes (before the
+// model list is compiled).
 void PreparaGlifosApoyos(float S, float alpha);
+// Between these two the supports drawn by SimbolosApoyos wait and are then
+// drawn together (in render mode; a pick draws each at once).  Ending the
+// run while a chained list is compiled ends that piece of the list there:
+// the supports are drawn from their arrays before the piece that follows.
+void EmpiezaLoteApoyos();
+void DibujaLoteApoyos();
 // The symbol size of the supports in the current projection.
 float tamano_apoyos();
 // One symbol of a point's restraints: a support body, or the ring round

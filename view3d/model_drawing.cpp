@@ -153,7 +153,8 @@ void draw_polygons(Arrays& a, bool geometry) {
   (void)in;
 }
 
-void draw_points(const Arrays& a, bool general) {
+// Every point's glyph and supports.
+void each_point(const Arrays& a, bool general) {
   const Interaccion& in = INTERACCION;
   const int n = a.NUPU.nf;
   if (!general) {
@@ -191,6 +192,13 @@ void draw_points(const Arrays& a, bool general) {
     mode.ModeloPuntos = saved[2];
     mode.ModeloLineal = saved[3];
   }
+}
+
+// The points, with their supports drawn together after them.
+void draw_points(const Arrays& a, bool general) {
+  EmpiezaLoteApoyos();
+  each_point(a, general);
+  DibujaLoteApoyos();
 }
 
 void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {

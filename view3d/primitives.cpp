@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 #include <numbers>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "results/stress_info.hpp"
 #include "view3d/bitmap_fonts.hpp"
 #include "view3d/colour_range.hpp"
+#include "view3d/list_chain.hpp"
 #include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
 
@@ -422,19 +424,25 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
 
 void LoteSegmentos::dibuja() {
   if (xyz_.empty()) return;
-  glLineWidth(width_);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, xyz_.data());
-  glColorPointer(4, GL_FLOAT, 0, rgba_.data());
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz_.size() / 3));
-  glPopClientAttrib();
-  // The current colour after an array of colours is undefined: the last
-  // segment's, as VtM_linea leaves it.
-  color_gl(last_);
+  auto draw = [xyz = std::move(xyz_), rgba = std::move(rgba_), width = width_, last = last_] {
+    glLineWidth(width);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glColorPointer(4, GL_FLOAT, 0, rgba.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glPopClientAttrib();
+    // The current colour after an array of colours is undefined: the last
+    // segment's, as VtM_linea leaves it.
+    color_gl(last);
+  };
   xyz_.clear();
   rgba_.clear();
+  // While a chained list is compiled the segments are drawn from their
+  // arrays between its pieces instead of being copied into it.
+  auto kept = std::make_shared<decltype(draw)>(std::move(draw));
+  if (!CortaCadena([kept] { (*kept)(); })) (*kept)();
 }
 
 void VtM_poligono(std::span<const int> colours, std::span<const Vertice> v, bool outline, std::string_view word) {

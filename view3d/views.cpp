@@ -15,6 +15,7 @@
 #include "view3d/drawing_model.hpp"
 #include "view3d/frame.hpp"
 #include "view3d/layers.hpp"
+#include "view3d/list_chain.hpp"
 #include "view3d/primitives.hpp"
 #include "view3d/view_state.hpp"
 
@@ -227,6 +228,7 @@ void VISTASMODEL() {
   // The supports are drawn with the transparency the model list sets.
   PreparaGlifosApoyos(tamano_apoyos(), in.Transparencia != 0 ? 0.8f : PROYECCION.Alfa);
 
+  EmpiezaCadena(kListaModelo);
   glNewList(kListaModelo, GL_COMPILE);
   EstadoGL("Activar");
   if (!core::same_text(input::ParamsCP.IDPU, "TOEF")) {

@@ -7,6 +7,9 @@
 #include "results/displacement_info.hpp"
 #include "shell/messages.hpp"
 #include "space_truss.hpp"
+#include "view3d/frame.hpp"
+#include "view3d/members.hpp"
+#include "view3d/views.hpp"
 
 namespace {
 
@@ -324,3 +327,58 @@ TEST_F(ModelView, TheBuiltInProblemsAreDrawnInTheirDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+// The supports of the five kinds drawn directly by the quadrics or together
+// from their tessellated bodies, lit as the model list lights them: the
+// window's pixels after each.
+std::vector<std::uint8_t> support_pixels(int win, bool together, float S) {
+  using view3d::Apoyo;
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (together) view3d::EmpiezaLoteApoyos();
+  const auto& m = view3d::CAMARA.Motivo;
+  int at = -2;
+  for (const Apoyo k : {Apoyo::RodilloX, Apoyo::RodilloY, Apoyo::RodilloZ, Apoyo::Articulado, Apoyo::Empotrado})
+    view3d::SimbolosApoyos(k, static_cast<float>(m[0] + 4.0 * S * at++), static_cast<float>(m[1]), static_cast<float>(m[2]), S);
+  if (together) view3d::DibujaLoteApoyos();
+  glFinish();
+  const platform::PixelRect r = platform::client_rect(win);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4);
+  glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+}  // namespace
+
+// The supports drawn together from the bodies made once for each kind show
+// the pictures of the quadrics drawn for each support, lit and unlit.
+TEST_F(ModelView, SupportsDrawnTogetherShowTheBodiesOfTheirQuadrics) {
+  load_example("celosia.dvt");
+  for (const int light : {1, 0}) {
+    SCOPED_TRACE(light);
+    view3d::INTERACCION.Iluminacion = light;
+    ASSERT_EQ(view3d::SeleccionaVentanaModelo(window()), 0);
+    view3d::VtM_transformacion();
+    view3d::EstadoGL("Activar");
+    glEnable(GL_DEPTH_TEST);
+    const float S = 6.0f * view3d::tamano_apoyos();
+    view3d::PreparaGlifosApoyos(S, view3d::PROYECCION.Alfa);
+    const std::vector<std::uint8_t> each = support_pixels(window(), false, S);
+    const std::vector<std::uint8_t> together = support_pixels(window(), true, S);
+    view3d::EstadoGL("Desactivar");
+    ASSERT_EQ(each.size(), together.size());
+    std::size_t drawn = 0, differ = 0;
+    for (std::size_t k = 0; k < each.size(); k += 4) {
+      drawn += each[k] + each[k + 1] + each[k + 2] != 0 ? 1 : 0;
+      differ += std::equal(&each[k], &each[k] + 3, &together[k]) ? 0 : 1;
+    }
+    EXPECT_GT(drawn, 500u);
+    // An outline and the face it lies on meet at equal depths, where the
+    // rounding of the two transforms may give the odd pixel to the other.
+    EXPECT_LE(differ * 1000, drawn) << differ << " of " << drawn;
+  }
+}
