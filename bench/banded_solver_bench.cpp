@@ -363,7 +363,8 @@ void BM_Vortane_Solucion_FueraDeMemoria(benchmark::State& state) {
 // The band's factorisation and the solution of two load cases together, in
 // core and out of core in nbloqs blocks, in alternating rounds (args: n, B,
 // blocks, threads): the counters give the fastest round of each, in
-// seconds, and "ratio" out of core over in core.  Writing RIBL (the
+// seconds, and "ratio" out of core over in core, with the ratios of the
+// factorisation and of the solution alone.  Writing RIBL (the
 // assembly's part) is not timed; the factor is read back for the solution
 // from RITB, through the triangularisation's two block buffers.
 void BM_Vortane_FueraDeMemoria_Cociente(benchmark::State& state) {
@@ -379,7 +380,15 @@ void BM_Vortane_FueraDeMemoria_Cociente(benchmark::State& state) {
   std::vector<double> rga(block), rgb(block), X(A.size()), uno(1);
   std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + B - 1)), loco_n(static_cast<std::size_t>(n + B - 1));
   using reloj = std::chrono::steady_clock;
-  double dentro = 1e30, fuera = 1e30;
+  // The fastest round of each: the factorisation, the solution, and both.
+  struct Tiempos {
+    double factor = 1e30, solucion = 1e30, total = 1e30;
+    void anota(reloj::time_point t0, reloj::time_point t1, reloj::time_point t2) {
+      factor = std::min(factor, std::chrono::duration<double>(t1 - t0).count());
+      solucion = std::min(solucion, std::chrono::duration<double>(t2 - t1).count());
+      total = std::min(total, std::chrono::duration<double>(t2 - t0).count());
+    }
+  } dentro, fuera;
   bool fallo = false;
   for (auto _ : state) {
     // In core.
@@ -389,9 +398,10 @@ void BM_Vortane_FueraDeMemoria_Cociente(benchmark::State& state) {
     double pivmin = 0.0;
     int f = 0, g = 0, ierr = 0;
     fallo |= analysis::ETRIAN(X, uno, 1.0e-14, pivmin, 0, 0, loco_n, n, n, B, 1, 1, f, g, 1, ierr) != 0;
+    auto t1 = reloj::now();
     fallo |= analysis::RedVecC(X, vs, loco_n, n, 0, n, B, 1, 0) != 0;
     fallo |= analysis::Desps(X, vs, loco_n, n, 0, n, B, 1, 0) != 0;
-    dentro = std::min(dentro, std::chrono::duration<double>(reloj::now() - t0).count());
+    dentro.anota(t0, t1, reloj::now());
     // Out of core.
     prepara_archivos(A, neqb, B, nbloqs, rga);
     for (auto& x : v) std::copy(b.begin(), b.end(), x.begin());
@@ -400,16 +410,19 @@ void BM_Vortane_FueraDeMemoria_Cociente(benchmark::State& state) {
     fallo |= analysis::ETRIAN(rga, rgb, 1.0e-14, pivmin, kRibl, kRitb, loco, n, neqb, B, nbloqs,
                               analysis::bloques_alcanzados(neqb, B), f, g, 1, ierr) != 0;
     core::rewind_unit(kRitb);
+    t1 = reloj::now();
     fallo |= analysis::RedVecC(rga, vs, loco, n, kRitb, neqb, B, nbloqs, 0, rgb) != 0;
     fallo |= analysis::Desps(rga, vs, loco, n, kRitb, neqb, B, nbloqs, 0, rgb) != 0;
-    fuera = std::min(fuera, std::chrono::duration<double>(reloj::now() - t0).count());
+    fuera.anota(t0, t1, reloj::now());
     benchmark::DoNotOptimize(v[0].data());
   }
   for (int u : {kRibl, kAux1, kAux2, kRitb}) core::close_unit(u, true);
   if (fallo) state.SkipWithError("the factorisation or the solution failed");
-  state.counters["dentro_s"] = dentro;
-  state.counters["fuera_s"] = fuera;
-  state.counters["ratio"] = fuera / dentro;
+  state.counters["dentro_s"] = dentro.total;
+  state.counters["fuera_s"] = fuera.total;
+  state.counters["ratio"] = fuera.total / dentro.total;
+  state.counters["ratio_factor"] = fuera.factor / dentro.factor;
+  state.counters["ratio_solucion"] = fuera.solucion / dentro.solucion;
 }
 
 // The fastest repetition: on a shared machine the least disturbed one.
