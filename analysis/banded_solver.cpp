@@ -1135,6 +1135,19 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
   // it is told first.
   auto interrumpido = [&] { return termina_escritura() != 0 ? 1 : 0; };
 
+  // Where a block reaches only the next one, the next block is read from
+  // RIBL while this one is factorised, into the second buffer once the
+  // write behind of the block before has left it.  The read is joined (and
+  // its failure told) where the block is read otherwise, and on every way
+  // out.
+  LecturaAdelantada delante;
+  const bool adelanta = fuera && nbq == 1;
+  auto lee_siguiente = [&](int block) {
+    if (!adelanta || block > NBLOQS) return 0;
+    if (int rc = delante.empieza(ribl_unit, Y, {}, ritb_unit)) return fallo_ribl(rc, block);
+    return 0;
+  };
+
   if (fuera && nbq >= 2) {
     core::rewind_unit(aux_f);
     core::rewind_unit(aux_g);
@@ -1143,8 +1156,10 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     if (fuera) {
       if (b == 1) {
         if (int rc = lee_bloque(ribl_unit, X)) return fallo_ribl(rc, b);
+        if (lee_siguiente(b + 1) != 0) return 1;
       } else if (nbq == 1) {
         std::swap(X, Y);  // the updated block kept in the second buffer
+        if (lee_siguiente(b + 1) != 0) return 1;
       } else {
         if (termina_escritura() != 0) return 1;
         core::rewind_unit(aux_f);
@@ -1161,7 +1176,9 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     if (core::STATUS != 0) return interrumpido();
     if (termina_escritura() != 0) return 1;
     for (int j = 1; j <= nbq && b + j <= NBLOQS; ++j) {
-      if (b == 1 || j == nbq) {
+      if (adelanta) {
+        if (int rc = delante.termina()) return fallo_ribl(rc, b + j);
+      } else if (b == 1 || j == nbq) {
         if (int rc = lee_bloque(ribl_unit, Y)) return fallo_ribl(rc, b + j);
       } else if (int rc = lee_bloque(aux_f, Y)) {
         return fallo_aux(rc);
@@ -1363,6 +1380,35 @@ int escribe_bloque_factor(int unit, std::span<const double> X, std::span<const s
 
 int lee_bloque_factor(int unit, std::span<double> X, std::span<std::int32_t> LOCO) {
   return lee_partes(unit, {std::as_writable_bytes(X), std::as_writable_bytes(LOCO)});
+}
+
+LecturaAdelantada::~LecturaAdelantada() {
+  if (unit_ != 0) core::finish_unit_reads(unit_);
+}
+
+int LecturaAdelantada::empieza(int unit, std::span<double> X, std::span<std::int32_t> LOCO, int after_unit) {
+  total_ = X.size_bytes() + LOCO.size_bytes();
+  marca_ = cola_ = 0;
+  const auto m = std::as_writable_bytes(std::span<std::uint32_t, 1>(&marca_, 1));
+  const auto c = std::as_writable_bytes(std::span<std::uint32_t, 1>(&cola_, 1));
+  const int rc = LOCO.empty()
+                     ? core::read_stream_ahead(unit, {m, std::as_writable_bytes(X), c}, after_unit)
+                     : core::read_stream_ahead(
+                           unit, {m, std::as_writable_bytes(X), std::as_writable_bytes(LOCO), c}, after_unit);
+  if (rc == 0) unit_ = unit;
+  return rc;
+}
+
+int LecturaAdelantada::termina() {
+  if (unit_ == 0) return 0;
+  std::size_t partes = 0;
+  const int rc = core::finish_unit_reads(unit_, &partes);
+  unit_ = 0;
+  // As lee_partes: the status of the record's first marker, then any
+  // failure of the rest as a damaged record.
+  if (partes == 0) return rc;
+  if (marca_ != total_ || rc != 0 || cola_ != marca_) return core::kIoBadRecord;
+  return 0;
 }
 
 }  // namespace analysis

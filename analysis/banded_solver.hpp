@@ -116,4 +116,28 @@ int lee_bloque(int unit, std::span<double> X);
 int escribe_bloque_factor(int unit, std::span<const double> X, std::span<const std::int32_t> LOCO);
 int lee_bloque_factor(int unit, std::span<double> X, std::span<std::int32_t> LOCO);
 
+// The read of the next record of a unit (a block, or a block of the factor
+// and its LOCO) on a thread of its own while the caller works on the block
+// before it.  termina() waits for it and gives the status lee_bloque or
+// lee_bloque_factor would have given; the buffers must stay until then.
+// A read still running when it goes is waited for.
+class LecturaAdelantada {
+ public:
+  LecturaAdelantada() = default;
+  LecturaAdelantada(const LecturaAdelantada&) = delete;
+  LecturaAdelantada& operator=(const LecturaAdelantada&) = delete;
+  ~LecturaAdelantada();
+  // Starts the read of the record into X (and LOCO); when after_unit has a
+  // write behind running, the read starts once that write has ended.  0,
+  // or the status of a read that could not start.
+  int empieza(int unit, std::span<double> X, std::span<std::int32_t> LOCO = {}, int after_unit = 0);
+  int termina();
+  bool pendiente() const { return unit_ != 0; }
+
+ private:
+  int unit_ = 0;
+  std::size_t total_ = 0;
+  std::uint32_t marca_ = 0, cola_ = 0;
+};
+
 }  // namespace analysis

@@ -52,6 +52,42 @@ int read_block(int unit, std::span<double> rga, std::span<std::int32_t> loco, in
   return lee_bloque_factor(unit, rga.first(nd), loco.first(ni));
 }
 
+// The two block buffers of a pass out of core: with a second buffer of a
+// whole block, block b lives in the first when b is odd and in the second
+// when it is even, in both passes, and the next block (the one before, in
+// the back substitution) is read into the other while a block is worked
+// on.  Without one, every block is read into the first when it is reached.
+struct Buffers {
+  std::span<double> a, b;
+  std::span<std::int32_t> loco;
+  std::vector<std::int32_t> loco_b;  // the LOCO read with a block of b
+  LecturaAdelantada next;
+  bool two = false;
+  Buffers(std::span<double> rga, std::span<double> rgb, std::span<std::int32_t> LOCO, int NEQB, int NBANDA,
+          bool in_core)
+      : a(rga), b(rgb), loco(LOCO) {
+    const std::size_t nd = block_doubles(NEQB, NBANDA), ni = loco_ints(NEQB, NBANDA);
+    two = !in_core && rga.size() >= nd && rgb.size() >= nd && LOCO.size() >= ni;
+    if (two) {
+      a = rga.first(nd);
+      b = rgb.first(nd);
+      loco = LOCO.first(ni);
+      loco_b.assign(ni, 0);
+    }
+  }
+  std::span<double> of(int block) { return two && block % 2 == 0 ? b : a; }
+  // Starts the read of the block into its buffer; 0, or the read's status.
+  int ahead(int unit, int block) {
+    return next.empieza(unit, of(block), block % 2 == 0 ? std::span<std::int32_t>(loco_b) : loco);
+  }
+  // Joins the read of the block started by ahead; its LOCO is then the one in LOCO.
+  int join(int block) {
+    const int rc = next.termina();
+    if (rc == 0 && block % 2 == 0) std::copy(loco_b.begin(), loco_b.end(), loco.begin());
+    return rc;
+  }
+};
+
 void ritb_read_failure(int errors_unit, std::string_view header, int unit, int block) {
   const int u = errors_unit;
   core::write_fmt(u, "(A)", {header});
@@ -80,19 +116,26 @@ struct Block {
 }  // namespace
 
 int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
-            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb) {
   if (NBLOQS < 1 || NEQ < 1) return 0;
   const bool in_core = NBLOQS == 1;
+  Buffers buf(rga, rgb, LOCO, NEQB, NBANDA, in_core);
+  const auto failure = [&](int b) {
+    ritb_read_failure(errors_unit, " ***ERROR En desplazamientos", ritb_unit, b);
+    return 1;
+  };
   for (int b = 1; b <= NBLOQS; ++b) {
     if (!in_core) {
-      if (read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0) {
-        ritb_read_failure(errors_unit, " ***ERROR En desplazamientos", ritb_unit, b);
-        return 1;
+      if (!buf.two || b == 1) {
+        if (read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0) return failure(b);
+      } else if (buf.join(b) != 0) {
+        return failure(b);
       }
+      if (buf.two && b < NBLOQS && buf.ahead(ritb_unit, b + 1) != 0) return failure(b + 1);
     }
     const int F = (b - 1) * NEQB + 1;
     const int L = std::min(b * NEQB, NEQ);
-    const Block blk{rga.data(), NBANDA, F, L - F + 1};
+    const Block blk{buf.of(b).data(), NBANDA, F, L - F + 1};
     // Row by row: once every row above has been applied, the entry of
     // equation e is final; it then reduces the equations its band reaches
     // (in this block and in the following ones) and is scaled by its pivot.
@@ -119,9 +162,9 @@ int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::s
 }
 
 int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
-            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb) {
   const std::span<double> one[1] = {v};
-  return RedVecC(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit);
+  return RedVecC(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit, rgb);
 }
 
 namespace {
@@ -158,24 +201,36 @@ void resta_fila(const double* X, int kmax, std::span<const std::span<double>> vs
 }  // namespace
 
 int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
-          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb) {
   if (NBLOQS < 1 || NEQ < 1) return 0;
   const bool in_core = NBLOQS == 1;
+  Buffers buf(rga, rgb, LOCO, NEQB, NBANDA, in_core);
   const auto failure = [&](int b) {
     ritb_read_failure(errors_unit, " ** ERROR ** En desplazamientos", ritb_unit, b);
     return 1;
   };
+  // The block before is read while this one is worked on: from the start of
+  // this block's record the file steps back to the start of the one before.
+  const auto ahead = [&](int b) {
+    return b < 1 || (core::backspace_unit(ritb_unit) == 0 && buf.ahead(ritb_unit, b) == 0);
+  };
   // The last block is still in memory from the forward pass: stand at its start.
   if (!in_core && core::backspace_unit(ritb_unit) != 0) return failure(NBLOQS);
+  if (!in_core && buf.two && !ahead(NBLOQS - 1)) return failure(NBLOQS - 1);
   for (int b = NBLOQS; b >= 1; --b) {
     if (!in_core && b < NBLOQS) {
-      if (core::backspace_unit(ritb_unit) != 0 || read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0 ||
-          core::backspace_unit(ritb_unit) != 0)
-        return failure(b);
+      if (!buf.two) {
+        if (core::backspace_unit(ritb_unit) != 0 || read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0 ||
+            core::backspace_unit(ritb_unit) != 0)
+          return failure(b);
+      } else {
+        if (buf.join(b) != 0 || core::backspace_unit(ritb_unit) != 0) return failure(b);
+        if (!ahead(b - 1)) return failure(b - 1);
+      }
     }
     const int F = (b - 1) * NEQB + 1;
     const int L = std::min(b * NEQB, NEQ);
-    const Block blk{rga.data(), NBANDA, F, L - F + 1};
+    const Block blk{buf.of(b).data(), NBANDA, F, L - F + 1};
     // From the last row up: the displacement of equation e is its entry less
     // the multipliers of its row times the displacements already found.
     for (int r = blk.rows; r >= 1; --r) {
@@ -195,13 +250,13 @@ int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::spa
 }
 
 int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
-          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit) {
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb) {
   const std::span<double> one[1] = {v};
-  return Desps(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit);
+  return Desps(rga, one, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit, rgb);
 }
 
 int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS, int ritb_unit, int NEQB,
-          int NBANDA, int NBLOQS, int errors_unit) {
+          int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb) {
   const bool in_core = NBLOQS == 1;
   // The displacement arrays DEnn, each made from its load vector, up to the
   // first case that cannot be had.
@@ -245,9 +300,9 @@ int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS
       }
       vs.emplace_back(core::DA(pde), static_cast<std::size_t>(std::max(1, NEQ)));
     }
-    if (RedVecC(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (RedVecC(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit, rgb) != 0) return 1;
     if (core::STATUS != 0) return 0;  // ended by the user: no further case
-    if (Desps(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) return 1;
+    if (Desps(rga, vs, LOCO, NEQ, ritb_unit, NEQB, NBANDA, NBLOQS, errors_unit, rgb) != 0) return 1;
     if (core::STATUS != 0) return 0;
   }
   if (failed != 0) {
@@ -279,11 +334,16 @@ void MRESOL(int& ok, int report) {
   std::span<double> rga;
   std::span<std::int32_t> loco;
   // The block buffer is held here while the message pump runs (see MTRIAN).
-  core::ZeroedArray<double> buffer = std::move(BLOQUES.rga);
+  core::ZeroedArray<double> buffer = std::move(BLOQUES.rga), second = std::move(BLOQUES.rgb);
   struct GiveBack {
+    core::ZeroedArray<double>& a;
     core::ZeroedArray<double>& b;
-    ~GiveBack() { BLOQUES.rga = std::move(b); }
-  } give_back{buffer};
+    ~GiveBack() {
+      BLOQUES.rga = std::move(a);
+      BLOQUES.rgb = std::move(b);
+    }
+  } give_back{buffer, second};
+  std::span<double> rgb;
   if (in_core) {
     int flag = 0;
     if (core::EXISTE("LOCO", flag) != 0) {
@@ -325,9 +385,13 @@ void MRESOL(int& ok, int report) {
     }
     rga = buffer;
     loco = loco_file;
+    // The triangularisation's second buffer, of the same plan, lets each
+    // block be read while the one before it is worked on; without it the
+    // blocks are read one after another.
+    if (second.size() == buffer.size()) rgb = second;
   }
 
-  if (RESOL(rga, loco, NEQ, NECS, unit, NEQB, NBANDA, NBLOQS, errors_unit) != 0) {
+  if (RESOL(rga, loco, NEQ, NECS, unit, NEQB, NBANDA, NBLOQS, errors_unit, rgb) != 0) {
     fail(unit);
     return;
   }

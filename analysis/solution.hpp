@@ -22,27 +22,36 @@ void MRESOL(int& ok, int report);
 
 // The load cases 1..NECS with the factor, a few in each pass over it: rga holds NEQB*NBANDA doubles,
 // LOCO NEQB + NBANDA - 1 integers (out of core both are the buffers the
-// records of RITB are read into).  0, or 1 after the error lines.  The user
+// records of RITB are read into; rgb, when it holds a block too, the
+// second buffer of the passes).  0, or 1 after the error lines.  The user
 // ending the process (STATUS != 0 at a progress point) stops it with 0.
 int RESOL(std::span<double> rga, std::span<std::int32_t> LOCO, int NEQ, int NECS, int ritb_unit,
-          int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+          int NEQB, int NBANDA, int NBLOQS, int errors_unit, std::span<double> rgb = {});
 
 // Forward reduction and diagonal scaling of v (NEQ doubles) in place: row by
 // row, each final entry reduces the entries its band reaches, then is
 // divided by its pivot (an exactly zero pivot leaves it as it is).  Out of
-// core the blocks are read from RITB in order.
+// core the blocks are read from RITB in order; given a second buffer rgb of
+// a whole block, each block is read while the one before is worked on, the
+// even blocks into rgb (their LOCO copied into LOCO once read).
 int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
-            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit,
+          std::span<double> rgb = {});
 // The same for several vectors in one pass over the factor, each as alone.
 int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
-            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+            int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit,
+          std::span<double> rgb = {});
 // Back substitution of v in place, from the last equation up; out of core
 // the file stands after the last block, which is still in rga (as RedVecC
-// leaves it), and the earlier blocks are read back by back-spacing.
+// leaves it; in rgb when it is even and rgb was given), and the earlier
+// blocks are read back by back-spacing, each (with rgb) while the one after
+// it is worked on.
 int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
-          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit,
+          std::span<double> rgb = {});
 int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::span<std::int32_t> LOCO, int NEQ,
-          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit);
+          int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit,
+          std::span<double> rgb = {});
 
 // Solves count pseudo-load vectors read from the input unit and writes the
 // solutions to the output unit (records: three integers, NEQ doubles).

@@ -17,7 +17,9 @@
 // four sizes and of the truss's two load cases together, on 1 and 8
 // threads (args: n, B, load vectors, threads); and the out-of-core
 // factorisation and solution through their work files with 2, 4 and 8
-// blocks.  Flops are
+// blocks; and the truss's band factorised and solved for two load cases
+// out of core in 4, 8 and 15 blocks against in core, in alternating rounds
+// (BM_Vortane_FueraDeMemoria_Cociente).  Flops are
 // counted as n·(B-1)² for every factorisation and 4·n·B for a solution.
 //
 // Run with --benchmark_repetitions=N: the "min" row is the fastest
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +293,14 @@ void escribe_RIBL(const std::vector<double>& A, int neqb, int B, int nbloqs, std
   core::rewind_unit(kRibl);
 }
 
+// RIBL as escribe_RIBL leaves it, and the empty AUX1, AUX2 and RITB.
+void prepara_archivos(const std::vector<double>& A, int neqb, int B, int nbloqs, std::vector<double>& rga) {
+  escribe_RIBL(A, neqb, B, nbloqs, rga);
+  abre(kAux1, "AUX1");
+  abre(kAux2, "AUX2");
+  abre(kRitb, "RITB");
+}
+
 // ETRIAN through the files RIBL, AUX1, AUX2 and RITB in a temporary folder.
 void BM_Vortane_ETRIAN_FueraDeMemoria(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
@@ -302,10 +313,7 @@ void BM_Vortane_ETRIAN_FueraDeMemoria(benchmark::State& state) {
   std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + B - 1));
   for (auto _ : state) {
     state.PauseTiming();
-    escribe_RIBL(A, neqb, B, nbloqs, rga);
-    abre(kAux1, "AUX1");
-    abre(kAux2, "AUX2");
-    abre(kRitb, "RITB");
+    prepara_archivos(A, neqb, B, nbloqs, rga);
     state.ResumeTiming();
     double pivmin = 0.0;
     int f = kAux1, g = kAux2, ierr = 0;
@@ -328,10 +336,7 @@ void BM_Vortane_Solucion_FueraDeMemoria(benchmark::State& state) {
   std::vector<double> rga(block), rgb(block);
   std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + B - 1));
   {  // the factor, once
-    escribe_RIBL(matriz(n, B, false), neqb, B, nbloqs, rga);
-    abre(kAux1, "AUX1");
-    abre(kAux2, "AUX2");
-    abre(kRitb, "RITB");
+    prepara_archivos(matriz(n, B, false), neqb, B, nbloqs, rga);
     double pivmin = 0.0;
     int f = kAux1, g = kAux2, ierr = 0;
     if (analysis::ETRIAN(rga, rgb, 1.0e-14, pivmin, kRibl, kRitb, loco, n, neqb, B, nbloqs,
@@ -353,6 +358,71 @@ void BM_Vortane_Solucion_FueraDeMemoria(benchmark::State& state) {
   }
   for (int u : {kRibl, kAux1, kAux2, kRitb}) core::close_unit(u, true);
   contadores(state, flops_solucion(n, B));
+}
+
+// The band's factorisation and the solution of two load cases together, in
+// core and out of core in nbloqs blocks, in alternating rounds (args: n, B,
+// blocks, threads): the counters give the fastest round of each, in
+// seconds, and "ratio" out of core over in core, with the ratios of the
+// factorisation and of the solution alone.  Writing RIBL (the
+// assembly's part) is not timed; the factor is read back for the solution
+// from RITB, through the triangularisation's two block buffers.
+void BM_Vortane_FueraDeMemoria_Cociente(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+  const int nbloqs = static_cast<int>(state.range(2));
+  pon_hilos(state, static_cast<int>(state.range(3)));
+  const int neqb = (n + nbloqs - 1) / nbloqs;
+  const std::vector<double>& A = matriz(n, B, false);
+  const std::vector<double>& b = cargas(n);
+  std::vector<std::vector<double>> v(2, b);
+  std::vector<std::span<double>> vs(v.begin(), v.end());
+  const std::size_t block = static_cast<std::size_t>(neqb) * B;
+  std::vector<double> rga(block), rgb(block), X(A.size()), uno(1);
+  std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + B - 1)), loco_n(static_cast<std::size_t>(n + B - 1));
+  using reloj = std::chrono::steady_clock;
+  // The fastest round of each: the factorisation, the solution, and both.
+  struct Tiempos {
+    double factor = 1e30, solucion = 1e30, total = 1e30;
+    void anota(reloj::time_point t0, reloj::time_point t1, reloj::time_point t2) {
+      factor = std::min(factor, std::chrono::duration<double>(t1 - t0).count());
+      solucion = std::min(solucion, std::chrono::duration<double>(t2 - t1).count());
+      total = std::min(total, std::chrono::duration<double>(t2 - t0).count());
+    }
+  } dentro, fuera;
+  bool fallo = false;
+  for (auto _ : state) {
+    // In core.
+    std::copy(A.begin(), A.end(), X.begin());
+    for (auto& x : v) std::copy(b.begin(), b.end(), x.begin());
+    auto t0 = reloj::now();
+    double pivmin = 0.0;
+    int f = 0, g = 0, ierr = 0;
+    fallo |= analysis::ETRIAN(X, uno, 1.0e-14, pivmin, 0, 0, loco_n, n, n, B, 1, 1, f, g, 1, ierr) != 0;
+    auto t1 = reloj::now();
+    fallo |= analysis::RedVecC(X, vs, loco_n, n, 0, n, B, 1, 0) != 0;
+    fallo |= analysis::Desps(X, vs, loco_n, n, 0, n, B, 1, 0) != 0;
+    dentro.anota(t0, t1, reloj::now());
+    // Out of core.
+    prepara_archivos(A, neqb, B, nbloqs, rga);
+    for (auto& x : v) std::copy(b.begin(), b.end(), x.begin());
+    t0 = reloj::now();
+    f = kAux1, g = kAux2;
+    fallo |= analysis::ETRIAN(rga, rgb, 1.0e-14, pivmin, kRibl, kRitb, loco, n, neqb, B, nbloqs,
+                              analysis::bloques_alcanzados(neqb, B), f, g, 1, ierr) != 0;
+    core::rewind_unit(kRitb);
+    t1 = reloj::now();
+    fallo |= analysis::RedVecC(rga, vs, loco, n, kRitb, neqb, B, nbloqs, 0, rgb) != 0;
+    fallo |= analysis::Desps(rga, vs, loco, n, kRitb, neqb, B, nbloqs, 0, rgb) != 0;
+    fuera.anota(t0, t1, reloj::now());
+    benchmark::DoNotOptimize(v[0].data());
+  }
+  for (int u : {kRibl, kAux1, kAux2, kRitb}) core::close_unit(u, true);
+  if (fallo) state.SkipWithError("the factorisation or the solution failed");
+  state.counters["dentro_s"] = dentro.total;
+  state.counters["fuera_s"] = fuera.total;
+  state.counters["ratio"] = fuera.total / dentro.total;
+  state.counters["ratio_factor"] = fuera.factor / dentro.factor;
+  state.counters["ratio_solucion"] = fuera.solucion / dentro.solucion;
 }
 
 // The fastest repetition: on a shared machine the least disturbed one.
@@ -441,6 +511,12 @@ void registra() {
   auto* sol = benchmark::RegisterBenchmark("BM_Vortane_Solucion_FueraDeMemoria", BM_Vortane_Solucion_FueraDeMemoria);
   for (int blocks : {2, 4, 8}) sol->Args({20000, 300, blocks, 1});
   comun(sol);
+  // The truss's band in 4, 8 and 15 blocks on 8 threads, each round in core
+  // then out of core.
+  auto* cociente =
+      benchmark::RegisterBenchmark("BM_Vortane_FueraDeMemoria_Cociente", BM_Vortane_FueraDeMemoria_Cociente);
+  for (int blocks : {4, 8, 15}) cociente->Args({26460, 1392, blocks, 8});
+  cociente->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 
 }  // namespace

@@ -45,8 +45,18 @@ struct OpenUnit {
   // The write behind of write_stream_behind, running on a thread of its
   // own until the unit's next operation waits for it; the status of the
   // last one waited for, until finish_unit_writes takes it.
-  std::future<int> behind;
+  std::shared_future<int> behind;
   int behind_status = 0;
+  // The read ahead of read_stream_ahead, running on a thread of its own
+  // until the unit's next operation waits for it; what the last one waited
+  // for gave (its status and the parts it read whole), until
+  // finish_unit_reads takes it.
+  struct Ahead {
+    int status = 0;
+    std::size_t parts = 0;
+  };
+  std::future<Ahead> ahead;
+  Ahead ahead_result;
   // The file's records as unit_records read them, and the file they were
   // read from; dropped by the unit's first write.
   std::shared_ptr<const FileRecords> records;
@@ -71,11 +81,19 @@ struct InjectedFailure {
   long remaining = 0;    // records still written before the failure
   int error = 0;
 };
-InjectedFailure injected;
+InjectedFailure injected, injected_read;
 
-bool injected_on(const OpenUnit& u) {
-  const std::string& e = injected.path_end;
+bool injected_on(const OpenUnit& u, const InjectedFailure& i = injected) {
+  const std::string& e = i.path_end;
   return !e.empty() && u.path.size() >= e.size() && u.path.compare(u.path.size() - e.size(), e.size(), e) == 0;
+}
+
+// The status a raw read on the unit meets before it is tried: the injected one.
+int read_gate(const OpenUnit& u) {
+  if (!injected_on(u, injected_read)) return 0;
+  if (injected_read.remaining <= 0) return injected_read.error;
+  --injected_read.remaining;
+  return 0;
 }
 
 // The status a write of one record on the unit meets before it is tried:
@@ -112,7 +130,17 @@ std::string canonical_of(const std::string& path) {
 // Waits for the unit's write behind, when one runs, keeping its status.
 void join_behind(OpenUnit& u) {
   if (!u.behind.valid()) return;
-  u.behind_status = remember(u, u.behind.get());
+  const int rc = u.behind.get();
+  u.behind = {};
+  u.behind_status = remember(u, rc);
+}
+
+// Waits for the unit's read ahead, when one runs, keeping what it gave; a
+// short read leaves the unit at the end of its file, as read_stream does.
+void join_ahead(OpenUnit& u) {
+  if (!u.ahead.valid()) return;
+  u.ahead_result = u.ahead.get();
+  if (u.ahead_result.status == -1) u.at_eof = true;
 }
 
 // The open unit, with no write behind running on it: every operation on a
@@ -121,6 +149,7 @@ OpenUnit* find(int unit) {
   auto it = table().find(unit);
   if (it == table().end()) return nullptr;
   join_behind(it->second);
+  join_ahead(it->second);
   return &it->second;
 }
 
@@ -410,6 +439,59 @@ int write_stream_behind(int unit, std::initializer_list<std::span<const std::byt
   return 0;
 }
 
+int read_stream_ahead(int unit, std::initializer_list<std::span<std::byte>> parts, int after_unit) {
+  std::shared_future<int> after;
+  if (after_unit != unit) {
+    auto it = table().find(after_unit);
+    if (it != table().end()) after = it->second.behind;
+  }
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  if (u->form != Form::Unformatted) return kIoWrongForm;
+  if (int rc = prepare_read(*u)) return rc;
+  u->ahead_result = {};
+  // The parts that read_stream would read, one call each, before an
+  // injected failure it would meet.
+  std::vector<std::span<std::byte>> todo;
+  int refused = 0;
+  for (auto p : parts) {
+    if ((refused = read_gate(*u)) != 0) break;
+    todo.push_back(p);
+  }
+  if (todo.empty()) return refused;
+  std::FILE* f = u->file.get();
+  auto read = [f, todo = std::move(todo), refused, after] {
+    if (after.valid()) after.wait();
+    OpenUnit::Ahead r;
+    for (auto p : todo) {
+      if (std::fread(p.data(), 1, p.size(), f) != p.size()) {
+        r.status = -1;
+        return r;
+      }
+      ++r.parts;
+    }
+    r.status = refused;
+    return r;
+  };
+  try {
+    u->ahead = std::async(std::launch::async, std::move(read));
+  } catch (const std::system_error&) {
+    std::promise<OpenUnit::Ahead> now;  // no thread to be had: read here and now
+    now.set_value(read());
+    u->ahead = now.get_future();
+  }
+  return 0;
+}
+
+int finish_unit_reads(int unit, std::size_t* parts_read) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  const OpenUnit::Ahead r = u->ahead_result;
+  u->ahead_result = {};
+  if (parts_read) *parts_read = r.parts;
+  return r.status;
+}
+
 int finish_unit_writes(int unit) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;
@@ -423,6 +505,7 @@ int read_stream(int unit, std::span<std::byte> bytes) {
   if (!u) return kIoNotOpen;
   if (u->form != Form::Unformatted) return kIoWrongForm;
   if (int rc = prepare_read(*u)) return rc;
+  if (int rc = read_gate(*u)) return rc;
   const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), u->file.get());
   if (got == bytes.size()) return 0;
   u->at_eof = true;
@@ -595,6 +678,10 @@ int first_failed_unit(std::span<const int> units) {
 
 void inject_write_failure(std::string_view path_end, long records, int error) {
   injected = InjectedFailure{std::string(path_end), records, error};
+}
+
+void inject_read_failure(std::string_view path_end, long reads, int error) {
+  injected_read = InjectedFailure{std::string(path_end), reads, error};
 }
 
 }  // namespace core

@@ -99,6 +99,18 @@ int read_stream(int unit, std::span<std::byte> bytes);
 int write_stream_behind(int unit, std::initializer_list<std::span<const std::byte>> parts);
 // Waits for the unit's write behind: 0, or the status of its failure.
 int finish_unit_writes(int unit);
+// The parts read one after another as read_stream reads them, but on a
+// thread of its own: it returns at once, 0 when the read was started (or
+// the status read_stream would give before reading anything).  When the
+// unit after_unit has a write behind running, the read starts once that
+// write has ended (its bytes may be the parts').  The parts must stay
+// until finish_unit_reads returns; any other operation on the unit waits
+// for the read first.
+int read_stream_ahead(int unit, std::initializer_list<std::span<std::byte>> parts, int after_unit = 0);
+// Waits for the unit's read ahead: 0, or the status read_stream gave for
+// the part that failed (-1 a short file); parts_read receives the number
+// of parts read whole.
+int finish_unit_reads(int unit, std::size_t* parts_read = nullptr);
 
 int rewind_unit(int unit);
 // Moves the unit past its last record, so that what is written next goes
@@ -151,5 +163,9 @@ int first_failed_unit(std::span<const int> units);
 // flush of such files fails with `error`, as on a full disk.  An empty
 // path_end ends the injection.
 void inject_write_failure(std::string_view path_end, long records, int error);
+// The same for reads: once `reads` more raw reads (read_stream calls, or
+// parts of a read ahead) of such files have been made, every further one
+// fails with `error`.  An empty path_end ends the injection.
+void inject_read_failure(std::string_view path_end, long reads, int error);
 
 }  // namespace core

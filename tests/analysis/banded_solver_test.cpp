@@ -456,6 +456,33 @@ TEST_F(Solver, FileFailuresAreReported) {
   EXPECT_FALSE(work_file("AUX1"));
   EXPECT_FALSE(work_file("AUX2"));
 
+  // A read of RIBL that fails, in four blocks: each block after the first
+  // is read while the one before is factorised (a record is read in three
+  // parts), and its failure is told when the block is reached, as that of
+  // a block read there and then.
+  struct RestoreReads {
+    ~RestoreReads() { core::inject_read_failure("", 0, 0); }
+  } restore_reads;
+  const Banda r = banda_aleatoria(20, 3, false, 5u);
+  struct LecturaFallida {
+    int reads, block;
+    std::string_view status;
+  };
+  for (const LecturaFallida c : {LecturaFallida{3, 2, "   5"}, LecturaFallida{7, 3, "5007"},
+                                 LecturaFallida{11, 4, "5007"}}) {
+    const std::size_t before = avs().size();
+    core::inject_read_failure("RIBL", c.reads, EIO);
+    EXPECT_EQ(triangulariza(r, 5), 1);
+    core::inject_read_failure("", 0, 0);
+    EXPECT_EQ(ok_, 0);
+    const std::vector<std::string> all = avs();
+    ASSERT_EQ(all.size(), before + 3) << "block " << c.block;
+    EXPECT_EQ(all[before + 1], "    Error en lectura del archivo RIBL (IOSTAT =" + std::string(c.status) + ")");
+    EXPECT_EQ(all[before + 2].substr(15), ", para el bloque:   " + std::to_string(c.block));
+    EXPECT_FALSE(work_file("RIBL"));
+    EXPECT_FALSE(work_file("AUX1"));
+  }
+
   // A factor record that cannot be written, in four blocks: the write of
   // block 1 fails behind the factorisation of block 2 (after its first
   // part), or the write of block 2 fails at once (at its first part).

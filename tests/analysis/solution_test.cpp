@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
@@ -87,8 +88,9 @@ struct BandSystem {
 class Solution : public EngineTest {
  protected:
   // Installs the factor of s as the triangularisation leaves it: in core
-  // (neqb = n) in BLOQUES.rga with "LOCO", else in RITB.
-  void install(const BandSystem& s, int neqb) {
+  // (neqb = n) in BLOQUES.rga with "LOCO", else in RITB, with its two block
+  // buffers unless second is false.
+  void install(const BandSystem& s, int neqb, bool second = true) {
     const int nbloqs = (s.n - 1) / neqb + 1;
     analysis::SISTEMA.NBANDA = s.nb;
     analysis::SISTEMA.NEQB = neqb;
@@ -111,6 +113,8 @@ class Solution : public EngineTest {
       ASSERT_EQ(core::write_binary(unit, rec), 0);
     }
     ASSERT_EQ(core::CIERRA("RITB"), 0);
+    analysis::BLOQUES.rga.assign(static_cast<std::size_t>(neqb * s.nb), 0.0);
+    if (second) analysis::BLOQUES.rgb.assign(static_cast<std::size_t>(neqb * s.nb), 0.0);
   }
   void load_vectors(const std::vector<std::vector<double>>& f) {
     core::TAMMODELO.NumEstadosSimples = static_cast<int>(f.size());
@@ -157,9 +161,12 @@ TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
   const BandSystem s = BandSystem::random(60, 9, 23);
   std::vector<std::vector<double>> f;
   for (unsigned c = 1; c <= 6; ++c) f.push_back(s.rhs(c));
-  for (int neqb : {60, 25}) {
+  // Out of core in three blocks, each read while the one before it is
+  // worked on, or each read when it is reached (no second buffer).
+  for (const auto [neqb, second] : {std::pair{60, true}, std::pair{25, true}, std::pair{25, false}}) {
     SCOPED_TRACE(neqb);
-    install(s, neqb);
+    SCOPED_TRACE(second);
+    install(s, neqb, second);
     load_vectors(f);
     ASSERT_EQ(solve(), 1);
     ASSERT_EQ(core::STATUS, 0);
@@ -217,6 +224,45 @@ TEST_F(Solution, FactorOfTheTriangularisationSolvesInCoreAndInBlocks) {
     EXPECT_EQ(solve(), 1);
     expect_near(doubles("DE01"), u);
     analysis::BLOQUES = {};
+  }
+}
+
+// A read of RITB that fails, in three blocks (a record is read in four
+// parts): in the forward pass, which reads each block while the one before
+// is worked on, and in the back substitution, which reads each while the
+// one after it is; with and without the second buffer the block named is
+// the one that could not be read.
+TEST_F(Solution, ReadFailuresOfTheFactorNameTheBlock) {
+  struct Restore {
+    ~Restore() { core::inject_read_failure("", 0, 0); }
+  } restore;
+  const BandSystem s = BandSystem::random(40, 6, 29);
+  struct Case {
+    int reads;
+    std::string_view header;
+    int block;
+  };
+  const Case cases[] = {{4, " ***ERROR En desplazamientos", 2},
+                        {10, " ***ERROR En desplazamientos", 3},
+                        {12, " ** ERROR ** En desplazamientos", 2},
+                        {19, " ** ERROR ** En desplazamientos", 1}};
+  for (const bool second : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.reads);
+      SCOPED_TRACE(second);
+      install(s, 14, second);
+      load_vectors({s.rhs(3)});
+      core::inject_read_failure("RITB", c.reads, EIO);
+      EXPECT_EQ(solve(), 0);
+      core::inject_read_failure("", 0, 0);
+      const std::vector<std::string> e = err();
+      ASSERT_GE(e.size(), 4u);
+      EXPECT_EQ(e[e.size() - 4], c.header);
+      EXPECT_EQ(e[e.size() - 3], "    Fallo en lectura del archivo RITB");
+      EXPECT_EQ(e[e.size() - 2].substr(0, 12), "    (unidad ");
+      EXPECT_EQ(e.back(), "    Para el bloque          " + std::to_string(c.block));
+      analysis::BLOQUES = {};
+    }
   }
 }
 

@@ -197,6 +197,59 @@ TEST_F(Units, WritesBehindAreTheStreamWritesAndTheirFailures) {
   EXPECT_EQ(write_stream_behind(16, {head}), kIoNotOpen);
 }
 
+// A read ahead gives the parts the bytes read_stream gives them, after the
+// write behind it is told to wait for (into the buffer that write takes
+// its bytes from); a short file and an injected failure are told by
+// finish_unit_reads with the parts read whole.
+TEST_F(Units, ReadsAheadAreTheStreamReadsAndTheirFailures) {
+  std::vector<std::byte> big(3 << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::byte>(i * 5 + 3);
+  const auto f = path("r.bin"), g = path("w.bin");
+  ASSERT_EQ(open_unit(14, f, OpenStatus::Replace, Form::Unformatted), 0);
+  ASSERT_EQ(write_stream(14, big), 0);
+  ASSERT_EQ(write_stream(14, big), 0);
+  ASSERT_EQ(rewind_unit(14), 0);
+  ASSERT_EQ(open_unit(15, g, OpenStatus::Replace, Form::Unformatted), 0);
+  std::vector<std::byte> buffer(big.size(), std::byte{9});
+  const std::vector<std::byte> written = buffer;
+  EXPECT_EQ(write_stream_behind(15, {buffer}), 0);
+  std::byte head[2];
+  std::vector<std::byte> rest(big.size() - 2);
+  EXPECT_EQ(read_stream_ahead(14, {head, rest, buffer}, 15), 0);
+  std::size_t parts = 9;
+  EXPECT_EQ(finish_unit_reads(14, &parts), 0);
+  EXPECT_EQ(parts, 3u);
+  EXPECT_EQ(finish_unit_writes(15), 0);
+  close_unit(15);
+  EXPECT_EQ(slurp(g), std::string(reinterpret_cast<const char*>(written.data()), written.size()));
+  EXPECT_EQ(head[0], big[0]);
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), big.begin() + 2));
+  EXPECT_EQ(buffer, big);
+
+  // Past the end of the file: the parts before it are read, then -1, and
+  // the unit stands at the end of the file.
+  ASSERT_EQ(rewind_unit(14), 0);
+  std::vector<std::byte> more(big.size());
+  EXPECT_EQ(read_stream_ahead(14, {buffer, more, head}), 0);
+  EXPECT_EQ(finish_unit_reads(14, &parts), -1);
+  EXPECT_EQ(parts, 2u);
+  EXPECT_EQ(finish_unit_reads(14, &parts), 0);  // told once
+  EXPECT_EQ(read_stream(14, head), -1);
+
+  // An injected failure after one part: at the start, or on the thread.
+  inject_read_failure("r.bin", 1, EIO);
+  ASSERT_EQ(rewind_unit(14), 0);
+  EXPECT_EQ(read_stream_ahead(14, {head, more}), 0);
+  EXPECT_EQ(finish_unit_reads(14, &parts), EIO);
+  EXPECT_EQ(parts, 1u);
+  EXPECT_EQ(read_stream_ahead(14, {head}), EIO);
+  EXPECT_EQ(read_stream(14, head), EIO);
+  inject_read_failure("", 0, 0);
+  EXPECT_EQ(read_stream(14, head), 0);
+  close_unit(14);
+  EXPECT_EQ(read_stream_ahead(14, {head}), kIoNotOpen);
+}
+
 TEST_F(Units, TruncatedUnformattedRecordIsAnErrorNotACrash) {
   const auto f = path("f.bin");
   {
