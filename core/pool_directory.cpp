@@ -36,6 +36,11 @@ std::byte* map_store() {
   void* p = mmap(nullptr, kStoreBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                  -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
+  // Huge pages where the system gives them on request: a large model's pool
+  // is faulted in, and given back at its emptying and at the program's end,
+  // 512 pages at a time.  Only what is used is still taken (2 MB at a time),
+  // and a system without them ignores the hint.
+  madvise(p, kStoreBytes, MADV_HUGEPAGE);
   return static_cast<std::byte*>(p);
 }
 

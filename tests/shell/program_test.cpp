@@ -8,6 +8,7 @@
 
 #include "core/work_files.hpp"
 #include "shell_support.hpp"
+#include "space_truss.hpp"
 
 namespace {
 
@@ -153,6 +154,47 @@ TEST_F(Program, ConfigurationFileIsWrittenAgainAtShutdown) {
   EXPECT_EQ(conf[11], "       1");
   EXPECT_EQ(conf[12].rfind("   </datos/viga.dvt ", 0), 0u);
   EXPECT_EQ(conf[15].back(), '>');
+}
+
+// A model analysed and closed: what the close writes last reaches every
+// file whole (the results file ends with the last node's line and the
+// times of the close, the warnings file with the pool's report of the
+// model's arrays and the file table's heading, the evolution file with the
+// work-file table), and the lock and the work files are gone.
+TEST_F(Program, AnAnalysedTrussClosesWithEveryFileWhole) {
+  fs::create_directories(dir_ / "Datos");
+  { std::ofstream(dir_ / "Datos" / "cubo.dvt", std::ios::binary) << testsupport::celosia_espacial(7, "CUBO").text; }
+  const Outcome r = run("menu 40120\nmenu 40124\n", "Datos/cubo.dvt");
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_TRUE(has_line(r.transcript, "Estado: 6 \"Fin del análisis\""));
+
+  const std::vector<std::string> rst = lines_of(file("Resultados/CUBO.rst"));
+  ASSERT_GT(rst.size(), 1000u);
+  EXPECT_EQ(rst.back().rfind("  *Tiempos* TODO ", 0), 0u) << rst.back();
+  EXPECT_EQ(rst[rst.size() - 2].rfind("    512 ", 0), 0u) << rst[rst.size() - 2];
+
+  const std::vector<std::string> avs = lines_of(file("Resultados/CUBO.avs"));
+  const int memory = find_line(avs, " Estado de la memoria dinamica desde ERROR");
+  ASSERT_GE(memory, 0);
+  bool model_arrays = false;
+  for (std::size_t i = static_cast<std::size_t>(memory); i < avs.size(); ++i)
+    model_arrays = model_arrays || avs[i].find(" IELI ") != std::string::npos;
+  EXPECT_TRUE(model_arrays);
+  ASSERT_GE(avs.size(), 2u);
+  EXPECT_EQ(avs[avs.size() - 2], " Estado de la tabla de archivos al cierre");
+  EXPECT_EQ(avs.back(), " " + std::string(40, '-'));
+
+  const std::string evd = file("Resultados/CUBO.evd");
+  const std::size_t times = evd.find("*Tiempos* TODO");
+  ASSERT_NE(times, std::string::npos);
+  EXPECT_NE(evd.find("Numero de elementos =    0", evd.find("TABLA DE archivoS EN DISCO", times)), std::string::npos);
+  EXPECT_EQ(file("Resultados/CUBO.err"), "");
+
+  // Of the temporary folder only the saved work-file table is left.
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_ / "Temporales"))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"TOEFTCF1"});
 }
 
 TEST_F(Program, WorkFilesAreClosedAndDeletedBeforeTheTableIsSaved) {
