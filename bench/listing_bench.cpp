@@ -24,15 +24,19 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
 #include "bench_support.hpp"
+#include "core/pool.hpp"
 #include "core/state.hpp"
+#include "core/work_files.hpp"
 #include "core/units.hpp"
 #include "model_input/reader.hpp"
+#include "results/laws.hpp"
 #include "results/results_listing.hpp"
 #include "space_truss.hpp"
 
@@ -63,9 +67,19 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The folders of the models, kept to the end of main, while the unit table
+// their files close in still stands (a load finds the data file of the
+// previous one by its name).
+std::map<int, std::unique_ptr<bench_support::BenchFolder>>& folders() {
+  static std::map<int, std::unique_ptr<bench_support::BenchFolder>> f;
+  return f;
+}
+
 void BM_ListadoResultados(benchmark::State& state) {
   const bool plate = state.range(0) == 1;
-  bench_support::BenchFolder folder(plate ? "listado_placa" : "listado_celosia", kFirstUnit);
+  auto& kept = folders()[static_cast<int>(state.range(0))];
+  kept = std::make_unique<bench_support::BenchFolder>(plate ? "listado_placa" : "listado_celosia", kFirstUnit);
+  const bench_support::BenchFolder& folder = *kept;
   const std::string path = (folder.dir() / "modelo.dvt").string();
   std::ofstream(path, std::ios::binary) << (plate ? placa(50, 2000) : testsupport::celosia_espacial(20, "CELOSIA").text);
   bench_support::prepare_analysis_load(folder, path);
@@ -110,8 +124,13 @@ void BM_ListadoResultados(benchmark::State& state) {
       std::remove(copia.c_str());
     }
   }
-  core::rewind_unit(sal);  // leaves the results file empty
-  core::flush_unit(sal);
+  // What the program releases when it ends, so that the next model loads
+  // as into a fresh program.
+  results::LiberaLeyes();
+  analysis::LiberaAnalisis();
+  core::CierraArchivosTrabajo();
+  core::ACABAF();
+  core::LIMPIA("TODO");
   state.counters["listado"] = listado;
   state.counters["escritura"] = escritura;
   state.counters["razon"] = listado / escritura;
@@ -128,4 +147,10 @@ BENCHMARK(BM_ListadoResultados)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  folders().clear();
+  return 0;
+}
