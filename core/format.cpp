@@ -6,18 +6,21 @@
 // descriptor takes one item, the other nodes move the position, write
 // literals, start records or change the scale factor and the sign mode.
 // Numbers are rounded on their exact binary value (std::to_chars), which is
-// what gfortran's C library does; the choice between the F and E forms of G
-// editing is made in the item's own precision, as gfortran makes it.
+// what gfortran's C library does (up to 18 digits within the range of the
+// exact powers of ten are worked out faster in extended precision, wherever
+// that is certain to round the same); the choice between the F and E forms
+// of G editing is made in the item's own precision, as gfortran makes it.
 
 #include "core/format.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -444,6 +447,53 @@ struct EditState {
 // ---------------------------------------------------------------------------
 // Digits.
 
+// Whether numbers may take the fast path of their digits.
+bool fast_digits_on = true;
+
+// The exact powers of ten of the x87 extended format (a 64-bit
+// significand holds 5^27 and no higher power of five).
+constexpr int kMaxExactPower = 27;
+constexpr auto kPowersOfTen = [] {
+  std::array<long double, kMaxExactPower + 1> t{};
+  long double p = 1;
+  for (long double& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// round(a * 10^p) for a >= 0 from s, the product (or quotient) in one
+// operation of the extended format, within 2^-64 of the exact one.  False
+// when that cannot be sure to round as the exact value does (the format
+// has no 64-bit significand, p is beyond the exact powers, the result needs
+// more than 62 bits, or s lies within sixteen times its error of a half,
+// an exact half among them): the caller then rounds on the exact binary
+// value.
+bool fast_scaled_round(double a, int p, std::uint64_t& r, long double& s) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) return false;
+  if (p < -kMaxExactPower || p > kMaxExactPower) return false;
+  s = p >= 0 ? static_cast<long double>(a) * kPowersOfTen[static_cast<std::size_t>(p)]
+             : static_cast<long double>(a) / kPowersOfTen[static_cast<std::size_t>(-p)];
+  if (!(s < 0x1p62L)) return false;
+  const auto n = static_cast<std::uint64_t>(s);
+  const long double f = s - static_cast<long double>(n);
+  const long double margin = s * 0x1p-60L;
+  if (f - 0.5L <= margin && 0.5L - f <= margin) return false;
+  r = n + (f > 0.5L ? 1 : 0);
+  return true;
+}
+
+// The decimal digits of r, at least `least` of them (leading zeros), at out.
+int put_decimal(char* out, std::uint64_t r, int least) {
+  std::array<char, 24> t;
+  const int n = static_cast<int>(std::to_chars(t.data(), t.data() + t.size(), r).ptr - t.data());
+  const int zeros = std::max(0, least - n);
+  std::memset(out, '0', static_cast<std::size_t>(zeros));
+  std::memcpy(out + zeros, t.data(), static_cast<std::size_t>(n));
+  return zeros + n;
+}
+
 // The digits of round(|v| * 10^p) as a digit string (leading zeros allowed),
 // rounded on the exact binary value; digits past what is held are zeros.
 // p < 0 (a scale factor below -d) rounds left of the point: as gfortran,
@@ -453,6 +503,11 @@ class FixedDigits {
  public:
   FixedDigits(double a, int p, int guard) {
     if (p >= 0) {
+      std::uint64_t r = 0;
+      if (long double s = 0; fast_digits_on && fast_scaled_round(a, p, r, s)) {
+        n_ = len_ = put_decimal(buf_.data(), r, p + 1);
+        return;
+      }
       const int pc = std::min(p, kMaxFixed);
       n_ = write(buf_.data(), a, pc);
       len_ = n_ + (p - pc);
@@ -496,8 +551,12 @@ class FixedDigits {
 // (a is about d.ddd * 10^x), rounded on the exact binary value.
 class SciDigits {
  public:
-  SciDigits(double a, int sig) {
+  // No digits: every one reads as '0'.
+  SciDigits() = default;
+  SciDigits(double a, int sig) { assign(a, sig); }
+  void assign(double a, int sig) {
     const int sc = std::clamp(sig, 1, kMaxSig);
+    if (fast_digits_on && fast(a, sc)) return;
     char* const end = buf_.data() + buf_.size();
     const auto res = std::to_chars(buf_.data(), end, a, std::chars_format::scientific, sc - 1);
     const char* epos = std::find(buf_.data(), res.ptr, 'e');
@@ -510,6 +569,41 @@ class SciDigits {
   char at(int i) const { return (i >= 0 && i < n_) ? buf_[static_cast<std::size_t>(i)] : '0'; }
 
  private:
+  // Up to 18 digits of a normal a through fast_scaled_round: the exponent
+  // guessed from the binary one (low by at most one) and corrected while
+  // the scaled value falls outside [10^(sig-1), 10^sig), then raised when
+  // the rounding carries into 10^sig.  A scaled value within its error of
+  // 10^(sig-1) rounds to it whichever side the exact one lies, and gives
+  // the same digits and exponent either way.  False sends the caller to
+  // the exact path.
+  bool fast(double a, int sig) {
+    if (sig > 18) return false;
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    if (binary < -1022 || binary > 1023) return false;
+    int x = static_cast<int>(std::floor(binary * 0.30102999566398120));
+    const long double low = kPowersOfTen[static_cast<std::size_t>(sig - 1)];
+    for (int tries = 0; tries < 3; ++tries) {
+      std::uint64_t r = 0;
+      long double s = 0;
+      if (!fast_scaled_round(a, sig - 1 - x, r, s)) return false;
+      if (s < low) {
+        --x;
+        continue;
+      }
+      if (s >= low * 10) {
+        ++x;
+        continue;
+      }
+      if (static_cast<long double>(r) == low * 10) {
+        r = static_cast<std::uint64_t>(low);
+        ++x;
+      }
+      n_ = put_decimal(buf_.data(), r, sig);
+      x_ = x;
+      return true;
+    }
+    return false;
+  }
   // A double has at most 767 significant decimal digits.
   static constexpr int kMaxSig = 780;
   std::array<char, 800> buf_;
@@ -622,7 +716,7 @@ R power_of_ten(int d) {
 void put_exponential(Record& rec, char form, int w, int d, int e, int k, double v, bool plus,
                      std::size_t zero_width = 0, bool single = false) {
   if (!std::isfinite(v)) return put_infnan(rec, w, std::isnan(v), std::signbit(v), plus);
-  std::size_t fw = static_cast<std::size_t>(w);
+  std::size_t fw = static_cast<std::size_t>(std::max(w, 0));
   const bool neg = std::signbit(v);
   const double a = std::fabs(v);
   const bool scaled = form == 'E' || form == 'D';
@@ -640,7 +734,9 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
   }
 
   int ex = 0;  // the exponent written
-  std::optional<SciDigits> digits;
+  // Left without digits for a zero (a std::optional would clear all its
+  // bytes on every call).
+  SciDigits digits;
   if (a != 0.0) {
     if (form == 'N') {
       // Engineering: 1 to 3 digits before the point and an exponent that is
@@ -656,13 +752,13 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
                                   : a * power_of_ten<double>(-x1) < 1.0;
         if (below) --x1;
       }
-      digits.emplace(a, d + ((x1 % 3) + 3) % 3 + 1);
-      const int x = digits->exponent();
+      digits.assign(a, d + ((x1 % 3) + 3) % 3 + 1);
+      const int x = digits.exponent();
       before = ((x % 3) + 3) % 3 + 1;
       ex = x - before + 1;
     } else {
-      digits.emplace(a, sig);
-      ex = scaled ? digits->exponent() + 1 - k : digits->exponent();
+      digits.assign(a, sig);
+      ex = scaled ? digits.exponent() + 1 - k : digits.exponent();
     }
   }
 
@@ -721,7 +817,7 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
   if (sign) *p++ = neg ? '-' : '+';
   if (zero) *p++ = '0';
   int di = 0;
-  const auto next_digit = [&]() { return digits ? digits->at(di++) : '0'; };
+  const auto next_digit = [&]() { return digits.at(di++); };
   for (int i = 0; i < before; ++i) *p++ = next_digit();
   *p++ = '.';
   for (int i = 0; i < after; ++i) *p++ = i < lead_zeros ? '0' : next_digit();
@@ -1011,22 +1107,43 @@ class RecordBuffer {
 
 // The parsed program of a format: the one kept for it (the listings and
 // notices use a few hundred formats over and over), or, once as many are
-// kept, parsed into local.  Null when the format is malformed.
-const Program* parsed(std::string_view format, std::optional<Program>& local) {
+// kept, parsed into local.  Null when the format is malformed.  The formats
+// met last are found again by where their text lies (a literal of the
+// program, mostly) and a comparison of the text, without hashing it.
+const Program* parsed(std::string_view format, std::unique_ptr<Program>& local) {
   struct Kept {
     Program program;
     bool ok = false;
   };
+  const auto program = [](const Kept& k) { return k.ok ? &k.program : nullptr; };
+  struct Recent {
+    const char* data = nullptr;
+    std::string text;
+    const Kept* kept = nullptr;
+  };
   constexpr std::size_t kKept = 1024;
+  constexpr std::size_t kRecent = 64;
   static thread_local std::unordered_map<std::string, std::unique_ptr<Kept>> kept;
+  static thread_local std::array<Recent, kRecent> recent;
+  Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(format.data()) / 8 + format.size()) % kRecent];
+  if (slot.kept != nullptr && slot.data == format.data() && slot.text == format) return program(*slot.kept);
   static thread_local std::string key;
   key.assign(format);
-  if (const auto it = kept.find(key); it != kept.end()) return it->second->ok ? &it->second->program : nullptr;
-  if (kept.size() >= kKept) return local.emplace().parse(format) ? &*local : nullptr;
-  auto k = std::make_unique<Kept>();
-  k->ok = k->program.parse(format);
-  const Kept& stored = *kept.emplace(key, std::move(k)).first->second;
-  return stored.ok ? &stored.program : nullptr;
+  const Kept* found = nullptr;
+  if (const auto it = kept.find(key); it != kept.end()) {
+    found = it->second.get();
+  } else if (kept.size() >= kKept) {
+    local = std::make_unique<Program>();
+    return local->parse(format) ? local.get() : nullptr;
+  } else {
+    auto k = std::make_unique<Kept>();
+    k->ok = k->program.parse(format);
+    found = kept.emplace(key, std::move(k)).first->second.get();
+  }
+  slot.data = format.data();
+  slot.text.assign(format);
+  slot.kept = found;
+  return program(*found);
 }
 
 // Formats the items and hands each record to sink; a malformed format (or
@@ -1039,7 +1156,7 @@ int format_records(std::string_view format, std::span<const FmtArg> items, Sink&
     bad += format;
     return sink(std::string_view(bad));
   };
-  std::optional<Program> local;
+  std::unique_ptr<Program> local;
   const Program* prog = parsed(format, local);
   if (prog == nullptr ||
       (!prog->reversion_has_data() && static_cast<std::int64_t>(items.size()) > prog->first_pass_items()))
@@ -1135,5 +1252,7 @@ int write_fmt(int unit, std::string_view format, std::span<const FmtArg> items) 
 int write_list(int unit, std::initializer_list<FmtArg> items) {
   return write_record(unit, list_directed(items));
 }
+
+void set_fast_number_digits(bool on) { fast_digits_on = on; }
 
 }  // namespace core

@@ -77,4 +77,10 @@ int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> i
 int write_fmt(int unit, std::string_view format, std::span<const FmtArg> items);
 int write_list(int unit, std::initializer_list<FmtArg> items);
 
+// The digits of F, E, D, G and list-directed numbers are worked out on a
+// fast path wherever it is certain to give the digits of the exact
+// rounding, which every other value takes.  Off, every value takes the
+// exact rounding: the tests compare the two paths.
+void set_fast_number_digits(bool on);
+
 }  // namespace core

@@ -29,9 +29,17 @@ struct FileCloser {
 
 enum class LastOp { None, Read, Write };
 
+// The buffer of a unit's stream: records are gathered there and reach the
+// file in one write per buffer (the C library's own would be one page).
+// Allocated untouched, so that a unit that is only read, or writes little,
+// costs no memory for it.
+constexpr std::size_t kUnitBuffer = std::size_t{1} << 18;
+
 // One open unit.  Invariants: file is never null; canonical is the
 // canonical file-system path used to find the unit by name.
 struct OpenUnit {
+  // Declared before file, which is closed (and flushed from it) first.
+  std::unique_ptr<char[]> buffer;
   std::unique_ptr<std::FILE, FileCloser> file;
   std::string name;       // program name as given to open_unit
   std::string path;       // file-system path
@@ -248,6 +256,8 @@ int open_unit(int unit, std::string_view name, OpenStatus status, Form form) {
   if (!f) return errno ? errno : EIO;
 
   OpenUnit u;
+  u.buffer = std::make_unique_for_overwrite<char[]>(kUnitBuffer);
+  std::setvbuf(f, u.buffer.get(), _IOFBF, kUnitBuffer);
   u.file.reset(f);
   u.name = std::string(name);
   u.path = path;

@@ -119,9 +119,7 @@ void Paginacion::nueva_pagina() {
 // ---- records -----------------------------------------------------------------------------
 
 int escribe(int unit, std::string_view format, std::span<const core::FmtArg> items) {
-  for (const std::string& r : core::fmt_records(format, items))
-    if (const int ios = core::write_record(unit, r); ios != 0) return ios;
-  return 0;
+  return core::write_fmt(unit, format, items);
 }
 
 bool salida_fallida() { return core::unit_write_error(core::FICHSES.IFSAL) != 0; }

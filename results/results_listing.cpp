@@ -206,6 +206,7 @@ constexpr std::string_view kArticuladas = "   Elementos Barra de Nudos Articulad
 void esfuerzos_articuladas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
     if (salida_fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina) {
@@ -218,7 +219,7 @@ void esfuerzos_articuladas(const GrupoListado& G) {
       core::write_fmt(u, "(1X,A)", {raya(28)});
     }
     const int e = G.F + k - 1;
-    std::vector<core::FmtArg> row{e, G.ie->E(k, 1), G.ie->E(k, 2)};
+    row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
     if (double v = 0; valor_registro(*G.res, e, 1, v)) row.emplace_back(v);
     escribe(u, "(2X,I5,I5,I5,1X,1PE11.3)", row);
     pg.suma(1);
@@ -235,6 +236,7 @@ bool pagina_llena_rigidas(const Paginacion& pg) {
 void esfuerzos_rigidas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  std::vector<core::FmtArg> first, second;  // reused from element to element
   for (int k = 1; k <= G.count; ++k) {
     if (salida_fallida()) return;
     if (pagina_llena_rigidas(pg)) {
@@ -251,7 +253,8 @@ void esfuerzos_rigidas(const GrupoListado& G) {
       core::write_fmt(u, "(1X,A)", {r78});
     }
     const int e = G.F + k - 1;
-    std::vector<core::FmtArg> first{e, G.ie->E(k, 1)}, second{G.ie->E(k, 2)};
+    first.assign({e, G.ie->E(k, 1)});
+    second.assign({G.ie->E(k, 2)});
     for (int v = 1; v <= 12; ++v) {
       double x = 0;
       if (!valor_registro(*G.res, e, v, x)) break;
@@ -267,6 +270,7 @@ void esfuerzos_rigidas(const GrupoListado& G) {
 void tensiones_barras(const GrupoListado& G, bool rigidas) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
     if (salida_fallida()) return;
     if (rigidas ? pagina_llena_rigidas(pg) : pg.primera() || pg.lineas() > kLineasPagina) {
@@ -278,7 +282,7 @@ void tensiones_barras(const GrupoListado& G, bool rigidas) {
       cabecera_tensiones_barras();
     }
     const int e = G.F + k - 1;
-    std::vector<core::FmtArg> row{e, G.ie->E(k, 1), G.ie->E(k, 2)};
+    row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
     for (int v : {1, 2, 3, 6}) {
       if (!G.res->dentro(v, 1, e)) break;
       row.emplace_back(G.res->D(v, 1, e));
@@ -297,6 +301,7 @@ void tensiones_planos(const GrupoListado& G) {
   constexpr std::string_view fila_gauss = "(6X,A2,1P5E11.3,0PF6.1,1PE11.3)";
   constexpr std::string_view fila_nudo = "(2X,I6,1P5E11.3,0PF6.1,1PE11.3)";
   constexpr std::array<std::string_view, 4> kGauss{"G1", "G2", "G3", "G4"};
+  std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
     if (salida_fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina || pg.lineas() + 9 > kLineasPagina) {
@@ -315,7 +320,7 @@ void tensiones_planos(const GrupoListado& G) {
       core::write_fmt(u, "(1X,A)", {r80});
     }
     const int e = G.F + k - 1;
-    std::vector<core::FmtArg> row{e, "M."};
+    row.assign({e, "M."});
     valores_tension(row, *G.res, 1, e);
     escribe(u, fila_centro, row);
     for (int p = 2; p <= 5; ++p) {

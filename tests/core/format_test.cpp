@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1224,6 +1227,53 @@ TEST(Format, RecordsAreJoinedByNewlinesInFmt) {
   EXPECT_EQ(r, (std::vector<std::string>{" 1", " 2", "", " 3"}));
   // A text item may be a temporary std::string: it lives until the call ends.
   EXPECT_EQ(core::fmt("(A,'|',A)", {std::string("uno"), std::string(3, 'x')}), "uno|xxx");
+}
+
+// The fast path of the digits against the exact rounding: every record
+// the same, byte for byte, for random values over the whole range, values
+// at and beside the rounding boundaries of the descriptors (halves, ties
+// that are exact in binary, powers of ten, the largest values that fit),
+// negative zero, and both kinds of real.
+TEST(FormatFastDigits, SameRecordsAsTheExactRounding) {
+  const std::vector<std::string_view> formats = {
+      "(E12.4)",  "(1PE12.4)", "(1PE11.3)", "(1P6E12.4)", "(-2PE12.4)", "(2PE13.4)", "(E25.16)", "(E26.17)",
+      "(D15.8)",  "(ES12.5)",  "(ES24.17)", "(EN12.3)",   "(E10.3E3)",  "(E0.4)",    "(F6.1)",   "(F8.0)",
+      "(F10.3)",  "(F12.6)",   "(F0.3)",    "(F30.20)",   "(F25.17)",   "(3PF12.3)", "(-1PF12.3)", "(SP,F9.2)",
+      "(G12.5)",  "(G15.7E2)", "(G0)",      "(G0.6)",     "(G25.17)",   "(F4.1)",    "(E9.3)",   "(F3.0)"};
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1e-5, 9.5, 99.5, 999.5, 0.05, 0.25};
+  for (int d = 0; d <= 20; ++d) {
+    const double p = std::pow(10.0, d);
+    for (double n : {1.0, 5.0, 9.0, 12345.0, 99999.0, 999999.0, 123456789.0}) {
+      for (double base : {(n + 0.5) / p, (n + 0.5) * p, n / p, n * p, p, 1 / p, 10 * p - 0.5 / p}) {
+        values.push_back(base);
+        values.push_back(std::nextafter(base, 0.0));
+        values.push_back(std::nextafter(base, 1e300));
+      }
+    }
+  }
+  std::mt19937_64 random(20261228);
+  std::uniform_real_distribution<double> exponent(-40.0, 40.0), mantissa(1.0, 10.0);
+  for (int i = 0; i < 4000; ++i) values.push_back(mantissa(random) * std::pow(10.0, std::floor(exponent(random))));
+  for (int i = 0; i < 500; ++i) values.push_back(std::bit_cast<double>(random() >> 1));  // any finite bits
+  const std::size_t base_count = values.size();
+  for (std::size_t i = 0; i < base_count; ++i) values.push_back(-values[i]);
+
+  int checked = 0;
+  for (const std::string_view f : formats)
+    for (const double v : values)
+      for (const FmtArg item : {FmtArg(v), FmtArg(static_cast<float>(v))}) {
+        if (!std::isfinite(item.real())) continue;
+        const std::vector<FmtArg> items{item};
+        const auto fast = core::fmt_records(f, items);
+        core::set_fast_number_digits(false);
+        const auto exact = core::fmt_records(f, items);
+        const std::string listed = core::list_directed(items);
+        core::set_fast_number_digits(true);
+        ASSERT_EQ(fast, exact) << f << " of " << std::hexfloat << item.real();
+        ASSERT_EQ(core::list_directed(items), listed) << std::hexfloat << item.real();
+        ++checked;
+      }
+  EXPECT_GT(checked, 100000);
 }
 
 TEST(Format, ListDirectedOfNothingIsAnEmptyRecord) {
