@@ -112,20 +112,28 @@ void producto_tesela(int k, const double* __restrict Lp, const double* __restric
     Lp += kMR;
     Wp += kNR;
   }
-  const v4d res[12] = {c00, c01, c10, c11, c20, c21, c30, c31, c40, c41, c50, c51};
-  if (out == nullptr) {
-    std::memcpy(acc, res, sizeof res);
-    return;
-  }
-  for (int r = 0; r < kMR; ++r) {
+  // Row by row straight from the registers (a copy of the whole tile
+  // through the stack costs more than the tile's short products).
+  const auto fila = [&](int r, const v4d& s0, const v4d& s1) {
+    if (out == nullptr) {
+      std::memcpy(acc + r * kNR, &s0, sizeof s0);
+      std::memcpy(acc + r * kNR + 4, &s1, sizeof s1);
+      return;
+    }
     v4d t0, t1;
     std::memcpy(&t0, out[r], sizeof t0);
     std::memcpy(&t1, out[r] + 4, sizeof t1);
-    t0 -= res[2 * r];
-    t1 -= res[2 * r + 1];
+    t0 -= s0;
+    t1 -= s1;
     std::memcpy(out[r], &t0, sizeof t0);
     std::memcpy(out[r] + 4, &t1, sizeof t1);
-  }
+  };
+  fila(0, c00, c01);
+  fila(1, c10, c11);
+  fila(2, c20, c21);
+  fila(3, c30, c31);
+  fila(4, c40, c41);
+  fila(5, c50, c51);
 }
 
 // w[0..8) := src[0..8)
@@ -180,6 +188,17 @@ inline void copia_primeros(double* __restrict w, const double* __restrict src, i
 VORTANE_CLONES
 void resta_axpy(int n, double a, const double* __restrict x, double* __restrict y) {
   int t = 0;
+  for (; t + 8 <= n; t += 8) {
+    v4d x0, x1, y0, y1;
+    std::memcpy(&x0, x + t, sizeof x0);
+    std::memcpy(&x1, x + t + 4, sizeof x1);
+    std::memcpy(&y0, y + t, sizeof y0);
+    std::memcpy(&y1, y + t + 4, sizeof y1);
+    y0 -= a * x0;
+    y1 -= a * x1;
+    std::memcpy(y + t, &y0, sizeof y0);
+    std::memcpy(y + t + 4, &y1, sizeof y1);
+  }
   for (; t + 4 <= n; t += 4) {
     v4d xv, yv;
     std::memcpy(&xv, x + t, sizeof xv);
