@@ -145,6 +145,19 @@ inline void copia8(double* __restrict w, const double* __restrict src) {
   std::memcpy(w + 4, &b, sizeof b);
 }
 
+// u[0..n) := u[0..n)·a
+VORTANE_CLONES
+void escala(int n, double a, double* u) {
+  int t = 0;
+  for (; t + 4 <= n; t += 4) {
+    v4d v;
+    std::memcpy(&v, u + t, sizeof v);
+    v *= a;
+    std::memcpy(u + t, &v, sizeof v);
+  }
+  for (; t < n; ++t) u[t] *= a;
+}
+
 // y[0..8) -= a[0..8)
 inline void resta8(double* __restrict y, const double* __restrict a) {
   v4d y0, y1, a0, a1;
@@ -358,31 +371,27 @@ void empaqueta_multiplicadores(double* S, int B, int c0, int k0, int kk, int p_b
     const int lim = valido ? std::min(Mc, B - c0 + p) : 0;  // target rows the source row reaches
     double* u = row + (c0 - p);
     const double rd = valido ? 1.0 / d : 0.0;
+    // Written back, the multipliers are formed in place first (the same
+    // products), then packed as they stand.
     const bool escribe = devuelve && !formados;
+    if (escribe && lim > t_begin * kMR)
+      escala(std::min(lim, t_end * kMR) - t_begin * kMR, rd, u + t_begin * kMR);
+    const bool copia = formados || escribe;
     for (int t = t_begin; t < t_end; ++t) {
       double* l = L + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
-      double* ut = u + t * kMR;
+      const double* ut = u + t * kMR;
       const int cnt = std::clamp(lim - t * kMR, 0, kMR);
       if (cnt == kMR) {
-        if (formados) {
+        if (copia) {
           for (int r = 0; r < kMR; ++r) l[r] = ut[r];
-        } else if (escribe) {
-          for (int r = 0; r < kMR; ++r) {
-            const double x = ut[r] * rd;
-            l[r] = x;
-            ut[r] = x;
-          }
         } else {
           for (int r = 0; r < kMR; ++r) l[r] = ut[r] * rd;
         }
-        continue;
-      }
-      // A tile past the reach or the target rows: element by element (a
-      // library call costs more here).
-      for (int r = 0; r < kMR; ++r) {
-        const double x = r < cnt ? (formados ? ut[r] : ut[r] * rd) : 0.0;
-        l[r] = x;
-        if (escribe && r < cnt) ut[r] = x;
+      } else if (cnt == 0) {
+        for (int r = 0; r < kMR; ++r) l[r] = 0.0;
+      } else {
+        // Element by element (a library call costs more here).
+        for (int r = 0; r < kMR; ++r) l[r] = r < cnt ? (copia ? ut[r] : ut[r] * rd) : 0.0;
       }
     }
   }
