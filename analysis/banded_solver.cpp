@@ -112,20 +112,28 @@ void producto_tesela(int k, const double* __restrict Lp, const double* __restric
     Lp += kMR;
     Wp += kNR;
   }
-  const v4d res[12] = {c00, c01, c10, c11, c20, c21, c30, c31, c40, c41, c50, c51};
-  if (out == nullptr) {
-    std::memcpy(acc, res, sizeof res);
-    return;
-  }
-  for (int r = 0; r < kMR; ++r) {
+  // Row by row straight from the registers (a copy of the whole tile
+  // through the stack costs more than the tile's short products).
+  const auto fila = [&](int r, const v4d& s0, const v4d& s1) {
+    if (out == nullptr) {
+      std::memcpy(acc + r * kNR, &s0, sizeof s0);
+      std::memcpy(acc + r * kNR + 4, &s1, sizeof s1);
+      return;
+    }
     v4d t0, t1;
     std::memcpy(&t0, out[r], sizeof t0);
     std::memcpy(&t1, out[r] + 4, sizeof t1);
-    t0 -= res[2 * r];
-    t1 -= res[2 * r + 1];
+    t0 -= s0;
+    t1 -= s1;
     std::memcpy(out[r], &t0, sizeof t0);
     std::memcpy(out[r] + 4, &t1, sizeof t1);
-  }
+  };
+  fila(0, c00, c01);
+  fila(1, c10, c11);
+  fila(2, c20, c21);
+  fila(3, c30, c31);
+  fila(4, c40, c41);
+  fila(5, c50, c51);
 }
 
 // w[0..8) := src[0..8)
@@ -137,10 +145,73 @@ inline void copia8(double* __restrict w, const double* __restrict src) {
   std::memcpy(w + 4, &b, sizeof b);
 }
 
+// u[0..n) := u[0..n)·a
+VORTANE_CLONES
+void escala(int n, double a, double* u) {
+  int t = 0;
+  for (; t + 4 <= n; t += 4) {
+    v4d v;
+    std::memcpy(&v, u + t, sizeof v);
+    v *= a;
+    std::memcpy(u + t, &v, sizeof v);
+  }
+  for (; t < n; ++t) u[t] *= a;
+}
+
+// y[0..8) -= a[0..8)
+inline void resta8(double* __restrict y, const double* __restrict a) {
+  v4d y0, y1, a0, a1;
+  std::memcpy(&y0, y, sizeof y0);
+  std::memcpy(&y1, y + 4, sizeof y1);
+  std::memcpy(&a0, a, sizeof a0);
+  std::memcpy(&a1, a + 4, sizeof a1);
+  y0 -= a0;
+  y1 -= a1;
+  std::memcpy(y, &y0, sizeof y0);
+  std::memcpy(y + 4, &y1, sizeof y1);
+}
+
+// w[0..8) := +0.0
+inline void ceros8(double* w) {
+  const v4d z{};
+  std::memcpy(w, &z, sizeof z);
+  std::memcpy(w + 4, &z, sizeof z);
+}
+
+typedef long long v4i __attribute__((vector_size(32)));
+
+// w[0..8) := src[0..cnt) then zeros, reading src[0..8) whole (0 < cnt < 8).
+inline void copia_primeros(double* __restrict w, const double* __restrict src, int cnt) {
+  // From kNR - cnt on, the lane masks: all ones for the lanes before cnt.
+  static constexpr long long kMascaras[2 * kNR] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const long long* m = kMascaras + (kNR - cnt);
+  v4d a, b;
+  v4i ma, mb;
+  std::memcpy(&a, src, sizeof a);
+  std::memcpy(&b, src + 4, sizeof b);
+  std::memcpy(&ma, m, sizeof ma);
+  std::memcpy(&mb, m + 4, sizeof mb);
+  a = reinterpret_cast<v4d>(reinterpret_cast<v4i>(a) & ma);
+  b = reinterpret_cast<v4d>(reinterpret_cast<v4i>(b) & mb);
+  std::memcpy(w, &a, sizeof a);
+  std::memcpy(w + 4, &b, sizeof b);
+}
+
 // y[0..n) -= a·x[0..n)
 VORTANE_CLONES
 void resta_axpy(int n, double a, const double* __restrict x, double* __restrict y) {
   int t = 0;
+  for (; t + 8 <= n; t += 8) {
+    v4d x0, x1, y0, y1;
+    std::memcpy(&x0, x + t, sizeof x0);
+    std::memcpy(&x1, x + t + 4, sizeof x1);
+    std::memcpy(&y0, y + t, sizeof y0);
+    std::memcpy(&y1, y + t + 4, sizeof y1);
+    y0 -= a * x0;
+    y1 -= a * x1;
+    std::memcpy(y + t, &y0, sizeof y0);
+    std::memcpy(y + t + 4, &y1, sizeof y1);
+  }
   for (; t + 4 <= n; t += 4) {
     v4d xv, yv;
     std::memcpy(&xv, x + t, sizeof xv);
@@ -177,6 +248,11 @@ struct Empaquetado {
   std::vector<std::array<int, 3>> tareas;  // (row tile, first sliver, end sliver)
   std::vector<int> duenos;                 // the thread each task is meant for
 };
+
+// v holds at least n values.
+void crece(std::vector<double>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
 
 Empaquetado& empaquetado() {
   thread_local Empaquetado e;
@@ -227,9 +303,14 @@ struct Teselas {
         producto_tesela(kk - ks, Ls, Ws, acc, out);
       } else {
         producto_tesela(kk - ks, Ls, Ws, acc, nullptr);
+        const bool entera = cj + kNR <= Nc;  // every column of the sliver is a target column
         for (int r = 0; r < rows; ++r) {
           const int i = i0 + r;
           double* out = T + static_cast<std::size_t>(i) * B - i;
+          if (entera && i <= cj) {
+            resta8(out + cj, acc + r * kNR);
+            continue;
+          }
           for (int c = std::max(cj, i); c < std::min(cj + kNR, Nc); ++c) out[c] -= acc[r * kNR + (c - cj)];
         }
       }
@@ -257,8 +338,19 @@ void empaqueta_fuente(const double* S, int B, int c0, int k0, int k1, int Nc, in
         copia8(w, S + static_cast<std::size_t>(p) * B + off);
         continue;
       }
-      if (cnt > 0) std::copy_n(S + static_cast<std::size_t>(p) * B + off, cnt, w);
-      std::fill(w + cnt, w + kNR, 0.0);
+      // A few terms, the rest zeros.  Where the eight terms from the
+      // sliver's column lie inside the chunk's source rows they are read
+      // whole and the terms past cnt cleared bit by bit (+0.0).
+      const double* src = S + static_cast<std::size_t>(p) * B + off;
+      if (cnt <= 0) {
+        ceros8(w);
+        continue;
+      }
+      if (off + kNR <= (k1 - p) * B) {
+        copia_primeros(w, src, cnt);
+        continue;
+      }
+      for (int x = 0; x < kNR; ++x) w[x] = x < cnt ? src[x] : 0.0;
     }
   }
 }
@@ -266,25 +358,41 @@ void empaqueta_fuente(const double* S, int B, int c0, int k0, int k1, int Nc, in
 // Multipliers of rows [p_begin, p_end) (of the chunk from k0, kk rows) for
 // the row tiles [t_begin, t_end): L[t][p - k0][r] = u(p, c0 + t·kMR + r) / d_p
 // (the terms as they stand when they are multipliers already), zeros past
-// the Mc target rows and the row's reach, and for a failed pivot.
-void empaqueta_multiplicadores(const double* S, int B, int c0, int k0, int kk, int p_begin, int p_end,
-                               int Mc, int t_begin, int t_end, double tol, bool formados, double* L) {
+// the Mc target rows and the row's reach, and for a failed pivot.  With
+// devuelve (the source terms packed already), the multipliers formed also
+// go back in place of their terms, as multiplicadores below writes them.
+void empaqueta_multiplicadores(double* S, int B, int c0, int k0, int kk, int p_begin, int p_end, int Mc,
+                               int t_begin, int t_end, double tol, bool formados, double* L,
+                               bool devuelve = false) {
   for (int p = p_begin; p < p_end; ++p) {
-    const double* row = S + static_cast<std::size_t>(p) * B;
+    double* row = S + static_cast<std::size_t>(p) * B;
     const double d = row[0];
     const bool valido = pivote_valido(d, tol);
     const int lim = valido ? std::min(Mc, B - c0 + p) : 0;  // target rows the source row reaches
-    const double* u = row + (c0 - p);
+    double* u = row + (c0 - p);
     const double rd = valido ? 1.0 / d : 0.0;
+    // Written back, the multipliers are formed in place first (the same
+    // products), then packed as they stand.
+    const bool escribe = devuelve && !formados;
+    if (escribe && lim > t_begin * kMR)
+      escala(std::min(lim, t_end * kMR) - t_begin * kMR, rd, u + t_begin * kMR);
+    const bool copia = formados || escribe;
     for (int t = t_begin; t < t_end; ++t) {
       double* l = L + (static_cast<std::size_t>(t) * kk + (p - k0)) * kMR;
+      const double* ut = u + t * kMR;
       const int cnt = std::clamp(lim - t * kMR, 0, kMR);
-      if (formados) {
-        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r];
+      if (cnt == kMR) {
+        if (copia) {
+          for (int r = 0; r < kMR; ++r) l[r] = ut[r];
+        } else {
+          for (int r = 0; r < kMR; ++r) l[r] = ut[r] * rd;
+        }
+      } else if (cnt == 0) {
+        for (int r = 0; r < kMR; ++r) l[r] = 0.0;
       } else {
-        for (int r = 0; r < cnt; ++r) l[r] = u[t * kMR + r] * rd;
+        // Element by element (a library call costs more here).
+        for (int r = 0; r < kMR; ++r) l[r] = r < cnt ? (copia ? ut[r] : ut[r] * rd) : 0.0;
       }
-      for (int r = cnt; r < kMR; ++r) l[r] = 0.0;
     }
   }
 }
@@ -435,15 +543,20 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
     const auto pack_W = [&](int s_begin, int s_end) {
       empaqueta_fuente(S, B, c0, k0, k1, Nc, s_begin, s_end, e.W.data());
     };
-    const auto pack_L = [&](int p_begin, int p_end) {
-      empaqueta_multiplicadores(S, B, c0, k0, kk, p_begin, p_end, Mc, 0, nrt, tol, v.formados, e.L.data());
+    const auto pack_L = [&](int p_begin, int p_end, bool devuelve) {
+      empaqueta_multiplicadores(S, B, c0, k0, kk, p_begin, p_end, Mc, 0, nrt, tol, v.formados, e.L.data(),
+                                devuelve);
     };
-    e.W.resize(static_cast<std::size_t>(nsl) * kk * kNR);
-    e.L.resize(static_cast<std::size_t>(nrt) * kk * kMR);
+    // The buffers only grow: a smaller product after a larger one would
+    // otherwise clear the grown part again at every resize.
+    crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
+    crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
     const bool shared = !v.serie && en_paralelo(nrt, nsl - s0, kk);
     if (!shared) {
+      // The tiles read only the packed copies, so the multipliers go back
+      // as they are packed.
       pack_W(s0, nsl);
-      pack_L(k0, k1);
+      pack_L(k0, k1, true);
     } else {
       // The slivers of W by groups and the rows of L by groups, as tasks of one job.
       const int wt = (nsl - s0 + kSlTarea - 1) / kSlTarea, lt = (kk + kFilasTarea - 1) / kFilasTarea;
@@ -451,7 +564,7 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
         if (i < wt)
           pack_W(s0 + i * kSlTarea, std::min(nsl, s0 + (i + 1) * kSlTarea));
         else
-          pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea));
+          pack_L(k0 + (i - wt) * kFilasTarea, std::min(k1, k0 + (i - wt + 1) * kFilasTarea), false);
       });
     }
     primeras_contribuciones(e, primera, Mc, Nc, nrt, nsl, s0, c0, B, k0);
@@ -468,7 +581,6 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
           tiles.fila(t, sb, se, e.acc.data());
         }
       }
-      if (!v.formados) multiplicadores(fase, k0, k1);
     } else {
       // Tasks of a row tile and a few slivers: every tile of the product is
       // one task's, and the tasks write disjoint terms, each term by the
