@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
@@ -84,6 +86,21 @@ int RangoUniforme(double vmax, double vmin, double factor, std::string_view modo
   return a.Uniforme;
 }
 
+namespace {
+
+// Whether levels never fall (no NaN among them).  A map asks it of the same
+// levels for each of its values: the answer for the last levels is kept.
+bool rising(std::span<const float> levels) {
+  thread_local std::vector<float> last;
+  thread_local bool answer = false;
+  if (levels.size() == last.size() && std::memcmp(levels.data(), last.data(), levels.size_bytes()) == 0) return answer;
+  last.assign(levels.begin(), levels.end());
+  answer = std::adjacent_find(levels.begin(), levels.end(), [](float a, float b) { return !(a <= b); }) == levels.end();
+  return answer;
+}
+
+}  // namespace
+
 void ColorValor(double v, int& color, int& banda, std::span<const float> niveles, std::span<const int> colores,
                 int n, int orden) {
   const AtribDibujo& a = ATRIB_DIBUJO;
@@ -110,7 +127,7 @@ void ColorValor(double v, int& color, int& banda, std::span<const float> niveles
   auto below = [&](int j) { return v < L(j + 1) + (j == k - 1 ? tol : 0.0); };
   int m = 0;
   const auto levels = niveles.subspan(1, static_cast<std::size_t>(std::max(k - 1, 0)));
-  if (tol >= 0.0 && std::is_sorted(levels.begin(), levels.end())) {
+  if (tol >= 0.0 && rising(levels)) {
     int lo = 1, hi = k;  // the first threshold the value is below lies in [lo, hi]
     while (lo < hi) {
       const int mid = lo + (hi - lo) / 2;

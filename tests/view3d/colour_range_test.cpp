@@ -65,7 +65,7 @@ TEST_F(ColourRange, ZeroToSeventyTwoGivesWholeLevelsAndItsTolerance) {
 
 // The colour and band of a value are those of the scan of the thresholds
 // from the lowest up to the first the value is below, whatever the levels
-// (rising, with repeats, not in order), the tolerance, the number of
+// (rising, with repeats, not in order, one not a number), the tolerance, the number of
 // colours, the order, and values on, beside and outside the thresholds.
 TEST_F(ColourRange, TheBandIsTheRunOfThresholdsPassedForAnyLevels) {
   auto scan = [](double v, std::span<const float> L, std::span<const int> C, int n, int order, double tol) {
@@ -95,6 +95,7 @@ TEST_F(ColourRange, TheBandIsTheRunOfThresholdsPassedForAnyLevels) {
       else if (r % 4 != 0) level += static_cast<float>(r % 7) * 0.75f;  // rising, some repeated
       L[static_cast<std::size_t>(j)] = level;
     }
+    if (caso % 11 == 6) L[static_cast<std::size_t>(n / 2)] = std::nanf("");  // a level that is no number
     const double tol = caso % 7 == 3 ? -0.5 : caso % 7 == 5 ? 0.0 : 1e-3 * (1 + caso % 3);
     a.Tolerancia = static_cast<float>(tol);
     const double t = static_cast<double>(a.Tolerancia);
