@@ -4,10 +4,10 @@
 // alternating rounds:
 //
 //   BM_Automatico         "Automático" on the 10-bar truss: the time of the
-//                         run over its analyses, against the time of those
-//                         analyses themselves (from the status text that
-//                         opens each to the one that closes it); the
-//                         function windows are drawn at every iteration.
+//                         run over its analyses, against one whole analysis
+//                         of the example as "Analizar" runs it (order,
+//                         analysis and listings, no drawing); the function
+//                         windows are drawn at every iteration.
 //   BM_CelosiaGeometria   the drawing of the 20 x 20 x 20 space truss's
 //                         geometry after the load (59,660 bars), against the
 //                         same segments drawn by the benchmark in one
@@ -26,6 +26,7 @@
 #include <GL/gl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string_view>
@@ -33,11 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.hpp"
+#include "analysis/driver.hpp"
 #include "core/colors.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "platform/gl_context.hpp"
 #include "program_bench_support.hpp"
+#include "results/data_listing.hpp"
+#include "results/results_listing.hpp"
 #include "space_truss.hpp"
 #include "shell/messages.hpp"
 #include "view3d/drawing_model.hpp"
@@ -67,6 +72,24 @@ struct Analisis {
   bool open = false;
 };
 
+// One analysis of the loaded model as "Analizar" runs it, without its
+// drawing: the order, the analysis and the listings of data and results.
+void analisis_completo() {
+  analysis::OrdenAnalisis("ANALISIS");
+  core::ORDENES.AnalisisPedido = 1;
+  analysis::ULVOAN(1);
+  if (core::STATUS != 0) return;
+  core::ORDENES.ListarDatos = 1;
+  results::UlvoEscDatos();
+  if (core::STATUS != 0) return;
+  core::ORDENES.ListarResultados = 1;
+  results::ULVORE();
+}
+
+// Each round runs "Automático" on the loaded example, then, on the example
+// loaded again, the same number of whole analyses alone.  The ratio is the
+// time per analysis inside the loop over that of one analysis alone; the
+// analyses as timed inside the loop (their own status texts) are shown too.
 void BM_Automatico(benchmark::State& state) {
   Instalacion& in = instalacion();
   Analisis a;
@@ -82,8 +105,8 @@ void BM_Automatico(benchmark::State& state) {
     }
     if (shown) shown(part, mode, text, n);
   };
-  double run = 0;
-  int rounds = 0;
+  double run = 0, alone = 0, inside = 0;
+  int rounds = 0, analyses = 0, alone_count = 0;
   for (auto _ : state) {
     if (!in.load_example("diez_barras.dvt")) return state.SkipWithError("the example was not loaded");
     a.count = 0;
@@ -93,12 +116,25 @@ void BM_Automatico(benchmark::State& state) {
     run += seconds_since(t0);
     if (core::STATUS != 0) return state.SkipWithError("the run failed");
     ++rounds;
+    analyses += a.count;
+    inside += a.seconds;
+    state.PauseTiming();
+    if (!in.load_example("diez_barras.dvt")) return state.SkipWithError("the example was not loaded");
+    const int n = std::max(a.count, 1);
+    const auto t1 = Clock::now();
+    for (int k = 0; k < n; ++k) analisis_completo();
+    alone += seconds_since(t1);
+    alone_count += n;
+    if (core::STATUS != 0) return state.SkipWithError("the analysis alone failed");
+    state.ResumeTiming();
   }
   core::HOOKS.EscBarraEstado = shown;
-  state.counters["analisis_por_ronda"] = a.count;
-  state.counters["ms_por_analisis_automatico"] = a.count > 0 ? 1e3 * run / rounds / a.count : 0.0;
-  state.counters["ms_analisis_solo"] = a.count > 0 ? 1e3 * a.seconds / a.count : 0.0;
-  state.counters["cociente"] = a.seconds > 0 ? run / rounds / a.seconds : 0.0;
+  const double per_run = analyses > 0 ? run / analyses : 0.0, per_alone = alone_count > 0 ? alone / alone_count : 0.0;
+  state.counters["analisis_por_ronda"] = rounds > 0 ? static_cast<double>(analyses) / rounds : 0.0;
+  state.counters["ms_por_analisis_automatico"] = 1e3 * per_run;
+  state.counters["ms_analisis_solo"] = 1e3 * per_alone;
+  state.counters["ms_analisis_en_el_bucle"] = analyses > 0 ? 1e3 * inside / analyses : 0.0;
+  state.counters["cociente"] = per_alone > 0 ? per_run / per_alone : 0.0;
 }
 BENCHMARK(BM_Automatico)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -343,6 +345,99 @@ int gl_bitmap_text(const GlFont& font, std::string_view text) {
     const int i = static_cast<unsigned char>(c) - 32;
     if (i >= 0 && i < kFontGlyphs) bitmap((*set)[static_cast<std::size_t>(i)]);
   }
+  return 0;
+}
+
+namespace {
+
+// A text as one bitmap: the glyphs' bits set where they would fall drawn one
+// after the other from the same raster position, its move the advance of
+// the whole text.  Glyph origins are whole pixels; while the advances are
+// too, each glyph lands on the pixels of its own glBitmap.  `whole` is
+// false when an advance has a fraction (a turned base line): such a text
+// is drawn glyph by glyph.
+struct Rotulo {
+  bool whole = true;
+  Glyph g;
+};
+
+bool entero(float v) { return v == std::floor(v); }
+
+Rotulo compone(const GlyphSet& set, std::string_view text) {
+  Rotulo out;
+  struct Sitio {
+    const Glyph* g;
+    float x, y;
+  };
+  std::vector<Sitio> sitios;
+  float dx = 0, dy = 0, xo = -1e30f, yo = -1e30f;
+  for (const char c : text) {
+    const int i = static_cast<unsigned char>(c) - 32;
+    if (i < 0 || i >= kFontGlyphs) continue;
+    const Glyph& g = set[static_cast<std::size_t>(i)];
+    if (!entero(g.xmove) || !entero(g.ymove)) out.whole = false;
+    if (!g.bits.empty()) {
+      sitios.push_back({&g, dx - g.xorig, dy - g.yorig});
+      xo = std::max(xo, g.xorig - dx);
+      yo = std::max(yo, g.yorig - dy);
+    }
+    dx += g.xmove;
+    dy += g.ymove;
+  }
+  if (!out.whole) return out;
+  Glyph& l = out.g;
+  l.xmove = dx;
+  l.ymove = dy;
+  if (sitios.empty()) return out;
+  l.xorig = xo;
+  l.yorig = yo;
+  for (const Sitio& s : sitios) {
+    l.width = std::max(l.width, static_cast<int>(s.x + xo) + s.g->width);
+    l.height = std::max(l.height, static_cast<int>(s.y + yo) + s.g->height);
+  }
+  const int row_bytes = (l.width + 7) / 8;
+  l.bits.assign(static_cast<std::size_t>(row_bytes) * l.height, 0);
+  for (const Sitio& s : sitios) {
+    const int col0 = static_cast<int>(s.x + xo), row0 = static_cast<int>(s.y + yo);
+    const int glyph_bytes = (s.g->width + 7) / 8;
+    for (int r = 0; r < s.g->height; ++r)
+      for (int c = 0; c < s.g->width; ++c) {
+        if ((s.g->bits[static_cast<std::size_t>(r * glyph_bytes + c / 8)] & (0x80 >> (c % 8))) == 0) continue;
+        const int col = col0 + c;
+        l.bits[static_cast<std::size_t>((row0 + r) * row_bytes + col / 8)] |= static_cast<GLubyte>(0x80 >> (col % 8));
+      }
+  }
+  return out;
+}
+
+// The texts composed, for each rasterised font; the program draws a small
+// set of labels over and over (the axes and values of the function
+// windows), so the set is dropped whole when it grows past a bound.
+const Rotulo& rotulo(const GlyphSet& set, std::string_view text) {
+  static std::map<std::pair<const GlyphSet*, std::string>, Rotulo, std::less<>> cache;
+  constexpr std::size_t kMaxRotulos = 4096;
+  std::pair<const GlyphSet*, std::string> key{&set, std::string(text)};
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kMaxRotulos) cache.clear();
+  return cache.emplace(std::move(key), compone(set, text)).first->second;
+}
+
+}  // namespace
+
+int gl_bitmap_label(const GlFont& font, std::string_view text) {
+  const GlyphSet* set = rasterise(font);
+  if (!set) return 1;
+  const Rotulo& r = rotulo(*set, text);
+  if (!r.whole) return gl_bitmap_text(font, text);
+  const Desempaquetado unpacking;
+  // A bitmap of no size and no bits may be dropped from a display list
+  // being compiled: an empty text keeps its move as one clear pixel.
+  static constexpr GLubyte kNada[1] = {0};
+  const Glyph& g = r.g;
+  if (g.bits.empty())
+    glBitmap(1, 1, 0.0f, 0.0f, g.xmove, g.ymove, kNada);
+  else
+    bitmap(g);
   return 0;
 }
 

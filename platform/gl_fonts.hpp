@@ -43,6 +43,11 @@ int gl_bitmap_font(const GlFont& font, unsigned base);
 // the lists hold later.  0, or 1 when no font file was found.
 int gl_bitmap_text(const GlFont& font, std::string_view text);
 
+// Draws a text as gl_bitmap_text does, pixel for pixel, with one glBitmap
+// for the whole text where the font's advances are whole pixels; the
+// bitmap of a text is composed once and kept.
+int gl_bitmap_label(const GlFont& font, std::string_view text);
+
 // Compiles lists base .. base + 223 as filled glyphs in em units (the em is
 // 1.0), front face at z = 0, extruded by `extrusion` em towards -z with side
 // faces and normals, each list ending with a translation by the character's

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "core/fatal.hpp"
@@ -84,6 +86,21 @@ int RangoUniforme(double vmax, double vmin, double factor, std::string_view modo
   return a.Uniforme;
 }
 
+namespace {
+
+// Whether levels never fall (no NaN among them).  A map asks it of the same
+// levels for each of its values: the answer for the last levels is kept.
+bool rising(std::span<const float> levels) {
+  thread_local std::vector<float> last;
+  thread_local bool answer = false;
+  if (levels.size() == last.size() && std::memcmp(levels.data(), last.data(), levels.size_bytes()) == 0) return answer;
+  last.assign(levels.begin(), levels.end());
+  answer = std::adjacent_find(levels.begin(), levels.end(), [](float a, float b) { return !(a <= b); }) == levels.end();
+  return answer;
+}
+
+}  // namespace
+
 void ColorValor(double v, int& color, int& banda, std::span<const float> niveles, std::span<const int> colores,
                 int n, int orden) {
   const AtribDibujo& a = ATRIB_DIBUJO;
@@ -104,11 +121,28 @@ void ColorValor(double v, int& color, int& banda, std::span<const float> niveles
     banda = order == 1 ? 1 : k;
     color = order == 1 ? C(2) : C(k);
   }
-  for (int j = 1; j <= k - 1; ++j) {
-    const double threshold = L(j + 1) + (j == k - 1 ? tol : 0.0);
-    if (v < threshold) break;
-    banda = order == 1 ? j + 1 : k - j;
-    color = order == 1 ? C(j + 2) : C(k - j);
+  // The value passes the thresholds L(2) .. L(k) (the last one widened by
+  // the tolerance) up to the first it falls below: m of them.  Over rising
+  // levels the thresholds passed are a leading run, found by halving.
+  auto below = [&](int j) { return v < L(j + 1) + (j == k - 1 ? tol : 0.0); };
+  int m = 0;
+  const auto levels = niveles.subspan(1, static_cast<std::size_t>(std::max(k - 1, 0)));
+  if (tol >= 0.0 && rising(levels)) {
+    int lo = 1, hi = k;  // the first threshold the value is below lies in [lo, hi]
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (below(mid))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    m = lo - 1;
+  } else {
+    while (m + 1 <= k - 1 && !below(m + 1)) ++m;
+  }
+  if (m > 0) {
+    banda = order == 1 ? m + 1 : k - m;
+    color = order == 1 ? C(m + 2) : C(k - m);
   }
 }
 

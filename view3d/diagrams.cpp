@@ -427,6 +427,7 @@ void RepDiagramas(std::string_view mode) {
     RepFuerzasNudos(state);
   } else {
     EscalasDiagramas();
+    const PosicionesRetenidas posiciones;
     LoteSegmentos lote;
     for (int e = 1; e <= tm.NumElementos && core::STATUS == 0; ++e) {
       if (!ElemSeleccionado(e, "Dibujo") || ElemSeleccionado(e, "Seleccion")) continue;

@@ -197,16 +197,9 @@ void VtF_texto(float x, float y, std::string_view text) {
   const CajaTextoF b = VtF_cajaTexto(x, y, static_cast<int>(text.size()));
   // The start of the base line, a third of the way up the box's near side.
   glRasterPos2f(b.x[0] + (b.x[3] - b.x[0]) / 3, b.y[0] + (b.y[3] - b.y[0]) / 3);
-  // Inside the compile of a list the glyphs go into that list.
-  const unsigned base = compilando() ? 0 : listas();
-  if (base == 0) {
-    platform::gl_bitmap_text(fuente_f, text);
-    return;
-  }
-  glPushAttrib(GL_LIST_BIT);
-  glListBase(base - 32);
-  glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
-  glPopAttrib();
+  // One bitmap for the whole text (inside the compile of a list it goes
+  // into that list).
+  platform::gl_bitmap_label(fuente_f, text);
 }
 
 }  // namespace view3d

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
+#include "core/state.hpp"
 #include "core/text.hpp"
 #include "model/element_info.hpp"
 #include "model/node_info.hpp"
@@ -92,7 +94,58 @@ int punto_auxiliar(int element, Vertice& K) {
   return 0;
 }
 
+namespace {
+
+// The positions found while a PosicionesRetenidas lives, for one state and
+// factor: a node's, once `found` holds it.
+struct Retenidas {
+  bool active = false;
+  int state = 0;
+  float factor = 0.0f;
+  std::vector<Vertice> at;
+  std::vector<char> found;
+};
+Retenidas retenidas;
+
+int busca_posicion(int node, int state, float factor, Vertice& P);
+
+}  // namespace
+
+PosicionesRetenidas::PosicionesRetenidas() : owner_(!retenidas.active) {
+  if (owner_) retenidas.active = true;
+}
+PosicionesRetenidas::~PosicionesRetenidas() {
+  if (owner_) retenidas = Retenidas{};
+}
+
 int posicion_nudo(int node, int state, float factor, Vertice& P) {
+  Retenidas& r = retenidas;
+  // Nodes are the rows of the coordinates: others are looked up as ever.
+  if (!r.active || node < 0 || node > core::TAMMODELO.NumNudos) return busca_posicion(node, state, factor, P);
+  if (r.state != state || std::memcmp(&r.factor, &factor, sizeof factor) != 0) {
+    r.at.clear();
+    r.found.clear();
+    r.state = state;
+    r.factor = factor;
+  }
+  const auto k = static_cast<std::size_t>(node);
+  if (k < r.found.size() && r.found[k] != 0) {
+    P = r.at[k];
+    return 0;
+  }
+  if (busca_posicion(node, state, factor, P) != 0) return 1;
+  if (k >= r.found.size()) {
+    r.found.resize(k + 1, 0);
+    r.at.resize(k + 1);
+  }
+  r.at[k] = P;
+  r.found[k] = 1;
+  return 0;
+}
+
+namespace {
+
+int busca_posicion(int node, int state, float factor, Vertice& P) {
   std::array<std::int32_t, 1> i{};
   std::array<double, 3> c{};
   std::string text;
@@ -106,6 +159,8 @@ int posicion_nudo(int node, int state, float factor, Vertice& P) {
   P = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
   return 0;
 }
+
+}  // namespace
 
 int extremos_elemento(int element, int state, float factor, Vertice& I, Vertice& J) {
   std::array<std::int32_t, 8> n{};

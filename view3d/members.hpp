@@ -213,4 +213,19 @@ int extremos_elemento(int element, int state, float factor, Vertice& I, Vertice&
 // A node's coordinates, moved likewise; 0 or 1.
 int posicion_nudo(int node, int state, float factor, Vertice& P);
 
+// While one lives (the outermost of them), posicion_nudo looks each node up
+// once for a state and factor and gives the same position again: for a
+// drawing that reaches every node from each of its elements, the model and
+// its results not changing meanwhile.
+class PosicionesRetenidas {
+ public:
+  PosicionesRetenidas();
+  ~PosicionesRetenidas();
+  PosicionesRetenidas(const PosicionesRetenidas&) = delete;
+  PosicionesRetenidas& operator=(const PosicionesRetenidas&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
 }  // namespace view3d

@@ -291,8 +291,8 @@ void call_text(std::string_view text) {
       platform::gl_bitmap_text(fuente.pedida, text);
       return;
     }
-  } else if (base == 0) {
-    platform::gl_bitmap_text(fuente.pedida, text);
+  } else {
+    platform::gl_bitmap_label(fuente.pedida, text);
     return;
   }
   glPushAttrib(GL_LIST_BIT);

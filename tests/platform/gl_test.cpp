@@ -26,6 +26,17 @@ class Gl : public toolkit_test::Toolkit {
     EXPECT_GT(h, 0);
     return h;
   }
+  // A white surface, one unit a pixel from the lower-left corner, black ink.
+  static void white_page() {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 80, 0, 60, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(0, 0, 0);
+  }
   static const std::uint8_t* pixel(int win, int x, int y_from_top) {
     const platform::Raster& r = platform::window_raster(win);
     return &r.rgba[(static_cast<std::size_t>(y_from_top) * r.width + x) * 4];
@@ -118,14 +129,7 @@ TEST_F(Gl, AccentedLettersDrawFromTheirOwnLists) {
   ASSERT_EQ(platform::gl_bitmap_font(f, base), 0);
   // Each text drawn alone: its ink, as a count of lit pixels and a picture.
   auto ink = [&](std::string_view text) {
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 80, 0, 60, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor3f(0, 0, 0);
+    white_page();
     glRasterPos2f(10, 20);
     glListBase(base - 32);
     glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
@@ -144,6 +148,51 @@ TEST_F(Gl, AccentedLettersDrawFromTheirOwnLists) {
   EXPECT_NE(a_acute, a);
   EXPECT_NE(ordinal, ink("o"));
   glDeleteLists(base, platform::kFontGlyphs);
+}
+
+// A text drawn as one bitmap lights the pixels that its glyphs drawn one by
+// one light, wherever the raster position falls inside a pixel, and leaves
+// the raster position where they leave it (a second text follows it);
+// turned base lines and a text compiled into a list alike.
+TEST_F(Gl, ATextAsOneBitmapLightsThePixelsOfItsGlyphs) {
+  const int w = child();
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  struct Caso {
+    int face, height, width, escapement;
+    float x, y;
+    std::string_view text;
+  };
+  const Caso casos[] = {
+      {3, 14, 0, 0, 3.0f, 20.0f, "-1.25E+03 Fobj"},   {3, 12, 0, 0, 2.6f, 9.4f, "Iteraci\xF3n 17"},
+      {2, 11, 5, 0, 1.5f, 30.7f, "x=  0.5 ,;|"},       {1, 16, 0, 0, 0.2f, 40.9f, "Wj AV \xC1\xF1"},
+      {3, 13, 0, 900, 40.3f, 2.2f, "Restricciones"}, {4, 14, 0, 450, 10.5f, 5.5f, "T ang"},
+      {3, 14, 0, 0, 5.0f, 5.0f, "   "},
+  };
+  auto picture = [&](const Caso& c, bool label, bool compiled) {
+    platform::GlFont f;
+    f.face = c.face;
+    f.height = c.height;
+    f.width = c.width;
+    f.escapement = c.escapement;
+    white_page();
+    const GLuint list = compiled ? glGenLists(1) : 0;
+    if (compiled) glNewList(list, GL_COMPILE);
+    glRasterPos2f(c.x, c.y);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(label ? platform::gl_bitmap_label(f, c.text) : platform::gl_bitmap_text(f, c.text), 0);
+    if (compiled) {
+      glEndList();
+      glCallList(list);
+      glDeleteLists(list, 1);
+    }
+    platform::gl_swap_buffers(w);
+    return platform::window_raster(w).rgba;
+  };
+  for (const Caso& c : casos)
+    for (const bool compiled : {false, true}) {
+      const auto glyphs = picture(c, false, compiled);
+      EXPECT_EQ(picture(c, true, compiled), glyphs) << c.text << (compiled ? " compiled" : "");
+      if (c.text != "   ") EXPECT_TRUE(std::count(glyphs.begin(), glyphs.end(), 0) > 0) << c.text;
+    }
 }
 
 TEST_F(Gl, AWindowKeepsOnePictureForItsClearsItsDrawingAndItsImage) {

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "core/colors.hpp"
 #include "core/state.hpp"
 #include "platform/message_box.hpp"
@@ -55,6 +61,56 @@ TEST_F(ColourRange, ZeroToSeventyTwoGivesWholeLevelsAndItsTolerance) {
   EXPECT_EQ(colour(72.0), C(73));
   EXPECT_EQ(colour(73.0), C(74));
   for (double v = -1; v < 80; v += 0.25) EXPECT_NE(colour(v), core::kNegro) << v;
+}
+
+// The colour and band of a value are those of the scan of the thresholds
+// from the lowest up to the first the value is below, whatever the levels
+// (rising, with repeats, not in order, one not a number), the tolerance, the number of
+// colours, the order, and values on, beside and outside the thresholds.
+TEST_F(ColourRange, TheBandIsTheRunOfThresholdsPassedForAnyLevels) {
+  auto scan = [](double v, std::span<const float> L, std::span<const int> C, int n, int order, double tol) {
+    std::pair<int, int> out{C[1], 0};  // colour, band
+    if (n < 3) return out;
+    const int k = n - 2;
+    if (v >= L[0] - tol) out = order == 1 ? std::pair{C[2], 1} : std::pair{C[static_cast<std::size_t>(k)], k};
+    for (int j = 1; j <= k - 1; ++j) {
+      if (v < L[static_cast<std::size_t>(j)] + (j == k - 1 ? tol : 0.0)) break;
+      out = order == 1 ? std::pair{C[static_cast<std::size_t>(j + 2)], j + 1} : std::pair{C[static_cast<std::size_t>(k - j)], k - j};
+    }
+    return out;
+  };
+  view3d::AtribDibujo& a = view3d::ATRIB_DIBUJO;
+  a.Uniforme = 0;
+  std::array<int, 76> colores{};
+  for (std::size_t i = 0; i < colores.size(); ++i) colores[i] = 100 + static_cast<int>(i);
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+  for (int caso = 0; caso < 400; ++caso) {
+    const int n = 3 + caso % 73;
+    std::array<float, 75> L{};
+    float level = -50.0f;
+    for (int j = 0; j < n; ++j) {
+      const unsigned r = next();
+      if (caso % 5 == 4) level = static_cast<float>(r % 100) - 50.0f;  // not in order
+      else if (r % 4 != 0) level += static_cast<float>(r % 7) * 0.75f;  // rising, some repeated
+      L[static_cast<std::size_t>(j)] = level;
+    }
+    if (caso % 11 == 6) L[static_cast<std::size_t>(n / 2)] = std::nanf("");  // a level that is no number
+    const double tol = caso % 7 == 3 ? -0.5 : caso % 7 == 5 ? 0.0 : 1e-3 * (1 + caso % 3);
+    a.Tolerancia = static_cast<float>(tol);
+    const double t = static_cast<double>(a.Tolerancia);
+    std::vector<double> values{std::nan(""), 1e30, -1e30, L[0] - t, L[0] - 2 * t};
+    for (int j = 0; j < n; ++j)
+      for (const double d : {-t, 0.0, t, -1e-7, 0.3}) values.push_back(static_cast<double>(L[static_cast<std::size_t>(j)]) + d);
+    for (const int order : {1, 2}) {
+      a.OrdenBandas = order;
+      for (const double v : values) {
+        int c = 0, b = 0;
+        view3d::ColorValor(v, c, b, L, colores, n, 0);
+        EXPECT_EQ(std::pair(c, b), scan(v, L, colores, n, order, t)) << "case " << caso << " value " << v;
+      }
+    }
+  }
 }
 
 TEST_F(ColourRange, DescendingOrderColoursFromTheTop) {
