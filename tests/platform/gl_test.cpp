@@ -191,7 +191,9 @@ TEST_F(Gl, ATextAsOneBitmapLightsThePixelsOfItsGlyphs) {
     for (const bool compiled : {false, true}) {
       const auto glyphs = picture(c, false, compiled);
       EXPECT_EQ(picture(c, true, compiled), glyphs) << c.text << (compiled ? " compiled" : "");
-      if (c.text != "   ") EXPECT_TRUE(std::count(glyphs.begin(), glyphs.end(), 0) > 0) << c.text;
+      if (c.text != "   ") {
+        EXPECT_TRUE(std::count(glyphs.begin(), glyphs.end(), 0) > 0) << c.text;
+      }
     }
 }
 
