@@ -93,7 +93,9 @@ namespace {
 bool rising(std::span<const float> levels) {
   thread_local std::vector<float> last;
   thread_local bool answer = false;
-  if (levels.size() == last.size() && std::memcmp(levels.data(), last.data(), levels.size_bytes()) == 0) return answer;
+  if (levels.size() == last.size() &&
+      (levels.empty() || std::memcmp(levels.data(), last.data(), levels.size_bytes()) == 0))
+    return answer;
   last.assign(levels.begin(), levels.end());
   answer = std::adjacent_find(levels.begin(), levels.end(), [](float a, float b) { return !(a <= b); }) == levels.end();
   return answer;
