@@ -547,6 +547,43 @@ class FixedDigits {
   int len_ = 0;
 };
 
+// The first sig (at most 18) significant digits of a normal a > 0, at
+// out, and its decimal exponent x, through fast_scaled_round: the exponent
+// guessed from the binary one (low by at most one) and corrected while the
+// scaled value falls outside [10^(sig-1), 10^sig), then raised when the
+// rounding carries into 10^sig.  A scaled value within its error of
+// 10^(sig-1) rounds to it whichever side the exact one lies, and gives the
+// same digits and exponent either way.  False sends the caller to the
+// exact rounding.
+bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
+  if (sig < 1 || sig > 18) return false;
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+  if (binary < -1022 || binary > 1023) return false;
+  int x = static_cast<int>(std::floor(binary * 0.30102999566398120));
+  const long double low = kPowersOfTen[static_cast<std::size_t>(sig - 1)];
+  for (int tries = 0; tries < 3; ++tries) {
+    std::uint64_t r = 0;
+    long double s = 0;
+    if (!fast_scaled_round(a, sig - 1 - x, r, s)) return false;
+    if (s < low) {
+      --x;
+      continue;
+    }
+    if (s >= low * 10) {
+      ++x;
+      continue;
+    }
+    if (static_cast<long double>(r) == low * 10) {
+      r = static_cast<std::uint64_t>(low);
+      ++x;
+    }
+    put_decimal(out, r, sig);
+    x_out = x;
+    return true;
+  }
+  return false;
+}
+
 // The first `sig` significant digits of a > 0 and its decimal exponent x
 // (a is about d.ddd * 10^x), rounded on the exact binary value.
 class SciDigits {
@@ -569,40 +606,12 @@ class SciDigits {
   char at(int i) const { return (i >= 0 && i < n_) ? buf_[static_cast<std::size_t>(i)] : '0'; }
 
  private:
-  // Up to 18 digits of a normal a through fast_scaled_round: the exponent
-  // guessed from the binary one (low by at most one) and corrected while
-  // the scaled value falls outside [10^(sig-1), 10^sig), then raised when
-  // the rounding carries into 10^sig.  A scaled value within its error of
-  // 10^(sig-1) rounds to it whichever side the exact one lies, and gives
-  // the same digits and exponent either way.  False sends the caller to
-  // the exact path.
+  // Up to 18 digits of a normal a through fast_sci_digits; false sends the
+  // caller to the exact path.
   bool fast(double a, int sig) {
-    if (sig > 18) return false;
-    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
-    if (binary < -1022 || binary > 1023) return false;
-    int x = static_cast<int>(std::floor(binary * 0.30102999566398120));
-    const long double low = kPowersOfTen[static_cast<std::size_t>(sig - 1)];
-    for (int tries = 0; tries < 3; ++tries) {
-      std::uint64_t r = 0;
-      long double s = 0;
-      if (!fast_scaled_round(a, sig - 1 - x, r, s)) return false;
-      if (s < low) {
-        --x;
-        continue;
-      }
-      if (s >= low * 10) {
-        ++x;
-        continue;
-      }
-      if (static_cast<long double>(r) == low * 10) {
-        r = static_cast<std::uint64_t>(low);
-        ++x;
-      }
-      n_ = put_decimal(buf_.data(), r, sig);
-      x_ = x;
-      return true;
-    }
-    return false;
+    if (!fast_sci_digits(a, sig, buf_.data(), x_)) return false;
+    n_ = sig;
+    return true;
   }
   // A double has at most 767 significant decimal digits.
   static constexpr int kMaxSig = 780;
@@ -824,6 +833,40 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
   std::memcpy(p, exp_text.data(), exp_len);
 }
 
+// 1PEw.d (w > 0, no Ee, no SP) of a finite double, the field of the
+// results rows, written straight into the record when its digits take the
+// fast path and its exponent has two digits; false leaves the field to
+// put_exponential, which gives the same characters.
+bool put_exponential_1p(Record& rec, int w, int d, double v) {
+  const int sig = d + 1;
+  if (d < 0 || sig > 18) return false;
+  std::array<char, 20> digits;
+  int ex = 0;
+  const double a = std::fabs(v);
+  if (a == 0.0) {
+    std::memset(digits.data(), '0', static_cast<std::size_t>(sig));
+  } else if (!fast_sci_digits(a, sig, digits.data(), ex) || ex > 99 || ex < -99) {
+    return false;
+  }
+  const bool neg = std::signbit(v);
+  const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(sig) + 5;  // d.ddd and E+xx
+  const auto fw = static_cast<std::size_t>(w);
+  if (len > fw) return false;
+  char* p = rec.field(fw);
+  put_blanks_then(p, fw - len);
+  if (neg) *p++ = '-';
+  *p++ = digits[0];
+  *p++ = '.';
+  std::memcpy(p, digits.data() + 1, static_cast<std::size_t>(d));
+  p += d;
+  const int aex = ex < 0 ? -ex : ex;
+  p[0] = 'E';
+  p[1] = ex < 0 ? '-' : '+';
+  p[2] = static_cast<char>('0' + aex / 10);
+  p[3] = static_cast<char>('0' + aex % 10);
+  return true;
+}
+
 // Gw.d[Ee] of a real of precision R: F editing in w - n columns followed by
 // n blanks when the value, rounded to d digits, lies in [0.1, 10^d), E
 // editing otherwise.  The bounds are computed in R, as gfortran does.
@@ -951,7 +994,12 @@ void put_item(Record& rec, const Node& n, const FmtArg& a, const EditState& st) 
     case 'N': {
       if (!is_real(a)) return rec.asterisks(bad_width);
       const bool single = a.kind() == FmtArg::Kind::Real4;
-      if (n.w > 0) return put_exponential(rec, n.code, n.w, n.d, n.e, st.scale, a.real(), st.plus, 0, single);
+      if (n.w > 0) {
+        if (fast_digits_on && n.code == 'E' && st.scale == 1 && n.e < 0 && !st.plus && !single &&
+            std::isfinite(a.real()) && put_exponential_1p(rec, n.w, n.d, a.real()))
+          return;
+        return put_exponential(rec, n.code, n.w, n.d, n.e, st.scale, a.real(), st.plus, 0, single);
+      }
       // E0.d: the smallest field, as G0; E0.0 takes the digits of G0.
       const int d = n.d > 0 ? n.d : (single ? 9 : 17);
       return put_exponential(rec, n.code, 0, d, std::max(n.e, 0), st.scale, a.real(), st.plus,

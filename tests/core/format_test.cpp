@@ -1239,7 +1239,10 @@ TEST(FormatFastDigits, SameRecordsAsTheExactRounding) {
       "(E12.4)",  "(1PE12.4)", "(1PE11.3)", "(1P6E12.4)", "(-2PE12.4)", "(2PE13.4)", "(E25.16)", "(E26.17)",
       "(D15.8)",  "(ES12.5)",  "(ES24.17)", "(EN12.3)",   "(E10.3E3)",  "(E0.4)",    "(F6.1)",   "(F8.0)",
       "(F10.3)",  "(F12.6)",   "(F0.3)",    "(F30.20)",   "(F25.17)",   "(3PF12.3)", "(-1PF12.3)", "(SP,F9.2)",
-      "(G12.5)",  "(G15.7E2)", "(G0)",      "(G0.6)",     "(G25.17)",   "(F4.1)",    "(E9.3)",   "(F3.0)"};
+      "(G12.5)",  "(G15.7E2)", "(G0)",      "(G0.6)",     "(G25.17)",   "(F4.1)",    "(E9.3)",   "(F3.0)",
+      // The straight 1PEw.d field: too narrow for a sign, no digit after the
+      // point, its widest digit count and one past it.
+      "(1PE9.3)", "(1PE8.3)",  "(1PE6.0)",  "(1PE12.0)",  "(1PE30.17)", "(1PE30.18)", "(1P2E11.3)"};
   std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1e-5, 9.5, 99.5, 999.5, 0.05, 0.25};
   for (int d = 0; d <= 20; ++d) {
     const double p = std::pow(10.0, d);
