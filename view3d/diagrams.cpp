@@ -323,22 +323,25 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
   std::string type(known_type);
   const DescriptorDiagrama d = factores(element, group, type);
   const int n = d.uniforme != 0 && a.DiagSolido != 0 ? 2 : results::NPtsEsf;
+  const bool twice = core::same_text(d.tipo, "TENS") && style != Estilo::Graduadas;
+  // Graduated lines without labels go into the batch along the axis: they
+  // need neither the member's frame nor its length.
+  const bool batched = lote && style == Estilo::Graduadas && !twice && a.Valores2 == 0;
   Vertice I{}, J{}, K{};
   double length = 0;
   const float factor = TIPO_RESUL.FactorDeformada;
   if ((group == 0 && tipo_de_elemento(element, group, type) != 0) ||
-      extremos_elemento(element, state, factor, I, J) != 0 || dato_seccion(element, "LONG", length) != 0 ||
-      punto_auxiliar(element, K) != 0) {
+      extremos_elemento(element, state, factor, I, J) != 0 ||
+      (!batched && (dato_seccion(element, "LONG", length) != 0 || punto_auxiliar(element, K) != 0))) {
     core::AVISOS_T("SEGUIR", "** ERROR ** en representación de Diagramas"_l1);
     return;
   }
-  const bool twice = core::same_text(d.tipo, "TENS") && style != Estilo::Graduadas;
   const std::array<int, 2> selectors = twice ? std::array<int, 2>{-1, -2} : std::array<int, 2>{0, 0};
   const int passes = twice ? 2 : 1;
   std::vector<float> v(static_cast<std::size_t>(n));
   std::vector<int> c(static_cast<std::size_t>(n));
   const float w = ancho_diagramas();
-  if (lote && style == Estilo::Graduadas && !twice && a.Valores2 == 0) {
+  if (batched) {
     // Station s of the member's axis is I + s/L (J - I) in the model's axes.
     const float dx = J[0] - I[0], dy = J[1] - I[1], dz = J[2] - I[2];
     const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
