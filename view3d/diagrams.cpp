@@ -121,7 +121,12 @@ void EscalasDiagramas() {
   ESCALA_DIAGRAMAS.Escala = static_cast<float>(ESCALAS.Diagramas * std::min(L / 5.0, 50.0 * px) / F);
 }
 
-DescriptorDiagrama FactoresDiagramas(int element) {
+namespace {
+
+// FactoresDiagramas and DatosLeyes for an element whose kind (group 1
+// articulated bar, 2 rigid bar, 3 other) the caller has already found;
+// group 0 when it has not.
+DescriptorDiagrama factores(int element, int group, std::string type) {
   EscalaDiagramas& s = ESCALA_DIAGRAMAS;
   s.EnVigor = s.Escala;
   DescriptorDiagrama d;
@@ -154,9 +159,7 @@ DescriptorDiagrama FactoresDiagramas(int element) {
     core::AVISOS_T("ATENCION_NoA", std::string(" Función: "_l1) + kind + " no implementada");
     return d;
   }
-  int group = 0;
-  std::string type;
-  if (tipo_de_elemento(element, group, type) != 0) {
+  if (group == 0 && tipo_de_elemento(element, group, type) != 0) {
     core::AVISOS_T("ATENCION_NoA", "En FactoresDiagramas");
     return d;
   }
@@ -182,13 +185,12 @@ DescriptorDiagrama FactoresDiagramas(int element) {
   return d;
 }
 
-int DatosLeyes(std::string_view kind, std::string_view component, int element, int state, std::span<float> values,
-               int selector) {
+int leyes(std::string_view kind, std::string_view component, int element, int group, int state,
+          std::span<float> values, int selector) {
   std::fill(values.begin(), values.end(), 0.0f);
   const int n = static_cast<int>(values.size());
-  int group = 0;
   std::string type;
-  if (tipo_de_elemento(element, group, type) != 0) {
+  if (group == 0 && tipo_de_elemento(element, group, type) != 0) {
     core::ErrorIrrecuperable("DatosLeyes");
     return 1;
   }
@@ -295,7 +297,21 @@ int DatosLeyes(std::string_view kind, std::string_view component, int element, i
   return 1;
 }
 
-void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote) {
+}  // namespace
+
+DescriptorDiagrama FactoresDiagramas(int element) { return factores(element, 0, {}); }
+
+int DatosLeyes(std::string_view kind, std::string_view component, int element, int state, std::span<float> values,
+               int selector) {
+  return leyes(kind, component, element, 0, state, values, selector);
+}
+
+namespace {
+
+// RepDiagramaElemento for an element whose kind the caller may have found
+// (known_group 0 when it has not).
+void diagrama_elemento(std::string_view mode, int state, int element, int known_group, std::string_view known_type,
+                       LoteSegmentos* lote) {
   const AtribDibujo& a = ATRIB_DIBUJO;
   if (shown_kind() == "GEOM") return;
   const Estilo style = style_of(mode);
@@ -303,25 +319,29 @@ void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegm
   const bool solid_mode = INTERACCION.ModeloSolido != 0;
   // The solid members carry the colours of the graduated lines.
   if (core::trimmed(mode) == "Activos" && style == Estilo::Graduadas && solid_mode) return;
-  const DescriptorDiagrama d = FactoresDiagramas(element);
+  int group = known_group;
+  std::string type(known_type);
+  const DescriptorDiagrama d = factores(element, group, type);
   const int n = d.uniforme != 0 && a.DiagSolido != 0 ? 2 : results::NPtsEsf;
-  int group = 0;
-  std::string type;
+  const bool twice = core::same_text(d.tipo, "TENS") && style != Estilo::Graduadas;
+  // Graduated lines without labels go into the batch along the axis: they
+  // need neither the member's frame nor its length.
+  const bool batched = lote && style == Estilo::Graduadas && !twice && a.Valores2 == 0;
   Vertice I{}, J{}, K{};
   double length = 0;
   const float factor = TIPO_RESUL.FactorDeformada;
-  if (tipo_de_elemento(element, group, type) != 0 || extremos_elemento(element, state, factor, I, J) != 0 ||
-      dato_seccion(element, "LONG", length) != 0 || punto_auxiliar(element, K) != 0) {
+  if ((group == 0 && tipo_de_elemento(element, group, type) != 0) ||
+      extremos_elemento(element, state, factor, I, J) != 0 ||
+      (!batched && (dato_seccion(element, "LONG", length) != 0 || punto_auxiliar(element, K) != 0))) {
     core::AVISOS_T("SEGUIR", "** ERROR ** en representación de Diagramas"_l1);
     return;
   }
-  const bool twice = core::same_text(d.tipo, "TENS") && style != Estilo::Graduadas;
   const std::array<int, 2> selectors = twice ? std::array<int, 2>{-1, -2} : std::array<int, 2>{0, 0};
   const int passes = twice ? 2 : 1;
   std::vector<float> v(static_cast<std::size_t>(n));
   std::vector<int> c(static_cast<std::size_t>(n));
   const float w = ancho_diagramas();
-  if (lote && style == Estilo::Graduadas && !twice && a.Valores2 == 0) {
+  if (batched) {
     // Station s of the member's axis is I + s/L (J - I) in the model's axes.
     const float dx = J[0] - I[0], dy = J[1] - I[1], dz = J[2] - I[2];
     const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -330,7 +350,7 @@ void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegm
       const float t = L > 0 ? s / L : 0.0f;
       return Vertice{I[0] + t * dx, I[1] + t * dy, I[2] + t * dz};
     };
-    DatosLeyes(d.tipo, d.componente, element, state, v, 0);
+    leyes(d.tipo, d.componente, element, group, state, v, 0);
     for (int j = 0; j < n; ++j) {
       int band = 0;
       ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
@@ -350,7 +370,7 @@ void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegm
   const float sc = ESCALA_DIAGRAMAS.EnVigor;
   const float l = L / static_cast<float>(n - 1);
   for (int pass = 0; pass < passes; ++pass) {
-    DatosLeyes(d.tipo, d.componente, element, state, v, selectors[static_cast<std::size_t>(pass)]);
+    leyes(d.tipo, d.componente, element, group, state, v, selectors[static_cast<std::size_t>(pass)]);
     for (int j = 0; j < n; ++j) {
       int band = 0;
       ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
@@ -403,6 +423,12 @@ void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegm
   glPopMatrix();
 }
 
+}  // namespace
+
+void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote) {
+  diagrama_elemento(mode, state, element, 0, {}, lote);
+}
+
 void RepDiagramas(std::string_view mode) {
   const AtribDibujo& a = ATRIB_DIBUJO;
   const core::TamModelo& tm = core::TAMMODELO;
@@ -429,13 +455,14 @@ void RepDiagramas(std::string_view mode) {
     EscalasDiagramas();
     const PosicionesRetenidas posiciones;
     LoteSegmentos lote;
+    lote.reserva(static_cast<std::size_t>(std::max(tm.NumElementos, 0)) * (results::NPtsEsf - 1));
     for (int e = 1; e <= tm.NumElementos && core::STATUS == 0; ++e) {
       if (!ElemSeleccionado(e, "Dibujo") || ElemSeleccionado(e, "Seleccion")) continue;
       int group = 0;
       std::string type;
       if (tipo_de_elemento(e, group, type) != 0) break;
       if (group != 1 && group != 2) continue;
-      RepDiagramaElemento(mode, state, e, &lote);
+      diagrama_elemento(mode, state, e, group, type, &lote);
     }
     lote.dibuja();
   }

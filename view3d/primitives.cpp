@@ -422,8 +422,18 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
   last_ = colour2;
 }
 
+void LoteSegmentos::reserva(std::size_t segments) {
+  xyz_.reserve(xyz_.size() + 6 * segments);
+  rgba_.reserve(rgba_.size() + 8 * segments);
+}
+
 void LoteSegmentos::dibuja() {
   if (xyz_.empty()) return;
+  // A list keeps the arrays it draws from: no more room than they use.
+  if (xyz_.capacity() > 2 * xyz_.size()) {
+    xyz_.shrink_to_fit();
+    rgba_.shrink_to_fit();
+  }
   auto draw = [xyz = std::move(xyz_), rgba = std::move(rgba_), width = width_, last = last_] {
     glLineWidth(width);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);

@@ -90,6 +90,10 @@ class LoteSegmentos {
   LoteSegmentos& operator=(const LoteSegmentos&) = delete;
   void linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width);
   void dibuja();
+  // Room for as many segments more, so that a batch of known size gathers
+  // them without growing its arrays; what a drawing leaves unused is given
+  // back.
+  void reserva(std::size_t segments);
 
  private:
   std::vector<float> xyz_, rgba_;
