@@ -16,6 +16,14 @@
 //                         bar), against the same coloured segments drawn
 //                         from vertex arrays by the benchmark.
 //   BM_CelosiaRepintado   a repaint of that map (the window exposed).
+//   BM_CelosiaCorrida     the truss's whole run, its load and "Analizar":
+//                         the two drawings (geometry after the load, axial-
+//                         force map after the analysis, each from its
+//                         preprocess to the end of its drawing) against the
+//                         whole run; the process's resident memory before
+//                         each drawing and its peak during it, and the peak
+//                         of the run.  Run it alone (--benchmark_filter) for
+//                         the memory to mean that run.
 //   BM_ModeloGrande       the load and first drawing of a model of n nodes
 //                         and 2n bars with every node restrained in DZ;
 //                         peak memory of the process as a counter.  Run it
@@ -27,7 +35,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string_view>
 #include <ostream>
@@ -259,6 +269,93 @@ void BM_CelosiaRepintado(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CelosiaRepintado)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process now and its peak since the last
+// reset, in MB (the kernel's counters; the peak is reset by writing 5 to
+// clear_refs, where the kernel allows it).
+struct Residente {
+  double ahora = 0, pico = 0;
+};
+Residente residente() {
+  Residente r;
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  double kb = 0;
+  while (in >> key) {
+    if (key == "VmRSS:" && in >> kb) r.ahora = kb / 1024.0;
+    else if (key == "VmHWM:" && in >> kb) r.pico = kb / 1024.0;
+  }
+  return r;
+}
+void reinicia_pico() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// One round: the truss loaded afresh and analysed, the drawings timed and
+// measured from the status texts that open and close them.
+void BM_CelosiaCorrida(benchmark::State& state) {
+  struct Dibujo {
+    double segundos = 0, antes = 0, pico = 0;
+    Clock::time_point desde{};
+  };
+  Instalacion& in = instalacion();
+  std::vector<Dibujo> dibujos;
+  bool open = false;
+  const auto shown = core::HOOKS.EscBarraEstado;
+  core::HOOKS.EscBarraEstado = [&](int part, std::string_view mode, std::string_view text, int n) {
+    if (part == 6 && text.rfind("Preproceso del modelo ...", 0) == 0 && !open) {
+      Dibujo d;
+      d.antes = residente().ahora;
+      reinicia_pico();
+      d.desde = Clock::now();
+      dibujos.push_back(d);
+      open = true;
+    } else if (part == 6 && text.rfind("Fin de Dibujo del modelo", 0) == 0 && open) {
+      Dibujo& d = dibujos.back();
+      d.segundos = seconds_since(d.desde);
+      d.pico = residente().pico;
+      open = false;
+    }
+    if (shown) shown(part, mode, text, n);
+  };
+  const testsupport::CelosiaEspacial c = testsupport::celosia_espacial(kVanos, "CELOSIA");
+  in.write("corrida.dvt", [&](std::ostream& o) { o << c.text; });
+  double run = 0, drawings = 0, peak = 0;
+  std::array<double, 2> before{}, during{};
+  for (auto _ : state) {
+    dibujos.clear();
+    const auto t0 = Clock::now();
+    if (!in.load_written("corrida.dvt")) {
+      core::HOOKS.EscBarraEstado = shown;
+      return state.SkipWithError("the truss was not loaded");
+    }
+    Instalacion::command(shell::kComandoAnalizar);
+    run += seconds_since(t0);
+    if (core::STATUS != 0 || dibujos.size() < 2) {
+      core::HOOKS.EscBarraEstado = shown;
+      return state.SkipWithError("the run did not draw twice");
+    }
+    for (const Dibujo& d : dibujos) drawings += d.segundos;
+    // The first drawing after the load, the last after the analysis.
+    const Dibujo* ends[2] = {&dibujos.front(), &dibujos.back()};
+    for (std::size_t k = 0; k < 2; ++k) {
+      before[k] = std::max(before[k], ends[k]->antes);
+      during[k] = std::max(during[k], ends[k]->pico);
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    peak = std::max(peak, static_cast<double>(u.ru_maxrss) / 1024.0);
+  }
+  core::HOOKS.EscBarraEstado = shown;
+  const double r = static_cast<double>(state.iterations());
+  state.counters["s_dibujos"] = drawings / r;
+  state.counters["s_corrida"] = run / r;
+  state.counters["cociente"] = run > 0 ? drawings / run : 0.0;
+  state.counters["MB_antes_geometria"] = before[0];
+  state.counters["MB_pico_geometria"] = during[0];
+  state.counters["MB_antes_mapa"] = before[1];
+  state.counters["MB_pico_mapa"] = during[1];
+  state.counters["MB_pico"] = peak;
+}
+BENCHMARK(BM_CelosiaCorrida)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A plane grid of n nodes in XY (rows of 250) joined along and across, and
 // diagonals up to 2n bars; every node restrained in DZ, the first row held.
