@@ -29,6 +29,7 @@
 #include "view3d/quadric.hpp"
 #include "view3d/tessellation.hpp"
 #include "view3d/view_state.hpp"
+#include "view3d/visibility.hpp"
 #include "view3d/list_chain.hpp"
 
 namespace view3d {
@@ -284,27 +285,55 @@ std::pair<GLenum, std::vector<GLuint>> piezas(const PrimitivaCuerpo& p) {
   }
 }
 
+// The box of a primitive's vertices.
+CajaCuerpo caja_primitiva(const CuerpoTeselado& body, const PrimitivaCuerpo& p) {
+  CajaCuerpo box{{HUGE_VALF, HUGE_VALF, HUGE_VALF}, {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF}};
+  for (int v = 0; v < p.cuenta; ++v) {
+    const VerticeNormal& c = body.vertices[static_cast<std::size_t>(p.primero + v)];
+    for (std::size_t d = 0; d < 3; ++d) {
+      box.min[d] = std::min(box.min[d], c[d]);
+      box.max[d] = std::max(box.max[d], c[d]);
+    }
+  }
+  return box;
+}
+
 // Draws the copies of a body at the nodes, one primitive of the body over
-// all the nodes at a time, in runs of nodes held in one array.
-void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes) {
+// all the nodes at a time, in runs of nodes held in one array; a copy of a
+// primitive that would leave nothing in the frame is left out, the others
+// keep their order.
+// The copies left out are added to `omitted`.
+void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes, VisibilidadMarco& frame,
+                   std::size_t& omitted) {
   constexpr std::size_t kTramo = 8192;
   const std::size_t n = nodes.size() / 3;
   if (n == 0 || body.primitivas.empty()) return;
   std::vector<VerticeNormal> copies;
   std::vector<GLuint> index;
+  std::vector<std::size_t> shown;
+  shown.reserve(n);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   for (const PrimitivaCuerpo& p : body.primitivas) {
+    shown.clear();
+    if (frame.activa()) {
+      frame.caja(caja_primitiva(body, p));
+      for (std::size_t k = 0; k < n; ++k)
+        if (!frame.oculta(&nodes[3 * k])) shown.push_back(k);
+      omitted += n - shown.size();
+    } else {
+      for (std::size_t k = 0; k < n; ++k) shown.push_back(k);
+    }
     glColor4fv(p.rgba.data());
     const auto size = static_cast<std::size_t>(p.cuenta);
     const auto [mode, local] = piezas(p);
-    for (std::size_t from = 0; from < n; from += kTramo) {
-      const std::size_t m = std::min(kTramo, n - from);
+    for (std::size_t from = 0; from < shown.size(); from += kTramo) {
+      const std::size_t m = std::min(kTramo, shown.size() - from);
       copies.resize(m * size);
       index.resize(m * local.size());
       for (std::size_t k = 0; k < m; ++k) {
-        const float* at = &nodes[3 * (from + k)];
+        const float* at = &nodes[3 * shown[from + k]];
         for (std::size_t v = 0; v < size; ++v) {
           VerticeNormal c = body.vertices[static_cast<std::size_t>(p.primero) + v];
           c[0] += at[0];
@@ -373,8 +402,13 @@ namespace {
 // The supports of a run, leaving the colour and normal that drawing each
 // in its turn leaves: the last support's when it was the last thing drawn.
 void dibuja_tramo(const std::array<CuerpoTeselado, 5>& bodies, const Apoyos& a) {
+  std::size_t vertices = 0;
+  for (std::size_t k = 0; k < a.nudos.size(); ++k) vertices += a.nudos[k].size() / 3 * bodies[k].vertices.size();
+  VisibilidadMarco frame(vertices);
+  std::size_t omitted = 0;
   glPushAttrib(GL_CURRENT_BIT);
-  for (std::size_t k = 0; k < a.nudos.size(); ++k) dibuja_copias(bodies[k], a.nudos[k]);
+  for (std::size_t k = 0; k < a.nudos.size(); ++k) dibuja_copias(bodies[k], a.nudos[k], frame, omitted);
+  CuentaCopiasApoyosOmitidas(omitted);
   glPopAttrib();
   if (a.ultimo < 0) return;
   const CuerpoTeselado& last = bodies[static_cast<std::size_t>(a.ultimo)];

@@ -1,7 +1,9 @@
 // The model view drawn: the examples loaded and analysed in process, their
 // model windows rendered offscreen, and pixels probed where the window
 // shows model points (3 x 3 neighbourhoods), not whole images.
+#include <functional>
 #include <set>
+#include <sstream>
 
 #include "model_view_support.hpp"
 #include "results/displacement_info.hpp"
@@ -10,6 +12,7 @@
 #include "view3d/frame.hpp"
 #include "view3d/members.hpp"
 #include "view3d/views.hpp"
+#include "view3d/visibility.hpp"
 
 namespace {
 
@@ -380,5 +383,86 @@ TEST_F(ModelView, SupportsDrawnTogetherShowTheBodiesOfTheirQuadrics) {
     // An outline and the face it lies on meet at equal depths, where the
     // rounding of the two transforms may give the odd pixel to the other.
     EXPECT_LE(differ * 1000, drawn) << differ << " of " << drawn;
+  }
+}
+
+namespace {
+
+// A plane grid of n x n nodes in XY, joined along both directions, every
+// node restrained in DZ (a roller under each) and the first row held.
+std::string rejilla_apoyada(int n) {
+  std::ostringstream out;
+  out << "*CONTROL DEL PROBLEMA\nIDPR = REJILLA\nTITU = \"Rejilla\"\nIDPU = TOEF\nTIPEJ = AMEF\nTIPEST = EE_NA\n"
+         "PAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) out << 1 + i + n * j << ' ' << i << ' ' << j << " 0\n";
+  out << ">RESTRICCIONES\nTODO GX GY GZ\n{1 A " << n * n << "} DZ\n{1 A " << n << "} DX DY\n"
+      << ">MATERIALES\n1 2.1E11 0 0.3 78500\n>PROPIEDADES\n1 0.002\n>ELEMENTOS\nGRUP BNA\n";
+  int bar = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if (i + 1 < n) out << ++bar << ' ' << 1 + i + n * j << ' ' << 2 + i + n * j << " 1 1\n";
+      if (j + 1 < n) out << ++bar << ' ' << 1 + i + n * j << ' ' << 1 + i + n * (j + 1) << " 1 1\n";
+    }
+  out << ">CARGAS\nESTADO \"G\"\nPESO PROPIO\n0 0 -1\n*FIN\n";
+  return out.str();
+}
+
+// The model window's picture drawn again, with the support copies that
+// leave nothing left out or all drawn.
+std::vector<std::uint8_t> picture(bool leave_out) {
+  view3d::OcultacionApoyos(leave_out);
+  view3d::DibujoModelo();
+  view3d::OcultacionApoyos(true);
+  return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
+}
+
+}  // namespace
+
+// Where many supports are drawn, the copies that lie behind what the frame
+// already holds or outside the window are not drawn, and the picture is
+// the one with every copy drawn: from above, zoomed out until the points
+// cover the copies under their plane, in the first octant, zoomed in past
+// the window's edges in parallel and in conical projection, and as solids
+// under lighting.
+TEST_F(ModelView, SupportsThatLeaveNothingInTheFrameAreNotDrawnAndThePictureStays) {
+  load_text("rejilla.dvt", rejilla_apoyada(36));
+  auto zoom = [](double f) {
+    view3d::VISTA.sx *= f;
+    view3d::VISTA.sy *= f;
+    view3d::VISTA.sz *= f;
+  };
+  struct Vista {
+    const char* name;
+    std::function<void()> set;
+    bool leaves_out;  // whether copies must be left out
+  };
+  const std::vector<Vista> views{
+      {"above", [] {}, false},
+      {"above, zoomed out", [&] { zoom(0.08); }, true},
+      {"first octant, zoomed out", [&] { command(40311); zoom(0.08); }, false},
+      {"zoomed in", [&] { zoom(50.0); }, true},
+      {"conical, zoomed in", [&] { command(40099); zoom(20.0); }, true},
+      {"solid and lit, zoomed out", [&] { command(40209); zoom(0.08); }, false},
+  };
+  for (const Vista& v : views) {
+    SCOPED_TRACE(v.name);
+    v.set();
+    ASSERT_EQ(core::STATUS, 0);
+    const std::vector<std::uint8_t> all = picture(false);
+    EXPECT_EQ(view3d::CopiasApoyosOmitidas(), 0u);
+    const std::vector<std::uint8_t> fewer = picture(true);
+    if (v.leaves_out) {
+      EXPECT_GT(view3d::CopiasApoyosOmitidas(), 1000u);
+    }
+    ASSERT_EQ(all.size(), fewer.size());
+    std::size_t differ = 0, ink = 0;
+    const Rgb back = background();
+    for (std::size_t k = 0; k < all.size(); k += 4) {
+      differ += std::equal(&all[k], &all[k] + 3, &fewer[k]) ? 0 : 1;
+      ink += near({all[k], all[k + 1], all[k + 2]}, back) ? 0 : 1;
+    }
+    EXPECT_GT(ink, 1000u);
+    EXPECT_EQ(differ, 0u);
   }
 }
