@@ -255,11 +255,30 @@ struct Apoyos {
   std::array<std::vector<float>, 5> nudos;  // x, y, z of each support, by Apoyo
   int ultimo = -1;  // the kind of the last support when nothing was drawn after it
 };
+// The points of the drawing model waiting to be drawn together, and the
+// colour and normal that the calls made for each in its turn would have
+// left current.
+struct PuntoLote {
+  std::array<float, 3> xyz{};
+  std::array<float, 4> rgba{};
+  std::array<float, 3> normal{};
+};
+struct Puntos {
+  std::vector<PuntoLote> puntos;
+  std::size_t heredan = 0;  // the leading points, lit by the normal current before them
+  std::array<float, 4> color{};
+  std::array<float, 3> normal{};
+  bool normal_conocida = false;                      // `normal` is the current normal
+  bool color_pendiente = false, normal_pendiente = false;  // not yet given to GL
+};
 struct LoteApoyos {
   bool activo = false;
+  bool puntos_activos = false;
   Apoyos apoyos;
+  Puntos puntos;
 };
 LoteApoyos lote;
+bool puntos_juntos = true;
 
 // A primitive of a body as independent triangles or lines over its own
 // vertices: a fan as the triangles round its first vertex, a strip of quads
@@ -352,6 +371,58 @@ void dibuja_copias(const CuerpoTeselado& body, std::span<const float> nodes, Vis
   glPopClientAttrib();
 }
 
+// Fewer points than this go into the list as they come.
+constexpr std::size_t kMinimoPuntos = 64;
+
+// The points of a run in their order, as 2-pixel points from arrays; the
+// colour and normal of the last stay current.
+void dibuja_puntos(const std::vector<PuntoLote>& points, std::size_t inherit) {
+  if (points.empty()) return;
+  const auto stride = static_cast<GLsizei>(sizeof(PuntoLote));
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, points.front().xyz.data());
+  glColorPointer(4, GL_FLOAT, stride, points.front().rgba.data());
+  glPointSize(2.0f);
+  if (inherit > 0) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(inherit));
+  if (inherit < points.size()) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, points.front().normal.data());
+    glDrawArrays(GL_POINTS, static_cast<GLint>(inherit), static_cast<GLsizei>(points.size() - inherit));
+  }
+  glPopClientAttrib();
+  glColor4fv(points.back().rgba.data());
+  if (inherit < points.size()) glNormal3fv(points.back().normal.data());
+}
+
+// Draws the points waiting, before anything else is drawn: together when
+// there are many, else as the calls each would have made; then gives GL the
+// colour and normal still owed to it.
+void suelta_puntos() {
+  Puntos& p = lote.puntos;
+  if (p.puntos.size() >= kMinimoPuntos) {
+    auto run = std::make_shared<const std::vector<PuntoLote>>(std::move(p.puntos));
+    const std::size_t inherit = p.heredan;
+    if (!CortaCadena([run, inherit] { dibuja_puntos(*run, inherit); })) dibuja_puntos(*run, inherit);
+  } else {
+    for (std::size_t i = 0; i < p.puntos.size(); ++i) {
+      const PuntoLote& q = p.puntos[i];
+      if (i >= p.heredan) glNormal3fv(q.normal.data());
+      glColor4fv(q.rgba.data());
+      glPointSize(2.0f);
+      glBegin(GL_POINTS);
+      glVertex3f(q.xyz[0], q.xyz[1], q.xyz[2]);
+      glEnd();
+    }
+  }
+  p.puntos.clear();
+  p.heredan = 0;
+  if (p.normal_pendiente) glNormal3fv(p.normal.data());
+  if (p.color_pendiente) glColor4fv(p.color.data());
+  p.color_pendiente = p.normal_pendiente = false;
+}
+
 }  // namespace
 
 float tamano_apoyos() { return static_cast<float>(1.8 * (7.0 * PROYECCION.TamPixel)); }
@@ -383,18 +454,26 @@ void SimbolosApoyos(Apoyo kind, float x, float y, float z, float S) {
     lote.apoyos.ultimo = static_cast<int>(k);
     return;
   }
+  if (lote.puntos_activos) suelta_puntos();
   glPushMatrix();
   glTranslatef(x, y, z);
   PintorGL p;
   cuerpo_apoyo(p, kind, S);
   glPopMatrix();
+  // The quadrics leave a normal of their own.
+  lote.puntos.normal_conocida = false;
 }
+
+void PuntosJuntos(bool on) { puntos_juntos = on; }
 
 void EmpiezaLoteApoyos() {
   // A pick (selection or feedback) draws each body where its name is.
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
   lote.activo = mode == GL_RENDER;
+  // The points go together while no name is loaded between them.
+  lote.puntos_activos = puntos_juntos && lote.activo && INTERACCION.NombresNudos == 0;
+  lote.puntos = Puntos{};
 }
 
 namespace {
@@ -419,6 +498,8 @@ void dibuja_tramo(const std::array<CuerpoTeselado, 5>& bodies, const Apoyos& a) 
 }  // namespace
 
 void DibujaLoteApoyos() {
+  if (lote.puntos_activos) suelta_puntos();
+  lote.puntos_activos = false;
   lote.activo = false;
   auto a = std::make_shared<const Apoyos>(std::move(lote.apoyos));
   lote.apoyos = Apoyos{};
@@ -453,11 +534,23 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
     // What is drawn now follows the support waiting, and takes up the
     // colour and normal it would have left (a point is lit by the normal).
     const CuerpoTeselado& last = glifos.cuerpos[static_cast<std::size_t>(lote.apoyos.ultimo)];
-    glColor4fv(last.rgba_final.data());
-    glNormal3fv(last.normal_final.data());
+    if (lote.puntos_activos) {
+      // (The colour is set again just below.)
+      lote.puntos.normal = {last.normal_final[0], last.normal_final[1], last.normal_final[2]};
+      lote.puntos.normal_conocida = lote.puntos.normal_pendiente = true;
+    } else {
+      glColor4fv(last.rgba_final.data());
+      glNormal3fv(last.normal_final.data());
+    }
     lote.apoyos.ultimo = -1;
   }
-  colour(colour_index > 0 ? colour_index : core::kNudos);
+  const int shade = colour_index > 0 ? colour_index : core::kNudos;
+  if (lote.puntos_activos) {
+    lote.puntos.color = rgba_gl(shade, PROYECCION.Alfa);
+    lote.puntos.color_pendiente = true;
+  } else {
+    colour(shade);
+  }
   const double px = PROYECCION.TamPixel;
   const double f = factor_seccion();
   double R = 2.0 * f * std::sqrt(5.0 * size / kPi);
@@ -467,15 +560,23 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   if (code == kSeleccionado) R = std::min(R, 3.0 * px / f);
   const Cuadrica q(mode == 'S' ? GLU_FILL : mode == 'P' ? GLU_POINT : GLU_LINE);
   auto sphere = [&](double r) {
+    if (lote.puntos_activos) suelta_puntos();
     glPushMatrix();
     glTranslatef(x, y, z);
     q.esfera(r, slices, stacks);
     glPopMatrix();
+    lote.puntos.normal_conocida = false;
   };
   if (ATRIB_DIBUJO.NudosEsfericos != 0) {
     sphere(mode == 'L' ? std::min(R, 3.0 * px / f) : R);
   } else if (code == kSeleccionado) {
     sphere(R);
+  } else if (((code >= 1000 && code < 4000) || (code >= 4000 && mode == 'L')) && lote.puntos_activos) {
+    Puntos& p = lote.puntos;
+    p.puntos.push_back({{x, y, z}, p.color, p.normal});
+    if (!p.normal_conocida) ++p.heredan;
+    // The point's own calls give GL its colour; the normal stays owed.
+    p.color_pendiente = false;
   } else if ((code >= 1000 && code < 4000) || (code >= 4000 && mode == 'L')) {
     glPointSize(2.0f);
     glBegin(GL_POINTS);
@@ -490,7 +591,9 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   const float S = tamano_apoyos();
   for (const SimboloApoyo& k : simbolos_apoyo(code)) {
     if (k.anillo) {
+      if (lote.puntos_activos) suelta_puntos();
       ring(q, k.eje, x, y, z, S);
+      lote.puntos.normal_conocida = false;
       lote.apoyos.ultimo = -1;
     } else {
       SimbolosApoyos(k.apoyo, x, y, z, S);

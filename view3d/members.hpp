@@ -170,8 +170,14 @@ void PreparaGlifosApoyos(float S, float alpha);
 // drawn together (in render mode; a pick draws each at once).  Ending the
 // run while a chained list is compiled ends that piece of the list there:
 // the supports are drawn from their arrays before the piece that follows.
+// The 2-pixel points of SimbolosPuntos wait likewise (while no names are
+// loaded) and are drawn together from arrays, in their order, before
+// anything else is drawn after them.
 void EmpiezaLoteApoyos();
 void DibujaLoteApoyos();
+// Whether the points wait to be drawn together (on unless switched off;
+// the pictures are the same).
+void PuntosJuntos(bool on);
 // The symbol size of the supports in the current projection.
 float tamano_apoyos();
 // One symbol of a point's restraints: a support body, or the ring round

@@ -128,10 +128,15 @@ std::vector<PuntoValor> clip(const std::vector<PuntoValor>& in, double bound, bo
 
 }  // namespace
 
-void color_gl(int colour, float alpha) {
+std::array<float, 4> rgba_gl(int colour, float alpha) {
   const core::Colores& c = core::COLORES;
   const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
-  glColor4f(c.rojo[i], c.verde[i], c.azul[i], alpha);
+  return {c.rojo[i], c.verde[i], c.azul[i], alpha};
+}
+
+void color_gl(int colour, float alpha) {
+  const std::array<float, 4> c = rgba_gl(colour, alpha);
+  glColor4f(c[0], c[1], c[2], c[3]);
 }
 
 void VtM_viewport(float x0, float x1, float y0, float y1) {

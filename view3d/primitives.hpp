@@ -114,5 +114,7 @@ void VtM_angulosSegmento(const Vertice& p1, const Vertice& p2, const Vertice& k,
 
 // Sets the GL colour of a colour number with an alpha.
 void color_gl(int colour, float alpha = 1.0f);
+// The components color_gl sets.
+std::array<float, 4> rgba_gl(int colour, float alpha);
 
 }  // namespace view3d

@@ -466,3 +466,46 @@ TEST_F(ModelView, SupportsThatLeaveNothingInTheFrameAreNotDrawnAndThePictureStay
     EXPECT_EQ(differ, 0u);
   }
 }
+
+// The 2-pixel points of the nodes drawn together from arrays give the
+// picture of each drawn in its turn, between the rotation rings that cut
+// their runs and under the normals the supports leave, unlit and lit.
+TEST_F(ModelView, PointsDrawnTogetherGiveThePictureOfEachDrawnInItsTurn) {
+  std::ostringstream text;
+  constexpr int n = 20;
+  text << "*CONTROL DEL PROBLEMA\nIDPR = PUNTOS\nTITU = \"Puntos\"\nIDPU = TOEF\nTIPEJ = AMEF\nTIPEST = EE_NR\n"
+          "PAEF = ULVO\nSISUNI = SI\n*PARAMETROS DE ANALISIS\n>TIPO DE ANALISIS\nTIPAN = LINE\n>COORDENADAS\n";
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) text << 1 + i + n * j << ' ' << i << ' ' << j << " 0\n";
+  // Rollers under the first half, rings about X in the first row and round
+  // the middle, nothing on the rest.
+  text << ">RESTRICCIONES\n{1 A " << n * n / 2 << "} DZ\n{1 A " << n << "} GX\n{" << n * n / 2 - 5 << " A "
+       << n * n / 2 + 5 << "} GX\n>MATERIALES\n1 2.1E11 0 0.3\n>PROPIEDADES\n1 0.01 0 0 0 8.0E-5 8.0E-5\n"
+       << ">ELEMENTOS\nGRUP BNR\n";
+  int bar = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) text << ++bar << ' ' << 1 + i + n * j << ' ' << 2 + i + n * j << " 1 1\n";
+  text << ">CARGAS\nESTADO \"H\"\nCARGAS EN NUDOS\n2 1000 0 0\n*FIN\n";
+  load_text("puntos.dvt", text.str());
+  for (const bool solid : {false, true}) {
+    SCOPED_TRACE(solid);
+    if (solid) command(40209);
+    ASSERT_EQ(core::STATUS, 0);
+    auto drawn = [](bool together) {
+      view3d::PuntosJuntos(together);
+      view3d::DibujoModelo();
+      view3d::PuntosJuntos(true);
+      return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
+    };
+    const std::vector<std::uint8_t> each = drawn(false), together = drawn(true);
+    ASSERT_EQ(each.size(), together.size());
+    std::size_t differ = 0, nodes = 0;
+    const Rgb node = colour_of(core::kNudos);
+    for (std::size_t k = 0; k < each.size(); k += 4) {
+      differ += std::equal(&each[k], &each[k] + 3, &together[k]) ? 0 : 1;
+      nodes += near({each[k], each[k + 1], each[k + 2]}, node) ? 1 : 0;
+    }
+    EXPECT_GT(nodes, 100u);
+    EXPECT_EQ(differ, 0u);
+  }
+}
