@@ -319,7 +319,7 @@ void BM_CelosiaCorrida(benchmark::State& state) {
   const testsupport::CelosiaEspacial c = testsupport::celosia_espacial(kVanos, "CELOSIA");
   in.write("corrida.dvt", [&](std::ostream& o) { o << c.text; });
   double run = 0, drawings = 0, peak = 0;
-  std::array<double, 2> before{}, during{};
+  std::array<double, 2> before{}, during{}, seconds{};
   for (auto _ : state) {
     dibujos.clear();
     const auto t0 = Clock::now();
@@ -337,6 +337,7 @@ void BM_CelosiaCorrida(benchmark::State& state) {
     // The first drawing after the load, the last after the analysis.
     const Dibujo* ends[2] = {&dibujos.front(), &dibujos.back()};
     for (std::size_t k = 0; k < 2; ++k) {
+      seconds[k] += ends[k]->segundos;
       before[k] = std::max(before[k], ends[k]->antes);
       during[k] = std::max(during[k], ends[k]->pico);
     }
@@ -347,6 +348,8 @@ void BM_CelosiaCorrida(benchmark::State& state) {
   core::HOOKS.EscBarraEstado = shown;
   const double r = static_cast<double>(state.iterations());
   state.counters["s_dibujos"] = drawings / r;
+  state.counters["s_geometria"] = seconds[0] / r;
+  state.counters["s_mapa"] = seconds[1] / r;
   state.counters["s_corrida"] = run / r;
   state.counters["cociente"] = run > 0 ? drawings / run : 0.0;
   state.counters["MB_antes_geometria"] = before[0];
