@@ -86,7 +86,8 @@ VisibilidadMarco::VisibilidadMarco(std::size_t vertices) {
   glGetIntegerv(GL_DEPTH_FUNC, &func);
   glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
   recorte_ = !enabled(kDepthClamp);
-  while (glGetError() != GL_NO_ERROR) {
+  // (An implementation without the clamp flags its name as an error.)
+  for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
   }
   profundidad_ = enabled(GL_DEPTH_TEST) && (func == GL_LESS || func == GL_LEQUAL) && depth_bits > 0 &&
                  recorte_ && !enabled(GL_STENCIL_TEST) && !enabled(GL_POLYGON_OFFSET_FILL) &&
