@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -80,15 +81,15 @@ class ZeroedArray {
     const std::size_t ps = page_bytes();
     const auto begin = reinterpret_cast<std::uintptr_t>(p_ + from) / ps * ps;
     const auto end = reinterpret_cast<std::uintptr_t>(p_ + to);
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0) return;
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
     // A system without the call: a write of zero to every page makes it.
     for (std::uintptr_t a = begin; a < end; a += ps) *reinterpret_cast<volatile unsigned char*>(a) = 0;
   }
   // The first element at or after element i that starts a large page of
-  // the system (size() when none does): runs of elements between such
-  // elements share no page.
+  // the system (size() when none does, and for storage that is no mapping
+  // of its own): runs of elements between such elements share no page.
   std::size_t pagina_grande(std::size_t i) const {
-    if (i >= n_) return n_;
+    if (i >= n_ || !mapped_) return n_;
     const auto a = reinterpret_cast<std::uintptr_t>(p_ + i);
     const std::uintptr_t up = (a + kLargePage - 1) / kLargePage * kLargePage;
     const std::size_t k = i + (up - a + sizeof(T) - 1) / sizeof(T);
