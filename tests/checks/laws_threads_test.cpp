@@ -22,7 +22,20 @@ struct Leyes {
   std::vector<std::string> avisos;
   std::vector<std::pair<int, std::string>> pandeo;  // the coefficients asked
   std::vector<double> TE;                            // the bar stresses TEnn of every state
+  std::vector<double> TEN;                           // the program's copy of the stresses
 };
+
+// The program's copy of the element stresses, TEN, seen under every prefix.
+std::vector<double> copia_tensiones() {
+  core::GuardaPrefijo prefix;
+  core::PONPREF("####", "####");
+  int pos = 0, nf = 0, nc = 0, np = 0, words = 0;
+  std::string type(4, ' ');
+  EXPECT_EQ(core::BUSCA("TEN", pos), 0);
+  EXPECT_EQ(core::TAMANO("TEN", nf, nc, np, type, words), 0);
+  const double* ten = core::DA(pos);
+  return {ten, ten + static_cast<std::size_t>(nf) * nc * np};
+}
 
 // The arrays TEnn of the simple cases, one after the other.
 std::vector<double> tensiones_barras() {
@@ -84,7 +97,7 @@ class LawThreads : public checks_test::AnalysedModel {
     EXPECT_EQ(core::STATUS, status);
     core::STATUS = 0;
     Leyes l{valores(results::LEYES.LeyEsfs), valores(results::LEYES.LeyTens), warnings(), asked,
-            tensiones_barras()};
+            tensiones_barras(), copia_tensiones()};
     l.avisos.erase(l.avisos.begin(), l.avisos.begin() + static_cast<std::ptrdiff_t>(before));
     return l;
   }
@@ -100,6 +113,7 @@ TEST_F(LawThreads, OneTwoAndEightThreadsGiveTheSameLawsAndNotices) {
 
   const Leyes one = leyes(1);
   ASSERT_EQ(one.tensiones.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 6 * 21 * 4);
+  ASSERT_GE(one.TEN.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 2);
   ASSERT_GT(one.pandeo.size(), 100u);
   ASSERT_EQ(one.TE.size(), static_cast<std::size_t>(core::TAMMODELO.NumElementos) * 2 * 6 * 2);
   EXPECT_TRUE(has(one.avisos, "No se pueden calcular los coeficientes de pandeo en el plano 2"));
@@ -114,6 +128,8 @@ TEST_F(LawThreads, OneTwoAndEightThreadsGiveTheSameLawsAndNotices) {
     EXPECT_EQ(other.pandeo, one.pandeo);
     ASSERT_EQ(other.TE.size(), one.TE.size());
     EXPECT_EQ(std::memcmp(other.TE.data(), one.TE.data(), one.TE.size() * sizeof(double)), 0);
+    ASSERT_EQ(other.TEN.size(), one.TEN.size());
+    EXPECT_EQ(std::memcmp(other.TEN.data(), one.TEN.data(), one.TEN.size() * sizeof(double)), 0);
   }
 }
 
