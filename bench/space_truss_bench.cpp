@@ -15,7 +15,11 @@
 //                  analysis module, the work files and the pool) and
 //                  "total" their sum; F1 .. F7 group them into the phases
 //                  of the run (load, assembly and factorisation,
-//                  solution, recovery, laws, listing, shutdown).
+//                  solution, recovery, laws, listing, shutdown).  The
+//                  memory counters give, in MB, the peak resident memory
+//                  of the process over the run ("pico_MB", from a
+//                  reset of the peak just before the load) and what is
+//                  resident at the end of each phase ("MB_F1" ..).
 //
 // CalculiX, the reference of the whole run on the same spring system, is
 // not installed on the machines the benchmarks run on: no deck is made.
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -48,6 +53,17 @@
 namespace {
 
 constexpr int kFirstUnit = 74;  // errors, warnings, evolution, results
+
+// A line "name:  value kB" of /proc/self/status, in MB (0 where there is none).
+double memoria_MB(const char* name) {
+  std::ifstream status("/proc/self/status");
+  const std::string key = std::string(name) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
+  return 0.0;
+}
+// The peak resident memory starts again from what is resident now.
+void reinicia_pico() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct TrussFile {
   std::unique_ptr<bench_support::BenchFolder> folder;
@@ -104,9 +120,11 @@ void BM_Celosia(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   analysis::HILOS_CALCULO.Hilos = static_cast<int>(state.range(1));
   TrussFile& f = truss_file(n);
-  std::vector<double> seconds(std::size(kFases), 0.0);
+  std::vector<double> seconds(std::size(kFases), 0.0), resident(std::size(kFases), 0.0);
+  double peak = 0.0;
   for (auto _ : state) {
     bench_support::prepare_analysis_load(*f.folder, f.path);
+    reinicia_pico();
     std::array<int, 16> order{};
     std::function<void()> convert;
     const char* failed = nullptr;
@@ -144,6 +162,8 @@ void BM_Celosia(benchmark::State& state) {
         analysis::AnalisisLineal(0);
       }
       seconds[p] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      resident[p] = memoria_MB("VmRSS");
+      peak = std::max(peak, memoria_MB("VmHWM"));
       if (core::STATUS != 0) failed = kFases[p].name;
       if (flag == -1 && failed == nullptr) {
         if (core::TAMMODELO.NumNudos != f.nodes || core::TAMMODELO.NumElementos != f.bars) failed = "the model";
@@ -166,11 +186,16 @@ void BM_Celosia(benchmark::State& state) {
     total += seconds[p];
   }
   for (const Grupo& g : kGrupos) {
-    double sum = 0.0;
+    double sum = 0.0, last = 0.0;
     for (std::size_t p = 0; p < std::size(kFases); ++p)
-      if (std::find(g.steps.begin(), g.steps.end(), kFases[p].name) != g.steps.end()) sum += seconds[p];
+      if (std::find(g.steps.begin(), g.steps.end(), kFases[p].name) != g.steps.end()) {
+        sum += seconds[p];
+        last = resident[p];
+      }
     state.counters[g.name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+    state.counters["MB_" + std::string(g.name).substr(0, 2)] = last;
   }
+  state.counters["pico_MB"] = peak;
   state.counters["total"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
   state.counters["ecuaciones"] = core::TAMMODELO.NumEcuaciones;
   state.counters["banda"] = analysis::SISTEMA.NBANDA;

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -67,6 +70,35 @@ class ZeroedArray {
   void fill_zero() {
     if (n_ > 0) std::memset(static_cast<void*>(p_), 0, n_ * sizeof(T));
   }
+  // Makes the pages holding elements [from, to) now, zeroed, as the first
+  // writes would.  Threads that share the first writes of a large array
+  // each make their own whole large pages (runs from pagina_grande) before
+  // they write: otherwise they fault the same pages at the same moment,
+  // and every one of them clears a large page that only one keeps.  A
+  // hint: where the system cannot, the pages still come on first use.
+  void prepara_paginas(std::size_t from, std::size_t to) {
+    if (!mapped_ || from >= to || to > n_) return;
+    const std::size_t ps = page_bytes();
+    const auto begin = reinterpret_cast<std::uintptr_t>(p_ + from) / ps * ps;
+    const auto end = reinterpret_cast<std::uintptr_t>(p_ + to);
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
+    // A system without the call: a write of zero to every page makes it.
+    for (std::uintptr_t a = begin; a < end; a += ps) *reinterpret_cast<volatile unsigned char*>(a) = 0;
+  }
+  // The first element at or after element i that starts a large page of
+  // the system (size() when none does, and for storage that is no mapping
+  // of its own): runs of elements between such elements share no page.
+  std::size_t pagina_grande(std::size_t i) const {
+    if (i >= n_ || !mapped_) return n_;
+    const auto a = reinterpret_cast<std::uintptr_t>(p_ + i);
+    const std::uintptr_t up = (a + kLargePage - 1) / kLargePage * kLargePage;
+    const std::size_t k = i + (up - a + sizeof(T) - 1) / sizeof(T);
+    return std::min(k, n_);
+  }
+  // Whether the storage is a mapping of its own, whose pages come from the
+  // system on first use.
+  bool mapped() const { return mapped_; }
+
   // No elements, the storage given back.
   void release() noexcept {
     if (p_ != nullptr) {
@@ -102,26 +134,39 @@ class ZeroedArray {
   // system's fresh pages.
   static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
   static constexpr std::size_t kLargePagesFrom = std::size_t{8} << 20;
+  // The system's large page; a mapping that asks for large pages covers a
+  // whole number of them, so that the system places it on their bounds and
+  // none of it is left to small pages.
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+  static std::size_t page_bytes() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+  }
 
   void allocate(std::size_t n) {
     if (n == 0) return;
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
     const std::size_t bytes = n * sizeof(T);
     void* p = nullptr;
+    std::size_t mapped_bytes = bytes;
     if (bytes >= kMapFrom) {
-      p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      const bool large = bytes >= kLargePagesFrom;
+      if (large) mapped_bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+      p = mmap(nullptr, mapped_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (p == MAP_FAILED) throw std::bad_alloc();
       mapped_ = true;
       // Large pages where the system offers them: far fewer faults when the
-      // pages are first written.  A refusal changes nothing else.
-      if (bytes >= kLargePagesFrom) madvise(p, bytes, MADV_HUGEPAGE);
+      // pages are first written, and far less work when they are given
+      // back.  A refusal changes nothing else.
+      if (large) madvise(p, mapped_bytes, MADV_HUGEPAGE);
     } else {
       p = std::calloc(n, sizeof(T));
       if (p == nullptr) throw std::bad_alloc();
     }
     p_ = static_cast<T*>(p);
     n_ = n;
-    bytes_ = bytes;
+    bytes_ = mapped_bytes;
   }
 
   T* p_ = nullptr;

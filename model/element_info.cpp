@@ -535,6 +535,40 @@ int look_up(RegistroServicio& reg, GuardaPrefijo& prefix, Guardado& k) {
 
 }  // namespace
 
+const DatosElementos* datos_elementos_vigentes() {
+  const Guardado& k = kept();
+  const core::TamModelo& t = core::TAMMODELO;
+  if (!k.valid || k.NE != t.NumElementos || k.NG != t.NumGrupos) return nullptr;
+  if (RegistroServicio("ELEM", RegMem::Elems).busqueda_pendiente()) return nullptr;
+  return &k.d;
+}
+
+ElementoDatos datos_elemento(const DatosElementos& d, int IE) {
+  ElementoDatos r;
+  if (IE < 1 || IE > d.NE) return r;
+  const GrupoElementos* g = nullptr;
+  for (const GrupoElementos& gr : d.grupos)
+    if (gr.n > 0 && IE >= gr.F && IE < gr.F + gr.n) {
+      g = &gr;
+      break;
+    }
+  if (g == nullptr) return r;
+  r.tipo = kind_name_of(*g);
+  if (r.tipo.empty()) return r;
+  const std::int64_t row = IE - g->F + 1;
+  const std::int64_t KPG = g->IE[static_cast<std::size_t>((g->x + 1) * g->n + (row - 1))];
+  if (d.PROE.existe && KPG >= 1 && KPG <= d.PROE.nf) {
+    r.proe = d.PROE.v.data() + (KPG - 1);
+    r.paso = static_cast<std::size_t>(d.PROE.nf);
+    r.nc = d.PROE.nc;
+  }
+  if (d.LONG.existe && static_cast<std::size_t>(IE) <= d.LONG.v.size()) {
+    r.con_longitud = true;
+    r.longitud = d.LONG.v[static_cast<std::size_t>(IE - 1)];
+  }
+  return r;
+}
+
 int Inf_elems(int IE, std::string_view order, std::span<std::int32_t> IRES, std::span<double> DRES,
               std::string& CRES) {
   const std::string o = orden4(order);

@@ -56,6 +56,7 @@
 // return.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -111,6 +112,29 @@ struct DatosElementos {
 // as the answer needs.  0 answered, 1 failed.
 int Inf_elems(int IE, std::string_view order, std::span<std::int32_t> IRES, std::span<double> DRES,
               std::string& CRES);
+
+// The data the last call of Inf_elems answered from, while they are still
+// those of the model where the pool keeps them; nullptr otherwise (a call
+// of Inf_elems then looks them up again).  For a computation that reads
+// many elements at once, on several threads: the data stay valid while
+// the pool keeps its arrays in place and the model stays the same.
+const DatosElementos* datos_elementos_vigentes();
+
+// What Inf_elems answers of element IE to "TIPA" (the kind name), "PROE"
+// (the property set's row, PROE(KPG, c) = proe[(c - 1) * paso] for c up
+// to nc) and "LONG", read from d without a notice and without changing
+// anything, so that any thread may read.  tipo is empty where "TIPA" would
+// fail, proe null where "PROE" would, con_longitud false where "LONG"
+// would: the caller then asks Inf_elems, which gives the notices.
+struct ElementoDatos {
+  std::string_view tipo;
+  const double* proe = nullptr;
+  std::size_t paso = 0;
+  int nc = 0;
+  bool con_longitud = false;
+  double longitud = 0.0;
+};
+ElementoDatos datos_elemento(const DatosElementos& d, int IE);
 
 // The executor: answers the order (its first 4 characters) from the kept
 // arrays, kind and kind_name being the element's kind code and name.

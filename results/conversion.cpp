@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/threads.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
 #include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "model/info_services.hpp"
+#include "results/laws.hpp"
 
 namespace results {
 
@@ -395,10 +397,11 @@ void ECIR_MKH(int s, int NMES, int NE, std::span<double> ESF, int NMTE, std::spa
   }
   if (!TE.existe) return;
 
-  // 2., 3. Stresses, by the kind of each element's group.
+  // 2., 3. Stresses, by the kind of each element's group.  Each element's
+  // values are its own: the threads share the elements in runs.
   const bool laws = LEYES_TENSION.HayLeyes && LEYES_TENSION.TensExtremosElem && LEYES_TENSION.HayLeyes();
   const int ne = std::min(NE, TE.d3);
-  for (int e = 1; e <= NE; ++e) {
+  const auto element = [&](int e) {
     const int kind = e <= static_cast<int>(kinds.size()) ? kinds[sz(e - 1)] : 0;
     if (kind == 1 || kind == 2) {
       for (int j = 1; j <= NMTE; ++j) {
@@ -416,7 +419,11 @@ void ECIR_MKH(int s, int NMES, int NE, std::span<double> ESF, int NMTE, std::spa
       const int np = std::min({kPuntosPlano, TE.d2, NMES});
       for (int p = 1; p <= np; ++p) esf(e, p) = te(kCompVonMises, p, e);
     }
-  }
+  };
+  const std::vector<RangoElementos> runs = rangos_elementos(NE);
+  analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
+    for (int e = runs[sz(t)].first; e < runs[sz(t)].end; ++e) element(e);
+  });
 }
 
 int MCIR_MKH(int N, int NE, int NMES, std::span<double> ESF, int NMTE, std::span<double> TEN,

@@ -171,6 +171,20 @@ int eInfEsfs(int element, std::string_view order4, int& count, std::span<double>
   return 0;
 }
 
+bool esfuerzos_vigentes(EsfuerzosVigentes& v) {
+  v = EsfuerzosVigentes{};
+  const CacheEsfs& c = cache();
+  if (!c.valida || !(c.huella == huella_modelo())) return false;
+  const model::RegistroServicio reg("ESFS", model::RegMem::EsfuerzosElem);
+  if (reg.palabra() == 0 || reg.busqueda_pendiente()) return false;
+  v.ESF = c.ESF.v;
+  v.ne = c.ESF.nf;
+  v.nmes = c.ESF.nc;
+  v.nstates = c.ESF.np;
+  v.tipo = [&c](int e) { return c.tipos.tipo(e); };
+  return true;
+}
+
 int inf_esfs(int element, int state, std::string_view order, int& count, std::span<double> results,
              std::string_view text) {
   const std::string o = model::orden4(order);

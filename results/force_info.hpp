@@ -40,6 +40,8 @@
 // every return.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -47,6 +49,24 @@ namespace results {
 
 int inf_esfs(int element, int state, std::string_view order, int& count, std::span<double> results,
              std::string_view text = "    ");
+
+// The element forces the last call of inf_esfs answered from, while they
+// are still those of the model where the pool keeps them (false otherwise:
+// the next call looks them up again).  For a computation that reads the
+// end forces of many elements at once, on several threads, through
+// eInfEsfs: the data stay valid while the pool keeps its arrays in place
+// and the model stays the same.
+struct EsfuerzosVigentes {
+  std::span<const double> ESF;  // ne x nmes x nstates, element fastest
+  int ne = 0, nmes = 0, nstates = 0;
+  std::function<std::string_view(int element)> tipo;  // the element's analysis type
+  // The slab of state s (1 .. nstates).
+  std::span<const double> estado(int s) const {
+    const std::size_t size = static_cast<std::size_t>(ne) * static_cast<std::size_t>(nmes);
+    return ESF.subspan(static_cast<std::size_t>(s - 1) * size, size);
+  }
+};
+bool esfuerzos_vigentes(EsfuerzosVigentes& v);
 
 // The executor on the slab ESF(., ., state) of ne x nmes values, nstates
 // load states being held, for an element of analysis type tipo (empty when

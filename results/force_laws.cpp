@@ -49,23 +49,68 @@ int cuenta(std::string_view order, int& n) {
   return IERR != 0 || n < 0 ? 1 : 0;
 }
 
-// End forces of bar e in state s from the element force service: "EsfI"
-// and "EsfJ" of a rigid-jointed bar, "EsfI" and "DEDN" of a pinned bar.
-// 0, or 1 when they cannot be had.
-int lee_extremos(int e, int s, bool truss, FuerzasExtremos& f) {
+// End forces of a bar from the answers of the element force service,
+// pide(order, results): "EsfI" and "EsfJ" of a rigid-jointed bar, "EsfI"
+// and "DEDN" of a pinned bar.  0, or 1 when they cannot be had.
+template <class Pide>
+int extremos(bool truss, FuerzasExtremos& f, const Pide& pide) {
   f = FuerzasExtremos{};
   std::array<double, 12> r{};
-  int count = 0;
-  if (inf_esfs(e, s, "EsfI", count, r) != 0) return 1;
+  if (pide("EsfI", r) != 0) return 1;
   std::copy_n(r.begin(), truss ? 1 : 6, f.I.begin());
   if (truss) {
-    if (inf_esfs(e, s, "DEDN", count, r) != 0) return 1;
+    if (pide("DEDN", r) != 0) return 1;
     f.DEDN = r[0];
   } else {
-    if (inf_esfs(e, s, "EsfJ", count, r) != 0) return 1;
+    if (pide("EsfJ", r) != 0) return 1;
     std::copy_n(r.begin(), 6, f.J.begin());
   }
   return 0;
+}
+
+// The end forces of bar e in state s through the service; 0 or 1.
+int lee_extremos(int e, int s, bool truss, FuerzasExtremos& f) {
+  return extremos(truss, f, [&](std::string_view order, std::span<double> r) {
+    int count = 0;
+    return inf_esfs(e, s, order, count, r);
+  });
+}
+
+// The end forces of the bars of state s into ends, as lee_extremos reads
+// them bar by bar, up to the first that cannot be had; the last element
+// before it (NE when all were had).  The bars are shared among the threads
+// where the service's data can be read directly, and without a notice;
+// from the first bar whose forces it would refuse, and without such data,
+// they are read through the service, in order, which gives its notices.
+int lee_todos_extremos(int s, int NE, const std::vector<char>& bar, const std::vector<char>& truss,
+                       std::vector<FuerzasExtremos>& ends) {
+  const auto es_barra_e = [&](int e) { return bar[static_cast<std::size_t>(e - 1)] != 0; };
+  const auto articulada = [&](int e) { return truss[static_cast<std::size_t>(e - 1)] != 0; };
+  int e = 1;
+  while (e <= NE && !es_barra_e(e)) ++e;
+  if (e > NE) return NE;
+  // The first bar through the service, which finds the data.
+  if (lee_extremos(e, s, articulada(e), ends[static_cast<std::size_t>(e - 1)]) != 0) return e - 1;
+  std::function<bool(int)> directo;
+  EsfuerzosVigentes v;
+  std::span<const double> slab;
+  if (esfuerzos_vigentes(v) && s >= 1 && s <= v.nstates) {
+    slab = v.estado(s);
+    directo = [&](int k) {
+      if (!es_barra_e(k)) return true;
+      // A bar whose forces the service holds in full: no refusal, no notice.
+      const bool bnae = articulada(k);
+      if (k > v.ne || v.tipo(k) != (bnae ? "BNAE" : "BNRE") || v.nmes < (bnae ? 2 : 12)) return false;
+      return extremos(bnae, ends[static_cast<std::size_t>(k - 1)], [&](std::string_view order, std::span<double> out) {
+               int count = 0;
+               return eInfEsfs(k, order, count, out, "    ", slab, v.ne, v.nmes, v.nstates, v.tipo(k));
+             }) == 0;
+    };
+  }
+  const auto servicio = [&](int k) {
+    return es_barra_e(k) ? lee_extremos(k, s, articulada(k), ends[static_cast<std::size_t>(k - 1)]) : 0;
+  };
+  return lee_repartidos(e + 1, NE, directo, servicio) - 1;
 }
 
 // The bar loads of one simple case, by element: loads first[e-1] ..
@@ -242,31 +287,47 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   // the bars: the plane elements of a mixed model keep zero laws.
   std::vector<double> length(static_cast<std::size_t>(NE));
   std::vector<char> truss(static_cast<std::size_t>(NE)), bar(static_cast<std::size_t>(NE));
-  for (int e = 1; e <= NE; ++e) {
+  // Element e through the element service: 0, or 1 after the notices.
+  const auto lee = [&](int e) {
     std::array<std::int32_t, 1> IRES{};
     std::array<double, 1> DRES{};
     std::string CRES, type;
-    if (tipo_elemento(e, type) != 0) return falla();
+    if (tipo_elemento(e, type) != 0) return 1;
     truss[static_cast<std::size_t>(e - 1)] = es_barra_articulada(type) ? 1 : 0;
     bar[static_cast<std::size_t>(e - 1)] = truss[static_cast<std::size_t>(e - 1)] || es_barra_rigida(type) ? 1 : 0;
     if (!bar[static_cast<std::size_t>(e - 1)]) {
-      if (es_elemento_plano(type)) continue;
+      if (es_elemento_plano(type)) return 0;
       const std::vector<std::string> lines{core::padded("En CálculoLeyesEsfuerzos"_l1, 80),
                                            core::padded(" Tipo de elemento: " + type + std::string(" no válido"_l1), 80)};
       core::AVISOS("SEGUIR", lines, 50, 2);
-      return falla();
+      return 1;
     }
-    if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0) return falla();
+    if (model::Inf_elems(e, "LONG", IRES, DRES, CRES) != 0) return 1;
     length[static_cast<std::size_t>(e - 1)] = DRES[0];
+    return 0;
+  };
+  // Element 1 through the service, which finds the element data; the rest
+  // shared among the threads while those data can be read directly, and
+  // through the service, in order, from the first element it would refuse
+  // (or give a notice about).
+  if (NE >= 1 && lee(1) != 0) return falla();
+  std::function<bool(int)> directo;
+  if (const model::DatosElementos* d = model::datos_elementos_vigentes(); d != nullptr) {
+    directo = [&, d](int e) {
+      const model::ElementoDatos x = model::datos_elemento(*d, e);
+      const bool t_bar = !x.tipo.empty() && es_barra(x.tipo);
+      if (x.tipo.empty() || (!t_bar && !es_elemento_plano(x.tipo)) || (t_bar && !x.con_longitud)) return false;
+      truss[static_cast<std::size_t>(e - 1)] = es_barra_articulada(x.tipo) ? 1 : 0;
+      bar[static_cast<std::size_t>(e - 1)] = t_bar ? 1 : 0;
+      if (t_bar) length[static_cast<std::size_t>(e - 1)] = x.longitud;
+      return true;
+    };
   }
+  if (lee_repartidos(2, NE, directo, lee) <= NE) return falla();
 
-  // The laws go state by state: one state's laws of all elements are built
-  // in a slab (component, point, element) and copied whole, since the
-  // element index runs fastest in LeyEsfs.
+  // The laws go state by state, each state's rows of NE values (the
+  // element index runs fastest in LeyEsfs) written in place.
   const std::size_t ne = static_cast<std::size_t>(NE);
-  std::vector<float> slab;
-  if (simples && NECS > 0) slab.assign(ne * kComponentesLey * NPtsEsf, 0.0f);
-  const auto row = [&](int c, int i) { return slab.data() + (static_cast<std::size_t>(c - 1) * NPtsEsf + (i - 1)) * ne; };
   const auto fila = [&](int s, int c, int i) { return &LE(1, s, c, i); };  // NE values of (s, c, i)
 
   // 5.2 Simple cases.  First, in element order, what asks the services of
@@ -279,11 +340,7 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
   const std::vector<RangoElementos> runs = rangos_elementos(NE);
   for (int s = 1; simples && s <= NECS; ++s) {
     const CargasEstado& cs = loads[static_cast<std::size_t>(s - 1)];
-    int last = NE;  // the last element whose laws are built
-    for (int e = 1; e <= NE && last == NE; ++e)
-      if (bar[static_cast<std::size_t>(e - 1)] &&
-          lee_extremos(e, s, truss[static_cast<std::size_t>(e - 1)] != 0, ends[static_cast<std::size_t>(e - 1)]) != 0)
-        last = e - 1;
+    const int last = lee_todos_extremos(s, NE, bar, truss, ends);  // the last element whose laws are built
     std::vector<float> W(NPtsEsf);
     for (int e = 1; e <= last; ++e) {
       if (!bar[static_cast<std::size_t>(e - 1)]) continue;
@@ -304,6 +361,7 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
     }
     if (last < NE) return falla();
 
+    const auto row = [&](int c, int i) { return fila(s, c, i); };
     analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
       std::vector<float> law(NPtsEsf), W(NPtsEsf);
       std::string name;
@@ -339,8 +397,6 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
         }
       }
     });
-    for (int c = 1; c <= kComponentesLey; ++c)
-      for (int i = 1; i <= NPtsEsf; ++i) std::copy_n(row(c, i), ne, fila(s, c, i));
   }
 
   // 5.3 Combinations of the simple cases.

@@ -37,6 +37,27 @@ bool reserva(std::vector<float>& v, std::size_t n) {
   }
 }
 
+// Makes the pages of a freshly allocated law array on the threads of the
+// computation, each thread whole large pages of its own, before the laws
+// are written: the laws' runs of elements would otherwise all fault the
+// same pages at once (every row of a law array is in every run).
+void prepara_paginas(core::ZeroedArray<float>& v) {
+  const int threads = analysis::hilos_en_uso();
+  if (threads < 2 || !v.mapped()) return;
+  // Runs of whole large pages, a few for each thread.
+  const std::size_t tasks = static_cast<std::size_t>(4 * threads);
+  const std::size_t step = (v.size() + tasks - 1) / tasks;
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = step; i < v.size(); i += step) {
+    const std::size_t b = v.pagina_grande(i);
+    if (b > bounds.back() && b < v.size()) bounds.push_back(b);
+  }
+  bounds.push_back(v.size());
+  analysis::reparte(static_cast<int>(bounds.size() - 1), [&](int t) {
+    v.prepara_paginas(bounds[static_cast<std::size_t>(t)], bounds[static_cast<std::size_t>(t) + 1]);
+  });
+}
+
 }  // namespace
 
 // ---- the arrays -------------------------------------------------------------------
@@ -54,6 +75,7 @@ bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
     } else {
       v_.release();
       v_.reset(n);
+      prepara_paginas(v_);
     }
   } catch (const std::bad_alloc&) {
     libera();
@@ -243,6 +265,27 @@ std::vector<RangoElementos> rangos_elementos(int NE) {
   std::vector<RangoElementos> runs;
   for (int e = 1; e <= NE; e += run) runs.push_back({e, std::min(NE + 1, e + run)});
   return runs;
+}
+
+int lee_repartidos(int first, int NE, const std::function<bool(int e)>& directo,
+                   const std::function<int(int e)>& servicio) {
+  int e = first;
+  if (directo && first <= NE) {
+    const std::vector<RangoElementos> runs = rangos_elementos(NE);
+    std::vector<int> left(runs.size(), NE + 1);  // each run's first element left to the service
+    analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
+      const RangoElementos& r = runs[static_cast<std::size_t>(t)];
+      for (int k = std::max(r.first, first); k < r.end; ++k)
+        if (!directo(k)) {
+          left[static_cast<std::size_t>(t)] = k;
+          return;
+        }
+    });
+    e = *std::min_element(left.begin(), left.end());
+  }
+  for (; e <= NE; ++e)
+    if (servicio(e) != 0) return e;
+  return NE + 1;
 }
 
 int localiza_arreglo(std::string_view name, ArregloLeyes& a) {

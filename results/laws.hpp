@@ -253,6 +253,16 @@ struct RangoElementos {
 };
 std::vector<RangoElementos> rangos_elementos(int NE);
 
+// Reads elements first .. NE, each once: while directo is given, the
+// threads share the elements in runs, directo(e) reading element e from
+// data any thread may read (false: e is left to the program's service,
+// and so is every element after it); then servicio(e), on the calling
+// thread, reads the elements left, in order, until one fails (not 0).
+// The element that failed, or NE + 1.  A reader whose service gives
+// notices thus gives them as an element-by-element reading would.
+int lee_repartidos(int first, int NE, const std::function<bool(int e)>& directo,
+                   const std::function<int(int e)>& servicio);
+
 // An array of the pool found under the current prefix (or the shared one).
 struct ArregloLeyes {
   int pos = 1, nf = 0, nc = 0, np = 0;

@@ -75,6 +75,21 @@ struct ElementoLeyes {
   double w1 = 0.0, w2 = 0.0;
 };
 
+// The section of a bar from its property set's row, value c (from 1) being P(c).
+template <class Fila>
+void seccion(SeccionLeyes& s, bool truss, const Fila& P) {
+  s.truss = truss;
+  s.A = P(1);
+  s.Ay = P(2);
+  s.Az = P(3);
+  s.It = P(4);
+  s.Iy = P(5);
+  s.Iz = P(6);
+  s.b = P(13);
+  s.h = P(14);
+  s.De = P(15);
+}
+
 // Reads the kind and section of element e.  0, or 1 when the type cannot
 // be had; a bar whose section cannot be had is kept with estado 3.
 int lee_elemento(int e, ElementoLeyes& el) {
@@ -96,20 +111,46 @@ int lee_elemento(int e, ElementoLeyes& el) {
     el.estado = 3;
     return 0;
   }
-  SeccionLeyes& s = el.sec;
-  s.truss = es_barra_articulada(type);
-  s.A = P[0];
-  s.Ay = P[1];
-  s.Az = P[2];
-  s.It = P[3];
-  s.Iy = P[4];
-  s.Iz = P[5];
-  s.b = P[12];
-  s.h = P[13];
-  s.De = P[14];
-  s.beta = beta[0];
+  seccion(el.sec, es_barra_articulada(type), [&](int c) { return P[static_cast<std::size_t>(c - 1)]; });
+  el.sec.beta = beta[0];
   el.estado = 1;
   return 0;
+}
+
+// Reads the kinds and sections of all the elements into els, as lee_elemento
+// does one by one: 0, or 1 when the type of one cannot be had (after the
+// notices of the element service).  The elements are shared among the
+// threads where the element service's data can be read directly; from the
+// first element whose data it would refuse, and without such data, they
+// are read through the service, in order, so that its notices are the same.
+int lee_elementos(std::vector<ElementoLeyes>& els) {
+  const int NE = static_cast<int>(els.size());
+  if (NE < 1) return 0;
+  // Element 1 through the service, which finds its data.
+  if (lee_elemento(1, els[0]) != 0) return 1;
+  std::function<bool(int)> directo;
+  if (const model::DatosElementos* d = model::datos_elementos_vigentes(); d != nullptr) {
+    constexpr int kBeta = 22;  // the PROE column of the element's angle
+    const int room = std::max(64, core::TAMMODELO.NumPropsElem);
+    directo = [&els, d, room](int e) {
+      const model::ElementoDatos x = model::datos_elemento(*d, e);
+      ElementoLeyes& el = els[static_cast<std::size_t>(e - 1)];
+      el = ElementoLeyes{};
+      if (x.tipo.empty()) return false;
+      if (!es_barra(x.tipo)) {
+        el.estado = 2;
+        return true;
+      }
+      if (x.proe == nullptr || x.nc < kBeta || x.nc > room) return false;
+      const auto P = [&x](int c) { return x.proe[static_cast<std::size_t>(c - 1) * x.paso]; };
+      seccion(el.sec, es_barra_articulada(x.tipo), P);
+      el.sec.beta = P(kBeta);
+      el.estado = 1;
+      return true;
+    };
+  }
+  const auto servicio = [&](int e) { return lee_elemento(e, els[static_cast<std::size_t>(e - 1)]); };
+  return lee_repartidos(2, NE, directo, servicio) <= NE ? 1 : 0;
 }
 
 // Buckling coefficient of plane 1 or 2 of element e; false when it cannot be had.
@@ -471,8 +512,7 @@ void CalculoLeyesTensiones(std::string_view criterion) {
   if (envolventes && NECE >= 1 && lee_envolventes(NECS + NECC + 1, NHC, envs) != 0) return falla();
   // The elements' kinds and sections, read once.
   std::vector<ElementoLeyes> els(static_cast<std::size_t>(NE));
-  for (int e = 1; e <= NE; ++e)
-    if (lee_elemento(e, els[static_cast<std::size_t>(e - 1)]) != 0) return falla();
+  if (lee_elementos(els) != 0) return falla();
 
   // The states in the order of the computation, each with whether it is a
   // simple case.
