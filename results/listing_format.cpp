@@ -110,6 +110,7 @@ void nota_falta_informacion(std::string_view descripcion) {
 // ---- page control ------------------------------------------------------------------------
 
 void Paginacion::nueva_pagina() {
+  filas_.flush();
   int lines = 0;
   core::CABPAG(unit_, lines, 0);
   lineas_ = lines + constante_;
