@@ -626,7 +626,7 @@ class FixedDigits {
 // and gives the same digits and exponent either way.  False sends the
 // caller to the exact rounding.
 template <typename Real, typename Round>
-bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, char* out, int& x_out) {
+bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, std::uint64_t& r_out, int& x_out) {
   const Real low = static_cast<Real>(kPowersOfTenDouble[static_cast<std::size_t>(sig - 1)]);
   for (int tries = 0; tries < 3; ++tries) {
     std::uint64_t r = 0;
@@ -644,7 +644,7 @@ bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, char* out, 
       r = static_cast<std::uint64_t>(low);
       ++x;
     }
-    put_digits_before(out + sig, r, sig);
+    r_out = r;
     x_out = x;
     return true;
   }
@@ -655,7 +655,8 @@ bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, char* out, 
 // out, and its decimal exponent x: in double precision up to 15 digits,
 // with the exponent guessed from the binary one and checked against the
 // next power of ten, else in extended precision from the binary guess.
-bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
+// They come as one integer r of sig digits.
+bool fast_sci_integer(double a, int sig, std::uint64_t& r, int& x_out) {
   if (sig < 1 || sig > 18) return false;
   const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
   if (binary < -1022 || binary > 1023) return false;
@@ -663,9 +664,16 @@ bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
   if (sig <= 15) {
     const int up = x + 1;
     const int guess = up >= -kMaxExactPowerDouble && up <= kMaxExactPowerDouble && a >= power_of_ten_double(up) ? up : x;
-    if (sci_digits_from<double>(a, sig, guess, double_scaled_round, out, x_out)) return true;
+    if (sci_digits_from<double>(a, sig, guess, double_scaled_round, r, x_out)) return true;
   }
-  return sci_digits_from<long double>(a, sig, x, fast_scaled_round, out, x_out);
+  return sci_digits_from<long double>(a, sig, x, fast_scaled_round, r, x_out);
+}
+
+bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
+  std::uint64_t r = 0;
+  if (!fast_sci_integer(a, sig, r, x_out)) return false;
+  put_digits_before(out + sig, r, sig);
+  return true;
 }
 
 // The first `sig` significant digits of a > 0 and its decimal exponent x
@@ -917,33 +925,44 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
   std::memcpy(p, exp_text.data(), exp_len);
 }
 
-// The digits (d + 1 of them) and the exponent of a finite double in a
-// 1PEw.d field (w > 0, no Ee, no SP) when they take the fast path, the
-// exponent has two digits and the field is wide enough; false leaves the
-// field to put_exponential.
-bool exponential_1p_digits(int w, int d, double v, char* digits, int& ex) {
+// The digits (d + 1 of them, as one integer r) and the exponent of a
+// finite double in a 1PEw.d field (w > 0, no Ee, no SP) when they take the
+// fast path, the exponent has two digits and the field is wide enough;
+// false leaves the field to put_exponential.
+bool exponential_1p_digits(int w, int d, double v, std::uint64_t& r, int& ex) {
   const int sig = d + 1;
   if (d < 0 || sig > 18) return false;
   ex = 0;
+  r = 0;
   const double a = std::fabs(v);
-  if (a == 0.0) {
-    std::memset(digits, '0', static_cast<std::size_t>(sig));
-  } else if (!fast_sci_digits(a, sig, digits, ex) || ex > 99 || ex < -99) {
-    return false;
-  }
+  if (a != 0.0 && (!fast_sci_integer(a, sig, r, ex) || ex > 99 || ex < -99)) return false;
   const std::size_t len = (std::signbit(v) ? 1 : 0) + static_cast<std::size_t>(sig) + 5;  // d.ddd and E+xx
   return len <= static_cast<std::size_t>(w);
 }
 
-// The w characters of that field at p.
-void write_exponential_1p(char* p, int w, int d, bool neg, const char* digits, int ex) {
+// The powers of ten of 64 bits.
+constexpr auto kPowersOfTenInteger = [] {
+  std::array<std::uint64_t, 19> t{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// The w characters of that field at p; the blanks ahead of it are written
+// by blanks (p, n), which may write past them.
+template <typename Blanks>
+void write_exponential_1p(char* p, std::size_t w, int d, bool neg, std::uint64_t r, int ex, Blanks&& blanks) {
   const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(d + 1) + 5;
-  put_blanks_then(p, static_cast<std::size_t>(w) - len);
+  p = blanks(p, w - len);
   if (neg) *p++ = '-';
-  *p++ = digits[0];
-  *p++ = '.';
-  std::memcpy(p, digits + 1, static_cast<std::size_t>(d));
-  p += d;
+  const std::uint64_t unit = kPowersOfTenInteger[static_cast<std::size_t>(d)];
+  p[0] = static_cast<char>('0' + r / unit);
+  p[1] = '.';
+  put_digits_before(p + 2 + d, r % unit, d);
+  p += 2 + d;
   const int aex = ex < 0 ? -ex : ex;
   p[0] = 'E';
   p[1] = ex < 0 ? '-' : '+';
@@ -954,10 +973,14 @@ void write_exponential_1p(char* p, int w, int d, bool neg, const char* digits, i
 // straight into the record when its digits take the fast path; false
 // leaves the field to put_exponential, which gives the same characters.
 bool put_exponential_1p(Record& rec, int w, int d, double v) {
-  std::array<char, 20> digits;
+  std::uint64_t r = 0;
   int ex = 0;
-  if (!exponential_1p_digits(w, d, v, digits.data(), ex)) return false;
-  write_exponential_1p(rec.field(static_cast<std::size_t>(w)), w, d, std::signbit(v), digits.data(), ex);
+  if (!exponential_1p_digits(w, d, v, r, ex)) return false;
+  write_exponential_1p(rec.field(static_cast<std::size_t>(w)), static_cast<std::size_t>(w), d, std::signbit(v), r, ex,
+                       [](char* q, std::size_t n) {
+                         std::memset(q, ' ', n);
+                         return q + n;
+                       });
   return true;
 }
 
@@ -1455,7 +1478,7 @@ RecordBlock::~RecordBlock() { flush(); }
 
 char* RecordBlock::room(std::size_t n) {
   if (size_ + n > capacity_) {
-    const std::size_t capacity = std::max(size_ + n, kBlockFlush + kBlockFlush / 4);
+    const std::size_t capacity = std::max({size_ + n, 2 * capacity_, std::size_t{1024}});
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
@@ -1531,21 +1554,6 @@ inline void straight_integer(char* p, std::size_t w, std::int64_t v) {
   blanks_at(p, w);
   if (v < 0) p[w - len] = '-';
   put_digits_before(p + w, mag, nd);
-}
-
-// 1PEw.d (w <= 32, d <= 14) at p, its digits and exponent found.
-inline void straight_exponential_1p(char* p, std::size_t w, int d, bool neg, const char* digits, int ex) {
-  const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(d + 1) + 5;
-  p = blanks_at(p, w - len);
-  if (neg) *p++ = '-';
-  p[0] = digits[0];
-  p[1] = '.';
-  std::memcpy(p + 2, digits + 1, 16);
-  p += 2 + d;
-  const int aex = ex < 0 ? -ex : ex;
-  p[0] = 'E';
-  p[1] = ex < 0 ? '-' : '+';
-  std::memcpy(p + 2, kDigitPairs.data() + 2 * aex, 2);
 }
 
 }  // namespace
@@ -1749,11 +1757,11 @@ void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) c
               }
               break;
             case Step::Way::Exponential1P: {
-              std::array<char, 32> digits;
+              std::uint64_t r = 0;
               int ex = 0;
               if (fast_digits_on && a.kind() == FmtArg::Kind::Real8 && std::isfinite(a.real()) &&
-                  exponential_1p_digits(st.w, st.d, a.real(), digits.data(), ex))
-                straight_exponential_1p(p, w, st.d, std::signbit(a.real()), digits.data(), ex);
+                  exponential_1p_digits(st.w, st.d, a.real(), r, ex))
+                write_exponential_1p(p, w, st.d, std::signbit(a.real()), r, ex, blanks_at);
               else
                 general(st, a);
               break;
