@@ -502,24 +502,35 @@ constexpr auto kInversePowersOfTenDouble = [] {
   for (std::size_t i = 0; i < t.size(); ++i) t[i] = 1.0 / kPowersOfTenDouble[i];
   return t;
 }();
-double power_of_ten_double(int p) {
+inline double power_of_ten_double(int p) {
   return p >= 0 ? kPowersOfTenDouble[static_cast<std::size_t>(p)]
                 : kInversePowersOfTenDouble[static_cast<std::size_t>(-p)];
 }
+
+// The powers of ten of 64 bits.
+constexpr auto kPowersOfTenInteger = [] {
+  std::array<std::uint64_t, 19> t{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
 
 // The same rounding as fast_scaled_round in double precision for
 // |p| <= 22: s is the product with 10^p (exact for p >= 0, within 2^-53 of
 // it below), within 2^-52 of the exact product, and is taken when it lies
 // further than 2^-50 of itself from a half and below 2^53.
-bool double_scaled_round(double a, int p, std::uint64_t& r, double& s) {
+inline bool double_scaled_round(double a, int p, std::uint64_t& r, double& s) {
   if (p < -kMaxExactPowerDouble || p > kMaxExactPowerDouble) return false;
   s = a * power_of_ten_double(p);
   if (!(s < 0x1p53)) return false;
-  const auto n = static_cast<std::uint64_t>(s);
+  const auto n = static_cast<std::int64_t>(s);  // s >= 0 below 2^53: a signed conversion is exact
   const double f = s - static_cast<double>(n);
   const double margin = s * 0x1p-50;
   if (f - 0.5 <= margin && 0.5 - f <= margin) return false;
-  r = n + (f > 0.5 ? 1 : 0);
+  r = static_cast<std::uint64_t>(n) + (f > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -533,14 +544,19 @@ constexpr auto kDigitPairs = [] {
   return t;
 }();
 
-// The n lowest decimal digits of r (leading zeros), ending at end.
-void put_digits_before(char* end, std::uint64_t r, int n) {
+// The n lowest decimal digits of r (leading zeros), ending at end; gives
+// back the digits above them, r / 10^n.
+inline std::uint64_t put_digits_before(char* end, std::uint64_t r, int n) {
   for (; n >= 2; n -= 2) {
     end -= 2;
     std::memcpy(end, kDigitPairs.data() + 2 * (r % 100), 2);
     r /= 100;
   }
-  if (n == 1) end[-1] = static_cast<char>('0' + r % 10);
+  if (n == 1) {
+    end[-1] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  }
+  return r;
 }
 
 // The number of decimal digits of r (1 for 0).
@@ -640,8 +656,8 @@ bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, std::uint64
       ++x;
       continue;
     }
-    if (static_cast<Real>(r) == low * 10) {
-      r = static_cast<std::uint64_t>(low);
+    if (r == kPowersOfTenInteger[static_cast<std::size_t>(sig)]) {
+      r = kPowersOfTenInteger[static_cast<std::size_t>(sig - 1)];
       ++x;
     }
     r_out = r;
@@ -656,7 +672,7 @@ bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, std::uint64
 // with the exponent guessed from the binary one and checked against the
 // next power of ten, else in extended precision from the binary guess.
 // They come as one integer r of sig digits.
-bool fast_sci_integer(double a, int sig, std::uint64_t& r, int& x_out) {
+inline bool fast_sci_integer(double a, int sig, std::uint64_t& r, int& x_out) {
   if (sig < 1 || sig > 18) return false;
   const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
   if (binary < -1022 || binary > 1023) return false;
@@ -664,7 +680,10 @@ bool fast_sci_integer(double a, int sig, std::uint64_t& r, int& x_out) {
   if (sig <= 15) {
     const int up = x + 1;
     const int guess = up >= -kMaxExactPowerDouble && up <= kMaxExactPowerDouble && a >= power_of_ten_double(up) ? up : x;
-    if (sci_digits_from<double>(a, sig, guess, double_scaled_round, r, x_out)) return true;
+    const auto round_scaled = [](double v, int p, std::uint64_t& rv, double& sv) {
+      return double_scaled_round(v, p, rv, sv);
+    };
+    if (sci_digits_from<double>(a, sig, guess, round_scaled, r, x_out)) return true;
   }
   return sci_digits_from<long double>(a, sig, x, fast_scaled_round, r, x_out);
 }
@@ -940,17 +959,6 @@ bool exponential_1p_digits(int w, int d, double v, std::uint64_t& r, int& ex) {
   return len <= static_cast<std::size_t>(w);
 }
 
-// The powers of ten of 64 bits.
-constexpr auto kPowersOfTenInteger = [] {
-  std::array<std::uint64_t, 19> t{};
-  std::uint64_t p = 1;
-  for (std::uint64_t& x : t) {
-    x = p;
-    p *= 10;
-  }
-  return t;
-}();
-
 // The w characters of that field at p; the blanks ahead of it are written
 // by blanks (p, n), which may write past them.
 template <typename Blanks>
@@ -958,10 +966,8 @@ void write_exponential_1p(char* p, std::size_t w, int d, bool neg, std::uint64_t
   const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(d + 1) + 5;
   p = blanks(p, w - len);
   if (neg) *p++ = '-';
-  const std::uint64_t unit = kPowersOfTenInteger[static_cast<std::size_t>(d)];
-  p[0] = static_cast<char>('0' + r / unit);
+  p[0] = static_cast<char>('0' + put_digits_before(p + 2 + d, r, d));
   p[1] = '.';
-  put_digits_before(p + 2 + d, r % unit, d);
   p += 2 + d;
   const int aex = ex < 0 ? -ex : ex;
   p[0] = 'E';
@@ -993,7 +999,7 @@ bool write_fixed_0p(char* p, int w, int d, double v) {
   if (double s = 0; !double_scaled_round(std::fabs(v), d, r, s)) return false;
   // The digits, at least one left of the point: a zero there is optional.
   const int nd = std::max(decimal_length(r), d + 1);
-  const int left = nd - d - (r < kPowersOfTenDouble[static_cast<std::size_t>(d)] ? 1 : 0);
+  const int left = nd - d - (r < kPowersOfTenInteger[static_cast<std::size_t>(d)] ? 1 : 0);
   const bool neg = std::signbit(v);
   std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(left) + 1 + static_cast<std::size_t>(d);
   const auto fw = static_cast<std::size_t>(w);
@@ -1006,10 +1012,9 @@ bool write_fixed_0p(char* p, int w, int d, double v) {
   put_blanks_then(p, fw - len);
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
-  put_digits_before(p + left, r / static_cast<std::uint64_t>(kPowersOfTenDouble[static_cast<std::size_t>(d)]), left);
+  put_digits_before(p + left, put_digits_before(p + left + 1 + d, r, d), left);
   p += left;
   *p++ = '.';
-  put_digits_before(p + d, r, d);
   return true;
 }
 

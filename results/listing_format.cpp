@@ -48,6 +48,10 @@ double Arreglo::D(int i, int j, int k) const {
   return dentro(i, j, k) ? *core::DA(pos + desplazamiento(*this, i, j, k)) : 0.0;
 }
 
+const double* Arreglo::columna_D(int j, int k) const {
+  return dentro(1, j, k) ? core::DA(pos + desplazamiento(*this, 1, j, k)) : nullptr;
+}
+
 std::int32_t Arreglo::E_lineal(std::int64_t l) const {
   return l >= 1 && l <= size() ? *core::IA(pos + l - 1) : 0;
 }

@@ -60,6 +60,9 @@ struct Arreglo {
   std::int32_t E(int i, int j = 1, int k = 1) const;
   // Element (i, j, k) of a double array.
   double D(int i, int j = 1, int k = 1) const;
+  // The nf elements (1, j, k) .. (nf, j, k) of a double array, in place;
+  // null outside the array.
+  const double* columna_D(int j, int k = 1) const;
   // Element l (from 1) of the array taken as one column: 0 outside.
   std::int32_t E_lineal(std::int64_t l) const;
   double D_lineal(std::int64_t l) const;

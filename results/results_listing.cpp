@@ -77,6 +77,10 @@ bool valor_registro(const Arreglo& a, int e, int v, double& out) {
 // Appends values 1 to 5, 8 and 9 of one stress record (column `point` of
 // the array, layer `layer`), when the record exists.
 void valores_tension(std::vector<core::FmtArg>& row, const Arreglo& a, int point, int layer) {
+  if (const double* r = a.columna_D(point, layer); r != nullptr && a.nf >= 9) {  // the whole record
+    for (int v : {0, 1, 2, 3, 4, 7, 8}) row.emplace_back(r[v]);
+    return;
+  }
   for (int v : {1, 2, 3, 4, 5, 8, 9}) {
     if (!a.dentro(v, point, layer)) return;
     row.emplace_back(a.D(v, point, layer));
