@@ -1565,7 +1565,6 @@ inline void straight_integer(char* p, std::size_t w, std::int64_t v) {
 
 struct CompiledFormat::Step {
   enum class Kind : std::uint8_t {
-    Blanks,   // count blanks, written only when a field follows
     Text,     // texts_[off, off + count)
     Field,    // one item in w columns
     Newline,  // the record ends, another starts
@@ -1574,13 +1573,14 @@ struct CompiledFormat::Step {
   // How a field is written: straight for its common item, else through
   // the interpreter's field writers.
   enum class Way : std::uint8_t { Integer, Text, Exponential1P, Fixed0P, General };
-  Kind kind = Kind::Blanks;
+  Kind kind = Kind::Text;
   Way way = Way::General;
   char code = 0;
   bool plus = false;
   int scale = 0;
   int w = 0, d = -1, e = -1;
   std::uint32_t off = 0, count = 0;
+  std::uint32_t lead = 0;  // blanks ahead of a text or field (nX and TRn before it)
 };
 
 CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
@@ -1593,7 +1593,7 @@ CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
   Groups groups;
   int scale = 0;
   bool plus = false;
-  std::size_t pending = 0;  // blanks laid out and not yet counted in longest_
+  std::size_t pending = 0;  // blanks since the last text or field, ahead of the next one
   const auto add = [&](const Step& st) {
     steps_.push_back(st);
     return steps_.size() <= kMaxSteps && longest_ <= kMaxBytes;
@@ -1626,6 +1626,7 @@ CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
           st.way = Step::Way::Fixed0P;
         for (int r = 0; r < n.count; ++r) {
           longest_ += pending + static_cast<std::size_t>(n.w);
+          st.lead = static_cast<std::uint32_t>(pending);
           pending = 0;
           ++data_steps_;
           if (!add(st)) return;
@@ -1642,16 +1643,15 @@ CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
         }
         st.count = static_cast<std::uint32_t>(texts_.size() - st.off);
         longest_ += pending + st.count;
+        st.lead = static_cast<std::uint32_t>(pending);
         pending = 0;
         if (!add(st)) return;
         ++pc;
         continue;
       }
-      case Op::Skip:
-        st.kind = Step::Kind::Blanks;
-        st.count = static_cast<std::uint32_t>(n.count);
-        pending += st.count;
-        if (!add(st) || pending > kMaxBytes) return;
+      case Op::Skip:  // blanks, written only when a text or field follows
+        pending += static_cast<std::size_t>(n.count);
+        if (pending > kMaxBytes) return;
         ++pc;
         continue;
       case Op::TabLeft:
@@ -1698,7 +1698,6 @@ void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) c
     return;
   }
   char* p = block.room(longest_ + kSlack);
-  std::size_t pending = 0;  // blanks before the next field or text
   std::size_t item = 0;
   // A field the straight writers do not take goes through the
   // interpreter's writers into a record of its own, then into the block.
@@ -1715,12 +1714,8 @@ void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) c
   };
   for (const Step& st : steps_) {
     switch (st.kind) {
-      case Step::Kind::Blanks:
-        pending += st.count;
-        continue;
       case Step::Kind::Text:
-        p = blanks_at(p, pending);
-        pending = 0;
+        if (st.lead > 0) p = blanks_at(p, st.lead);
         if (st.count <= 32)
           std::memcpy(p, texts_.data() + st.off, 32);
         else
@@ -1728,7 +1723,6 @@ void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) c
         p += st.count;
         continue;
       case Step::Kind::Newline:
-        pending = 0;
         *p++ = '\n';
         continue;
       case Step::Kind::Colon:
@@ -1736,8 +1730,7 @@ void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) c
         continue;
       case Step::Kind::Field:
         if (item == items.size()) break;
-        p = blanks_at(p, pending);
-        pending = 0;
+        if (st.lead > 0) p = blanks_at(p, st.lead);
         {
           const FmtArg& a = items[item++];
           const auto w = static_cast<std::size_t>(st.w);
