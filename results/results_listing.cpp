@@ -302,9 +302,13 @@ void tensiones_barras(const GrupoListado& G, bool rigidas) {
     }
     const int e = G.F + k - 1;
     row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
-    for (int v : {1, 2, 3, 6}) {
-      if (!G.res->dentro(v, 1, e)) break;
-      row.emplace_back(G.res->D(v, 1, e));
+    if (const double* r = G.res->columna_D(1, e); r != nullptr && G.res->nf >= 6) {  // the whole record
+      for (int v : {0, 1, 2, 5}) row.emplace_back(r[v]);
+    } else {
+      for (int v : {1, 2, 3, 6}) {
+        if (!G.res->dentro(v, 1, e)) break;
+        row.emplace_back(G.res->D(v, 1, e));
+      }
     }
     pg.fila(rigidas ? kFilaRigidas : kFilaArticuladas, row);
     pg.suma(1);
