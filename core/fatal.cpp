@@ -96,15 +96,16 @@ void CABPAG(int unit, int& lines, int mode) {
   int day, month, year, hour, minutes, seconds, ms;
   FechaHora(day, month, year, hour, minutes, seconds, ms);
 
-  constexpr std::string_view kFirst =
-      "(1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1;
-  constexpr std::string_view kNext =
-      "(//1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1;
+  static const CompiledFormat kFirst(
+      "(1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
+  static const CompiledFormat kNext(
+      "(//1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
   // The texts are fixed-length fields: pad them so that A30 and A59 take
   // their first characters instead of right-justifying a short text.
-  write_fmt(unit, page == 1 ? kFirst : kNext,
-            {padded(CABECERA.titulo, 32), page, padded(CABECERA.TITU, 80), hour, minutes, seconds,
-             ms, day, month, year});
+  const std::string titulo = padded(CABECERA.titulo, 32), TITU = padded(CABECERA.TITU, 80);
+  const std::array<FmtArg, 10> items{titulo, page, TITU, hour, minutes, seconds, ms, day, month, year};
+  RecordBlock block(unit);
+  (page == 1 ? kFirst : kNext).append(block, items);
 }
 
 void PITIDO(int n) {

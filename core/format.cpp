@@ -484,6 +484,88 @@ bool fast_scaled_round(double a, int p, std::uint64_t& r, long double& s) {
   return true;
 }
 
+// The exact powers of ten of a double.
+constexpr int kMaxExactPowerDouble = 22;
+constexpr auto kPowersOfTenDouble = [] {
+  std::array<double, kMaxExactPowerDouble + 1> t{};
+  double p = 1;
+  for (double& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// 10^p for |p| <= 22 as the double nearest to it (exact for p >= 0).
+constexpr auto kInversePowersOfTenDouble = [] {
+  std::array<double, kMaxExactPowerDouble + 1> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 1.0 / kPowersOfTenDouble[i];
+  return t;
+}();
+inline double power_of_ten_double(int p) {
+  return p >= 0 ? kPowersOfTenDouble[static_cast<std::size_t>(p)]
+                : kInversePowersOfTenDouble[static_cast<std::size_t>(-p)];
+}
+
+// The powers of ten of 64 bits.
+constexpr auto kPowersOfTenInteger = [] {
+  std::array<std::uint64_t, 19> t{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// The same rounding as fast_scaled_round in double precision for
+// |p| <= 22: s is the product with 10^p (exact for p >= 0, within 2^-53 of
+// it below), within 2^-52 of the exact product, and is taken when it lies
+// further than 2^-50 of itself from a half and below 2^53.
+inline bool double_scaled_round(double a, int p, std::uint64_t& r, double& s) {
+  if (p < -kMaxExactPowerDouble || p > kMaxExactPowerDouble) return false;
+  s = a * power_of_ten_double(p);
+  if (!(s < 0x1p53)) return false;
+  const auto n = static_cast<std::int64_t>(s);  // s >= 0 below 2^53: a signed conversion is exact
+  const double f = s - static_cast<double>(n);
+  const double margin = s * 0x1p-50;
+  if (f - 0.5 <= margin && 0.5 - f <= margin) return false;
+  r = static_cast<std::uint64_t>(n) + (f > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The pairs of decimal digits 00 to 99.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The n lowest decimal digits of r (leading zeros), ending at end; gives
+// back the digits above them, r / 10^n.
+inline std::uint64_t put_digits_before(char* end, std::uint64_t r, int n) {
+  for (; n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs.data() + 2 * (r % 100), 2);
+    r /= 100;
+  }
+  if (n == 1) {
+    end[-1] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  }
+  return r;
+}
+
+// The number of decimal digits of r (1 for 0).
+int decimal_length(std::uint64_t r) {
+  int n = 1;
+  for (; r >= 100; r /= 100) n += 2;
+  return n + (r >= 10 ? 1 : 0);
+}
+
 // The decimal digits of r, at least `least` of them (leading zeros), at out.
 int put_decimal(char* out, std::uint64_t r, int least) {
   std::array<char, 24> t;
@@ -504,6 +586,10 @@ class FixedDigits {
   FixedDigits(double a, int p, int guard) {
     if (p >= 0) {
       std::uint64_t r = 0;
+      if (double s = 0; fast_digits_on && double_scaled_round(a, p, r, s)) {
+        n_ = len_ = put_decimal(buf_.data(), r, p + 1);
+        return;
+      }
       if (long double s = 0; fast_digits_on && fast_scaled_round(a, p, r, s)) {
         n_ = len_ = put_decimal(buf_.data(), r, p + 1);
         return;
@@ -547,24 +633,21 @@ class FixedDigits {
   int len_ = 0;
 };
 
-// The first sig (at most 18) significant digits of a normal a > 0, at
-// out, and its decimal exponent x, through fast_scaled_round: the exponent
-// guessed from the binary one (low by at most one) and corrected while the
-// scaled value falls outside [10^(sig-1), 10^sig), then raised when the
-// rounding carries into 10^sig.  A scaled value within its error of
-// 10^(sig-1) rounds to it whichever side the exact one lies, and gives the
-// same digits and exponent either way.  False sends the caller to the
-// exact rounding.
-bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
-  if (sig < 1 || sig > 18) return false;
-  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
-  if (binary < -1022 || binary > 1023) return false;
-  int x = static_cast<int>(std::floor(binary * 0.30102999566398120));
-  const long double low = kPowersOfTen[static_cast<std::size_t>(sig - 1)];
+// The first sig significant digits of a > 0 at out, and its decimal
+// exponent x, through round_scaled (fast_scaled_round or
+// double_scaled_round): from a guess of x that is right or low by one, x
+// is corrected while the scaled value falls outside [10^(sig-1), 10^sig),
+// then raised when the rounding carries into 10^sig.  A scaled value within
+// its error of 10^(sig-1) rounds to it whichever side the exact one lies,
+// and gives the same digits and exponent either way.  False sends the
+// caller to the exact rounding.
+template <typename Real, typename Round>
+bool sci_digits_from(double a, int sig, int x, Round&& round_scaled, std::uint64_t& r_out, int& x_out) {
+  const Real low = static_cast<Real>(kPowersOfTenDouble[static_cast<std::size_t>(sig - 1)]);
   for (int tries = 0; tries < 3; ++tries) {
     std::uint64_t r = 0;
-    long double s = 0;
-    if (!fast_scaled_round(a, sig - 1 - x, r, s)) return false;
+    Real s = 0;
+    if (!round_scaled(a, sig - 1 - x, r, s)) return false;
     if (s < low) {
       --x;
       continue;
@@ -573,15 +656,43 @@ bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
       ++x;
       continue;
     }
-    if (static_cast<long double>(r) == low * 10) {
-      r = static_cast<std::uint64_t>(low);
+    if (r == kPowersOfTenInteger[static_cast<std::size_t>(sig)]) {
+      r = kPowersOfTenInteger[static_cast<std::size_t>(sig - 1)];
       ++x;
     }
-    put_decimal(out, r, sig);
+    r_out = r;
     x_out = x;
     return true;
   }
   return false;
+}
+
+// The first sig (at most 18) significant digits of a normal a > 0, at
+// out, and its decimal exponent x: in double precision up to 15 digits,
+// with the exponent guessed from the binary one and checked against the
+// next power of ten, else in extended precision from the binary guess.
+// They come as one integer r of sig digits.
+inline bool fast_sci_integer(double a, int sig, std::uint64_t& r, int& x_out) {
+  if (sig < 1 || sig > 18) return false;
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+  if (binary < -1022 || binary > 1023) return false;
+  int x = (binary * 78913) >> 18;  // floor(binary * log10(2)): right or low by one
+  if (sig <= 15) {
+    const int up = x + 1;
+    const int guess = up >= -kMaxExactPowerDouble && up <= kMaxExactPowerDouble && a >= power_of_ten_double(up) ? up : x;
+    const auto round_scaled = [](double v, int p, std::uint64_t& rv, double& sv) {
+      return double_scaled_round(v, p, rv, sv);
+    };
+    if (sci_digits_from<double>(a, sig, guess, round_scaled, r, x_out)) return true;
+  }
+  return sci_digits_from<long double>(a, sig, x, fast_scaled_round, r, x_out);
+}
+
+bool fast_sci_digits(double a, int sig, char* out, int& x_out) {
+  std::uint64_t r = 0;
+  if (!fast_sci_integer(a, sig, r, x_out)) return false;
+  put_digits_before(out + sig, r, sig);
+  return true;
 }
 
 // The first `sig` significant digits of a > 0 and its decimal exponent x
@@ -833,37 +944,77 @@ void put_exponential(Record& rec, char form, int w, int d, int e, int k, double 
   std::memcpy(p, exp_text.data(), exp_len);
 }
 
-// 1PEw.d (w > 0, no Ee, no SP) of a finite double, the field of the
-// results rows, written straight into the record when its digits take the
-// fast path and its exponent has two digits; false leaves the field to
-// put_exponential, which gives the same characters.
-bool put_exponential_1p(Record& rec, int w, int d, double v) {
+// The digits (d + 1 of them, as one integer r) and the exponent of a
+// finite double in a 1PEw.d field (w > 0, no Ee, no SP) when they take the
+// fast path, the exponent has two digits and the field is wide enough;
+// false leaves the field to put_exponential.
+bool exponential_1p_digits(int w, int d, double v, std::uint64_t& r, int& ex) {
   const int sig = d + 1;
   if (d < 0 || sig > 18) return false;
-  std::array<char, 20> digits;
-  int ex = 0;
+  ex = 0;
+  r = 0;
   const double a = std::fabs(v);
-  if (a == 0.0) {
-    std::memset(digits.data(), '0', static_cast<std::size_t>(sig));
-  } else if (!fast_sci_digits(a, sig, digits.data(), ex) || ex > 99 || ex < -99) {
-    return false;
-  }
-  const bool neg = std::signbit(v);
-  const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(sig) + 5;  // d.ddd and E+xx
-  const auto fw = static_cast<std::size_t>(w);
-  if (len > fw) return false;
-  char* p = rec.field(fw);
-  put_blanks_then(p, fw - len);
+  if (a != 0.0 && (!fast_sci_integer(a, sig, r, ex) || ex > 99 || ex < -99)) return false;
+  const std::size_t len = (std::signbit(v) ? 1 : 0) + static_cast<std::size_t>(sig) + 5;  // d.ddd and E+xx
+  return len <= static_cast<std::size_t>(w);
+}
+
+// The w characters of that field at p; the blanks ahead of it are written
+// by blanks (p, n), which may write past them.
+template <typename Blanks>
+void write_exponential_1p(char* p, std::size_t w, int d, bool neg, std::uint64_t r, int ex, Blanks&& blanks) {
+  const std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(d + 1) + 5;
+  p = blanks(p, w - len);
   if (neg) *p++ = '-';
-  *p++ = digits[0];
-  *p++ = '.';
-  std::memcpy(p, digits.data() + 1, static_cast<std::size_t>(d));
-  p += d;
+  p[0] = static_cast<char>('0' + put_digits_before(p + 2 + d, r, d));
+  p[1] = '.';
+  p += 2 + d;
   const int aex = ex < 0 ? -ex : ex;
   p[0] = 'E';
   p[1] = ex < 0 ? '-' : '+';
-  p[2] = static_cast<char>('0' + aex / 10);
-  p[3] = static_cast<char>('0' + aex % 10);
+  std::memcpy(p + 2, kDigitPairs.data() + 2 * aex, 2);
+}
+
+// 1PEw.d of a finite double, the field of the results rows, written
+// straight into the record when its digits take the fast path; false
+// leaves the field to put_exponential, which gives the same characters.
+bool put_exponential_1p(Record& rec, int w, int d, double v) {
+  std::uint64_t r = 0;
+  int ex = 0;
+  if (!exponential_1p_digits(w, d, v, r, ex)) return false;
+  write_exponential_1p(rec.field(static_cast<std::size_t>(w)), static_cast<std::size_t>(w), d, std::signbit(v), r, ex,
+                       [](char* q, std::size_t n) {
+                         std::memset(q, ' ', n);
+                         return q + n;
+                       });
+  return true;
+}
+
+// 0PFw.d (w > 0, d <= 15, no SP) of a finite double, as put_fixed writes
+// it, at p when its digits take the fast path; false leaves the field to
+// put_fixed.
+bool write_fixed_0p(char* p, int w, int d, double v) {
+  if (d > 15) return false;
+  std::uint64_t r = 0;
+  if (double s = 0; !double_scaled_round(std::fabs(v), d, r, s)) return false;
+  // The digits, at least one left of the point: a zero there is optional.
+  const int nd = std::max(decimal_length(r), d + 1);
+  const int left = nd - d - (r < kPowersOfTenInteger[static_cast<std::size_t>(d)] ? 1 : 0);
+  const bool neg = std::signbit(v);
+  std::size_t len = (neg ? 1 : 0) + static_cast<std::size_t>(left) + 1 + static_cast<std::size_t>(d);
+  const auto fw = static_cast<std::size_t>(w);
+  const bool zero = left == 0 && (d == 0 || len + 1 <= fw);
+  if (zero) ++len;
+  if (len > fw) {
+    std::memset(p, '*', fw);
+    return true;
+  }
+  put_blanks_then(p, fw - len);
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  put_digits_before(p + left, put_digits_before(p + left + 1 + d, r, d), left);
+  p += left;
+  *p++ = '.';
   return true;
 }
 
@@ -1033,6 +1184,38 @@ void put_item(Record& rec, const Node& n, const FmtArg& a, const EditState& st) 
   }
 }
 
+// The groups open while a format is walked and the repetitions each has
+// left: walk() takes a '(' and the ')' of an inner group, moving pc.
+class Groups {
+ public:
+  Groups() { push(0, 1); }
+  void push(int open, int count) { stack_[static_cast<std::size_t>(depth_++)] = {open, count}; }
+  // True when n was a '(' or an inner ')' (pc then moved past it or back).
+  bool walk(const Node& n, int& pc) {
+    if (n.op == Op::Open) {
+      push(pc++, n.count);
+      return true;
+    }
+    if (n.op != Op::Close || depth_ == 1) return false;
+    Frame& f = stack_[static_cast<std::size_t>(depth_ - 1)];
+    if (--f.left > 0) {
+      pc = f.open + 1;
+    } else {
+      --depth_;
+      ++pc;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    int open;
+    int left;  // repetitions still to run, this one included
+  };
+  std::array<Frame, kMaxDepth + 1> stack_;  // written before read
+  int depth_ = 0;
+};
+
 // Runs the format against the items, handing each finished record to
 // sink (which returns an I/O status); stops at the first failing record.
 // A record that grows past kMaxRecordLength stops the run with too_long.
@@ -1043,13 +1226,7 @@ int run(const Program& prog, std::string_view format, std::span<const FmtArg> it
   Record rec(buf);
   EditState st;
   std::size_t item = 0;
-  struct Frame {
-    int open;
-    int left;  // repetitions still to run, this one included
-  };
-  std::array<Frame, kMaxDepth + 1> stack;  // written before read
-  int depth = 0;
-  stack[static_cast<std::size_t>(depth++)] = {0, 1};
+  Groups groups;
   int pc = 1;
   const auto emit = [&]() {
     const int s = sink(rec.text());
@@ -1064,27 +1241,16 @@ int run(const Program& prog, std::string_view format, std::span<const FmtArg> it
   };
   while (true) {
     const Node& n = nodes[static_cast<std::size_t>(pc)];
+    if (groups.walk(n, pc)) continue;
     switch (n.op) {
       case Op::Open:
-        stack[static_cast<std::size_t>(depth++)] = {pc, n.count};
-        ++pc;
-        break;
+        break;  // taken by the groups
       case Op::Close:
-        if (depth > 1) {
-          Frame& f = stack[static_cast<std::size_t>(depth - 1)];
-          if (--f.left > 0) {
-            pc = f.open + 1;
-          } else {
-            --depth;
-            ++pc;
-          }
-          break;
-        }
         // The final ')': done, or revert for the remaining items.
         if (item == items.size()) return emit();
         if (const int s = emit(); s != 0) return s;
         pc = prog.reversion();
-        if (pc != 0) stack[static_cast<std::size_t>(depth++)] = {pc, nodes[static_cast<std::size_t>(pc)].count};
+        if (pc != 0) groups.push(pc, nodes[static_cast<std::size_t>(pc)].count);
         ++pc;
         break;
       case Op::Data:
@@ -1302,5 +1468,319 @@ int write_list(int unit, std::initializer_list<FmtArg> items) {
 }
 
 void set_fast_number_digits(bool on) { fast_digits_on = on; }
+
+// ---------------------------------------------------------------------------
+// Blocks of records.
+
+namespace {
+// A block hands its records over once it holds this many bytes.
+constexpr std::size_t kBlockFlush = std::size_t{1} << 16;
+}  // namespace
+
+RecordBlock::RecordBlock(int unit) : unit_(unit) {}
+
+RecordBlock::~RecordBlock() { flush(); }
+
+char* RecordBlock::room(std::size_t n) {
+  if (size_ + n > capacity_) {
+    const std::size_t capacity = std::max({size_ + n, 2 * capacity_, std::size_t{1024}});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  return data_.get() + size_;
+}
+
+void RecordBlock::commit(const char* end) {
+  size_ = static_cast<std::size_t>(end - data_.get());
+  if (size_ >= kBlockFlush) flush();
+}
+
+void RecordBlock::append(std::string_view record) {
+  char* p = room(record.size() + 1);
+  if (!record.empty()) std::memcpy(p, record.data(), record.size());
+  p[record.size()] = '\n';
+  commit(p + record.size() + 1);
+}
+
+void RecordBlock::append_text(std::string_view records) {
+  char* p = room(records.size());
+  if (!records.empty()) std::memcpy(p, records.data(), records.size());
+  commit(p + records.size());
+}
+
+void append_fmt(RecordBlock& block, std::string_view format, std::initializer_list<FmtArg> items) {
+  format_records(format, std::span<const FmtArg>(items.begin(), items.size()), [&](std::string_view r) {
+    block.append(r);
+    return 0;
+  });
+}
+
+int RecordBlock::flush() {
+  if (size_ == 0) return 0;
+  const int status = write_records(unit_, text());
+  size_ = 0;
+  if (status != 0) failed_ = true;
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Compiled formats.
+//
+// The fields of a straight line are written with copies and fills of a
+// fixed size, which may run past the field into bytes that the next field
+// or the next record overwrites: the block gives kSlack bytes of room past
+// the longest line.
+
+namespace {
+
+constexpr std::size_t kSlack = 64;
+constexpr std::string_view kBlanks32 = "                                ";
+
+// n blanks at p, 32 of them written at once when n <= 32.
+inline char* blanks_at(char* p, std::size_t n) {
+  if (n <= 32)
+    std::memcpy(p, kBlanks32.data(), 32);
+  else
+    std::memset(p, ' ', n);
+  return p + n;
+}
+
+// Iw (w <= 32, no m, no SP) of v at p.
+inline void straight_integer(char* p, std::size_t w, std::int64_t v) {
+  const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int nd = decimal_length(mag);
+  const std::size_t len = static_cast<std::size_t>(nd) + (v < 0 ? 1 : 0);
+  if (len > w) {
+    std::memset(p, '*', w);
+    return;
+  }
+  blanks_at(p, w);
+  if (v < 0) p[w - len] = '-';
+  put_digits_before(p + w, mag, nd);
+}
+
+}  // namespace
+
+struct CompiledFormat::Step {
+  enum class Kind : std::uint8_t {
+    Text,     // texts_[off, off + count)
+    Field,    // one item in w columns
+    Newline,  // the record ends, another starts
+    Colon,    // the records end when no items remain
+  };
+  // How a field is written: straight for its common item, else through
+  // the interpreter's field writers.
+  enum class Way : std::uint8_t { Integer, Text, Exponential1P, Fixed0P, General };
+  Kind kind = Kind::Text;
+  Way way = Way::General;
+  char code = 0;
+  bool plus = false;
+  int scale = 0;
+  int w = 0, d = -1, e = -1;
+  std::uint32_t off = 0, count = 0;
+  std::uint32_t lead = 0;  // blanks ahead of a text or field (nX and TRn before it)
+};
+
+CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
+  Program prog;
+  if (!prog.parse(format_)) return;
+  const auto nodes = prog.nodes();
+  // Longest line laid out, in steps and in bytes.
+  constexpr std::size_t kMaxSteps = 512;
+  constexpr std::size_t kMaxBytes = 1 << 14;
+  Groups groups;
+  int scale = 0;
+  bool plus = false;
+  std::size_t pending = 0;  // blanks since the last text or field, ahead of the next one
+  const auto add = [&](const Step& st) {
+    steps_.push_back(st);
+    return steps_.size() <= kMaxSteps && longest_ <= kMaxBytes;
+  };
+  for (int pc = 1;;) {
+    const Node& n = nodes[static_cast<std::size_t>(pc)];
+    if (groups.walk(n, pc)) continue;
+    Step st;
+    switch (n.op) {
+      case Op::Open:  // taken by the groups
+      case Op::Close:
+        break;
+      case Op::Data:
+        // Only fields of a fixed width lay out as a straight line.
+        if (n.w <= 0) return;
+        st.kind = Step::Kind::Field;
+        st.code = n.code;
+        st.w = n.w;
+        st.d = n.d;
+        st.e = n.e;
+        st.scale = scale;
+        st.plus = plus;
+        if (n.code == 'I' && n.d < 0 && !plus && n.w <= 32)
+          st.way = Step::Way::Integer;
+        else if (n.code == 'A')
+          st.way = Step::Way::Text;
+        else if (n.code == 'E' && scale == 1 && n.e < 0 && !plus && n.w <= 32 && n.d <= 14)
+          st.way = Step::Way::Exponential1P;
+        else if (n.code == 'F' && scale == 0 && !plus && n.d <= 15)
+          st.way = Step::Way::Fixed0P;
+        for (int r = 0; r < n.count; ++r) {
+          longest_ += pending + static_cast<std::size_t>(n.w);
+          st.lead = static_cast<std::uint32_t>(pending);
+          pending = 0;
+          ++data_steps_;
+          if (!add(st)) return;
+        }
+        ++pc;
+        continue;
+      case Op::Literal: {
+        st.kind = Step::Kind::Text;
+        st.off = static_cast<std::uint32_t>(texts_.size());
+        const std::string_view t = format_.substr(n.pos, n.len);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+          texts_ += t[i];
+          if (n.code != 0 && t[i] == n.code) ++i;  // a doubled quote stands for one
+        }
+        st.count = static_cast<std::uint32_t>(texts_.size() - st.off);
+        longest_ += pending + st.count;
+        st.lead = static_cast<std::uint32_t>(pending);
+        pending = 0;
+        if (!add(st)) return;
+        ++pc;
+        continue;
+      }
+      case Op::Skip:  // blanks, written only when a text or field follows
+        pending += static_cast<std::size_t>(n.count);
+        if (pending > kMaxBytes) return;
+        ++pc;
+        continue;
+      case Op::TabLeft:
+      case Op::TabTo:
+        return;
+      case Op::Slash:
+        st.kind = Step::Kind::Newline;
+        for (int r = 0; r < n.count; ++r) {
+          pending = 0;
+          ++longest_;
+          if (!add(st)) return;
+        }
+        ++pc;
+        continue;
+      case Op::Colon:
+        st.kind = Step::Kind::Colon;
+        if (!add(st)) return;
+        ++pc;
+        continue;
+      case Op::Scale:
+        scale = n.count;
+        ++pc;
+        continue;
+      case Op::Sign:
+        plus = n.code == '+';
+        ++pc;
+        continue;
+    }
+    break;  // the final ')'
+  }
+  ++longest_;  // the newline of the last record
+  texts_.append(kSlack, ' ');  // fixed-size copies of a text read past its end
+  straight_ = true;
+}
+
+CompiledFormat::~CompiledFormat() = default;
+
+void CompiledFormat::append(RecordBlock& block, std::span<const FmtArg> items) const {
+  if (!straight_ || items.size() > data_steps_) {
+    format_records(format_, items, [&](std::string_view r) {
+      block.append(r);
+      return 0;
+    });
+    return;
+  }
+  char* p = block.room(longest_ + kSlack);
+  std::size_t item = 0;
+  // A field the straight writers do not take goes through the
+  // interpreter's writers into a record of its own, then into the block.
+  const auto general = [&](const Step& st, const FmtArg& a) {
+    static thread_local std::string scratch;
+    Record rec(scratch);
+    Node n{Op::Data};
+    n.code = st.code;
+    n.w = st.w;
+    n.d = st.d;
+    n.e = st.e;
+    put_item(rec, n, a, EditState{st.scale, st.plus});
+    std::memcpy(p, scratch.data(), static_cast<std::size_t>(st.w));
+  };
+  for (const Step& st : steps_) {
+    switch (st.kind) {
+      case Step::Kind::Text:
+        if (st.lead > 0) p = blanks_at(p, st.lead);
+        if (st.count <= 32)
+          std::memcpy(p, texts_.data() + st.off, 32);
+        else
+          std::memcpy(p, texts_.data() + st.off, st.count);
+        p += st.count;
+        continue;
+      case Step::Kind::Newline:
+        *p++ = '\n';
+        continue;
+      case Step::Kind::Colon:
+        if (item == items.size()) break;
+        continue;
+      case Step::Kind::Field:
+        if (item == items.size()) break;
+        if (st.lead > 0) p = blanks_at(p, st.lead);
+        {
+          const FmtArg& a = items[item++];
+          const auto w = static_cast<std::size_t>(st.w);
+          switch (st.way) {
+            case Step::Way::Integer:
+              if (a.kind() == FmtArg::Kind::Integer)
+                straight_integer(p, w, a.integer());
+              else
+                general(st, a);
+              break;
+            case Step::Way::Text:
+              if (a.kind() == FmtArg::Kind::Text) {
+                const std::string_view t = a.text();
+                if (t.size() >= w) {
+                  std::memcpy(p, t.data(), w);
+                } else {
+                  std::memset(p, ' ', w - t.size());
+                  if (!t.empty()) std::memcpy(p + (w - t.size()), t.data(), t.size());
+                }
+              } else {
+                general(st, a);
+              }
+              break;
+            case Step::Way::Exponential1P: {
+              std::uint64_t r = 0;
+              int ex = 0;
+              if (fast_digits_on && a.kind() == FmtArg::Kind::Real8 && std::isfinite(a.real()) &&
+                  exponential_1p_digits(st.w, st.d, a.real(), r, ex))
+                write_exponential_1p(p, w, st.d, std::signbit(a.real()), r, ex, blanks_at);
+              else
+                general(st, a);
+              break;
+            }
+            case Step::Way::Fixed0P:
+              if (!(fast_digits_on && a.kind() == FmtArg::Kind::Real8 && std::isfinite(a.real()) &&
+                    write_fixed_0p(p, st.w, st.d, a.real())))
+                general(st, a);
+              break;
+            case Step::Way::General:
+              general(st, a);
+              break;
+          }
+          p += w;
+        }
+        continue;
+    }
+    break;  // no items left
+  }
+  *p++ = '\n';
+  block.commit(p);
+}
 
 }  // namespace core

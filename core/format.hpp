@@ -21,6 +21,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +77,71 @@ std::string list_directed(std::initializer_list<FmtArg> items);
 int write_fmt(int unit, std::string_view format, std::initializer_list<FmtArg> items);
 int write_fmt(int unit, std::string_view format, std::span<const FmtArg> items);
 int write_list(int unit, std::initializer_list<FmtArg> items);
+
+// Records gathered for one unit and handed to it together (write_records),
+// once some 64 KiB of them have come together, on flush and at the end.
+// A failed write is the unit's: it keeps the status and writes nothing more.
+class RecordBlock {
+ public:
+  explicit RecordBlock(int unit);
+  ~RecordBlock();  // flushes
+  RecordBlock(const RecordBlock&) = delete;
+  RecordBlock& operator=(const RecordBlock&) = delete;
+
+  int unit() const { return unit_; }
+  // Room for n more bytes at the end of the block; commit(end) keeps what
+  // was written there up to end.
+  char* room(std::size_t n);
+  void commit(const char* end);
+  // One record, and its newline.
+  void append(std::string_view record);
+  // Records that end in their newlines.
+  void append_text(std::string_view records);
+  // Hands the gathered records to the unit: 0, or the I/O status.
+  int flush();
+  // A flush has failed.
+  bool failed() const { return failed_; }
+  // The records gathered and not yet handed over, each ending in '\n'.
+  std::string_view text() const { return {data_.get(), size_}; }
+
+ private:
+  int unit_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  bool failed_ = false;
+};
+
+// Appends the records of a formatted WRITE of the items to the block.
+void append_fmt(RecordBlock& block, std::string_view format, std::initializer_list<FmtArg> items);
+
+// A format parsed once and laid out as a straight line of fields, texts and
+// blanks (its groups unrolled, its scale factors and sign modes settled),
+// written record after record without the descriptor interpreter, with the
+// common fields (Iw, Aw, 1PEw.d, 0PFw.d) written straight into the block.
+// The records are those fmt_records gives; a format that tabs, reverts for
+// the items or has fields of no fixed width goes through the interpreter.
+class CompiledFormat {
+ public:
+  explicit CompiledFormat(std::string_view format);
+  ~CompiledFormat();
+  CompiledFormat(const CompiledFormat&) = delete;
+  CompiledFormat& operator=(const CompiledFormat&) = delete;
+
+  // Appends the records of the items to the block.
+  void append(RecordBlock& block, std::span<const FmtArg> items) const;
+  // Whether the format runs as a straight line (else through the interpreter).
+  bool straight() const { return straight_; }
+
+ private:
+  struct Step;
+  std::string format_;
+  std::vector<Step> steps_;
+  std::string texts_;         // the literal texts of the steps
+  std::size_t longest_ = 0;   // bytes one call writes at most, newlines included
+  std::size_t data_steps_ = 0;
+  bool straight_ = false;
+};
 
 // The digits of F, E, D, G and list-directed numbers are worked out on a
 // fast path wherever it is certain to give the digits of the exact

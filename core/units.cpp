@@ -343,6 +343,26 @@ int write_record(int unit, std::string_view record) {
   return 0;
 }
 
+int write_records(int unit, std::string_view block) {
+  if (block.empty()) return 0;
+  OpenUnit* u = unit == kScreenUnit ? nullptr : find(unit);
+  // The screen converts each record, and an injected failure counts them:
+  // one write each.
+  if (u == nullptr || injected_on(*u)) {
+    while (!block.empty()) {
+      const std::size_t end = block.find('\n');
+      if (const int rc = write_record(unit, block.substr(0, end)); rc != 0) return rc;
+      block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+    }
+    return 0;
+  }
+  if (u->form != Form::Formatted) return kIoWrongForm;
+  if (int rc = write_gate(*u)) return remember(*u, rc);
+  if (int rc = prepare_write(*u)) return remember(*u, rc);
+  if (int rc = write_all(u->file.get(), block.data(), block.size())) return remember(*u, rc);
+  return 0;
+}
+
 int read_record(int unit, std::string& record) {
   record.clear();
   std::FILE* f = nullptr;

@@ -83,6 +83,9 @@ int delete_file(std::string_view name);
 // unit 5 the keyboard (standard input).
 int write_record(int unit, std::string_view record);
 int read_record(int unit, std::string& record);
+// Several records in one write: block holds them one after another, each
+// ending in '\n'.  The same as write_record for each, in one write.
+int write_records(int unit, std::string_view block);
 
 // Unformatted records.
 int write_binary(int unit, std::span<const std::byte> record);

@@ -48,6 +48,10 @@ double Arreglo::D(int i, int j, int k) const {
   return dentro(i, j, k) ? *core::DA(pos + desplazamiento(*this, i, j, k)) : 0.0;
 }
 
+const double* Arreglo::columna_D(int j, int k) const {
+  return dentro(1, j, k) ? core::DA(pos + desplazamiento(*this, 1, j, k)) : nullptr;
+}
+
 std::int32_t Arreglo::E_lineal(std::int64_t l) const {
   return l >= 1 && l <= size() ? *core::IA(pos + l - 1) : 0;
 }
@@ -110,6 +114,7 @@ void nota_falta_informacion(std::string_view descripcion) {
 // ---- page control ------------------------------------------------------------------------
 
 void Paginacion::nueva_pagina() {
+  filas_.flush();
   int lines = 0;
   core::CABPAG(unit_, lines, 0);
   lineas_ = lines + constante_;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ struct Arreglo {
   std::int32_t E(int i, int j = 1, int k = 1) const;
   // Element (i, j, k) of a double array.
   double D(int i, int j = 1, int k = 1) const;
+  // The nf elements (1, j, k) .. (nf, j, k) of a double array, in place;
+  // null outside the array.
+  const double* columna_D(int j, int k = 1) const;
   // Element l (from 1) of the array taken as one column: 0 outside.
   std::int32_t E_lineal(std::int64_t l) const;
   double D_lineal(std::int64_t l) const;
@@ -98,22 +102,51 @@ void nota_falta_informacion(std::string_view descripcion);
 
 // The line counter of one table: after each page start (CABPAG mode 0) it
 // holds the header's lines plus the table's constant (its title and
-// heading), and each row adds the lines it writes.
+// heading), and each row adds the lines it writes.  The rows are gathered
+// and reach the unit in blocks: before each page start and when the table
+// ends.
 class Paginacion {
  public:
-  Paginacion(int unit, int constante) : unit_(unit), constante_(constante) {}
-  // Starts a page; the caller writes the title and heading after it.
+  Paginacion(int unit, int constante) : unit_(unit), constante_(constante), filas_(unit) {}
+  // Starts a page after the rows written so far; the caller writes the
+  // title and heading after it.
   void nueva_pagina();
   void suma(int lines) { lineas_ += lines; }
   int lineas() const { return lineas_; }
   // No page has been started yet.
   bool primera() const { return !empezada_; }
+  // The records of a row of the table.
+  void fila(const core::CompiledFormat& format, std::span<const core::FmtArg> items) {
+    format.append(filas_, items);
+  }
+  void fila(std::string_view record) { filas_.append(record); }
+  // A line of the table's title and heading, after a page start.
+  void linea(std::string_view format, std::initializer_list<core::FmtArg> items) {
+    core::append_fmt(filas_, format, items);
+  }
+  // The title and heading are the same on every page: the first page
+  // writes them (linea) and keeps them (guarda_cabecera, which takes what
+  // was written since the page start); repite_cabecera writes the kept ones
+  // again, false when none are kept yet.
+  void guarda_cabecera() {
+    cabecera_.assign(filas_.text());
+    guardada_ = true;
+  }
+  bool repite_cabecera() {
+    if (guardada_) filas_.append_text(cabecera_);
+    return guardada_;
+  }
+  // A write of the rows has failed.
+  bool fallida() const { return filas_.failed(); }
 
  private:
   int unit_;
   int constante_;
   int lineas_ = 0;
   bool empezada_ = false;
+  core::RecordBlock filas_;
+  std::string cabecera_;
+  bool guardada_ = false;
 };
 
 // ---- a failed write -----------------------------------------------------------------------

@@ -77,6 +77,10 @@ bool valor_registro(const Arreglo& a, int e, int v, double& out) {
 // Appends values 1 to 5, 8 and 9 of one stress record (column `point` of
 // the array, layer `layer`), when the record exists.
 void valores_tension(std::vector<core::FmtArg>& row, const Arreglo& a, int point, int layer) {
+  if (const double* r = a.columna_D(point, layer); r != nullptr && a.nf >= 9) {  // the whole record
+    for (int v : {0, 1, 2, 3, 4, 7, 8}) row.emplace_back(r[v]);
+    return;
+  }
   for (int v : {1, 2, 3, 4, 5, 8, 9}) {
     if (!a.dentro(v, point, layer)) return;
     row.emplace_back(a.D(v, point, layer));
@@ -84,16 +88,16 @@ void valores_tension(std::vector<core::FmtArg>& row, const Arreglo& a, int point
 }
 
 // Title line of a displacement or node table.
-void titulo_nudos(const TitulosEstados& t, int s) {
-  core::write_fmt(sal(), "(' Estado de cargas',I3,':',1X,A)", {s, t.titulo(s, kPalabrasTitulo)});
+void titulo_nudos(Paginacion& pg, const TitulosEstados& t, int s) {
+  pg.linea("(' Estado de cargas',I3,':',1X,A)", {s, t.titulo(s, kPalabrasTitulo)});
 }
 // Title line of an element table.
-void titulo_elementos(const TitulosEstados& t, int s) {
-  core::write_fmt(sal(), "(1X,'Estado de cargas',I3,':',1X,A)", {s, t.titulo(s, kPalabrasTitulo)});
+void titulo_elementos(Paginacion& pg, const TitulosEstados& t, int s) {
+  pg.linea("(1X,'Estado de cargas',I3,':',1X,A)", {s, t.titulo(s, kPalabrasTitulo)});
 }
 
-void etiquetas_fuerzas(int unit, std::string_view format, const std::array<std::string, 6>& labels) {
-  core::write_fmt(unit, format,
+void etiquetas_fuerzas(Paginacion& pg, std::string_view format, const std::array<std::string, 6>& labels) {
+  pg.linea(format,
                   {etiqueta(labels[0]), etiqueta(labels[1]), etiqueta(labels[2]), etiqueta(labels[3]),
                    etiqueta(labels[4]), etiqueta(labels[5])});
 }
@@ -108,36 +112,40 @@ void tabla_por_nudos(const TitulosEstados& t, const Arreglo& nudi, int s, Cabece
   const int u = sal();
   Paginacion pg(u, kConstanteNudos);
   const int NUMNUD = core::TAMMODELO.MaxNumNudo;
+  static const core::CompiledFormat kFila("(1X,I6,1P6E12.4)");
   for (int i = 1; i <= NUMNUD; ++i) {
-    if (salida_fallida()) return;
+    if (pg.fallida()) return;
     const int j = nudi.E_lineal(i);
     if (j < 1) continue;
     if (pg.primera() || pg.lineas() >= kLineasPagina) {
       pg.nueva_pagina();
-      titulo_nudos(t, s);
-      cabecera();
+      if (!pg.repite_cabecera()) {
+        titulo_nudos(pg, t, s);
+        cabecera(pg);
+        pg.guarda_cabecera();
+      }
     }
     std::array<double, 6> v{};
     if (!fila(j, v)) continue;
-    core::write_fmt(u, "(1X,I6,1P6E12.4)", {i, v[0], v[1], v[2], v[3], v[4], v[5]});
+    const std::array<core::FmtArg, 7> row{i, v[0], v[1], v[2], v[3], v[4], v[5]};
+    pg.fila(kFila, row);
     pg.suma(1);
   }
 }
 
 void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi, const Arreglo& de,
                            int s) {
-  const int u = sal();
   const std::string r78 = raya(78);
   const auto& d = input::UNIDADES.DESPLAZAMIENTOS;
-  const auto cabecera = [&] {
-    core::write_fmt(u, "(22X,'D E S P L A Z A M I E N T O S (SCG)')", {});
-    core::write_fmt(u, "(1X,A)", {r78});
-    core::write_fmt(u, "(1X,'  Nudo',14X,'Traslaciones',27X,'Giros')", {});
-    core::write_fmt(u, "(13X,'DX',10X,'DY',10X,'DZ',10X,'GX',10X,'GY',10X,'GZ')", {});
-    core::write_fmt(u, "(11X,'(',A3,')',5(7X,'(',A3,')'))",
+  const auto cabecera = [&](Paginacion& pg) {
+    pg.linea("(22X,'D E S P L A Z A M I E N T O S (SCG)')", {});
+    pg.linea("(1X,A)", {r78});
+    pg.linea("(1X,'  Nudo',14X,'Traslaciones',27X,'Giros')", {});
+    pg.linea("(13X,'DX',10X,'DY',10X,'DZ',10X,'GX',10X,'GY',10X,'GZ')", {});
+    pg.linea("(11X,'(',A3,')',5(7X,'(',A3,')'))",
                     {etiqueta_recortada(d[0]), etiqueta_recortada(d[1]), etiqueta_recortada(d[2]),
                      etiqueta_recortada(d[3]), etiqueta_recortada(d[4]), etiqueta_recortada(d[5])});
-    core::write_fmt(u, "(1X,A)", {r78});
+    pg.linea("(1X,A)", {r78});
   };
   tabla_por_nudos(t, nudi, s, cabecera, [&](int j, std::array<double, 6>& v) {
     for (int k = 1; k <= 6; ++k) {
@@ -184,21 +192,20 @@ struct GrupoListado {
 };
 
 // The title of a group table; line2 is the format of its second line.
-void titulo_grupo(const GrupoListado& G, std::string_view line2, std::string_view line3) {
-  titulo_elementos(*G.t, G.s);
-  core::write_fmt(sal(), line2, {});
-  core::write_fmt(sal(), "(' Grupo',I3,A)", {G.g, line3});
+void titulo_grupo(Paginacion& pg, const GrupoListado& G, std::string_view line2, std::string_view line3) {
+  titulo_elementos(pg, *G.t, G.s);
+  pg.linea(line2, {});
+  pg.linea("(' Grupo',I3,A)", {G.g, line3});
 }
 
-void cabecera_tensiones_barras() {
-  const int u = sal();
+void cabecera_tensiones_barras(Paginacion& pg) {
   const std::string r63 = raya(63);
   const std::string T = etiqueta(input::UNIDADES.TENSION);
-  core::write_fmt(u, "(1X,A)", {r63});
-  core::write_fmt(u, "(' Elem. Nudo Nudo     Tensión   ','   Pandeo      Pandeo        TEVM   ')"_l1, {});
-  core::write_fmt(u, "('                      Normal   ','  Plano 1     Plano 2   ')", {});
-  core::write_fmt(u, "(20X,'(',A6,')',3(4X,'(',A6,')'))", {T, T, T, T});
-  core::write_fmt(u, "(1X,A)", {r63});
+  pg.linea("(1X,A)", {r63});
+  pg.linea("(' Elem. Nudo Nudo     Tensión   ','   Pandeo      Pandeo        TEVM   ')"_l1, {});
+  pg.linea("('                      Normal   ','  Plano 1     Plano 2   ')", {});
+  pg.linea("(20X,'(',A6,')',3(4X,'(',A6,')'))", {T, T, T, T});
+  pg.linea("(1X,A)", {r63});
 }
 
 constexpr std::string_view kArticuladas = "   Elementos Barra de Nudos Articulados";
@@ -206,22 +213,26 @@ constexpr std::string_view kArticuladas = "   Elementos Barra de Nudos Articulad
 void esfuerzos_articuladas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  static const core::CompiledFormat kFila("(2X,I5,I5,I5,1X,1PE11.3)");
   std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
-    if (salida_fallida()) return;
+    if (pg.fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina) {
       pg.nueva_pagina();
-      titulo_grupo(G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
-      core::write_fmt(u, "(1X,A)", {raya(47)});
-      core::write_fmt(u, "('  Elem. Nudo Nudo    Esfuerzo   ')", {});
-      core::write_fmt(u, "('                        Axial   ')", {});
-      core::write_fmt(u, "(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
-      core::write_fmt(u, "(1X,A)", {raya(28)});
+      if (!pg.repite_cabecera()) {
+        titulo_grupo(pg, G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
+        pg.linea("(1X,A)", {raya(47)});
+        pg.linea("('  Elem. Nudo Nudo    Esfuerzo   ')", {});
+        pg.linea("('                        Axial   ')", {});
+        pg.linea("(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
+        pg.linea("(1X,A)", {raya(28)});
+        pg.guarda_cabecera();
+      }
     }
     const int e = G.F + k - 1;
     row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
     if (double v = 0; valor_registro(*G.res, e, 1, v)) row.emplace_back(v);
-    escribe(u, "(2X,I5,I5,I5,1X,1PE11.3)", row);
+    pg.fila(kFila, row);
     pg.suma(1);
   }
 }
@@ -236,21 +247,24 @@ bool pagina_llena_rigidas(const Paginacion& pg) {
 void esfuerzos_rigidas(const GrupoListado& G) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  static const core::CompiledFormat kPrimera("(1X,I5,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
+  static const core::CompiledFormat kSegunda("(6X,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
   std::vector<core::FmtArg> first, second;  // reused from element to element
   for (int k = 1; k <= G.count; ++k) {
-    if (salida_fallida()) return;
+    if (pg.fallida()) return;
     if (pagina_llena_rigidas(pg)) {
       pg.nueva_pagina();
-      titulo_grupo(G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
-      const std::string r78 = raya(78);
-      core::write_fmt(u, "(1X,A)", {r78});
-      core::write_fmt(u, "(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
-      core::write_fmt(u,
-                      "(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,"
-                      "'Flector-Z')",
-                      {});
-      etiquetas_fuerzas(u, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
-      core::write_fmt(u, "(1X,A)", {r78});
+      if (!pg.repite_cabecera()) {
+        titulo_grupo(pg, G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
+        const std::string r78 = raya(78);
+        pg.linea("(1X,A)", {r78});
+        pg.linea("(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
+        pg.linea("(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,'Flector-Z')",
+                 {});
+        etiquetas_fuerzas(pg, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
+        pg.linea("(1X,A)", {r78});
+        pg.guarda_cabecera();
+      }
     }
     const int e = G.F + k - 1;
     first.assign({e, G.ie->E(k, 1)});
@@ -260,8 +274,8 @@ void esfuerzos_rigidas(const GrupoListado& G) {
       if (!valor_registro(*G.res, e, v, x)) break;
       (v <= 6 ? first : second).emplace_back(x);
     }
-    escribe(u, "(1X,I5,I5,1X,3(1PE11.3),1X,3(1PE11.3))", first);
-    escribe(u, "(6X,I5,1X,3(1PE11.3),1X,3(1PE11.3))", second);
+    pg.fila(kPrimera, first);
+    pg.fila(kSegunda, second);
     pg.suma(2);
   }
 }
@@ -270,24 +284,33 @@ void esfuerzos_rigidas(const GrupoListado& G) {
 void tensiones_barras(const GrupoListado& G, bool rigidas) {
   const int u = sal();
   Paginacion pg(u, kConstanteElementos);
+  static const core::CompiledFormat kFilaRigidas("(1X,I5,I5,I5,4(1X,1PE11.3))");
+  static const core::CompiledFormat kFilaArticuladas("(2X,I5,I5,I5,4(1X,1PE11.3))");
   std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
-    if (salida_fallida()) return;
+    if (pg.fallida()) return;
     if (rigidas ? pagina_llena_rigidas(pg) : pg.primera() || pg.lineas() > kLineasPagina) {
       pg.nueva_pagina();
-      if (rigidas)
-        titulo_grupo(G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
-      else
-        titulo_grupo(G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1, kArticuladas);
-      cabecera_tensiones_barras();
+      if (!pg.repite_cabecera()) {
+        if (rigidas)
+          titulo_grupo(pg, G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
+        else
+          titulo_grupo(pg, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1, kArticuladas);
+        cabecera_tensiones_barras(pg);
+        pg.guarda_cabecera();
+      }
     }
     const int e = G.F + k - 1;
     row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
-    for (int v : {1, 2, 3, 6}) {
-      if (!G.res->dentro(v, 1, e)) break;
-      row.emplace_back(G.res->D(v, 1, e));
+    if (const double* r = G.res->columna_D(1, e); r != nullptr && G.res->nf >= 6) {  // the whole record
+      for (int v : {0, 1, 2, 5}) row.emplace_back(r[v]);
+    } else {
+      for (int v : {1, 2, 3, 6}) {
+        if (!G.res->dentro(v, 1, e)) break;
+        row.emplace_back(G.res->D(v, 1, e));
+      }
     }
-    escribe(u, rigidas ? "(1X,I5,I5,I5,4(1X,1PE11.3))" : "(2X,I5,I5,I5,4(1X,1PE11.3))", row);
+    pg.fila(rigidas ? kFilaRigidas : kFilaArticuladas, row);
     pg.suma(1);
   }
 }
@@ -297,41 +320,44 @@ void tensiones_planos(const GrupoListado& G) {
   const int n = G.nodes;
   Paginacion pg(u, kConstanteElementos);
   // Each row ends with values 1 to 5, 8 (the angle, unscaled) and 9.
-  constexpr std::string_view fila_centro = "(1X,I6,1X,A2,1P5E11.3,0PF6.1,1PE11.3)";
-  constexpr std::string_view fila_gauss = "(6X,A2,1P5E11.3,0PF6.1,1PE11.3)";
-  constexpr std::string_view fila_nudo = "(2X,I6,1P5E11.3,0PF6.1,1PE11.3)";
+  static const core::CompiledFormat fila_centro("(1X,I6,1X,A2,1P5E11.3,0PF6.1,1PE11.3)");
+  static const core::CompiledFormat fila_gauss("(6X,A2,1P5E11.3,0PF6.1,1PE11.3)");
+  static const core::CompiledFormat fila_nudo("(2X,I6,1P5E11.3,0PF6.1,1PE11.3)");
   constexpr std::array<std::string_view, 4> kGauss{"G1", "G2", "G3", "G4"};
   std::vector<core::FmtArg> row;  // reused from row to row
   for (int k = 1; k <= G.count; ++k) {
-    if (salida_fallida()) return;
+    if (pg.fallida()) return;
     if (pg.primera() || pg.lineas() > kLineasPagina || pg.lineas() + 9 > kLineasPagina) {
       pg.nueva_pagina();
-      titulo_grupo(G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
-                   G.plane == 1 ? "   Elementos a Tensión Plana"_l1 : "   Elementos a Deformación Plana"_l1);
-      const std::string r80 = raya(80);
-      const std::string T = etiqueta(input::UNIDADES.TENSION);
-      core::write_fmt(u, "(1X,A)", {r80});
-      core::write_fmt(u, "('  Num.Punto           Tensiones           ','Tensiones Principales Angu.  Von-Mises')",
-                      {});
-      core::write_fmt(u, "('   de             (Sistema Global)')", {});
-      core::write_fmt(u, "(' Elem.     Sigma-X    Sigma-Y     Tau-XY  ','  Sigma 1   Sigma 2  X-Sig1')", {});
-      core::write_fmt(u, "(10X,'(',A6,')',3(3X,'(',A6,')'),3(2X,'(',A6,')'))",
-                      {T, T, T, T, T, "º sexa"_l1, T});
-      core::write_fmt(u, "(1X,A)", {r80});
+      if (!pg.repite_cabecera()) {
+        titulo_grupo(pg, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
+                     G.plane == 1 ? "   Elementos a Tensión Plana"_l1 : "   Elementos a Deformación Plana"_l1);
+        const std::string r80 = raya(80);
+        const std::string T = etiqueta(input::UNIDADES.TENSION);
+        pg.linea("(1X,A)", {r80});
+        pg.linea("('  Num.Punto           Tensiones           ','Tensiones Principales Angu.  Von-Mises')",
+                        {});
+        pg.linea("('   de             (Sistema Global)')", {});
+        pg.linea("(' Elem.     Sigma-X    Sigma-Y     Tau-XY  ','  Sigma 1   Sigma 2  X-Sig1')", {});
+        pg.linea("(10X,'(',A6,')',3(3X,'(',A6,')'),3(2X,'(',A6,')'))",
+                        {T, T, T, T, T, "º sexa"_l1, T});
+        pg.linea("(1X,A)", {r80});
+        pg.guarda_cabecera();
+      }
     }
     const int e = G.F + k - 1;
     row.assign({e, "M."});
     valores_tension(row, *G.res, 1, e);
-    escribe(u, fila_centro, row);
+    pg.fila(fila_centro, row);
     for (int p = 2; p <= 5; ++p) {
       row.assign({kGauss[static_cast<std::size_t>(p - 2)]});
       valores_tension(row, *G.res, p, e);
-      escribe(u, fila_gauss, row);
+      pg.fila(fila_gauss, row);
     }
     for (int c = 1; c <= n; ++c) {
       row.assign({G.ie->E(k, c)});
       valores_tension(row, *G.res, 5 + c, e);
-      escribe(u, fila_nudo, row);
+      pg.fila(fila_nudo, row);
     }
     // The averaged nodal stresses; a state without TNnn shows the node
     // numbers alone.
@@ -339,9 +365,9 @@ void tensiones_planos(const GrupoListado& G) {
       const std::int32_t node = G.ie->E(k, c);
       row.assign({node});
       if (const int j = G.nudi->E_lineal(node); j >= 1) valores_tension(row, *G.tn, j, 1);
-      escribe(u, fila_nudo, row);
+      pg.fila(fila_nudo, row);
     }
-    core::write_record(u, "");
+    pg.fila("");
     pg.suma(2 * n + 6);
   }
 }
@@ -411,22 +437,21 @@ void MESEEH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi,
 
 void tabla_nudos(bool reacciones, const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi,
                  const Arreglo& a, int s) {
-  const int u = sal();
   const int NEQ = core::TAMMODELO.NumEcuaciones;
   const std::string r78 = raya(78);
-  const auto cabecera = [&] {
-    core::write_fmt(u, reacciones ? "(24X,'R E A C C I O N E S (SCG)')" : "(20X,'F U E R Z A S   E N   N U D O S (SCG)')",
+  const auto cabecera = [&](Paginacion& pg) {
+    pg.linea(reacciones ? "(24X,'R E A C C I O N E S (SCG)')" : "(20X,'F U E R Z A S   E N   N U D O S (SCG)')",
                     {});
-    core::write_fmt(u, "(1X,A)", {r78});
+    pg.linea("(1X,A)", {r78});
     if (reacciones) {
-      core::write_fmt(u, "(1X,'  Nudo',15X,'Fuerzas',28X,'Momentos')", {});
-      core::write_fmt(u, "(13X,'FX',10X,'FY',10X,'FZ',10X,'MX',10X,'MY',10X,'MZ')", {});
+      pg.linea("(1X,'  Nudo',15X,'Fuerzas',28X,'Momentos')", {});
+      pg.linea("(13X,'FX',10X,'FY',10X,'FZ',10X,'MX',10X,'MY',10X,'MZ')", {});
     } else {
-      core::write_fmt(u, "(1X,'  Nudo',16X,'Fuerzas',28X,'Momentos')", {});
-      core::write_fmt(u, "(14X,'X',11X,'Y',11X,'Z',11X,'X',11X,'Y',11X,'Z')", {});
+      pg.linea("(1X,'  Nudo',16X,'Fuerzas',28X,'Momentos')", {});
+      pg.linea("(14X,'X',11X,'Y',11X,'Z',11X,'X',11X,'Y',11X,'Z')", {});
     }
-    etiquetas_fuerzas(u, "(11X,'(',A6,')',5(4X,'(',A6,')'))", input::UNIDADES.FUERZAS_NUDO);
-    core::write_fmt(u, "(1X,A)", {r78});
+    etiquetas_fuerzas(pg, "(11X,'(',A6,')',5(4X,'(',A6,')'))", input::UNIDADES.FUERZAS_NUDO);
+    pg.linea("(1X,A)", {r78});
   };
   // A reactions table leaves out the nodes without a reaction.
   tabla_por_nudos(t, nudi, s, cabecera, [&](int j, std::array<double, 6>& v) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/text.hpp"
@@ -1279,6 +1282,95 @@ TEST(FormatFastDigits, SameRecordsAsTheExactRounding) {
   EXPECT_GT(checked, 100000);
 }
 
+// A compiled format writes the records the interpreter writes: the row
+// formats of the listings and formats that take its other branches (tabs,
+// reversion, fields of no fixed width, wrong kinds, slashes and colons,
+// doubled quotes), with every count of items from none to one past the
+// fields, both digit paths.
+TEST(CompiledFormat, SameRecordsAsTheInterpreter) {
+  // Each format with the kinds of the items its fields want (I integer,
+  // R real, T text, L logical).
+  const std::vector<std::pair<std::string_view, std::string_view>> formats = {
+      {"(1X,I6,1P6E12.4)", "IRRRRRR"},
+      {"(2X,I5,I5,I5,1X,1PE11.3)", "IIIR"},
+      {"(1X,I5,I5,1X,3(1PE11.3),1X,3(1PE11.3))", "IIRRRRRR"},
+      {"(6X,I5,1X,3(1PE11.3),1X,3(1PE11.3))", "IRRRRRR"},
+      {"(2X,I5,I5,I5,4(1X,1PE11.3))", "IIIRRRR"},
+      {"(1X,I6,1X,A2,1P5E11.3,0PF6.1,1PE11.3)", "ITRRRRRRR"},
+      {"(6X,A2,1P5E11.3,0PF6.1,1PE11.3)", "TRRRRRRR"},
+      {"(2X,I6,1P5E11.3,0PF6.1,1PE11.3)", "IRRRRRRR"},
+      {"(I2,F4.1,F3.0,F8.0,F5.3,F20.15,F25.17,2X)", "IRRRRRR"},
+      {"(1P,E9.3,2PE12.4,E10.3E3)", "RRR"},
+      {"(SP,I4,F8.2,1PE11.3,SS,I4)", "IRRI"},
+      {"(I5.3,G12.5,L3,A3,A)", "IRLTT"},
+      {"(1X,'it''s',I3/' next',:,I3,5X)", "II"},
+      {"(I3,T10,I3,TL5,I2)", "III"},
+      {"(2(I3,1X),'|')", "II"},
+      {"(I3,2(1X,F6.2))", "IRR"},
+      {"(G0,I0,F0.2)", "RIR"},
+      {"(I3", "I"},
+      {"(1X,1PE8.3,1PE6.0,1PE30.17,F6.1)", "RRRR"}};
+  const std::vector<double> reals = {0.0,    -0.0,   1.0,      -2.5,    0.05,   0.25,   12345.678, -9.99949e-7,
+                                     9.9995, 99.95,  999.95,   1e100,   -3e-150, 1e300,  1e-310,    123456789.0,
+                                     0.5,    1e15,   -0.04999, 3.14159, 1e22,   1e-22,  7e23,      6.02e-24};
+  const std::vector<FmtArg> pool_items = [&] {
+    std::vector<FmtArg> v;
+    for (double x : reals) v.emplace_back(x);
+    v.emplace_back(std::numeric_limits<double>::infinity());
+    v.emplace_back(std::nan(""));
+    v.emplace_back(1.5f);
+    for (int i : {0, 7, -7, 99999, -9999, 123456, -123456}) v.emplace_back(i);
+    v.emplace_back(std::int64_t{-9000000000});
+    for (const char* t : {"", "M.", "G1", "ABCDEF"}) v.emplace_back(t);
+    v.emplace_back(true);
+    return v;
+  }();
+  std::mt19937 random(54);
+  std::uniform_int_distribution<std::size_t> pick(0, pool_items.size() - 1);
+  std::uniform_int_distribution<int> pick_real(0, static_cast<int>(reals.size()) - 1);
+  for (const bool fast : {true, false}) {
+    core::set_fast_number_digits(fast);
+    for (const auto& [f, kinds] : formats) {
+      const core::CompiledFormat compiled(f);
+      for (int round = 0; round < 300; ++round) {
+        // Mostly the kinds the fields want, now and then any item.
+        std::vector<FmtArg> items;
+        const std::size_t n = static_cast<std::size_t>(round) % (kinds.size() + 2);
+        for (std::size_t i = 0; i < n; ++i) {
+          const char kind = i < kinds.size() && round % 4 != 0 ? kinds[i] : '?';
+          const double scale = std::pow(10.0, static_cast<double>(random() % 13) - 6);
+          switch (kind) {
+            case 'I':
+              items.emplace_back(static_cast<int>(random() % 2000000) - 1000000);
+              break;
+            case 'R':
+              items.emplace_back(reals[static_cast<std::size_t>(pick_real(random))] * scale);
+              break;
+            case 'T':
+              items.emplace_back(random() % 2 == 0 ? "M." : "G12");
+              break;
+            case 'L':
+              items.emplace_back(random() % 2 == 0);
+              break;
+            default:
+              items.push_back(pool_items[pick(random)]);
+          }
+        }
+        std::string expected;
+        for (const std::string& r : core::fmt_records(f, items)) expected += r + '\n';
+        core::RecordBlock block(0);
+        compiled.append(block, items);
+        ASSERT_EQ(block.text(), expected) << f << " with " << items.size() << " items";
+        std::ignore = block.flush();
+      }
+    }
+  }
+  core::set_fast_number_digits(true);
+  EXPECT_TRUE(core::CompiledFormat("(1X,I6,1X,A2,1P5E11.3,0PF6.1,1PE11.3)").straight());
+  EXPECT_FALSE(core::CompiledFormat("(I3,T10,I3)").straight());
+  EXPECT_FALSE(core::CompiledFormat("(I3").straight());
+}
+
 TEST(Format, ListDirectedOfNothingIsAnEmptyRecord) {
   EXPECT_EQ(core::list_directed({}), "");
 }
@@ -1310,6 +1402,50 @@ TEST_F(FormatUnits, WriteFmtAndWriteListWriteOneLinePerRecord) {
   EXPECT_EQ(core::write_fmt(31, "(I3", {1}), 0);
   ASSERT_EQ(core::close_unit(31), 0);
   EXPECT_EQ(slurp("listado.txt"), " Nudo  7\n P\xE1gina 2\n Total           3   1.50000000    \n" + bad_format("(I3") + "\n");
+}
+
+// A block of records reaches the file as the records written one by one,
+// also when a write fails within it: the records before the failure are
+// written, none after it, and the block says it failed.
+TEST_F(FormatUnits, ABlockOfRecordsWritesTheRecordsUpToAFailedOne) {
+  const std::string f = (dir / "bloque.txt").string();
+  const core::CompiledFormat row("(1X,I3,1PE11.3)");
+  for (const long fail_after : {-1L, 0L, 2L}) {
+    ASSERT_EQ(core::open_unit(31, f, core::OpenStatus::Replace, core::Form::Formatted), 0);
+    if (fail_after >= 0) core::inject_write_failure("bloque.txt", fail_after, ENOSPC);
+    {
+      core::RecordBlock block(31);
+      for (int i = 1; i <= 4; ++i) {
+        const std::vector<FmtArg> items{i, 1.5 * i};
+        row.append(block, items);
+      }
+      block.append("fin");
+      EXPECT_EQ(block.flush(), fail_after >= 0 ? ENOSPC : 0);
+      EXPECT_EQ(block.failed(), fail_after >= 0);
+      EXPECT_EQ(block.flush(), 0);  // nothing left
+    }
+    core::inject_write_failure("", 0, 0);
+    ASSERT_EQ(core::close_unit(31), 0);
+    const std::string all = "   1  1.500E+00\n   2  3.000E+00\n   3  4.500E+00\n   4  6.000E+00\nfin\n";
+    EXPECT_EQ(slurp("bloque.txt"), fail_after < 0 ? all : all.substr(0, static_cast<std::size_t>(16 * fail_after)))
+        << fail_after;
+  }
+  // The records of a block that outgrows its flush size reach the file in order.
+  ASSERT_EQ(core::open_unit(31, f, core::OpenStatus::Replace, core::Form::Formatted), 0);
+  std::string expected;
+  {
+    core::RecordBlock block(31);
+    for (int i = 0; i < 20000; ++i) {
+      const std::vector<FmtArg> items{i % 1000, 0.25 * i};
+      row.append(block, items);
+      expected += core::fmt("(1X,I3,1PE11.3)", {i % 1000, 0.25 * i}) + '\n';
+    }
+  }
+  ASSERT_EQ(core::close_unit(31), 0);
+  EXPECT_EQ(slurp("bloque.txt"), expected);
+  core::RecordBlock nowhere(33);
+  nowhere.append("x");
+  EXPECT_EQ(nowhere.flush(), core::kIoNotOpen);
 }
 
 TEST_F(FormatUnits, WriteToAUnitThatIsNotOpenReturnsItsStatus) {
