@@ -414,11 +414,20 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
   if (!xyz_.empty() && width != width_) dibuja();
   width_ = width;
   const core::Colores& c = core::COLORES;
+  const std::size_t at = rgba_.size();
+  rgba_.resize(at + 8);
+  float* out = rgba_.data() + at;
   for (const int colour : {colour1, colour2}) {
     const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
-    rgba_.insert(rgba_.end(), {c.rojo[i], c.verde[i], c.azul[i], 1.0f});
+    *out++ = c.rojo[i];
+    *out++ = c.verde[i];
+    *out++ = c.azul[i];
+    *out++ = 1.0f;
   }
-  xyz_.insert(xyz_.end(), {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]});
+  const std::size_t v = xyz_.size();
+  xyz_.resize(v + 6);
+  std::copy(p1.begin(), p1.end(), xyz_.data() + v);
+  std::copy(p2.begin(), p2.end(), xyz_.data() + v + 3);
   last_ = colour2;
 }
 
