@@ -95,6 +95,19 @@ bool displacement_value(int node, int state, double& v) {
   return true;
 }
 
+// The colours of the values at the stations; a station of the same value
+// as the one before has its colour.
+void colours_of(std::span<const float> v, std::span<int> c) {
+  for (std::size_t j = 0; j < v.size(); ++j) {
+    if (j > 0 && v[j] == v[j - 1]) {
+      c[j] = c[j - 1];
+      continue;
+    }
+    int band = 0;
+    ColorValor(v[j], c[j], band);
+  }
+}
+
 void line(int c1, int c2, float x1, float y1, float x2, float y2, float width) {
   VtM_linea(1, c1, c2, {x1, y1, 0.0f}, {x2, y2, 0.0f}, width);
 }
@@ -351,10 +364,7 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
       return Vertice{I[0] + t * dx, I[1] + t * dy, I[2] + t * dz};
     };
     leyes(d.tipo, d.componente, element, group, state, v, 0);
-    for (int j = 0; j < n; ++j) {
-      int band = 0;
-      ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
-    }
+    colours_of(v, c);
     for (int j = 0; j + 1 < n; ++j) {
       const auto u = static_cast<std::size_t>(j);
       const float s = static_cast<float>(j) * l;
@@ -371,10 +381,7 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
   const float l = L / static_cast<float>(n - 1);
   for (int pass = 0; pass < passes; ++pass) {
     leyes(d.tipo, d.componente, element, group, state, v, selectors[static_cast<std::size_t>(pass)]);
-    for (int j = 0; j < n; ++j) {
-      int band = 0;
-      ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
-    }
+    colours_of(v, c);
     for (int j = 0; j + 1 < n; ++j) {
       const auto u = static_cast<std::size_t>(j);
       const float s = static_cast<float>(j) * l, s2 = s + l;

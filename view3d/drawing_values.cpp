@@ -155,7 +155,7 @@ bool ELELI(Paso& p, int e, int bar, const Grupo& g, int i, const ValoresElemento
     VALI[j] = static_cast<float>(v1);
     VALI[j + M] = static_cast<float>(v2);
     ICLI[j] = colour_of(v1);
-    ICLI[j + M] = colour_of(v2);
+    ICLI[j + M] = v2 == v1 ? ICLI[j] : colour_of(v2);
   } else {
     const int c = val.kind == kLineaInactiva ? ATRIB_DIBUJO.ColoresCapas[0] : core::kElemento;
     ICLI[j] = ICLI[j + M] = c;
@@ -397,8 +397,9 @@ bool element_values(Paso& p, const Grupo& g, int i, int e, ValoresElemento& out,
       out.v[0] = v[0];
       out.v[1] = v[1];
       out.count = 2;
+      // A pinned bar shows one value at both ends: its label is written once.
       out.label1 = etiqueta_valor(v[0]);
-      out.label2 = etiqueta_valor(v[1]);
+      out.label2 = v[1] == v[0] ? out.label1 : etiqueta_valor(v[1]);
     } else {
       vertex = plane_values(p, g, i, e);
       out.count = static_cast<int>(std::min<std::size_t>(9, vertex.size()));
