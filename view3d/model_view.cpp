@@ -16,6 +16,7 @@
 #include "view3d/drawing_model.hpp"
 #include "view3d/frame.hpp"
 #include "view3d/layers.hpp"
+#include "view3d/members.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
 
@@ -174,6 +175,9 @@ void DibujoModelo() {
     for (int h : windows) {
       if (core::STATUS != 0) break;
       if (SeleccionaVentanaModelo(h) != 0) continue;
+      // The layers of a window reach each element and node several times:
+      // their kinds and positions are looked up once for all of them.
+      const PosicionesRetenidas retained;
       clear_frame();
       const bool overlays = in.RenderSeleccion == 0;
       if (overlays) RotuloModelo();
