@@ -3,6 +3,7 @@
 #include "view3d/drawing_model.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -283,10 +284,66 @@ std::vector<int> orden_perimetro(int n) {
   return out;
 }
 
+namespace {
+
+// The label of a value in fixed point, written as the real inserter writes
+// it into a field of 8 (cut, not rounded, to d decimals; no zero before the
+// point below 1; asterisks when it does not fit), for the values it writes
+// so: false for the others (zeros, the exponent form, past 10^6, no number),
+// which the inserter itself writes.
+bool etiqueta_fija(float x, int d, std::string& text) {
+  constexpr int w = 8;
+  const float ax = std::fabs(x);
+  if (!(ax > 0.0f) || ax >= 1.0e6f) return false;
+  const auto ten = [](int k) { return static_cast<float>(std::pow(10.0, k)); };
+  if (ax >= 1.0f ? !(ax < (x >= 0.0f ? ten(w - d - 1) : ten(w - d - 2))) : !(ax > ten(-d))) return false;
+  const bool neg = x < 0.0f;
+  const auto n = static_cast<std::int64_t>(x);
+  int k = 1;
+  for (std::uint64_t m = static_cast<std::uint64_t>(n < 0 ? -n : n); m >= 10; m /= 10) ++k;
+  const int v = (ax < 1.0f ? 0 : k) + d + 1 + (neg ? 1 : 0);
+  text.assign(static_cast<std::size_t>(w), ' ');
+  if (v > w) {
+    text.assign(static_cast<std::size_t>(w), '*');
+    return true;
+  }
+  const float scale = ten(d);
+  const float y = std::trunc(x * scale) / scale;
+  // The digits of |y| rounded to d decimals, and the edit of its field of v.
+  char digits[64];
+  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(y)), std::chars_format::fixed, d);
+  if (r.ec != std::errc{}) return false;
+  std::string_view t(digits, static_cast<std::size_t>(r.ptr - digits));
+  const std::size_t point = t.find('.');
+  const std::string_view whole = t.substr(0, point), decimals = point == std::string_view::npos ? "" : t.substr(point + 1);
+  const std::size_t lead = std::min(whole.find_first_not_of('0'), whole.size());
+  const std::string_view integer = whole.substr(lead);
+  const bool sign = std::signbit(y);
+  std::size_t len = (sign ? 1 : 0) + integer.size() + 1 + static_cast<std::size_t>(d);
+  const bool zero = integer.empty() && (d == 0 || len + 1 <= static_cast<std::size_t>(v));
+  if (zero) ++len;
+  char* out = text.data() + (w - v);
+  if (len > static_cast<std::size_t>(v)) {
+    std::fill_n(out, v, '*');
+    return true;
+  }
+  out += static_cast<std::size_t>(v) - len;
+  if (sign) *out++ = '-';
+  if (zero) *out++ = '0';
+  out = std::copy(integer.begin(), integer.end(), out);
+  *out++ = '.';
+  std::copy(decimals.begin(), decimals.end(), out);
+  return true;
+}
+
+}  // namespace
+
 std::string etiqueta_valor(double v, double middle) {
   const double a = std::abs(v);
   const int d = a < 1.0 ? 6 : a < middle ? 3 : 1;
   std::string text(8, ' ');
+  if (etiqueta_fija(static_cast<float>(v), d, text)) return text;
+  text.assign(8, ' ');
   core::eslir(static_cast<float>(v), 1, 8, d, text, "D");
   return text;
 }
