@@ -160,7 +160,7 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
       CPUN[i + c * capacity] = static_cast<float>(xyz[static_cast<std::size_t>(c)]);
       COPC[i + c * capacity] = CPUN[i + c * capacity];
     }
-    std::string label = core::fmt("(I8)", {n});
+    const std::string label = etiqueta_numero(n);
     std::string value_label = core::padded("-", 8);
     double v = 0;
     const bool has_value = nodal_value(f, n, j, v);
@@ -337,6 +337,16 @@ bool etiqueta_fija(float x, int d, std::string& text) {
 }
 
 }  // namespace
+
+std::string etiqueta_numero(int n) {
+  std::string text(8, ' ');
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, n);
+  const auto len = static_cast<std::size_t>(r.ptr - digits);
+  if (len > text.size()) return std::string(8, '*');
+  std::copy(digits, r.ptr, text.end() - static_cast<std::ptrdiff_t>(len));
+  return text;
+}
 
 std::string etiqueta_valor(double v, double middle) {
   const double a = std::abs(v);

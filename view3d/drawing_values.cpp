@@ -143,7 +143,7 @@ bool ELELI(Paso& p, int e, int bar, const Grupo& g, int i, const ValoresElemento
   LINS[j + M] = p2;
   LINS[j + 2 * M] = e;
   char* ELIN = core::CHA8(o.ELIN);
-  put8(ELIN + 8 * j, core::fmt("(I8)", {e}));
+  put8(ELIN + 8 * j, etiqueta_numero(e));
   put8(ELIN + 8 * (j + M), val.label1);
   put8(ELIN + 8 * (j + 2 * M), val.label2);
   core::IA(o.NULI)[bar - 1] = j + 1;
@@ -221,7 +221,7 @@ bool ELEPO(Paso& p, int e, int plane, const Grupo& g, int i, const ValoresElemen
   }
   (void)k;
   char* EPOL = core::CHA8(o.EPOL);
-  put8(EPOL + 8 * q, core::fmt("(I8)", {e}));
+  put8(EPOL + 8 * q, etiqueta_numero(e));
   put8(EPOL + 8 * (q + P), val.label1);
   core::IA(o.NUPO)[plane - 1] = q + 1;
   return true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/format.hpp"
 #include "core/number_text.hpp"
 
 #include "core/state.hpp"
@@ -74,6 +75,14 @@ TEST(DrawingModel, ValueLabelsAreTheTextsOfTheRealInserter) {
       if (got != want && ++differ <= 10) ADD_FAILURE() << v << " (middle " << middle << "): \"" << got << "\" for \"" << want << "\"";
     }
   EXPECT_EQ(differ, 0);
+}
+
+// A number label is the text of the edit I8, at every width, both signs and
+// past the field.
+TEST(DrawingModel, NumberLabelsAreTheTextsOfTheEditI8) {
+  for (const int n : {0, 1, -1, 7, 42, 9999999, 10000000, 99999999, 100000000, -9999999, -10000000,
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 59660, 123456})
+    EXPECT_EQ(view3d::etiqueta_numero(n), core::fmt("(I8)", {n})) << n;
 }
 
 TEST(DrawingModel, BarEndValuesAreInternalForcesTensionPositive) {
