@@ -3,10 +3,12 @@
 #include "view3d/drawing_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "analysis/analysis_state.hpp"
 #include "core/colors.hpp"
@@ -139,6 +141,15 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
   const bool coloured = core::same_text(kind, "DESP");
   m.PuntoDeNudo.assign(static_cast<std::size_t>(largest) + 1, 0);
   std::string text;
+  // The restraints of all the nodes at once; a node the table does not
+  // answer for asks on its own.
+  std::vector<std::int32_t> rest;
+  if (restraints) {
+    rest.resize(6 * static_cast<std::size_t>(std::max(largest, 0)));
+    std::array<double, 3> d{};
+    std::string word = "VECT";
+    if (rest.empty() || model::InfNudos(1, "REST", rest, d, word) != 0) rest.clear();
+  }
   for (int n = 1; n <= largest; ++n) {
     if (!NudoSeleccionado(n, "Dibujo") || !nodes.defined(n)) continue;
     if (count >= capacity) {
@@ -168,7 +179,10 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
     std::copy_n(label.data(), 8, core::CHA8(p[4] + i));
     std::copy_n(value_label.data(), 8, core::CHA8(p[4] + capacity + i));
     std::array<int, 6> r{};
-    if (restraints) {
+    const auto at = static_cast<std::size_t>(n - 1);
+    if (restraints && !rest.empty() && rest[at] >= 0) {
+      for (std::size_t k = 0; k < 6; ++k) r[k] = rest[at + k * static_cast<std::size_t>(largest)];
+    } else if (restraints) {
       std::array<std::int32_t, 6> ires{};
       std::array<double, 3> d{};
       if (model::InfNudos(n, "REST", ires, d, text) == 0)
