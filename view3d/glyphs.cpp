@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -426,17 +425,11 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   if (node_type == 1) R = core::TAMMODELO.HayBNRE == 0 ? std::min(R, 10.0 * px) : std::min(R, 6.0 * px / f);
   const int code = std::abs(kind);
   if (code == kSeleccionado) R = std::min(R, 3.0 * px / f);
-  // The quadric is made for the first body that needs one: a node drawn as
-  // a point needs none.
-  std::optional<Cuadrica> made;
-  auto q = [&]() -> const Cuadrica& {
-    if (!made) made.emplace(mode == 'S' ? GLU_FILL : mode == 'P' ? GLU_POINT : GLU_LINE);
-    return *made;
-  };
+  const Cuadrica q(mode == 'S' ? GLU_FILL : mode == 'P' ? GLU_POINT : GLU_LINE);
   auto sphere = [&](double r) {
     glPushMatrix();
     glTranslatef(x, y, z);
-    q().esfera(r, slices, stacks);
+    q.esfera(r, slices, stacks);
     glPopMatrix();
   };
   if (ATRIB_DIBUJO.NudosEsfericos != 0) {
@@ -457,7 +450,7 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   const float S = tamano_apoyos();
   for (const SimboloApoyo& k : simbolos_apoyo(code)) {
     if (k.anillo) {
-      ring(q(), k.eje, x, y, z, S);
+      ring(q, k.eje, x, y, z, S);
       lote.apoyos.ultimo = -1;
     } else {
       SimbolosApoyos(k.apoyo, x, y, z, S);
