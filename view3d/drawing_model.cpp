@@ -309,7 +309,13 @@ bool etiqueta_fija(float x, int d, std::string& text) {
   constexpr int w = 8;
   const float ax = std::fabs(x);
   if (!(ax > 0.0f) || ax >= 1.0e6f) return false;
-  const auto ten = [](int k) { return static_cast<float>(std::pow(10.0, k)); };
+  // 10^k as the inserter makes it, for the k of the fields of 8.
+  static const std::array<float, 19> powers = [] {
+    std::array<float, 19> p{};
+    for (int k = -9; k <= 9; ++k) p[static_cast<std::size_t>(k + 9)] = static_cast<float>(std::pow(10.0, k));
+    return p;
+  }();
+  const auto ten = [](int k) { return powers[static_cast<std::size_t>(std::clamp(k, -9, 9) + 9)]; };
   if (ax >= 1.0f ? !(ax < (x >= 0.0f ? ten(w - d - 1) : ten(w - d - 2))) : !(ax > ten(-d))) return false;
   const bool neg = x < 0.0f;
   const auto n = static_cast<std::int64_t>(x);
