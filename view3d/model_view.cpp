@@ -17,6 +17,7 @@
 #include "view3d/frame.hpp"
 #include "view3d/layers.hpp"
 #include "view3d/members.hpp"
+#include "view3d/primitives.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
 
@@ -194,6 +195,9 @@ void DibujoModelo() {
         RangoCol();
         TextoVentanaModelo();
       }
+      // A layer whose list went without a batch to take its arrays (a map
+      // switched off) leaves them to no one.
+      LoteSegmentos::suelta_repuesto();
       if (core::STATUS != 0) break;
       guarda_area_ventana(h);
       VtM_pintar(0, -1, 1);

@@ -475,8 +475,10 @@ struct DibujoLote {
 
 LoteSegmentos::~LoteSegmentos() {
   dibuja();
-  repuesto = Repuesto{};
+  suelta_repuesto();
 }
+
+void LoteSegmentos::suelta_repuesto() { repuesto = Repuesto{}; }
 
 void LoteSegmentos::reserva(std::size_t segments) {
   const std::size_t xyz = xyz_.size() + 6 * segments, rgba = rgba_.size() + 8 * segments;

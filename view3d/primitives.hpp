@@ -95,6 +95,9 @@ class LoteSegmentos {
   // segments that went before, when they are large enough); what a drawing
   // leaves unused is given back.
   void reserva(std::size_t segments);
+  // Gives up the arrays kept from a drawing that went, when no batch took
+  // them (a drawing that ends with no batch of its size).
+  static void suelta_repuesto();
 
  private:
   std::vector<float> xyz_, rgba_;
