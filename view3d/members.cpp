@@ -116,6 +116,7 @@ struct Retenidas {
   // once asked for; empty when the whole table could not be had.
   bool types_tried = false;
   std::string types;
+  std::vector<char> kinds;  // each element's group kind (1 pinned, 2 rigid, 3 other), from its word
   // The nodes of every element (all the first nodes, then all the second
   // ones ...), asked for with the kinds; empty when the table could not be
   // had.
@@ -177,8 +178,14 @@ const Retenidas* tablas_elementos(int element) {
     if (groups_named(width)) {
       std::vector<std::int32_t> kinds(static_cast<std::size_t>(NE));
       std::string words;
-      if (tabla_entera(model::Inf_elems, "TIPA", kinds, words) && words.size() >= 4 * static_cast<std::size_t>(NE))
+      if (tabla_entera(model::Inf_elems, "TIPA", kinds, words) && words.size() >= 4 * static_cast<std::size_t>(NE)) {
         r.types = std::move(words);
+        r.kinds.resize(static_cast<std::size_t>(NE));
+        for (std::size_t e = 0; e < r.kinds.size(); ++e) {
+          const std::string_view type(r.types.data() + 4 * e, 4);
+          r.kinds[e] = results::es_barra_articulada(type) ? 1 : results::es_barra_rigida(type) ? 2 : 3;
+        }
+      }
       std::vector<std::int32_t> nodes(static_cast<std::size_t>(NE) * static_cast<std::size_t>(std::max(width, 2)));
       if (width >= 2 && tabla_entera(model::Inf_elems, "NUDS", nodes, words)) r.element_nodes = std::move(nodes);
     }
@@ -190,7 +197,7 @@ bool tipos_retenidos(int element, int& kind, std::string& type) {
   const Retenidas* r = tablas_elementos(element);
   if (!r || r->types.empty()) return false;
   type.assign(r->types, 4 * static_cast<std::size_t>(element - 1), 4);
-  kind = results::es_barra_articulada(type) ? 1 : results::es_barra_rigida(type) ? 2 : 3;
+  kind = r->kinds[static_cast<std::size_t>(element - 1)];
   return true;
 }
 
