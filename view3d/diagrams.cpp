@@ -351,8 +351,11 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
   }
   const std::array<int, 2> selectors = twice ? std::array<int, 2>{-1, -2} : std::array<int, 2>{0, 0};
   const int passes = twice ? 2 : 1;
-  std::vector<float> v(static_cast<std::size_t>(n));
-  std::vector<int> c(static_cast<std::size_t>(n));
+  // The values and colours of the stations, at most a law's points.
+  std::array<float, results::NPtsEsf> values{};
+  std::array<int, results::NPtsEsf> colours{};
+  const std::span<float> v(values.data(), static_cast<std::size_t>(n));
+  const std::span<int> c(colours.data(), static_cast<std::size_t>(n));
   const float w = ancho_diagramas();
   if (batched) {
     // Station s of the member's axis is I + s/L (J - I) in the model's axes.
