@@ -67,6 +67,28 @@ int einf_nudos(int NUDO, std::string_view order4, std::span<std::int32_t> IRES, 
     IRES[0] = d.NUDI[n];
     return 0;
   }
+  if (o == "TIPN" && CRES.size() >= 4 && CRES.compare(0, 4, "VECT") == 0) {
+    // The type of every number at once; -1 for a number no node has.
+    const std::optional<std::vector<std::int32_t>>& t = TABLAS_NUDOS.TipoNudo;
+    for (std::size_t m = 0; m < IRES.size(); ++m) {
+      const int jm = m < largest ? std::max(d.NUDI[m], 0) : 0;
+      IRES[m] = jm == 0 ? -1 : t && static_cast<std::size_t>(jm) <= t->size() ? (*t)[static_cast<std::size_t>(jm - 1)] : 1;
+    }
+    return 0;
+  }
+  if (o == "REST" && CRES.size() >= 4 && CRES.compare(0, 4, "VECT") == 0) {
+    // The restraints of every number at once, six entries a number; -1 in
+    // all six for a number no node has.
+    if (!d.hay_NECU) return missing(o, "NECU");
+    const std::size_t M = IRES.size() / 6;
+    for (std::size_t m = 0; m < M; ++m) {
+      const bool node = m < largest && d.NUDI[m] > 0;
+      for (int k = 1; k <= 6; ++k)
+        IRES[m + static_cast<std::size_t>(k - 1) * M] =
+            !node ? -1 : k > d.gdl ? 0 : d.NECU[m + static_cast<std::size_t>(k - 1) * rows] <= 0 ? 1 : 0;
+    }
+    return 0;
+  }
   if (o != "NU  " && o != "NDIM" && j == 0) return bad_node(o, NUDO);
 
   if (o == "TIPN" || o == "RIGN") {

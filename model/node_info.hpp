@@ -26,10 +26,14 @@
 //           M the largest number (rows of numbers no node has are 0)
 //   "CX  " "CY  " "CZ  "  DRES(1) one coordinate
 //   "GDLN"  IRES(1..6) equation numbers (positive free, else restrained)
-//   "REST"  IRES(1..6) 1 for a restrained degree of freedom, else 0
+//   "REST"  IRES(1..6) 1 for a restrained degree of freedom, else 0; with
+//           CRES "VECT" on entry, IRES(n + (k-1) M) for every number n = 1..M,
+//           M a sixth of the size of IRES, -1 for a number no node has
 //   "RESC"  CRES(1..12) the names ("DX".."GZ") of the restrained degrees of
 //           freedom one after the other, blank-padded
-//   "TIPN"  IRES(1) the node type (TipoNudo), 1 while there is no table
+//   "TIPN"  IRES(1) the node type (TipoNudo), 1 while there is no table;
+//           with CRES "VECT" on entry, IRES(n) for every number n up to the
+//           size of IRES, -1 for a number no node has
 //   "RIGN"  IRES(1) the stiffness indicator (RigNudo)
 //   "A_IM" "C_IM"  look the arrays up and register, answering nothing
 // Result 0 answered, 1 failed: a number that names no node, an unknown

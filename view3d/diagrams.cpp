@@ -95,6 +95,19 @@ bool displacement_value(int node, int state, double& v) {
   return true;
 }
 
+// The colours of the values at the stations; a station of the same value
+// as the one before has its colour.
+void colours_of(std::span<const float> v, std::span<int> c) {
+  for (std::size_t j = 0; j < v.size(); ++j) {
+    if (j > 0 && v[j] == v[j - 1]) {
+      c[j] = c[j - 1];
+      continue;
+    }
+    int band = 0;
+    ColorValor(v[j], c[j], band);
+  }
+}
+
 void line(int c1, int c2, float x1, float y1, float x2, float y2, float width) {
   VtM_linea(1, c1, c2, {x1, y1, 0.0f}, {x2, y2, 0.0f}, width);
 }
@@ -338,8 +351,11 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
   }
   const std::array<int, 2> selectors = twice ? std::array<int, 2>{-1, -2} : std::array<int, 2>{0, 0};
   const int passes = twice ? 2 : 1;
-  std::vector<float> v(static_cast<std::size_t>(n));
-  std::vector<int> c(static_cast<std::size_t>(n));
+  // The values and colours of the stations, at most a law's points.
+  std::array<float, results::NPtsEsf> values{};
+  std::array<int, results::NPtsEsf> colours{};
+  const std::span<float> v(values.data(), static_cast<std::size_t>(n));
+  const std::span<int> c(colours.data(), static_cast<std::size_t>(n));
   const float w = ancho_diagramas();
   if (batched) {
     // Station s of the member's axis is I + s/L (J - I) in the model's axes.
@@ -351,10 +367,7 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
       return Vertice{I[0] + t * dx, I[1] + t * dy, I[2] + t * dz};
     };
     leyes(d.tipo, d.componente, element, group, state, v, 0);
-    for (int j = 0; j < n; ++j) {
-      int band = 0;
-      ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
-    }
+    colours_of(v, c);
     for (int j = 0; j + 1 < n; ++j) {
       const auto u = static_cast<std::size_t>(j);
       const float s = static_cast<float>(j) * l;
@@ -371,10 +384,7 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
   const float l = L / static_cast<float>(n - 1);
   for (int pass = 0; pass < passes; ++pass) {
     leyes(d.tipo, d.componente, element, group, state, v, selectors[static_cast<std::size_t>(pass)]);
-    for (int j = 0; j < n; ++j) {
-      int band = 0;
-      ColorValor(v[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(j)], band);
-    }
+    colours_of(v, c);
     for (int j = 0; j + 1 < n; ++j) {
       const auto u = static_cast<std::size_t>(j);
       const float s = static_cast<float>(j) * l, s2 = s + l;

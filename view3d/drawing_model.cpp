@@ -3,9 +3,12 @@
 #include "view3d/drawing_model.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "analysis/analysis_state.hpp"
 #include "core/colors.hpp"
@@ -138,6 +141,15 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
   const bool coloured = core::same_text(kind, "DESP");
   m.PuntoDeNudo.assign(static_cast<std::size_t>(largest) + 1, 0);
   std::string text;
+  // The restraints of all the nodes at once; a node the table does not
+  // answer for asks on its own.
+  std::vector<std::int32_t> rest;
+  if (restraints) {
+    rest.resize(6 * static_cast<std::size_t>(std::max(largest, 0)));
+    std::array<double, 3> d{};
+    std::string word = "VECT";
+    if (rest.empty() || model::InfNudos(1, "REST", rest, d, word) != 0) rest.clear();
+  }
   for (int n = 1; n <= largest; ++n) {
     if (!NudoSeleccionado(n, "Dibujo") || !nodes.defined(n)) continue;
     if (count >= capacity) {
@@ -159,7 +171,7 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
       CPUN[i + c * capacity] = static_cast<float>(xyz[static_cast<std::size_t>(c)]);
       COPC[i + c * capacity] = CPUN[i + c * capacity];
     }
-    std::string label = core::fmt("(I8)", {n});
+    const std::string label = etiqueta_numero(n);
     std::string value_label = core::padded("-", 8);
     double v = 0;
     const bool has_value = nodal_value(f, n, j, v);
@@ -167,7 +179,10 @@ bool LNUDOS(std::string_view kind, const model::NodeTable& nodes, const FuenteVa
     std::copy_n(label.data(), 8, core::CHA8(p[4] + i));
     std::copy_n(value_label.data(), 8, core::CHA8(p[4] + capacity + i));
     std::array<int, 6> r{};
-    if (restraints) {
+    const auto at = static_cast<std::size_t>(n - 1);
+    if (restraints && !rest.empty() && rest[at] >= 0) {
+      for (std::size_t k = 0; k < 6; ++k) r[k] = rest[at + k * static_cast<std::size_t>(largest)];
+    } else if (restraints) {
       std::array<std::int32_t, 6> ires{};
       std::array<double, 3> d{};
       if (model::InfNudos(n, "REST", ires, d, text) == 0)
@@ -283,10 +298,82 @@ std::vector<int> orden_perimetro(int n) {
   return out;
 }
 
+namespace {
+
+// The label of a value in fixed point, written as the real inserter writes
+// it into a field of 8 (cut, not rounded, to d decimals; no zero before the
+// point below 1; asterisks when it does not fit), for the values it writes
+// so: false for the others (zeros, the exponent form, past 10^6, no number),
+// which the inserter itself writes.
+bool etiqueta_fija(float x, int d, std::string& text) {
+  constexpr int w = 8;
+  const float ax = std::fabs(x);
+  if (!(ax > 0.0f) || ax >= 1.0e6f) return false;
+  // 10^k as the inserter makes it, for the k of the fields of 8.
+  static const std::array<float, 19> powers = [] {
+    std::array<float, 19> p{};
+    for (int k = -9; k <= 9; ++k) p[static_cast<std::size_t>(k + 9)] = static_cast<float>(std::pow(10.0, k));
+    return p;
+  }();
+  const auto ten = [](int k) { return powers[static_cast<std::size_t>(std::clamp(k, -9, 9) + 9)]; };
+  if (ax >= 1.0f ? !(ax < (x >= 0.0f ? ten(w - d - 1) : ten(w - d - 2))) : !(ax > ten(-d))) return false;
+  const bool neg = x < 0.0f;
+  const auto n = static_cast<std::int64_t>(x);
+  int k = 1;
+  for (std::uint64_t m = static_cast<std::uint64_t>(n < 0 ? -n : n); m >= 10; m /= 10) ++k;
+  const int v = (ax < 1.0f ? 0 : k) + d + 1 + (neg ? 1 : 0);
+  text.assign(static_cast<std::size_t>(w), ' ');
+  if (v > w) {
+    text.assign(static_cast<std::size_t>(w), '*');
+    return true;
+  }
+  const float scale = ten(d);
+  const float y = std::trunc(x * scale) / scale;
+  // The digits of |y| rounded to d decimals, and the edit of its field of v.
+  char digits[64];
+  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(y)), std::chars_format::fixed, d);
+  if (r.ec != std::errc{}) return false;
+  std::string_view t(digits, static_cast<std::size_t>(r.ptr - digits));
+  const std::size_t point = t.find('.');
+  const std::string_view whole = t.substr(0, point), decimals = point == std::string_view::npos ? "" : t.substr(point + 1);
+  const std::size_t lead = std::min(whole.find_first_not_of('0'), whole.size());
+  const std::string_view integer = whole.substr(lead);
+  const bool sign = std::signbit(y);
+  std::size_t len = (sign ? 1 : 0) + integer.size() + 1 + static_cast<std::size_t>(d);
+  const bool zero = integer.empty() && (d == 0 || len + 1 <= static_cast<std::size_t>(v));
+  if (zero) ++len;
+  char* out = text.data() + (w - v);
+  if (len > static_cast<std::size_t>(v)) {
+    std::fill_n(out, v, '*');
+    return true;
+  }
+  out += static_cast<std::size_t>(v) - len;
+  if (sign) *out++ = '-';
+  if (zero) *out++ = '0';
+  out = std::copy(integer.begin(), integer.end(), out);
+  *out++ = '.';
+  std::copy(decimals.begin(), decimals.end(), out);
+  return true;
+}
+
+}  // namespace
+
+std::string etiqueta_numero(int n) {
+  std::string text(8, ' ');
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, n);
+  const auto len = static_cast<std::size_t>(r.ptr - digits);
+  if (len > text.size()) return std::string(8, '*');
+  std::copy(digits, r.ptr, text.end() - static_cast<std::ptrdiff_t>(len));
+  return text;
+}
+
 std::string etiqueta_valor(double v, double middle) {
   const double a = std::abs(v);
   const int d = a < 1.0 ? 6 : a < middle ? 3 : 1;
   std::string text(8, ' ');
+  if (etiqueta_fija(static_cast<float>(v), d, text)) return text;
+  text.assign(8, ' ');
   core::eslir(static_cast<float>(v), 1, 8, d, text, "D");
   return text;
 }

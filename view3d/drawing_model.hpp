@@ -73,6 +73,9 @@ std::vector<int> orden_perimetro(int n);
 // An 8-character value label: 6 decimals below 1, 3 below `middle` (1000,
 // or 10000 for properties), 1 otherwise.
 std::string etiqueta_valor(double v, double middle = 1000.0);
+// The number of a node or element in its field of 8, right-justified, as
+// the edit I8 writes it (asterisks when it does not fit).
+std::string etiqueta_numero(int n);
 
 // ---- the element pass ----------------------------------------------------------
 

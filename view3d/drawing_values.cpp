@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "analysis/plane_element.hpp"
 #include "core/colors.hpp"
@@ -83,8 +84,21 @@ struct ValoresElemento {
   float size = 0;
 };
 
+// The display kinds the element pass tells apart.
+enum class Clase { Geom, Mate, Prop, Esfu, Tens, Rest, Otra };
+
+Clase clase_de(std::string_view kind) {
+  const std::pair<std::string_view, Clase> kinds[] = {{"GEOM", Clase::Geom}, {"MATE", Clase::Mate},
+                                                      {"PROP", Clase::Prop}, {"ESFU", Clase::Esfu},
+                                                      {"TENS", Clase::Tens}, {"REST", Clase::Rest}};
+  for (const auto& [name, c] : kinds)
+    if (core::same_text(kind, name)) return c;
+  return Clase::Otra;
+}
+
 struct Paso {
   std::string kind;
+  Clase clase = Clase::Otra;  // of kind, found once for every element
   std::vector<Grupo> groups;
   TablaD PROM, PROE, ES, TE, TN;
   const char* EPRE = nullptr;
@@ -97,13 +111,15 @@ struct Paso {
   int bars_seen = 0, planes_seen = 0;
 };
 
+// The text in a field of 8, cut or filled with blanks.
 void put8(char* at, std::string_view text) {
-  const std::string t = core::padded(text, 8);
-  std::memcpy(at, t.data(), 8);
+  const std::size_t n = std::min<std::size_t>(8, text.size());
+  std::memcpy(at, text.data(), n);
+  std::memset(at + n, ' ', 8 - n);
 }
 
 bool coloured(const Paso& p, int line_kind) {
-  return MODELO_GRAFICO.ColorearValores != 0 && !core::same_text(p.kind, "GEOM") && line_kind != kLineaInactiva;
+  return MODELO_GRAFICO.ColorearValores != 0 && p.clase != Clase::Geom && line_kind != kLineaInactiva;
 }
 
 int colour_of(double v) {
@@ -143,7 +159,7 @@ bool ELELI(Paso& p, int e, int bar, const Grupo& g, int i, const ValoresElemento
   LINS[j + M] = p2;
   LINS[j + 2 * M] = e;
   char* ELIN = core::CHA8(o.ELIN);
-  put8(ELIN + 8 * j, core::fmt("(I8)", {e}));
+  put8(ELIN + 8 * j, etiqueta_numero(e));
   put8(ELIN + 8 * (j + M), val.label1);
   put8(ELIN + 8 * (j + 2 * M), val.label2);
   core::IA(o.NULI)[bar - 1] = j + 1;
@@ -155,7 +171,7 @@ bool ELELI(Paso& p, int e, int bar, const Grupo& g, int i, const ValoresElemento
     VALI[j] = static_cast<float>(v1);
     VALI[j + M] = static_cast<float>(v2);
     ICLI[j] = colour_of(v1);
-    ICLI[j + M] = colour_of(v2);
+    ICLI[j + M] = v2 == v1 ? ICLI[j] : colour_of(v2);
   } else {
     const int c = val.kind == kLineaInactiva ? ATRIB_DIBUJO.ColoresCapas[0] : core::kElemento;
     ICLI[j] = ICLI[j + M] = c;
@@ -221,7 +237,7 @@ bool ELEPO(Paso& p, int e, int plane, const Grupo& g, int i, const ValoresElemen
   }
   (void)k;
   char* EPOL = core::CHA8(o.EPOL);
-  put8(EPOL + 8 * q, core::fmt("(I8)", {e}));
+  put8(EPOL + 8 * q, etiqueta_numero(e));
   put8(EPOL + 8 * (q + P), val.label1);
   core::IA(o.NUPO)[plane - 1] = q + 1;
   return true;
@@ -234,7 +250,7 @@ namespace {
 // LEEKEL for a plane element: the value of each local node.
 std::vector<double> plane_values(Paso& p, const Grupo& g, int i, int e) {
   std::vector<double> out(static_cast<std::size_t>(g.x), 0.0);
-  if (core::same_text(p.kind, "ESFU")) {
+  if (p.clase == Clase::Esfu) {
     if (!p.notice_given) {
       core::AVISOS_T("ATENCION", "No hay esfuerzos para Elementos EPTP.");
       core::write_list(core::FICHSES.IFERR, {" Elemento: ", e});
@@ -310,8 +326,7 @@ namespace {
 
 // LEEKEL for a bar: its two end values.
 std::array<double, 2> bar_values(Paso& p, const Grupo& g, int e) {
-  const std::string_view kind = p.kind;
-  const bool esfu = core::same_text(kind, "ESFU");
+  const bool esfu = p.clase == Clase::Esfu;
   const TipoResul& t = TIPO_RESUL;
   const int c = esfu ? t.CompEsfuerzo : t.CompTension;
   const float f = MODELO_GRAFICO.FactorValores;
@@ -367,7 +382,6 @@ std::string epre(const Paso& p, int property, int column) {
 
 // The values and labels of element i of group g (global number e) by kind.
 bool element_values(Paso& p, const Grupo& g, int i, int e, ValoresElemento& out, std::vector<double>& vertex) {
-  const std::string_view kind = p.kind;
   const AtribDibujo& a = ATRIB_DIBUJO;
   const int mat = g.material(i), prop = g.property(i);
   out.size = g.bar() && p.PROE.v && prop >= 1 && prop <= p.PROE.nf ? static_cast<float>(p.PROE(prop, 1)) : 0.0f;
@@ -377,10 +391,10 @@ bool element_values(Paso& p, const Grupo& g, int i, int e, ValoresElemento& out,
     out.count = 9;
     out.label1 = out.label2 = etiqueta_valor(v, middle);
   };
-  if (core::same_text(kind, "GEOM")) {
+  if (p.clase == Clase::Geom) {
     out.label1 = epre(p, prop, 1);
     out.label2 = epre(p, prop, 2);
-  } else if (core::same_text(kind, "MATE")) {
+  } else if (p.clase == Clase::Mate) {
     const int row = std::max(1, a.PropiedadMaterial);
     const double value = p.PROM.v && mat >= 1 && mat <= p.PROM.nf && row <= p.PROM.nc ? p.PROM(mat, row) : 0.0;
     all(value);
@@ -388,17 +402,18 @@ bool element_values(Paso& p, const Grupo& g, int i, int e, ValoresElemento& out,
       for (int k = 1; k <= 4; ++k) out.v[static_cast<std::size_t>(k - 1)] = analysis::ISOLINEAS.factor(e, k) * value;
       out.count = 4;
     }
-  } else if (core::same_text(kind, "PROP")) {
+  } else if (p.clase == Clase::Prop) {
     const int row = std::max(1, a.PropiedadSeccion);
     all(p.PROE.v && prop >= 1 && prop <= p.PROE.nf && row <= p.PROE.nc ? p.PROE(prop, row) : 0.0, 10000.0);
-  } else if (core::same_text(kind, "ESFU") || core::same_text(kind, "TENS")) {
+  } else if (p.clase == Clase::Esfu || p.clase == Clase::Tens) {
     if (g.bar()) {
       const auto v = bar_values(p, g, e);
       out.v[0] = v[0];
       out.v[1] = v[1];
       out.count = 2;
+      // A pinned bar shows one value at both ends: its label is written once.
       out.label1 = etiqueta_valor(v[0]);
-      out.label2 = etiqueta_valor(v[1]);
+      out.label2 = v[1] == v[0] ? out.label1 : etiqueta_valor(v[1]);
     } else {
       vertex = plane_values(p, g, i, e);
       out.count = static_cast<int>(std::min<std::size_t>(9, vertex.size()));
@@ -407,7 +422,7 @@ bool element_values(Paso& p, const Grupo& g, int i, int e, ValoresElemento& out,
       for (double v : vertex) mean += v / static_cast<double>(vertex.size());
       out.label1 = out.label2 = etiqueta_valor(mean);
     }
-  } else if (core::same_text(kind, "REST")) {
+  } else if (p.clase == Clase::Rest) {
     int constraint = 0, state = 0;
     double value = 0;
     std::string word;
@@ -459,6 +474,7 @@ bool AsignaPropiedadesDibujo(std::string_view kind) {
   }
   Paso p;
   p.kind = std::string(core::trimmed(kind));
+  p.clase = clase_de(p.kind);
   p.state = std::max(1, ATRIB_DIBUJO.EstadoCarga);
   const core::TamModelo& t = core::TAMMODELO;
   const bool plane_model = t.HayEPTP != 0 || t.HayEPDP != 0;

@@ -514,15 +514,9 @@ void SimbolosPuntos(int node, int kind, int colour_index, float size, float x, f
   if (kind == 0) return;
   const bool general = core::same_text(input::ParamsCP.IDPU, "TOEF");
   int node_type = 0;
-  if (general) {
-    std::array<std::int32_t, 1> i{};
-    std::array<double, 1> d{};
-    std::string text;
-    if (model::InfNudos(node, "TIPN", i, d, text) != 0) {
-      core::STATUS = 1;
-      return;
-    }
-    node_type = i[0];
+  if (general && tipo_de_nudo(node, node_type) != 0) {
+    core::STATUS = 1;
+    return;
   }
   const Interaccion& in = INTERACCION;
   const char mode = modo_dibujo();

@@ -16,14 +16,17 @@
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
+#include "core/pool.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "model/element_info.hpp"
+#include "model/info_services.hpp"
 #include "model/node_info.hpp"
 #include "results/displacement_info.hpp"
 #include "results/laws.hpp"
 #include "view3d/colour_range.hpp"
 #include "view3d/diagrams.hpp"
+#include "view3d/drawing_model.hpp"
 #include "view3d/members.hpp"
 #include "view3d/quadric.hpp"
 #include "view3d/view_state.hpp"
@@ -70,7 +73,12 @@ char modo_dibujo() {
 
 // ---- element and node data ----------------------------------------------------
 
+namespace {
+bool tipos_retenidos(int element, int& kind, std::string& type);
+}  // namespace
+
 int tipo_de_elemento(int element, int& kind, std::string& type) {
+  if (tipos_retenidos(element, kind, type)) return 0;
   if (results::tipo_elemento(element, type) != 0) return 1;
   kind = results::es_barra_articulada(type) ? 1 : results::es_barra_rigida(type) ? 2 : 3;
   return 0;
@@ -104,12 +112,132 @@ struct Retenidas {
   float factor = 0.0f;
   std::vector<Vertice> at;
   std::vector<char> found;
+  // The kind words of every element ("BNAE" ...), four characters each,
+  // once asked for; empty when the whole table could not be had.
+  bool types_tried = false;
+  std::string types;
+  std::vector<char> kinds;  // each element's group kind (1 pinned, 2 rigid, 3 other), from its word
+  // The nodes of every element (all the first nodes, then all the second
+  // ones ...), asked for with the kinds; empty when the table could not be
+  // had.
+  std::vector<std::int32_t> element_nodes;
+  // The type of every node number, once asked for (-1: no node).
+  bool node_types_tried = false;
+  std::vector<std::int32_t> node_types;
 };
 Retenidas retenidas;
+
+// A service's whole table (asked with the word "VECT") into ints and words;
+// false when it cannot be had, the status left as it was.
+bool tabla_entera(int (*service)(int, std::string_view, std::span<std::int32_t>, std::span<double>, std::string&),
+                  std::string_view order, std::vector<std::int32_t>& ints, std::string& words) {
+  std::array<double, 1> d{};
+  words = "VECT";
+  const int status = core::STATUS;
+  const bool ok = service(1, order, ints, d, words) == 0;
+  core::STATUS = status;
+  return ok;
+}
+
+// Every group of the table has a kind the element service names: then the
+// table of all the kinds answers as each element's own question would.
+bool groups_named(int& first_nodes) {
+  int nf = 0, nc = 0, np = 0, len = 0, pos = 0;
+  std::string tp;
+  // The groups belong to the analysis data set.
+  core::GuardaPrefijo prefix;
+  if (prefix.set(model::ConjuntoUlvo.half1, model::ConjuntoUlvo.half2) != 0) return false;
+  if (!core::EXISTE_L("IGRU") || core::TAMANO("IGRU", nf, nc, np, tp, len) != 0 || core::BUSCA("IGRU", pos) != 0 ||
+      nf < 4)
+    return false;
+  const core::TamModelo& t = core::TAMMODELO;
+  if (t.NumGrupos < 1 || t.NumGrupos > nc) return false;
+  const std::int32_t* IGRU = core::IA(pos);
+  long long elements = 0;
+  // The node count of the first group, the table of nodes' width.
+  first_nodes = IGRU[0] == 1 || IGRU[0] == 2 ? 2 : IGRU[3];
+  for (int g = 0; g < t.NumGrupos; ++g) {
+    const std::int32_t* row = IGRU + static_cast<std::ptrdiff_t>(nf) * g;
+    const int kind = row[0], n = row[1], subkind = row[2];
+    if (n > 0 && !(kind == 1 || kind == 2 || (kind == 3 && (subkind == 1 || subkind == 2)))) return false;
+    elements += std::max(n, 0);
+  }
+  return elements == t.NumElementos;
+}
+
+// The element tables of a drawing that keeps them, looked up at its first
+// question: null outside such a drawing or for a number beyond the
+// elements.
+const Retenidas* tablas_elementos(int element) {
+  Retenidas& r = retenidas;
+  const int NE = core::TAMMODELO.NumElementos;
+  if (!r.active || element < 1 || element > NE) return nullptr;
+  if (!r.types_tried) {
+    r.types_tried = true;
+    int width = 0;
+    if (groups_named(width)) {
+      std::vector<std::int32_t> kinds(static_cast<std::size_t>(NE));
+      std::string words;
+      if (tabla_entera(model::Inf_elems, "TIPA", kinds, words) && words.size() >= 4 * static_cast<std::size_t>(NE)) {
+        r.types = std::move(words);
+        r.kinds.resize(static_cast<std::size_t>(NE));
+        for (std::size_t e = 0; e < r.kinds.size(); ++e) {
+          const std::string_view type(r.types.data() + 4 * e, 4);
+          r.kinds[e] = results::es_barra_articulada(type) ? 1 : results::es_barra_rigida(type) ? 2 : 3;
+        }
+      }
+      std::vector<std::int32_t> nodes(static_cast<std::size_t>(NE) * static_cast<std::size_t>(std::max(width, 2)));
+      if (width >= 2 && tabla_entera(model::Inf_elems, "NUDS", nodes, words)) r.element_nodes = std::move(nodes);
+    }
+  }
+  return &r;
+}
+
+bool tipos_retenidos(int element, int& kind, std::string& type) {
+  const Retenidas* r = tablas_elementos(element);
+  if (!r || r->types.empty()) return false;
+  type.assign(r->types, 4 * static_cast<std::size_t>(element - 1), 4);
+  kind = r->kinds[static_cast<std::size_t>(element - 1)];
+  return true;
+}
+
+// The first two nodes of an element from the table of every element's
+// nodes, while a drawing keeps it.
+bool nudos_retenidos(int element, std::int32_t& first, std::int32_t& second) {
+  const Retenidas* r = tablas_elementos(element);
+  if (!r || r->element_nodes.empty()) return false;
+  const auto NE = static_cast<std::size_t>(core::TAMMODELO.NumElementos);
+  first = r->element_nodes[static_cast<std::size_t>(element - 1)];
+  second = r->element_nodes[static_cast<std::size_t>(element - 1) + NE];
+  return true;
+}
 
 int busca_posicion(int node, int state, float factor, Vertice& P);
 
 }  // namespace
+
+int tipo_de_nudo(int node, int& type) {
+  Retenidas& r = retenidas;
+  if (r.active && !r.node_types_tried) {
+    r.node_types_tried = true;
+    const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(std::max(core::TAMMODELO.NumNudos, 0)),
+                                                MODELO_GRAFICO.PuntoDeNudo.size());
+    std::vector<std::int32_t> types(n);
+    std::string words;
+    if (n > 0 && tabla_entera(model::InfNudos, "TIPN", types, words)) r.node_types = std::move(types);
+  }
+  if (r.active && node >= 1 && static_cast<std::size_t>(node) <= r.node_types.size() &&
+      r.node_types[static_cast<std::size_t>(node - 1)] >= 0) {
+    type = r.node_types[static_cast<std::size_t>(node - 1)];
+    return 0;
+  }
+  std::array<std::int32_t, 1> i{};
+  std::array<double, 1> d{};
+  std::string text;
+  if (model::InfNudos(node, "TIPN", i, d, text) != 0) return 1;
+  type = i[0];
+  return 0;
+}
 
 PosicionesRetenidas::PosicionesRetenidas() : owner_(!retenidas.active) {
   if (owner_) retenidas.active = true;
@@ -166,7 +294,7 @@ int extremos_elemento(int element, int state, float factor, Vertice& I, Vertice&
   std::array<std::int32_t, 8> n{};
   std::array<double, 1> d{};
   std::string text;
-  if (model::Inf_elems(element, "NUDS", n, d, text) != 0) return 1;
+  if (!nudos_retenidos(element, n[0], n[1]) && model::Inf_elems(element, "NUDS", n, d, text) != 0) return 1;
   return posicion_nudo(n[0], state, factor, I) != 0 || posicion_nudo(n[1], state, factor, J) != 0 ? 1 : 0;
 }
 

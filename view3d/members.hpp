@@ -208,6 +208,8 @@ char modo_dibujo();
 
 // Group kind (1 pinned, 2 rigid) and element type ("BNAE", ...); 0 or 1.
 int tipo_de_elemento(int element, int& kind, std::string& type);
+// The node type (TIPN of the node service); 0 or 1.
+int tipo_de_nudo(int node, int& type);
 // A section value ("b", "h", "De", "et", "h1", "e", "e1", "e2", "ez",
 // "Beta", "A" ...) of the element; 0 or 1.
 int dato_seccion(int element, std::string_view name, double& value);
@@ -220,9 +222,10 @@ int extremos_elemento(int element, int state, float factor, Vertice& I, Vertice&
 int posicion_nudo(int node, int state, float factor, Vertice& P);
 
 // While one lives (the outermost of them), posicion_nudo looks each node up
-// once for a state and factor and gives the same position again: for a
-// drawing that reaches every node from each of its elements, the model and
-// its results not changing meanwhile.
+// once for a state and factor and gives the same position again, and
+// tipo_de_elemento and tipo_de_nudo answer from the tables of every
+// element's kind and every node's type, looked up once: for a drawing that reaches every node from each of its elements,
+// the model and its results not changing meanwhile.
 class PosicionesRetenidas {
  public:
   PosicionesRetenidas();

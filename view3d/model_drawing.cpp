@@ -214,6 +214,7 @@ void draw_lines(const Arrays& a, bool general, bool undeformed_pass) {
   // drawn between them (no picking names, no member axes).
   const bool batch = !(general && in.NombresElementos != 0) && at.EjesElementos == 0;
   LoteSegmentos lote;
+  if (batch) lote.reserva(static_cast<std::size_t>(std::max(m, 0)));
   for (int j = 1; j <= m; ++j) {
     const int e = a.LINS(j, 3);
     const bool selected = general && ElemSeleccionado(e, "Seleccion");

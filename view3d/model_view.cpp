@@ -16,6 +16,8 @@
 #include "view3d/drawing_model.hpp"
 #include "view3d/frame.hpp"
 #include "view3d/layers.hpp"
+#include "view3d/members.hpp"
+#include "view3d/primitives.hpp"
 #include "view3d/view_state.hpp"
 #include "view3d/views.hpp"
 
@@ -174,6 +176,9 @@ void DibujoModelo() {
     for (int h : windows) {
       if (core::STATUS != 0) break;
       if (SeleccionaVentanaModelo(h) != 0) continue;
+      // The layers of a window reach each element and node several times:
+      // their kinds and positions are looked up once for all of them.
+      const PosicionesRetenidas retained;
       clear_frame();
       const bool overlays = in.RenderSeleccion == 0;
       if (overlays) RotuloModelo();
@@ -190,6 +195,9 @@ void DibujoModelo() {
         RangoCol();
         TextoVentanaModelo();
       }
+      // A layer whose list went without a batch to take its arrays (a map
+      // switched off) leaves them to no one.
+      LoteSegmentos::suelta_repuesto();
       if (core::STATUS != 0) break;
       guarda_area_ventana(h);
       VtM_pintar(0, -1, 1);

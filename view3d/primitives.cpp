@@ -419,27 +419,49 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
   if (!xyz_.empty() && width != width_) dibuja();
   width_ = width;
   const core::Colores& c = core::COLORES;
+  const std::size_t at = rgba_.size();
+  rgba_.resize(at + 8);
+  float* out = rgba_.data() + at;
   for (const int colour : {colour1, colour2}) {
     const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
-    rgba_.insert(rgba_.end(), {c.rojo[i], c.verde[i], c.azul[i], 1.0f});
+    *out++ = c.rojo[i];
+    *out++ = c.verde[i];
+    *out++ = c.azul[i];
+    *out++ = 1.0f;
   }
-  xyz_.insert(xyz_.end(), {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]});
+  const std::size_t v = xyz_.size();
+  xyz_.resize(v + 6);
+  std::copy(p1.begin(), p1.end(), xyz_.data() + v);
+  std::copy(p2.begin(), p2.end(), xyz_.data() + v + 3);
   last_ = colour2;
 }
 
-void LoteSegmentos::reserva(std::size_t segments) {
-  xyz_.reserve(xyz_.size() + 6 * segments);
-  rgba_.reserve(rgba_.size() + 8 * segments);
-}
+namespace {
 
-void LoteSegmentos::dibuja() {
-  if (xyz_.empty()) return;
-  // A list keeps the arrays it draws from: no more room than they use.
-  if (xyz_.capacity() > 2 * xyz_.size()) {
-    xyz_.shrink_to_fit();
-    rgba_.shrink_to_fit();
+// The arrays of a batch's drawing that went (its list compiled again), kept
+// for the next batch to fill instead of new memory: a map drawn again
+// writes its segments where the last one had them, and no memory comes
+// fresh from the system, page by page.  A batch that ends gives them up.
+struct Repuesto {
+  std::vector<float> xyz, rgba;
+};
+constinit Repuesto repuesto;
+
+// The drawing of a batch's arrays; its arrays go to the spare when it goes.
+struct DibujoLote {
+  std::vector<float> xyz, rgba;
+  float width = 0.0f;
+  int last = 0;
+  DibujoLote(std::vector<float>&& x, std::vector<float>&& c, float w, int l)
+      : xyz(std::move(x)), rgba(std::move(c)), width(w), last(l) {}
+  DibujoLote(const DibujoLote&) = delete;
+  DibujoLote& operator=(const DibujoLote&) = delete;
+  ~DibujoLote() {
+    if (xyz.capacity() <= repuesto.xyz.capacity()) return;
+    repuesto.xyz = std::move(xyz);
+    repuesto.rgba = std::move(rgba);
   }
-  auto draw = [xyz = std::move(xyz_), rgba = std::move(rgba_), width = width_, last = last_] {
+  void operator()() const {
     glLineWidth(width);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -451,12 +473,43 @@ void LoteSegmentos::dibuja() {
     // The current colour after an array of colours is undefined: the last
     // segment's, as VtM_linea leaves it.
     color_gl(last);
-  };
+  }
+};
+
+}  // namespace
+
+LoteSegmentos::~LoteSegmentos() {
+  dibuja();
+  suelta_repuesto();
+}
+
+void LoteSegmentos::suelta_repuesto() { repuesto = Repuesto{}; }
+
+void LoteSegmentos::reserva(std::size_t segments) {
+  const std::size_t xyz = xyz_.size() + 6 * segments, rgba = rgba_.size() + 8 * segments;
+  if (xyz_.empty() && xyz_.capacity() < xyz && repuesto.xyz.capacity() >= xyz && repuesto.rgba.capacity() >= rgba) {
+    xyz_ = std::move(repuesto.xyz);
+    rgba_ = std::move(repuesto.rgba);
+    xyz_.clear();
+    rgba_.clear();
+    repuesto = Repuesto{};
+  }
+  xyz_.reserve(xyz);
+  rgba_.reserve(rgba);
+}
+
+void LoteSegmentos::dibuja() {
+  if (xyz_.empty()) return;
+  // A list keeps the arrays it draws from: no more room than they use.
+  if (xyz_.capacity() > 2 * xyz_.size()) {
+    xyz_.shrink_to_fit();
+    rgba_.shrink_to_fit();
+  }
+  auto kept = std::make_shared<DibujoLote>(std::move(xyz_), std::move(rgba_), width_, last_);
   xyz_.clear();
   rgba_.clear();
   // While a chained list is compiled the segments are drawn from their
   // arrays between its pieces instead of being copied into it.
-  auto kept = std::make_shared<decltype(draw)>(std::move(draw));
   if (!CortaCadena([kept] { (*kept)(); })) (*kept)();
 }
 

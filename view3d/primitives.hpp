@@ -85,15 +85,19 @@ void VtM_linea(int type, int colour1, int colour2, const Vertice& p1, const Vert
 class LoteSegmentos {
  public:
   LoteSegmentos() = default;
-  ~LoteSegmentos() { dibuja(); }
+  ~LoteSegmentos();
   LoteSegmentos(const LoteSegmentos&) = delete;
   LoteSegmentos& operator=(const LoteSegmentos&) = delete;
   void linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width);
   void dibuja();
   // Room for as many segments more, so that a batch of known size gathers
-  // them without growing its arrays; what a drawing leaves unused is given
-  // back.
+  // them without growing its arrays (those of a drawing of batched
+  // segments that went before, when they are large enough); what a drawing
+  // leaves unused is given back.
   void reserva(std::size_t segments);
+  // Gives up the arrays kept from a drawing that went, when no batch took
+  // them (a drawing that ends with no batch of its size).
+  static void suelta_repuesto();
 
  private:
   std::vector<float> xyz_, rgba_;

@@ -145,6 +145,36 @@ TEST_F(NodeInfo, AnswersFromTheProgramsModel) {
   EXPECT_EQ(prefix(), "Vortane ");
 }
 
+// The whole tables of types and restraints hold each number's own answer,
+// and -1 for the numbers no node has, beyond the largest one too; without
+// the equation numbering the restraints cannot answer.
+TEST_F(NodeInfo, WholeTablesOfTypesAndRestraintsHoldEachNodesAnswer) {
+  build();
+  constexpr int M = 15;
+  const Answer types = ask_service(InfNudos, 1, "TIPN", M, 1, "VECT");
+  const Answer rests = ask_service(InfNudos, 1, "REST", 6 * M, 1, "VECT");
+  ASSERT_EQ(types.rc, 0) << warnings();
+  ASSERT_EQ(rests.rc, 0) << warnings();
+  int nodes = 0;
+  for (int n = 1; n <= M; ++n) {
+    SCOPED_TRACE(n);
+    const auto at = static_cast<std::size_t>(n - 1);
+    const Answer type = ask(n, "TIPN"), rest = ask(n, "REST");
+    EXPECT_EQ(type.rc, rest.rc);
+    if (type.rc != 0) {
+      EXPECT_EQ(types.ires[at], -1);
+      for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(rests.ires[at + k * M], -1);
+      continue;
+    }
+    ++nodes;
+    EXPECT_EQ(types.ires[at], type.ires[0]);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(rests.ires[at + k * M], rest.ires[k]) << k;
+  }
+  EXPECT_EQ(nodes, 6);
+  ASSERT_EQ(core::BORRA("NECU"), 0);
+  EXPECT_EQ(ask_service(InfNudos, 1, "REST", 6 * M, 1, "VECT").rc, 1);
+}
+
 TEST_F(NodeInfo, EquationOrdersNeedTheNumbering) {
   build();
   ASSERT_EQ(core::BORRA("NECU"), 0);  // the program's NECU, under "Vort"+"ane "

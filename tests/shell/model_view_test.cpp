@@ -198,6 +198,57 @@ TEST_F(ModelView, ARepaintGivesTheSamePicture) {
   }
 }
 
+// While a drawing keeps what it looks up, every element's kind, the ends of
+// every bar and every node's type come from the tables of all of them: the
+// answers of the questions asked one by one, for bars, frames and plates,
+// and for numbers that name nothing.
+TEST_F(ModelView, KindsAndNodeTypesKeptForADrawingAreThoseAskedOneByOne) {
+  for (const char* example : {"celosia.dvt", "portico.dvt", "placa.dvt", "estructura_espacial.dvt"}) {
+    SCOPED_TRACE(example);
+    load_example(example);
+    const int elements = core::TAMMODELO.NumElementos;
+    const int nodes = static_cast<int>(view3d::MODELO_GRAFICO.PuntoDeNudo.size());
+    ASSERT_GT(elements, 0);
+    struct Respuesta {
+      int rc = 0, kind = 0;
+      std::string type;
+      view3d::Vertice I{}, J{};
+    };
+    auto ask = [&] {
+      std::vector<Respuesta> out;
+      for (int e = 1; e <= elements; ++e) {
+        Respuesta r;
+        r.rc = view3d::tipo_de_elemento(e, r.kind, r.type);
+        if (r.rc == 0 && (r.kind == 1 || r.kind == 2)) r.rc = view3d::extremos_elemento(e, 1, 0.0f, r.I, r.J);
+        out.push_back(r);
+      }
+      for (int n = 0; n <= nodes; ++n) {
+        Respuesta r;
+        r.rc = view3d::tipo_de_nudo(n, r.kind);
+        out.push_back(r);
+      }
+      return out;
+    };
+    const std::vector<Respuesta> one_by_one = ask();
+    std::vector<Respuesta> kept;
+    {
+      const view3d::PosicionesRetenidas retained;
+      kept = ask();
+    }
+    ASSERT_EQ(kept.size(), one_by_one.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].rc, one_by_one[i].rc) << i;
+      EXPECT_EQ(kept[i].kind, one_by_one[i].kind) << i;
+      EXPECT_EQ(kept[i].type, one_by_one[i].type) << i;
+      EXPECT_EQ(kept[i].I, one_by_one[i].I) << i;
+      EXPECT_EQ(kept[i].J, one_by_one[i].J) << i;
+    }
+    EXPECT_EQ(one_by_one.front().rc, 0);
+    EXPECT_NE(one_by_one[static_cast<std::size_t>(elements)].rc, 0) << "node 0 names no node";
+    core::STATUS = 0;
+  }
+}
+
 TEST_F(ModelView, PlaneFrameInXZIsSeenFromNegativeYAndASpaceFrameFromTheFourthOctant) {
   load_text("xz.dvt",
             "*CONTROL DEL PROBLEMA\nIDPR = PXZ\nTITU = \"Portico XZ\"\nIDPU = TOEF\nTIPEJ = AMEF\n"

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/format.hpp"
+#include "core/number_text.hpp"
+
 #include "core/state.hpp"
 #include "model_input/line_grammar.hpp"
 #include "view3d/model_view.hpp"
@@ -29,6 +38,51 @@ TEST(DrawingModel, ValueLabelsTakeTheirDecimalsByMagnitude) {
   EXPECT_EQ(view3d::etiqueta_valor(0.5), " .500000");  // 6 decimals; the inserter drops the leading zero
   EXPECT_EQ(view3d::etiqueta_valor(5000.0, 10000.0), "5000.000");
   for (double v : {-0.5, 1.0e12, -7.25}) EXPECT_EQ(view3d::etiqueta_valor(v).size(), 8u) << v;
+}
+
+// A label is the text the real inserter writes for the value in its field
+// of 8: across the magnitudes, at both signs, at the edges of the decimals
+// and of the forms (a few steps of the float either side), and for the
+// values that are no number or no longer fit.
+TEST(DrawingModel, ValueLabelsAreTheTextsOfTheRealInserter) {
+  auto inserter = [](double v, double middle) {
+    const double a = std::abs(v);
+    std::string text(8, ' ');
+    core::eslir(static_cast<float>(v), 1, 8, a < 1.0 ? 6 : a < middle ? 3 : 1, text, "D");
+    return text;
+  };
+  std::vector<double> values{0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             1.0e-40, -1.0e-40, 1.0e30, -1.0e30};
+  for (const double edge : {1.0e-6, 1.0e-5, 0.5, 0.999999, 1.0, 9.9995, 999.9995, 1000.0, 9999.0, 10000.0, 99999.95,
+                            100000.0, 999999.9, 1.0e6, 1.0e7, 123.456789, 0.0012345})
+    for (const double sign : {1.0, -1.0}) {
+      float f = static_cast<float>(sign * edge);
+      for (int k = 0; k < 12; ++k) f = std::nextafter(f, 0.0f);
+      for (int k = 0; k < 24; ++k, f = std::nextafter(f, static_cast<float>(sign) * 1.0e30f)) values.push_back(f);
+    }
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (int e = -9; e <= 8; ++e)
+    for (int k = 0; k < 2000; ++k) values.push_back((next() < 0.5 ? -1.0 : 1.0) * (1.0 + 9.0 * next()) * std::pow(10.0, e));
+  int differ = 0;
+  for (const double middle : {1000.0, 10000.0})
+    for (const double v : values) {
+      const std::string want = inserter(v, middle), got = view3d::etiqueta_valor(v, middle);
+      if (got != want && ++differ <= 10) ADD_FAILURE() << v << " (middle " << middle << "): \"" << got << "\" for \"" << want << "\"";
+    }
+  EXPECT_EQ(differ, 0);
+}
+
+// A number label is the text of the edit I8, at every width, both signs and
+// past the field.
+TEST(DrawingModel, NumberLabelsAreTheTextsOfTheEditI8) {
+  for (const int n : {0, 1, -1, 7, 42, 9999999, 10000000, 99999999, 100000000, -9999999, -10000000,
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 59660, 123456})
+    EXPECT_EQ(view3d::etiqueta_numero(n), core::fmt("(I8)", {n})) << n;
 }
 
 TEST(DrawingModel, BarEndValuesAreInternalForcesTensionPositive) {
