@@ -133,17 +133,20 @@ void guarda(Primitiva&& p) {
   Guardadas& g = guardadas[grabando];
   const std::size_t k = clave(p);
   const auto [from, to] = g.por_clave.equal_range(k);
-  for (auto it = from; it != to; ++it)
-    if (igual(g.lista[it->second], p)) {
-      g.viva[it->second] = 0;
-      ++g.muertas;
-      g.numeros -= g.lista[it->second].xy.size();
-      g.lista[it->second] = Primitiva{};
-      g.por_clave.erase(it);
-      break;
-    }
+  auto same = to;
+  for (auto it = from; it != to && same == to; ++it)
+    if (igual(g.lista[it->second], p)) same = it;
+  if (same != to) {
+    // The earlier copy is dropped and the entry points at the new one.
+    g.viva[same->second] = 0;
+    ++g.muertas;
+    g.numeros -= g.lista[same->second].xy.size();
+    g.lista[same->second] = Primitiva{};
+    same->second = g.lista.size();
+  } else {
+    g.por_clave.emplace(k, g.lista.size());
+  }
   g.numeros += p.xy.size();
-  g.por_clave.emplace(k, g.lista.size());
   g.lista.push_back(std::move(p));
   g.viva.push_back(1);
   if (g.muertas > 4096 && 2 * g.muertas > g.lista.size()) empaqueta(g);
