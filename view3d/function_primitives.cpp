@@ -40,18 +40,25 @@ Rgb color(int colour) {
   return {c.rojo[i], c.verde[i], c.azul[i]};
 }
 
-// One drawing primitive with what it draws with: the points (a text: its
-// raster position), colour, symbol, line type or fill, line width, and the
-// viewport and projection in force when it was kept.
+// One drawing primitive with what it draws with: the point of a marker or
+// a text (its raster position), the points of a line or polygon, colour,
+// symbol, line type or fill, line width, and the viewport and projection
+// in force when it was kept (by their number in the window's list).
 struct Primitiva {
   enum class Tipo : std::uint8_t { Marcador, Polilinea, Poligono, Texto };
   Tipo tipo = Tipo::Polilinea;
   int a = 0;
   float ancho = 1.0f, tam = 0.0f;
   Rgb rgb{};
+  std::array<float, 2> punto{};
   std::vector<float> xy;
   platform::GlFont fuente{};
   std::string texto;
+  std::uint32_t estado = 0;
+};
+
+// A viewport and projection of a window's kept primitives.
+struct EstadoGL {
   std::array<GLint, 4> viewport{};
   std::array<GLfloat, 16> proyeccion{};
 };
@@ -66,14 +73,12 @@ bool mismos_bits(const T& a, const T& b) {
 bool igual(const Primitiva& p, const Primitiva& q) {
   return p.tipo == q.tipo && p.a == q.a && std::bit_cast<std::uint32_t>(p.ancho) == std::bit_cast<std::uint32_t>(q.ancho) &&
          std::bit_cast<std::uint32_t>(p.tam) == std::bit_cast<std::uint32_t>(q.tam) && mismos_bits(p.rgb, q.rgb) &&
-         mismos_bits(p.xy, q.xy) && p.fuente.face == q.fuente.face && p.fuente.bold == q.fuente.bold &&
+         mismos_bits(p.punto, q.punto) && mismos_bits(p.xy, q.xy) && p.fuente.face == q.fuente.face && p.fuente.bold == q.fuente.bold &&
          p.fuente.height == q.fuente.height && p.fuente.width == q.fuente.width &&
-         p.fuente.escapement == q.fuente.escapement && p.texto == q.texto && p.viewport == q.viewport &&
-         mismos_bits(p.proyeccion, q.proyeccion);
+         p.fuente.escapement == q.fuente.escapement && p.texto == q.texto && p.estado == q.estado;
 }
 
-// The hash of what tells primitives apart within a frame (the projection
-// is left to the comparison: the plots of a window share few).
+// The hash of what tells primitives apart.
 std::size_t clave(const Primitiva& p) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(p.tipo) << 32 | static_cast<std::uint32_t>(p.a));
   const auto mezcla = [&h](std::uint64_t v) {
@@ -82,9 +87,10 @@ std::size_t clave(const Primitiva& p) {
   const auto flotante = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
   mezcla(flotante(p.rgb[0]) << 32 | flotante(p.rgb[1]));
   mezcla(flotante(p.rgb[2]) << 32 | flotante(p.ancho));
+  mezcla(flotante(p.punto[0]) << 32 | flotante(p.punto[1]));
   for (std::size_t i = 0; i + 1 < p.xy.size(); i += 2) mezcla(flotante(p.xy[i]) << 32 | flotante(p.xy[i + 1]));
   if (p.xy.size() % 2 != 0) mezcla(flotante(p.xy.back()));
-  mezcla(static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.viewport[0])) << 32 | static_cast<std::uint32_t>(p.viewport[1]));
+  mezcla(p.estado);
   mezcla(std::hash<std::string>{}(p.texto) ^ static_cast<std::uint64_t>(p.fuente.height));
   return static_cast<std::size_t>(h);
 }
@@ -95,20 +101,25 @@ struct Guardadas {
   std::vector<Primitiva> lista;
   std::vector<char> viva;
   std::unordered_multimap<std::size_t, std::size_t> por_clave;
+  std::vector<EstadoGL> estados;
   std::size_t muertas = 0, numeros = 0;
 };
 std::map<int, Guardadas> guardadas;
 int grabando = -1;  // the window whose frame is being kept
 // The viewport and projection of the frame being kept, read from OpenGL
 // when they are set, and the line width in force.
-std::array<GLint, 4> viewport_grabado{};
-std::array<GLfloat, 16> proyeccion_grabada{};
+// Its number in the window's list is looked up at the next primitive
+// after either changes.
+EstadoGL estado_grabado{};
+std::uint32_t numero_estado = 0;
+bool estado_cambiado = true;
 float ancho_grabado = 1.0f;
 
 void lee_estado() {
-  glGetIntegerv(GL_VIEWPORT, viewport_grabado.data());
-  glGetFloatv(GL_PROJECTION_MATRIX, proyeccion_grabada.data());
+  glGetIntegerv(GL_VIEWPORT, estado_grabado.viewport.data());
+  glGetFloatv(GL_PROJECTION_MATRIX, estado_grabado.proyeccion.data());
   glGetFloatv(GL_LINE_WIDTH, &ancho_grabado);
+  estado_cambiado = true;
 }
 
 // Past this many numbers kept a window's picture is made at the end of
@@ -117,7 +128,7 @@ constexpr std::size_t kMaxNumerosGuardados = 4u << 20;
 
 void empaqueta(Guardadas& g) {
   std::vector<Primitiva> lista;
-  lista.reserve(g.lista.size() - g.muertas);
+  lista.reserve(2 * (g.lista.size() - g.muertas));
   for (std::size_t i = 0; i < g.lista.size(); ++i)
     if (g.viva[i]) lista.push_back(std::move(g.lista[i]));
   g.lista = std::move(lista);
@@ -128,9 +139,17 @@ void empaqueta(Guardadas& g) {
 }
 
 void guarda(Primitiva&& p) {
-  p.viewport = viewport_grabado;
-  p.proyeccion = proyeccion_grabada;
   Guardadas& g = guardadas[grabando];
+  if (estado_cambiado) {
+    const auto same = [](const EstadoGL& e) {
+      return e.viewport == estado_grabado.viewport && mismos_bits(e.proyeccion, estado_grabado.proyeccion);
+    };
+    const auto it = std::find_if(g.estados.begin(), g.estados.end(), same);
+    numero_estado = static_cast<std::uint32_t>(it - g.estados.begin());
+    if (it == g.estados.end()) g.estados.push_back(estado_grabado);
+    estado_cambiado = false;
+  }
+  p.estado = numero_estado;
   const std::size_t k = clave(p);
   const auto [from, to] = g.por_clave.equal_range(k);
   auto same = to;
@@ -140,13 +159,13 @@ void guarda(Primitiva&& p) {
     // The earlier copy is dropped and the entry points at the new one.
     g.viva[same->second] = 0;
     ++g.muertas;
-    g.numeros -= g.lista[same->second].xy.size();
+    g.numeros -= g.lista[same->second].xy.size() + 2;
     g.lista[same->second] = Primitiva{};
     same->second = g.lista.size();
   } else {
     g.por_clave.emplace(k, g.lista.size());
   }
-  g.numeros += p.xy.size();
+  g.numeros += p.xy.size() + 2;
   g.lista.push_back(std::move(p));
   g.viva.push_back(1);
   if (g.muertas > 4096 && 2 * g.muertas > g.lista.size()) empaqueta(g);
@@ -161,6 +180,7 @@ void haz_guardadas(int win) {
   if (it == guardadas.end()) return;
   const Guardadas g = std::move(it->second);
   guardadas.erase(it);
+  if (win == grabando) estado_cambiado = true;
   const int previous = platform::gl_current_window();
   if (platform::gl_select_window(win) != 0) return;
   glPushAttrib(GL_VIEWPORT_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
@@ -170,8 +190,11 @@ void haz_guardadas(int win) {
   for (std::size_t i = 0; i < g.lista.size(); ++i) {
     if (!g.viva[i]) continue;
     const Primitiva& p = g.lista[i];
-    if (!last || last->viewport != p.viewport) glViewport(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
-    if (!last || !mismos_bits(last->proyeccion, p.proyeccion)) glLoadMatrixf(p.proyeccion.data());
+    if (!last || last->estado != p.estado) {
+      const EstadoGL& e = g.estados[p.estado];
+      glViewport(e.viewport[0], e.viewport[1], e.viewport[2], e.viewport[3]);
+      glLoadMatrixf(e.proyeccion.data());
+    }
     if (p.tipo == Primitiva::Tipo::Marcador) glLineWidth(p.ancho);
     dibuja(p);
     last = &p;
@@ -221,7 +244,10 @@ void VtF_viewport(float x0, float x1, float y0, float y1) {
   PRIMITIVAS_F.Viewport = {x0, x1, y0, y1};
   glViewport(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
              static_cast<GLsizei>(y1 - y0));
-  if (grabando >= 0) glGetIntegerv(GL_VIEWPORT, viewport_grabado.data());
+  if (grabando >= 0) {
+    glGetIntegerv(GL_VIEWPORT, estado_grabado.viewport.data());
+    estado_cambiado = true;
+  }
 }
 
 void VtF_ortho(float xmin, float xmax, float ymin, float ymax) {
@@ -229,7 +255,10 @@ void VtF_ortho(float xmin, float xmax, float ymin, float ymax) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(xmin, xmax, ymin, ymax, -1.0, 1.0);
-  if (grabando >= 0) glGetFloatv(GL_PROJECTION_MATRIX, proyeccion_grabada.data());
+  if (grabando >= 0) {
+    glGetFloatv(GL_PROJECTION_MATRIX, estado_grabado.proyeccion.data());
+    estado_cambiado = true;
+  }
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -247,7 +276,7 @@ void VtF_marcador(int symbol, int colour, float size, float x, float y) {
   p.a = symbol;
   p.rgb = color(colour);
   p.tam = size;
-  p.xy = {x, y};
+  p.punto = {x, y};
   p.ancho = ancho_grabado;
   da(std::move(p));
 }
@@ -344,7 +373,7 @@ void VtF_texto(float x, float y, std::string_view text) {
   t.tipo = Primitiva::Tipo::Texto;
   t.rgb = color(p.ColorTexto);
   // The start of the base line, a third of the way up the box's near side.
-  t.xy = {b.x[0] + (b.x[3] - b.x[0]) / 3, b.y[0] + (b.y[3] - b.y[0]) / 3};
+  t.punto = {b.x[0] + (b.x[3] - b.x[0]) / 3, b.y[0] + (b.y[3] - b.y[0]) / 3};
   t.fuente = fuente_f;
   t.texto = std::string(text);
   da(std::move(t));
@@ -393,7 +422,7 @@ void dibuja(const Primitiva& p) {
   glColor3f(p.rgb[0], p.rgb[1], p.rgb[2]);
   switch (p.tipo) {
     case Primitiva::Tipo::Marcador: {
-      const float x = p.xy[0], y = p.xy[1], c = p.tam / 2;
+      const float x = p.punto[0], y = p.punto[1], c = p.tam / 2;
       switch (p.a) {
         case 1:
           glBegin(GL_POINTS);
@@ -445,7 +474,7 @@ void dibuja(const Primitiva& p) {
       if (p.a != 1) glDisable(GL_POLYGON_STIPPLE);
       break;
     case Primitiva::Tipo::Texto:
-      glRasterPos2f(p.xy[0], p.xy[1]);
+      glRasterPos2f(p.punto[0], p.punto[1]);
       // One bitmap for the whole text (inside the compile of a list it
       // goes into that list).
       platform::gl_bitmap_label(p.fuente, p.texto);
