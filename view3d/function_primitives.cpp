@@ -122,9 +122,11 @@ void lee_estado() {
   estado_cambiado = true;
 }
 
-// Past this many numbers kept a window's picture is made at the end of
-// its frame, so that a long run keeps a bounded list.
-constexpr std::size_t kMaxNumerosGuardados = 4u << 20;
+// Past this many primitives, or numbers of their points, kept a window's
+// picture is made at the end of its frame, so that a long run keeps a
+// bounded list.
+constexpr std::size_t kMaxPrimitivasGuardadas = 1u << 16;
+constexpr std::size_t kMaxNumerosGuardados = 1u << 20;
 
 void empaqueta(Guardadas& g) {
   std::vector<Primitiva> lista;
@@ -381,9 +383,9 @@ void VtF_texto(float x, float y, std::string_view text) {
 
 void VtF_inicioMarco(int win) {
   grabando = -1;
-  // A window that keeps primitives the toolkit no longer waits to draw
-  // (closed, cleared, or its picture made) starts its list afresh.
-  if (!platform::picture_pending(win)) guardadas.erase(win);
+  // Primitives the toolkit no longer waits to draw (their window closed,
+  // cleared, or its picture made) are let go.
+  std::erase_if(guardadas, [](const auto& kept) { return !platform::picture_pending(kept.first); });
   if (platform::pictures_on_request() && platform::gl_current_window() == win) {
     grabando = win;
     lee_estado();
@@ -407,7 +409,9 @@ void VtF_finMarco(int win) {
     return;
   }
   platform::set_pending_picture(win, [win] { haz_guardadas(win); });
-  if (it->second.numeros > kMaxNumerosGuardados) platform::update_picture(win);
+  const Guardadas& g = it->second;
+  if (g.lista.size() - g.muertas > kMaxPrimitivasGuardadas || g.numeros > kMaxNumerosGuardados)
+    platform::update_picture(win);
 }
 
 std::size_t VtF_primitivasGuardadas(int win) {
