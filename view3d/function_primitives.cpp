@@ -107,9 +107,8 @@ struct Guardadas {
 std::map<int, Guardadas> guardadas;
 int grabando = -1;  // the window whose frame is being kept
 // The viewport and projection of the frame being kept, read from OpenGL
-// when they are set, and the line width in force.
-// Its number in the window's list is looked up at the next primitive
-// after either changes.
+// when they are set (their number in the window's list is looked up at
+// the next primitive after either changes), and the line width in force.
 EstadoGL estado_grabado{};
 std::uint32_t numero_estado = 0;
 bool estado_cambiado = true;
