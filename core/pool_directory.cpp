@@ -324,7 +324,72 @@ Search search(std::string_view name, std::int32_t& top) {
   return Search::Found;
 }
 
-int directory_check() {
+namespace {
+
+// Step 2 and 3 of the check: every block begins at most 20 words after the
+// one before, and the top block ends at the last occupied word.  It walks
+// the whole directory at every check, since a block or an entry written over
+// anywhere breaks the chain there; so it reads the raw words of the entries
+// in one pass, remembering the element size of the last type word it met.
+int check_chain() {
+  const PoolCore& s = state();
+  const std::int64_t count = s.pub.entries;
+  const std::int32_t* top = &word(kPoolWords);  // entry 1's top word; entry k+1's is 9 words lower
+  std::int32_t known_type = word_of("E   ");
+  int known_size = 4;
+  std::int64_t end = 0;
+  for (std::int64_t k = 1; k <= count; ++k, top -= kEntryWords) {
+    const std::int64_t start = top[-2];
+    const std::int64_t diff = start - end;
+    if (diff >= 21) {
+      const std::int32_t T = top_of(k);
+      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
+      return 1;
+    }
+    if (top[-6] != known_type) {
+      const int size = stored_size(top_of(k));
+      if (size == 0) {
+        Entry e;
+        read_entry(top_of(k), e);  // writes the type rule's line
+        return 1;
+      }
+      known_type = top[-6];
+      known_size = size;
+    }
+    end = start + block_words(top[-3], top[-4], top[-5], known_size) - 1;
+  }
+  if (end != s.pub.last_word) {
+    error_line("3110 ", {num(end), s.pub.last_word});
+    return 1;
+  }
+  return 0;
+}
+
+// Step 4 for the entries first..last: each that is a hole and has a hole
+// after it becomes one hole "*basura*" with it.
+int merge_holes(std::int64_t first, std::int64_t last) {
+  PoolCore& s = state();
+  for (std::int64_t k = std::max<std::int64_t>(first, 1); k <= last && k < s.pub.entries; ++k) {
+    while (k < s.pub.entries && is_hole(k) && is_hole(k + 1)) {
+      std::int64_t from = 1;
+      if (k > 1) {
+        Entry prev;
+        if (read_entry(top_of(k - 1), prev) != 0) return 1;
+        from = prev.end() + 1;
+      }
+      const std::int64_t to = k + 2 <= s.pub.entries ? raw_entry(top_of(k + 2)).start - 1 : s.pub.last_word;
+      write_hole(k, "*basura*", from, to - from + 1);
+      remove_entry(k + 1);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void directory_replaced() { state().whole_merge_due = true; }
+
+int directory_check(std::int64_t changed) {
   PoolCore& s = state();
   // 1. The last entry is never a hole.
   while (s.pub.entries > 0 && is_hole(s.pub.entries)) {
@@ -340,44 +405,17 @@ int directory_check() {
     std::memset(word_chars(top_of(k) - 8), 0, 36);
     s.pub.entries = static_cast<std::int32_t>(k - 1);
   }
-  // 2. Every block begins at most 20 words after the one before.
-  std::int64_t end = 0;
-  for (std::int64_t k = 1; k <= s.pub.entries; ++k) {
-    const std::int32_t T = top_of(k);
-    const std::int64_t start = word(T - 2);
-    const std::int64_t diff = start - end;
-    if (diff >= 21) {
-      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
-      return 1;
-    }
-    const int size = stored_size(T);
-    if (size == 0) {
-      Entry e;
-      read_entry(T, e);  // writes the type rule's line
-      return 1;
-    }
-    end = start + block_words(word(T - 3), word(T - 4), word(T - 5), size) - 1;
+  // 2 and 3. The chain of blocks holds together.
+  if (check_chain() != 0) return 1;
+  // 4. Neighbouring holes become one.  Each operation keeps the rest of the
+  // directory free of them, so only the pairs that take in the entries it
+  // changed need looking at, unless the directory was replaced as a whole.
+  if (s.whole_merge_due) {
+    if (merge_holes(1, s.pub.entries) != 0) return 1;
+    s.whole_merge_due = false;
+    return 0;
   }
-  // 3. The top block ends at the last occupied word.
-  if (end != s.pub.last_word) {
-    error_line("3110 ", {num(end), s.pub.last_word});
-    return 1;
-  }
-  // 4. Neighbouring holes become one.
-  for (std::int64_t k = 1; k < s.pub.entries; ++k) {
-    while (k < s.pub.entries && is_hole(k) && is_hole(k + 1)) {
-      std::int64_t from = 1;
-      if (k > 1) {
-        Entry prev;
-        if (read_entry(top_of(k - 1), prev) != 0) return 1;
-        from = prev.end() + 1;
-      }
-      const std::int64_t to = k + 2 <= s.pub.entries ? raw_entry(top_of(k + 2)).start - 1 : s.pub.last_word;
-      write_hole(k, "*basura*", from, to - from + 1);
-      remove_entry(k + 1);
-    }
-  }
-  return 0;
+  return merge_holes(changed - 1, changed + 1);
 }
 
 bool pool_invariants_hold(std::string* why, bool check_free_words) {
