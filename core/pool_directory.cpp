@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -51,11 +52,12 @@ std::size_t page_size() {
 
 const std::array<char, 8> kBlankPrefix = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-std::int32_t word_of(const char* four) {
-  std::int32_t w;
-  std::memcpy(&w, four, 4);
-  return w;
+// The type words most arrays have, as they stand in the store.
+constexpr std::int32_t type_word(char letter) {
+  return std::bit_cast<std::int32_t>(std::array<char, 4>{letter, ' ', ' ', ' '});
 }
+constexpr std::int32_t kTypeE = type_word('E'), kTypeR = type_word('R'), kTypeD = type_word('D'),
+                       kTypeL = type_word('L'), kTypeA = type_word('A');
 
 void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w), 4, four); }
 
@@ -166,11 +168,9 @@ int type_rule(std::string_view type, char& letter, int& size) {
 
 int stored_size(std::int32_t top) {
   // The type words most arrays have, without the full rule.
-  static const std::int32_t kE = word_of("E   "), kR = word_of("R   "), kD = word_of("D   "), kL = word_of("L   "),
-                            kA = word_of("A   ");
   const std::int32_t w = word(top - 6);
-  if (w == kE || w == kR || w == kL || w == kA) return 4;
-  if (w == kD) return 8;
+  if (w == kTypeE || w == kTypeR || w == kTypeL || w == kTypeA) return 4;
+  if (w == kTypeD) return 8;
   char letter;
   int size = 0;
   return decode_type(std::string_view(word_chars(top - 6), 4), letter, size).result == TypeCheck::Ok ? size : 0;
@@ -330,13 +330,11 @@ namespace {
 // one before, and the top block ends at the last occupied word.  It walks
 // the whole directory at every check, since a block or an entry written over
 // anywhere breaks the chain there; so it reads the raw words of the entries
-// in one pass, remembering the element size of the last type word it met.
+// in one pass, the common type words and block sizes without the full rules.
 int check_chain() {
   const PoolCore& s = state();
   const std::int64_t count = s.pub.entries;
   const std::int32_t* top = &word(kPoolWords);  // entry 1's top word; entry k+1's is 9 words lower
-  std::int32_t known_type = word_of("E   ");
-  int known_size = 4;
   std::int64_t end = 0;
   for (std::int64_t k = 1; k <= count; ++k, top -= kEntryWords) {
     const std::int64_t start = top[-2];
@@ -346,17 +344,23 @@ int check_chain() {
       error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
       return 1;
     }
-    if (top[-6] != known_type) {
-      const int size = stored_size(top_of(k));
-      if (size == 0) {
-        Entry e;
-        read_entry(top_of(k), e);  // writes the type rule's line
-        return 1;
-      }
-      known_type = top[-6];
-      known_size = size;
+    const std::int32_t type = top[-6];
+    int words_each = type == kTypeE || type == kTypeR || type == kTypeL || type == kTypeA ? 1 : type == kTypeD ? 2 : 0;
+    const std::int32_t nf = top[-3], nc = top[-4], np = top[-5];
+    // Most blocks: a known type and fewer than 2^31 elements, so the product
+    // cannot overflow; the rest go through the rules.
+    const std::int64_t rows_columns = std::int64_t{nf} * nc;
+    if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31)) {
+      end = start + rows_columns * np * words_each - 1;
+      continue;
     }
-    end = start + block_words(top[-3], top[-4], top[-5], known_size) - 1;
+    const int size = stored_size(top_of(k));
+    if (size == 0) {
+      Entry e;
+      read_entry(top_of(k), e);  // writes the type rule's line
+      return 1;
+    }
+    end = start + block_words(nf, nc, np, size) - 1;
   }
   if (end != s.pub.last_word) {
     error_line("3110 ", {num(end), s.pub.last_word});
