@@ -52,12 +52,13 @@ std::size_t page_size() {
 
 const std::array<char, 8> kBlankPrefix = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-// The type words most arrays have, as they stand in the store.
-constexpr std::int32_t type_word(char letter) {
-  return std::bit_cast<std::int32_t>(std::array<char, 4>{letter, ' ', ' ', ' '});
+// Four characters as a word stands in the store.
+constexpr std::int32_t text_word(const char (&four)[5]) {
+  return std::bit_cast<std::int32_t>(std::array<char, 4>{four[0], four[1], four[2], four[3]});
 }
-constexpr std::int32_t kTypeE = type_word('E'), kTypeR = type_word('R'), kTypeD = type_word('D'),
-                       kTypeL = type_word('L'), kTypeA = type_word('A');
+// The type words most arrays have.
+constexpr std::int32_t kTypeE = text_word("E   "), kTypeR = text_word("R   "), kTypeD = text_word("D   "),
+                       kTypeL = text_word("L   "), kTypeA = text_word("A   ");
 
 void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w), 4, four); }
 
@@ -181,16 +182,19 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
-  char first[4];
-  put_field(first, 4, name);
-  static constexpr std::string_view kReserved[] = {"TODO", "TCM ", "ENTE", "REAL", "DOBL", "ALFA", "LOGI"};
+  std::array<char, 8> padded_name;
+  put_field(padded_name.data(), 8, name);
+  std::int32_t first;
+  std::memcpy(&first, padded_name.data(), 4);
+  static constexpr std::int32_t kReserved[] = {text_word("TODO"), text_word("TCM "), text_word("ENTE"),
+                                               text_word("REAL"), text_word("DOBL"), text_word("ALFA"),
+                                               text_word("LOGI")};
   // A leading '*' marks a hole: an array of such a name would be taken for one.
-  if (name[0] == '*' ||
-      std::find(std::begin(kReserved), std::end(kReserved), std::string_view(first, 4)) != std::end(kReserved)) {
+  if (name[0] == '*' || std::find(std::begin(kReserved), std::end(kReserved), first) != std::end(kReserved)) {
     error_line("3001 ", {name});
     return 1;
   }
-  put_field(words.data(), 8, name);
+  words = padded_name;
   return 0;
 }
 
@@ -256,7 +260,13 @@ Entry raw_entry(std::int32_t top) {
 
 int read_entry(std::int32_t top, Entry& e) {
   e = raw_entry(top);
-  if (type_rule(std::string_view(e.type.data(), 4), e.letter, e.size) != 0) return 1;
+  const std::int32_t type = word(top - 6);
+  if (type == kTypeE || type == kTypeR || type == kTypeD || type == kTypeL || type == kTypeA) {
+    e.letter = e.type[0];
+    e.size = type == kTypeD ? 8 : 4;
+  } else if (type_rule(std::string_view(e.type.data(), 4), e.letter, e.size) != 0) {
+    return 1;
+  }
   e.length = block_words(e.nf, e.nc, e.np, e.size);
   e.position = position_of(e.start, e.size);
   return 0;
