@@ -357,10 +357,11 @@ int check_chain() {
     const std::int32_t type = top[-6];
     int words_each = type == kTypeE || type == kTypeR || type == kTypeL || type == kTypeA ? 1 : type == kTypeD ? 2 : 0;
     const std::int32_t nf = top[-3], nc = top[-4], np = top[-5];
-    // Most blocks: a known type and fewer than 2^31 elements, so the product
-    // cannot overflow; the rest go through the rules.
+    // Most blocks: a known type and sizes whose product stays far below the
+    // cap the full rule applies; the rest go through the rules.
     const std::int64_t rows_columns = std::int64_t{nf} * nc;
-    if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31)) {
+    if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31) &&
+        np < (std::int32_t{1} << 24)) {
       end = start + rows_columns * np * words_each - 1;
       continue;
     }
