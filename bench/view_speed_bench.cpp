@@ -117,6 +117,12 @@ void BM_Automatico(benchmark::State& state) {
   };
   double run = 0, alone = 0, inside = 0;
   int rounds = 0, analyses = 0, alone_count = 0;
+  // One round first, untimed: what the process does once, at the first
+  // drawing of any window (the renderer's driver loaded, its first
+  // context), is not a cost of the loop's analyses.
+  if (!in.load_example("diez_barras.dvt")) return state.SkipWithError("the example was not loaded");
+  Instalacion::command(40118);
+  if (core::STATUS != 0) return state.SkipWithError("the run failed");
   for (auto _ : state) {
     if (!in.load_example("diez_barras.dvt")) return state.SkipWithError("the example was not loaded");
     a.count = 0;

@@ -155,7 +155,7 @@ int CREA(std::string_view name, std::string_view type, int nf, int nc, int np, i
   }
 
   write_entry(place.k, words, place.a, nf, nc, np, type, s.prefix);
-  if (directory_check() != 0) {
+  if (directory_check(place.k) != 0) {
     failure_line("CREA", name);
     return 1;
   }
@@ -265,7 +265,7 @@ int delete_entry(std::string_view name, std::int32_t top, const Entry& e) {
     hole[0] = '*';
     write_hole(k, hole, below + 1, e.end() - below);
   }
-  if (directory_check() != 0) {
+  if (directory_check(k) != 0) {
     failure_line("BORRA", name);
     return 1;
   }

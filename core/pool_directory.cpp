@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -51,11 +52,13 @@ std::size_t page_size() {
 
 const std::array<char, 8> kBlankPrefix = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-std::int32_t word_of(const char* four) {
-  std::int32_t w;
-  std::memcpy(&w, four, 4);
-  return w;
+// Four characters as a word stands in the store.
+constexpr std::int32_t text_word(const char (&four)[5]) {
+  return std::bit_cast<std::int32_t>(std::array<char, 4>{four[0], four[1], four[2], four[3]});
 }
+// The type words most arrays have.
+constexpr std::int32_t kTypeE = text_word("E   "), kTypeR = text_word("R   "), kTypeD = text_word("D   "),
+                       kTypeL = text_word("L   "), kTypeA = text_word("A   ");
 
 void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w), 4, four); }
 
@@ -166,11 +169,9 @@ int type_rule(std::string_view type, char& letter, int& size) {
 
 int stored_size(std::int32_t top) {
   // The type words most arrays have, without the full rule.
-  static const std::int32_t kE = word_of("E   "), kR = word_of("R   "), kD = word_of("D   "), kL = word_of("L   "),
-                            kA = word_of("A   ");
   const std::int32_t w = word(top - 6);
-  if (w == kE || w == kR || w == kL || w == kA) return 4;
-  if (w == kD) return 8;
+  if (w == kTypeE || w == kTypeR || w == kTypeL || w == kTypeA) return 4;
+  if (w == kTypeD) return 8;
   char letter;
   int size = 0;
   return decode_type(std::string_view(word_chars(top - 6), 4), letter, size).result == TypeCheck::Ok ? size : 0;
@@ -181,16 +182,19 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
-  char first[4];
-  put_field(first, 4, name);
-  static constexpr std::string_view kReserved[] = {"TODO", "TCM ", "ENTE", "REAL", "DOBL", "ALFA", "LOGI"};
+  std::array<char, 8> padded_name;
+  put_field(padded_name.data(), 8, name);
+  std::int32_t first;
+  std::memcpy(&first, padded_name.data(), 4);
+  static constexpr std::int32_t kReserved[] = {text_word("TODO"), text_word("TCM "), text_word("ENTE"),
+                                               text_word("REAL"), text_word("DOBL"), text_word("ALFA"),
+                                               text_word("LOGI")};
   // A leading '*' marks a hole: an array of such a name would be taken for one.
-  if (name[0] == '*' ||
-      std::find(std::begin(kReserved), std::end(kReserved), std::string_view(first, 4)) != std::end(kReserved)) {
+  if (name[0] == '*' || std::find(std::begin(kReserved), std::end(kReserved), first) != std::end(kReserved)) {
     error_line("3001 ", {name});
     return 1;
   }
-  put_field(words.data(), 8, name);
+  words = padded_name;
   return 0;
 }
 
@@ -256,7 +260,13 @@ Entry raw_entry(std::int32_t top) {
 
 int read_entry(std::int32_t top, Entry& e) {
   e = raw_entry(top);
-  if (type_rule(std::string_view(e.type.data(), 4), e.letter, e.size) != 0) return 1;
+  const std::int32_t type = word(top - 6);
+  if (type == kTypeE || type == kTypeR || type == kTypeD || type == kTypeL || type == kTypeA) {
+    e.letter = e.type[0];
+    e.size = type == kTypeD ? 8 : 4;
+  } else if (type_rule(std::string_view(e.type.data(), 4), e.letter, e.size) != 0) {
+    return 1;
+  }
   e.length = block_words(e.nf, e.nc, e.np, e.size);
   e.position = position_of(e.start, e.size);
   return 0;
@@ -324,7 +334,77 @@ Search search(std::string_view name, std::int32_t& top) {
   return Search::Found;
 }
 
-int directory_check() {
+namespace {
+
+// Step 2 and 3 of the check: every block begins at most 20 words after the
+// one before, and the top block ends at the last occupied word.  It walks
+// the whole directory at every check, since a block or an entry written over
+// anywhere breaks the chain there; so it reads the raw words of the entries
+// in one pass, the common type words and block sizes without the full rules.
+int check_chain() {
+  const PoolCore& s = state();
+  const std::int64_t count = s.pub.entries;
+  const std::int32_t* top = &word(kPoolWords);  // entry 1's top word; entry k+1's is 9 words lower
+  std::int64_t end = 0;
+  for (std::int64_t k = 1; k <= count; ++k, top -= kEntryWords) {
+    const std::int64_t start = top[-2];
+    const std::int64_t diff = start - end;
+    if (diff >= 21) {
+      const std::int32_t T = top_of(k);
+      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
+      return 1;
+    }
+    const std::int32_t type = top[-6];
+    int words_each = type == kTypeE || type == kTypeR || type == kTypeL || type == kTypeA ? 1 : type == kTypeD ? 2 : 0;
+    const std::int32_t nf = top[-3], nc = top[-4], np = top[-5];
+    // Most blocks: a known type and sizes whose product stays far below the
+    // cap the full rule applies; the rest go through the rules.
+    const std::int64_t rows_columns = std::int64_t{nf} * nc;
+    if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31) &&
+        np < (std::int32_t{1} << 24)) {
+      end = start + rows_columns * np * words_each - 1;
+      continue;
+    }
+    const int size = stored_size(top_of(k));
+    if (size == 0) {
+      Entry e;
+      read_entry(top_of(k), e);  // writes the type rule's line
+      return 1;
+    }
+    end = start + block_words(nf, nc, np, size) - 1;
+  }
+  if (end != s.pub.last_word) {
+    error_line("3110 ", {num(end), s.pub.last_word});
+    return 1;
+  }
+  return 0;
+}
+
+// Step 4 for the entries first..last: each that is a hole and has a hole
+// after it becomes one hole "*basura*" with it.
+int merge_holes(std::int64_t first, std::int64_t last) {
+  PoolCore& s = state();
+  for (std::int64_t k = std::max<std::int64_t>(first, 1); k <= last && k < s.pub.entries; ++k) {
+    while (k < s.pub.entries && is_hole(k) && is_hole(k + 1)) {
+      std::int64_t from = 1;
+      if (k > 1) {
+        Entry prev;
+        if (read_entry(top_of(k - 1), prev) != 0) return 1;
+        from = prev.end() + 1;
+      }
+      const std::int64_t to = k + 2 <= s.pub.entries ? raw_entry(top_of(k + 2)).start - 1 : s.pub.last_word;
+      write_hole(k, "*basura*", from, to - from + 1);
+      remove_entry(k + 1);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void directory_replaced() { state().whole_merge_due = true; }
+
+int directory_check(std::int64_t changed) {
   PoolCore& s = state();
   // 1. The last entry is never a hole.
   while (s.pub.entries > 0 && is_hole(s.pub.entries)) {
@@ -340,44 +420,17 @@ int directory_check() {
     std::memset(word_chars(top_of(k) - 8), 0, 36);
     s.pub.entries = static_cast<std::int32_t>(k - 1);
   }
-  // 2. Every block begins at most 20 words after the one before.
-  std::int64_t end = 0;
-  for (std::int64_t k = 1; k <= s.pub.entries; ++k) {
-    const std::int32_t T = top_of(k);
-    const std::int64_t start = word(T - 2);
-    const std::int64_t diff = start - end;
-    if (diff >= 21) {
-      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
-      return 1;
-    }
-    const int size = stored_size(T);
-    if (size == 0) {
-      Entry e;
-      read_entry(T, e);  // writes the type rule's line
-      return 1;
-    }
-    end = start + block_words(word(T - 3), word(T - 4), word(T - 5), size) - 1;
+  // 2 and 3. The chain of blocks holds together.
+  if (check_chain() != 0) return 1;
+  // 4. Neighbouring holes become one.  Each operation keeps the rest of the
+  // directory free of them, so only the pairs that take in the entries it
+  // changed need looking at, unless the directory was replaced as a whole.
+  if (s.whole_merge_due) {
+    if (merge_holes(1, s.pub.entries) != 0) return 1;
+    s.whole_merge_due = false;
+    return 0;
   }
-  // 3. The top block ends at the last occupied word.
-  if (end != s.pub.last_word) {
-    error_line("3110 ", {num(end), s.pub.last_word});
-    return 1;
-  }
-  // 4. Neighbouring holes become one.
-  for (std::int64_t k = 1; k < s.pub.entries; ++k) {
-    while (k < s.pub.entries && is_hole(k) && is_hole(k + 1)) {
-      std::int64_t from = 1;
-      if (k > 1) {
-        Entry prev;
-        if (read_entry(top_of(k - 1), prev) != 0) return 1;
-        from = prev.end() + 1;
-      }
-      const std::int64_t to = k + 2 <= s.pub.entries ? raw_entry(top_of(k + 2)).start - 1 : s.pub.last_word;
-      write_hole(k, "*basura*", from, to - from + 1);
-      remove_entry(k + 1);
-    }
-  }
-  return 0;
+  return merge_holes(changed - 1, changed + 1);
 }
 
 bool pool_invariants_hold(std::string* why, bool check_free_words) {

@@ -68,6 +68,8 @@ struct PoolCore {
   // words that may be non-zero lie below the one and above the other.
   std::int32_t high_water = 0;
   std::int32_t max_entries = 0;
+  // Set when the directory is replaced as a whole; cleared by the next check.
+  bool whole_merge_due = false;
 };
 PoolCore& state();
 
@@ -165,8 +167,14 @@ Search search(std::string_view name, std::int32_t& top);
 // error line CODE when NAME is missing, or after the failure line of OP.
 int find_entry(std::string_view op, std::string_view code, std::string_view name, std::int32_t& top,
                Entry& e);
-// The directory check run after an operation changed the directory.
-int directory_check();
+// The directory check run after an operation changed the directory at
+// entry CHANGED: the entry it wrote, made into a hole, removed (the entries
+// after it moved up) or inserted a hole after.  Only there can neighbouring
+// holes have appeared; the chain of blocks is checked whole.
+int directory_check(std::int64_t changed);
+// The directory was taken as a whole from elsewhere (a saved pool): the
+// next check looks for neighbouring holes everywhere.
+void directory_replaced();
 
 // ---- directory index (pool_index.cpp) ---------------------------------------
 // Every change of an entry's name or prefix, of its being a hole, or of its

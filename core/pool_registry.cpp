@@ -279,6 +279,7 @@ int REPOMD(std::string_view name) {
     s.max_entries = entries;
     s.pub.last_word = last;
     index_rebuild();
+    directory_replaced();
     // Whatever the file held above the data may lie anywhere below the directory.
     s.high_water = kPoolWords - kEntryWords * entries;
     s.entry_length = entry_length;

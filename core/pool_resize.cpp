@@ -230,7 +230,7 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
     write_hole(k + 1, "*basura*", e.start + w2, next - (e.start + w2));
   }
   zero_words(e.start + w2, e.start + w - 1);
-  if (directory_check() != 0) {
+  if (directory_check(k) != 0) {
     failure_line("REDUCE", name);
     return 1;
   }

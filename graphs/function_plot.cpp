@@ -41,85 +41,85 @@ void errores(std::initializer_list<core::FmtArg> items) {
 // histories, drawing nothing).
 bool dibuja() { return DIBUJO_F.Permitido && platform::gl_current_window() >= 0; }
 
-void observa(PrimitivaF&& p) {
-  if (OBSERVADOR_PRIMITIVAS) OBSERVADOR_PRIMITIVAS(p);
+// Tells the observer, when there is one, of a primitive of a kind that
+// `fill` describes (no record is made without one).
+template <typename F>
+void observa(PrimitivaF::Tipo tipo, F&& fill) {
+  if (!OBSERVADOR_PRIMITIVAS) return;
+  PrimitivaF p;
+  p.tipo = tipo;
+  fill(p);
+  OBSERVADOR_PRIMITIVAS(p);
 }
 
 void viewport(float x0, float x1, float y0, float y1) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Viewport;
-  p.xs = {x0, x1};
-  p.ys = {y0, y1};
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Viewport, [&](PrimitivaF& p) {
+    p.xs = {x0, x1};
+    p.ys = {y0, y1};
+  });
   if (dibuja()) view3d::VtF_viewport(x0, x1, y0, y1);
 }
 
 void ortho(float x0, float x1, float y0, float y1) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Ortho;
-  p.xs = {x0, x1};
-  p.ys = {y0, y1};
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Ortho, [&](PrimitivaF& p) {
+    p.xs = {x0, x1};
+    p.ys = {y0, y1};
+  });
   if (dibuja()) view3d::VtF_ortho(x0, x1, y0, y1);
 }
 
 void marcador(int symbol, int colour, float size, float x, float y) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Marcador;
-  p.a = symbol;
-  p.color = colour;
-  p.tam = size;
-  p.xs = {x};
-  p.ys = {y};
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Marcador, [&](PrimitivaF& p) {
+    p.a = symbol;
+    p.color = colour;
+    p.tam = size;
+    p.xs = {x};
+    p.ys = {y};
+  });
   if (dibuja()) view3d::VtF_marcador(symbol, colour, size, x, y);
 }
 
 void polilinea(int type, int colour, std::span<const float> xs, std::span<const float> ys, float width) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Polilinea;
-  p.a = type;
-  p.color = colour;
-  p.ancho = width;
-  p.xs.assign(xs.begin(), xs.end());
-  p.ys.assign(ys.begin(), ys.end());
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Polilinea, [&](PrimitivaF& p) {
+    p.a = type;
+    p.color = colour;
+    p.ancho = width;
+    p.xs.assign(xs.begin(), xs.end());
+    p.ys.assign(ys.begin(), ys.end());
+  });
   if (dibuja()) view3d::VtF_polilinea(type, colour, xs, ys, width);
 }
 
 void poligono(int fill, int colour, std::span<const float> xs, std::span<const float> ys) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Poligono;
-  p.a = fill;
-  p.color = colour;
-  p.xs.assign(xs.begin(), xs.end());
-  p.ys.assign(ys.begin(), ys.end());
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Poligono, [&](PrimitivaF& p) {
+    p.a = fill;
+    p.color = colour;
+    p.xs.assign(xs.begin(), xs.end());
+    p.ys.assign(ys.begin(), ys.end());
+  });
   if (dibuja()) view3d::VtF_poligono(fill, colour, xs, ys);
 }
 
 void fuente(int face, int colour, int horizontal, int vertical, float angle, float size, float ratio) {
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Fuente;
-  p.a = face;
-  p.color = colour;
-  p.h = horizontal;
-  p.v = vertical;
-  p.angulo = angle;
-  p.tam = size;
-  p.relacion = ratio;
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Fuente, [&](PrimitivaF& p) {
+    p.a = face;
+    p.color = colour;
+    p.h = horizontal;
+    p.v = vertical;
+    p.angulo = angle;
+    p.tam = size;
+    p.relacion = ratio;
+  });
   if (dibuja()) view3d::vtF_creaFuente(face, colour, horizontal, vertical, angle, size, ratio);
 }
 
 void texto(float x, float y, std::string_view text) {
   if (text.empty()) return;
-  PrimitivaF p;
-  p.tipo = PrimitivaF::Tipo::Texto;
-  p.xs = {x};
-  p.ys = {y};
-  p.texto = std::string(text);
-  observa(std::move(p));
+  observa(PrimitivaF::Tipo::Texto, [&](PrimitivaF& p) {
+    p.xs = {x};
+    p.ys = {y};
+    p.texto = std::string(text);
+  });
   if (dibuja()) view3d::VtF_texto(x, y, text);
 }
 

@@ -16,6 +16,7 @@
 #include "graphs/progress_plots.hpp"
 #include "input/problem_control.hpp"
 #include "platform/gl_context.hpp"
+#include "view3d/function_primitives.hpp"
 
 namespace graphs {
 
@@ -155,10 +156,11 @@ void DIBFUNSG() {
     // Without a drawing target the histories are still recorded.
     DIBUJO_F.Permitido = target;
     if (first) platform::clear_window(h, c.rojo[fondo], c.verde[fondo], c.azul[fondo], 1.0f);
+    if (target) view3d::VtF_inicioMarco(h);
     MFUNS();
     DIBUJO_F.Permitido = true;
     DIBUJO_F.Contada = true;
-    if (target) platform::gl_flush(h);
+    if (target) view3d::VtF_finMarco(h);
   }
   DIBUJO_F.Contada = false;
   primer_dibujo() = 0;

@@ -137,6 +137,19 @@ void copy_to_raster(int win) {
 void load_raster(int win, const Target& t) {
   const Raster& r = window_raster(win);
   if (r.width != t.width || r.height != t.height || r.rgba.empty()) return;
+  // A picture of one colour (a window just opened or cleared) is a clear.
+  const std::uint8_t* p = r.rgba.data();
+  bool uniform = true;
+  for (std::size_t i = 4; i < r.rgba.size() && uniform; i += 4) uniform = std::memcmp(p, p + i, 4) == 0;
+  if (uniform) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    return;
+  }
   const std::size_t row = static_cast<std::size_t>(r.width) * 4;
   std::vector<std::uint8_t> pixels(r.rgba.size());
   for (int y = 0; y < r.height; ++y)

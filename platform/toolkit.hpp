@@ -216,6 +216,20 @@ PixelRect client_rect(int win);
 // Clears a window's colour and depth buffers to a colour (0..1 reals).
 void clear_window(int win, float red, float green, float blue, float alpha);
 
+// Pictures made when they are asked for.  Where nobody sees a window until
+// its picture is read (the headless backend), a drawing layer may keep
+// what it drew and hand the toolkit the drawing that makes it: the toolkit
+// calls it once, and forgets it, before anything reads or replaces the
+// window's picture (its raster, a saved image, a clear, a new placement of
+// the windows).  A window that closes forgets its drawing unmade.
+// pictures_on_request is false while windows are shown on a screen: they
+// draw each frame at once.
+bool pictures_on_request();
+void set_pending_picture(int win, std::function<void()> draw);
+bool picture_pending(int win);
+// Makes the kept drawing of a window now, when it has one.
+void update_picture(int win);
+
 // Packs three 0..255 components into the toolkit's colour value.
 std::int32_t pack_rgb(int red, int green, int blue);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,9 @@ struct Window {
   std::string title;
   int icon = 0;
   Raster raster;
+  // The drawing that brings the raster up to date, kept until the picture
+  // is asked for (set_pending_picture).
+  std::function<void()> pending_picture;
   std::array<int, 4> toolbars{};
   int menu = 0;             // child windows: the menu resource of their own menu bar
   std::map<int, ItemState> items;

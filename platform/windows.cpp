@@ -135,6 +135,15 @@ void ensure_raster(int win) {
   }
 }
 
+// Makes the kept drawings of every window: the windows are about to be
+// placed anew.
+void update_all_pictures() {
+  std::vector<int> pending;
+  for (const auto& [h, w] : state().windows)
+    if (w.pending_picture) pending.push_back(h);
+  for (int h : pending) update_picture(h);
+}
+
 void blit(Raster& dst, const Raster& src, int dx, int dy) {
   for (int y = 0; y < src.height; ++y) {
     const int ty = dy + y;
@@ -160,6 +169,8 @@ void fill(Raster& dst, PixelRect r, std::uint8_t grey) {
 // What the window shows: its own raster with its panes and child windows
 // painted over it in the order they were opened.
 Raster composed_image(int win) {
+  update_picture(win);
+  for (int h : descendants(win)) update_picture(h);
   ensure_raster(win);
   Raster out = find_window(win)->raster;
   const PixelRect origin = client_rect(win);
@@ -215,6 +226,7 @@ void open_main_window(int flags) {
 
 void place_main_window(int x, int y, int width, int height, int menu, int flags) {
   if (!find_window(kMainWindow)) open_main_window(flags & ~128);
+  update_all_pictures();
   Window& w = *find_window(kMainWindow);
   w.x = x;
   w.y = y;
@@ -231,6 +243,7 @@ void place_main_window(int x, int y, int width, int height, int menu, int flags)
 void restore_main_window() {
   Window* w = find_window(kMainWindow);
   if (!w || !w->hidden) return;
+  update_all_pictures();
   w->hidden = false;
   window_event(kMainWindow, "restaurada");
   detail::backend().window_changed(kMainWindow);
@@ -351,6 +364,7 @@ void split_window(int win, bool side_by_side, int position, int style_first, int
                   int& first, int& second) {
   first = second = -1;
   if (!find_window(win)) return;
+  update_all_pictures();
   if (const auto old = find_window(win)->split) {
     // A new split replaces the old one and its panes.
     if (old->first >= 0) close_window(old->first);
@@ -409,6 +423,7 @@ PixelRect client_rect(int win) {
 
 void clear_window(int win, float red, float green, float blue, float alpha) {
   if (!find_window(win)) return;
+  update_picture(win);
   ensure_raster(win);
   auto level = [](float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -425,12 +440,33 @@ std::int32_t pack_rgb(int red, int green, int blue) {
   return c(red) + 256 * c(green) + 65536 * c(blue);
 }
 
+bool pictures_on_request() { return !detail::backend().windowed(); }
+
+void set_pending_picture(int win, std::function<void()> draw) {
+  if (Window* w = find_window(win)) w->pending_picture = std::move(draw);
+}
+
+bool picture_pending(int win) {
+  const Window* w = find_window(win);
+  return w && w->pending_picture;
+}
+
+void update_picture(int win) {
+  Window* w = find_window(win);
+  if (!w || !w->pending_picture) return;
+  // Dropped before it runs: the drawing reads the raster back itself.
+  const std::function<void()> draw = std::move(w->pending_picture);
+  w->pending_picture = nullptr;
+  draw();
+}
+
 Raster& window_raster(int win) {
   static Raster none;
   if (!find_window(win)) {
     none = Raster{};
     return none;
   }
+  update_picture(win);
   ensure_raster(win);
   return find_window(win)->raster;
 }
@@ -476,7 +512,10 @@ void init_toolkit() { detail::backend().start(); }
 
 void end_toolkit() {
   gl_release_all();
-  for (auto& [h, w] : state().windows) w.raster = Raster{};
+  for (auto& [h, w] : state().windows) {
+    w.raster = Raster{};
+    w.pending_picture = nullptr;
+  }
   detail::backend().end();
 }
 

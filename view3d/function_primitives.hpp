@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,5 +64,21 @@ struct CajaTextoF {
 CajaTextoF VtF_cajaTexto(float x, float y, int n);
 // A text at (x, y) with the current font, placed by its box.
 void VtF_texto(float x, float y, std::string_view text);
+
+// The frame of function window win, drawn between VtF_inicioMarco (its
+// drawing target current) and VtF_finMarco.  Where pictures are made on
+// request (platform::pictures_on_request) the primitives of the frame are
+// kept, each with the viewport, projection, colour and line width it was
+// given, and drawn when the window's picture is next asked for; else the
+// frame goes into the window's raster at its end (platform::gl_flush).
+// Drawing in one colour, with no blending, leaves each pixel to the last
+// primitive over it: a kept primitive that a later one repeats exactly is
+// dropped, so that the axes and labels a plot draws again at every
+// iteration are drawn once.  A primitive drawn outside a frame first makes
+// what the window keeps.
+void VtF_inicioMarco(int win);
+void VtF_finMarco(int win);
+// The primitives window win keeps (0 when it keeps none).
+std::size_t VtF_primitivasGuardadas(int win);
 
 }  // namespace view3d

@@ -299,6 +299,66 @@ TEST_F(PoolDirectory, DirectoryCheckReportsAGapAndAWrongTop) {
   EXPECT_EQ(lines[1], "             Operacion BORRA para A");
 }
 
+// The chain is walked whole at every check: an entry written over far from
+// the one an operation changes is still reported, by the operation after it.
+TEST_F(PoolDirectory, ABrokenChainIsReportedFarFromTheChange) {
+  struct Case {
+    const char* what;
+    int word_below_top;  // of entry 3
+    const char* bytes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"first word 30 words too high", 2, "\x23\0\0\0", "3100           31           3 M03     "},
+      {"type word refused", 6, "Q   ", "3011 Q   "},
+  };
+  for (const Case& c : cases) {
+    for (const bool deleting : {true, false}) {
+      INIMD();
+      err();
+      for (int i = 1; i <= 30; ++i) create("M" + std::string(i < 10 ? "0" : "") + std::to_string(i), "E", 2);
+      std::memcpy(pool_word(pool::top_of(3) - c.word_below_top), c.bytes, 4);
+      int pos = 0;
+      const std::string op = deleting ? "BORRA para M25" : "CREA para NUEVA";
+      EXPECT_EQ(deleting ? BORRA("M25") : CREA("NUEVA", "E", 2, 1, 1, pos), 1) << c.what << ", " << op;
+      const auto lines = err();
+      ASSERT_EQ(lines.size(), 2u) << c.what << ", " << op;
+      EXPECT_EQ(lines[0], error_text(c.line)) << op;
+      EXPECT_EQ(lines[1], "             Operacion " + op);
+    }
+  }
+}
+
+// A pool taken back from its file may hold neighbouring holes anywhere (a
+// file written with another directory); the next check makes them one.
+TEST_F(PoolDirectory, NeighbouringHolesOfARestoredPoolAreMergedAtTheNextCheck) {
+  create("A", "E", 4);   // 1..4
+  create("B", "E", 4);   // 5..8
+  create("C", "E", 4);   // 9..12
+  create("D", "E", 4);   // 13..16
+  create("E", "E", 4);   // 17..20
+  ASSERT_EQ(BORRA("B"), 0);
+  // C made a hole by hand, beside B's: the pool saved so.
+  std::memcpy(pool_word(pool::top_of(3)), "*C  ", 4);
+  std::memcpy(pool_word(pool::top_of(3) - 8), "        ", 8);  // its prefix
+  std::fill_n(IA(9), 4, 0);
+  const std::string folder = dir().string() + "/";
+  ASSERT_EQ(CAMINO(folder), 0);
+  ASSERT_EQ(GUARMD("HUECOS"), 0);
+  INIMD();
+  ASSERT_EQ(CAMINO(folder), 0);
+  ASSERT_EQ(REPOMD("HUECOS"), 0);
+  ASSERT_EQ(pool_state().entries, 5);
+  ASSERT_EQ(BORRA("E"), 0) << testing::PrintToString(err());  // the change is at the other end
+  EXPECT_EQ(pool_state().entries, 3);
+  const auto h = entry_at(2);
+  EXPECT_EQ(std::string(h.name_text()), "*basura*");
+  EXPECT_EQ(h.start, 5);
+  EXPECT_EQ(h.nf, 8);
+  expect_invariants();
+  EXPECT_TRUE(err().empty());
+}
+
 TEST_F(PoolDirectory, InitialisationEmptiesThePoolAndGivesTheStoreBack) {
   const int p = create("MUCHO", "D", 1'000'000);
   for (int i = 0; i < 1'000'000; i += 512) *DA(p + i) = 1.0;

@@ -5,6 +5,8 @@
 // the function windows (40101) shows the plots again, and the window's
 // picture is saved as a PNG file.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,10 +17,12 @@
 #include "genetic/ga/param_ag.hpp"
 #include "graphs/function_windows.hpp"
 #include "graphs/iteration_histories.hpp"
+#include "platform/backend.hpp"
 #include "platform/gl_context.hpp"
 #include "platform/message_box.hpp"
 #include "shell/program.hpp"
 #include "shell_support.hpp"
+#include "view3d/function_primitives.hpp"
 
 namespace {
 
@@ -113,6 +117,14 @@ class FunctionWindowsInTheProgram : public testing::Test {
     shell::LeerMensaje(kind, got, "LeerMensaje");
   }
 
+  // Named array of doubles `name` given new values.
+  static void doubles_at(std::string_view name, const std::vector<double>& v) {
+    int pos = 0;
+    ASSERT_EQ(core::BUSCA(name, pos), 0) << name;
+    std::copy(v.begin(), v.end(), core::DA(pos));
+  }
+  std::vector<std::uint8_t> picture_of_run(bool read_each, std::size_t& kept);
+
   int win_ = -1;
 };
 
@@ -167,6 +179,65 @@ TEST_F(FunctionWindowsInTheProgram, TheLayoutSizesTheAreasAndTheCommandsDrawTheP
   EXPECT_GT(in_area(5, 7), 0);
   EXPECT_EQ(graphs::ContadorIteraciones(), 2);
   EXPECT_EQ(core::STATUS, 0);
+}
+
+// A backend whose windows are on a screen: each frame is drawn at once.
+class ShownWindows : public platform::detail::Backend {
+ public:
+  bool windowed() const override { return true; }
+};
+
+// The picture of the function window after iterations whose design, objective
+// and constraints move (widening the ranges now and then), each drawn as an
+// optimisation draws it.  read_each: the picture is read after every one.
+std::vector<std::uint8_t> FunctionWindowsInTheProgram::picture_of_run(bool read_each, std::size_t& kept) {
+  kept = 0;
+  for (int k = 1; k <= 14; ++k) {
+    const double t = k;
+    doubles_at("VDIS", {10 + 3 * t, 20 - 0.5 * t * (k % 3), 30 + 2 * t * (k % 2)});
+    doubles_at("FOBJ", {50 - 2 * t + 0.1 * t * t});
+    doubles_at("DFOB", {1 + 0.1 * t, 2 - 0.2 * t, 3 + 0.05 * t * t});
+    doubles_at("REST", {0.5 - 0.05 * t, -0.2 + 0.03 * t});
+    request(k % 4 == 0 ? "   S" : "IVF ");
+    graphs::DibFunciones();
+    if (core::STATUS != 0) return {};
+    kept = std::max(kept, view3d::VtF_primitivasGuardadas(win_));
+    if (read_each) (void)platform::window_raster(win_);
+  }
+  return platform::window_raster(win_).rgba;
+}
+
+// Where nobody sees a window until its picture is asked for, the frames of
+// a run are kept and drawn when the picture is read, each primitive that a
+// later frame repeats drawn once: the picture is the one that drawing
+// every frame at once gives, pixel for pixel.
+TEST_F(FunctionWindowsInTheProgram, APictureMadeWhenAskedForIsTheOneEveryFrameDrawnAtOnceGives) {
+  ASSERT_TRUE(platform::pictures_on_request());
+  std::size_t kept = 0;
+  const std::vector<std::uint8_t> at_the_end = picture_of_run(false, kept);
+  ASSERT_FALSE(at_the_end.empty());
+  // Kept until it is read, and then drawn.
+  EXPECT_GT(kept, 0u);
+  EXPECT_FALSE(platform::picture_pending(win_));
+  EXPECT_EQ(view3d::VtF_primitivasGuardadas(win_), 0u);
+
+  TearDown();
+  SetUp();
+  const std::vector<std::uint8_t> each = picture_of_run(true, kept);
+
+  TearDown();
+  platform::detail::install_backend(std::make_unique<ShownWindows>());
+  SetUp();
+  ASSERT_FALSE(platform::pictures_on_request());
+  const std::vector<std::uint8_t> at_once = picture_of_run(false, kept);
+  EXPECT_EQ(kept, 0u);
+  TearDown();
+  platform::detail::install_backend(nullptr);
+  SetUp();
+
+  ASSERT_EQ(at_the_end.size(), at_once.size());
+  EXPECT_TRUE(at_the_end == at_once) << "the kept frames drew another picture";
+  EXPECT_TRUE(each == at_once) << "the frames read one by one drew another picture";
 }
 
 // The genetic algorithm's penalty settings give its penalty graph a window.
