@@ -297,6 +297,13 @@ struct Teselas {
       if (ks >= kk) continue;
       const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
       const double* Ws = W + (static_cast<std::size_t>(s) * kk + ks) * kNR;
+      // The tile's target terms (in the last-level cache at best) are on
+      // their way while its sums are made.
+      for (int r = 0; r < rows; ++r) {
+        const double* o = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
+        __builtin_prefetch(o, 1);
+        __builtin_prefetch(o + kNR - 1, 1);
+      }
       if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
         double* out[kMR];
         for (int r = 0; r < kMR; ++r) out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
