@@ -633,6 +633,87 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
   }
 }
 
+// aplica on several threads for a product of many chunks of source rows
+// whose target rows all lie in reach of the band (FacAB's update of the next
+// block): the packing of every chunk is one job, and the tiles of every
+// chunk, a task running a tile's chunks in their order, with the
+// multipliers written back, another.  A term gets the same kernel calls in
+// the same order as in aplica, so the result is the same to the bit; the
+// threads wait on each other twice in place of twice a chunk.
+void aplica_junto(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
+                  int fshift) {
+  const int N = K - 1 + B - c0;
+  if (K <= 0 || M <= 0 || N <= 0) return;
+  M = std::min(M, N);
+  auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
+  const int chunks = (K + kKC - 1) / kKC;
+  // The calling thread's buffers, which the tasks reach through this name.
+  thread_local std::vector<Empaquetado> propios;
+  std::vector<Empaquetado>& paquetes = propios;
+  if (paquetes.size() < static_cast<std::size_t>(chunks)) paquetes.resize(static_cast<std::size_t>(chunks));
+  std::vector<Fase> fases;
+  fases.reserve(static_cast<std::size_t>(chunks));
+  // The packing tasks: (chunk, first, end) of W's slivers, or of L's rows with first < 0.
+  std::vector<std::array<int, 3>> empaque;
+  int nrt_max = 0, nsl_max = 0;
+  for (int k0 = 0; k0 < K; k0 += kKC) {
+    const int k1 = std::min(K, k0 + kKC), kk = k1 - k0;
+    const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
+    if (Nc <= 0) continue;
+    const int k = static_cast<int>(fases.size());
+    const int Mc = std::min(M, Nc);
+    const int nsl = (Nc + kNR - 1) / kNR, nrt = (Mc + kMR - 1) / kMR;
+    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
+    crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
+    crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
+    primeras_contribuciones(e, primera, Mc, Nc, nrt, nsl, 0, c0, B, k0);
+    const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
+    fases.push_back(Fase{tiles, S, c0, k0, tol});
+    for (int s = 0; s < nsl; s += kSlTarea) empaque.push_back({k, s, std::min(nsl, s + kSlTarea)});
+    for (int p = k0; p < k1; p += kFilasTarea) empaque.push_back({k, -1 - p, std::min(k1, p + kFilasTarea)});
+    nrt_max = std::max(nrt_max, nrt);
+    nsl_max = std::max(nsl_max, nsl);
+  }
+  reparte(static_cast<int>(empaque.size()), [&](int i) {
+    const auto [k, a, b] = empaque[static_cast<std::size_t>(i)];
+    const Fase& f = fases[static_cast<std::size_t>(k)];
+    const Teselas& ts = f.tiles;
+    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
+    if (a >= 0)
+      empaqueta_fuente(S, B, c0, f.k0, f.k0 + ts.kk, ts.Nc, a, b, e.W.data());
+    else
+      empaqueta_multiplicadores(S, B, c0, f.k0, ts.kk, -1 - a, b, ts.Mc, 0, (ts.Mc + kMR - 1) / kMR, tol,
+                                false, e.L.data());
+  });
+
+  // The tiles by groups of slivers, the groups reached by the most chunks
+  // first, then the multipliers of every chunk.
+  std::vector<std::array<int, 3>> tareas;
+  for (int s0 = 0; s0 < nsl_max; s0 += kSlTarea)
+    for (int t = 0; t < nrt_max && t * kMR < std::min(nsl_max, s0 + kSlTarea) * kNR; ++t)
+      tareas.push_back({t, s0, std::min(nsl_max, s0 + kSlTarea)});
+  const int n_teselas = static_cast<int>(tareas.size());
+  for (std::size_t k = 0; k < fases.size(); ++k) {
+    const int k0 = fases[k].k0, k1 = k0 + fases[k].tiles.kk;
+    for (int p = k0; p < k1; p += kFilasTarea)
+      tareas.push_back({static_cast<int>(k), p, std::min(k1, p + kFilasTarea)});
+  }
+  reparte(static_cast<int>(tareas.size()), [&](int i) {
+    const auto [a, b, c] = tareas[static_cast<std::size_t>(i)];
+    if (i >= n_teselas) {
+      multiplicadores(fases[static_cast<std::size_t>(a)], b, c);
+      return;
+    }
+    alignas(32) double acc[kMR * kNR];
+    for (const Fase& f : fases) {
+      const Teselas& ts = f.tiles;
+      const int nsl = (ts.Nc + kNR - 1) / kNR;
+      if (a * kMR >= ts.Mc || b >= nsl) continue;
+      ts.fila(a, b, std::min(c, nsl), acc);
+    }
+  });
+}
+
 // Rows [q0, q1) of the block, one by one: each pivot tested when its column
 // is reached, its multipliers formed and the later rows of the range reduced
 // in the block columns before cmax.
@@ -1430,8 +1511,11 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
     }
   }
 
-  aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B,
-         TolPivote, f.data() + cY, pmin, 0);
+  double* S = X.data() + static_cast<std::size_t>(pmin) * B;
+  if (hilos_en_uso() > 1 && B >= kMinBandaCadena)
+    aplica_junto(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin);
+  else
+    aplica(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin, 0);
 
   // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
   auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };
