@@ -297,6 +297,13 @@ struct Teselas {
       if (ks >= kk) continue;
       const double* Ls = Lt + static_cast<std::size_t>(ks) * kMR;
       const double* Ws = W + (static_cast<std::size_t>(s) * kk + ks) * kNR;
+      // The tile's target terms (in the last-level cache at best) are on
+      // their way while its sums are made.
+      for (int r = 0; r < rows; ++r) {
+        const double* o = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
+        __builtin_prefetch(o, 1);
+        __builtin_prefetch(o + kNR - 1, 1);
+      }
       if (rows == kMR && i0 + kMR - 1 <= cj && cj + kNR <= Nc) {
         double* out[kMR];
         for (int r = 0; r < kMR; ++r) out[r] = T + static_cast<std::size_t>(i0 + r) * B + (cj - i0 - r);
@@ -626,6 +633,87 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
   }
 }
 
+// aplica on several threads for a product of many chunks of source rows
+// whose target rows all lie in reach of the band (FacAB's update of the next
+// block): the packing of every chunk is one job, and the tiles of every
+// chunk, a task running a tile's chunks in their order, with the
+// multipliers written back, another.  A term gets the same kernel calls in
+// the same order as in aplica, so the result is the same to the bit; the
+// threads wait on each other twice in place of twice a chunk.
+void aplica_junto(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
+                  int fshift) {
+  const int N = K - 1 + B - c0;
+  if (K <= 0 || M <= 0 || N <= 0) return;
+  M = std::min(M, N);
+  auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
+  const int chunks = (K + kKC - 1) / kKC;
+  // The calling thread's buffers, which the tasks reach through this name.
+  thread_local std::vector<Empaquetado> propios;
+  std::vector<Empaquetado>& paquetes = propios;
+  if (paquetes.size() < static_cast<std::size_t>(chunks)) paquetes.resize(static_cast<std::size_t>(chunks));
+  std::vector<Fase> fases;
+  fases.reserve(static_cast<std::size_t>(chunks));
+  // The packing tasks: (chunk, first, end) of W's slivers, or of L's rows with first < 0.
+  std::vector<std::array<int, 3>> empaque;
+  int nrt_max = 0, nsl_max = 0;
+  for (int k0 = 0; k0 < K; k0 += kKC) {
+    const int k1 = std::min(K, k0 + kKC), kk = k1 - k0;
+    const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
+    if (Nc <= 0) continue;
+    const int k = static_cast<int>(fases.size());
+    const int Mc = std::min(M, Nc);
+    const int nsl = (Nc + kNR - 1) / kNR, nrt = (Mc + kMR - 1) / kMR;
+    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
+    crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
+    crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
+    primeras_contribuciones(e, primera, Mc, Nc, nrt, nsl, 0, c0, B, k0);
+    const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
+    fases.push_back(Fase{tiles, S, c0, k0, tol});
+    for (int s = 0; s < nsl; s += kSlTarea) empaque.push_back({k, s, std::min(nsl, s + kSlTarea)});
+    for (int p = k0; p < k1; p += kFilasTarea) empaque.push_back({k, -1 - p, std::min(k1, p + kFilasTarea)});
+    nrt_max = std::max(nrt_max, nrt);
+    nsl_max = std::max(nsl_max, nsl);
+  }
+  reparte(static_cast<int>(empaque.size()), [&](int i) {
+    const auto [k, a, b] = empaque[static_cast<std::size_t>(i)];
+    const Fase& f = fases[static_cast<std::size_t>(k)];
+    const Teselas& ts = f.tiles;
+    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
+    if (a >= 0)
+      empaqueta_fuente(S, B, c0, f.k0, f.k0 + ts.kk, ts.Nc, a, b, e.W.data());
+    else
+      empaqueta_multiplicadores(S, B, c0, f.k0, ts.kk, -1 - a, b, ts.Mc, 0, (ts.Mc + kMR - 1) / kMR, tol,
+                                false, e.L.data());
+  });
+
+  // The tiles by groups of slivers, the groups reached by the most chunks
+  // first, then the multipliers of every chunk.
+  std::vector<std::array<int, 3>> tareas;
+  for (int s0 = 0; s0 < nsl_max; s0 += kSlTarea)
+    for (int t = 0; t < nrt_max && t * kMR < std::min(nsl_max, s0 + kSlTarea) * kNR; ++t)
+      tareas.push_back({t, s0, std::min(nsl_max, s0 + kSlTarea)});
+  const int n_teselas = static_cast<int>(tareas.size());
+  for (std::size_t k = 0; k < fases.size(); ++k) {
+    const int k0 = fases[k].k0, k1 = k0 + fases[k].tiles.kk;
+    for (int p = k0; p < k1; p += kFilasTarea)
+      tareas.push_back({static_cast<int>(k), p, std::min(k1, p + kFilasTarea)});
+  }
+  reparte(static_cast<int>(tareas.size()), [&](int i) {
+    const auto [a, b, c] = tareas[static_cast<std::size_t>(i)];
+    if (i >= n_teselas) {
+      multiplicadores(fases[static_cast<std::size_t>(a)], b, c);
+      return;
+    }
+    alignas(32) double acc[kMR * kNR];
+    for (const Fase& f : fases) {
+      const Teselas& ts = f.tiles;
+      const int nsl = (ts.Nc + kNR - 1) / kNR;
+      if (a * kMR >= ts.Mc || b >= nsl) continue;
+      ts.fila(a, b, std::min(c, nsl), acc);
+    }
+  });
+}
+
 // Rows [q0, q1) of the block, one by one: each pivot tested when its column
 // is reached, its multipliers formed and the later rows of the range reduced
 // in the block columns before cmax.
@@ -727,6 +815,221 @@ void factoriza_ventana(double* X, int q0, int q1, int B, double tol, const int* 
          std::min(q1, mid + B - 1) - mid, B, tol, f + mid, origen + q0, origen + mid, nullptr,
          Ventana{col0 - mid, col1 - mid, true, true});
   factoriza_ventana(X, mid, q1, B, tol, f, col0, col1, origen);
+}
+
+// ---- the columns of a full panel past its own, on one thread ------------------
+//
+// factoriza_ventana on the kPanel rows of a panel and every column past its
+// own, made eight columns at a time in a copy of the panel's rows in those
+// columns: the leaves' updates and the products' tiles of a column chunk
+// then stay in the first-level cache, where the recursion would sweep the
+// whole band once for each of its levels.  Every term gets the same
+// operations in the same order: a leaf's updates one source row after
+// another, a product's sums through the same register tiles (their first
+// source rows, which add only zeros, included).  The chunks that some row
+// of the panel does not reach whole go through factoriza_ventana itself.
+
+// One step of the recursion of factoriza_filas on a panel's rows (numbered
+// from the panel's first): a leaf's updates [u0, u1) of the panel's list
+// (of a leaf of kLeaf rows whose every multiplier applies, its multipliers
+// by rows from L instead), or a product of source rows [a, m) on target
+// rows [m, e) whose packed multipliers start at L.
+struct PasoPanel {
+  int a, m, e;
+  std::size_t u0, u1, L;
+  bool densa = false;
+};
+
+// A leaf's update of row i by source row p with multiplier l.
+struct ActualizaHoja {
+  int p, i;
+  double l;
+};
+
+struct Panel {
+  std::vector<PasoPanel> pasos;
+  std::vector<ActualizaHoja> hojas;
+  std::vector<double> L;
+};
+
+// The steps of factoriza_filas on rows [q0, q1) in order; with B the
+// band, the products' targets as factoriza_ventana gives them.
+void pasos_panel(int q0, int q1, int B, std::vector<PasoPanel>& pasos) {
+  if (q1 - q0 <= kLeaf) {
+    pasos.push_back({q0, -1, q1, 0, 0, 0, false});
+    return;
+  }
+  const int mid = mitad(q0, q1);
+  pasos_panel(q0, mid, B, pasos);
+  pasos.push_back({q0, mid, std::min(q1, mid + B - 1), 0, 0, 0, false});
+  pasos_panel(mid, q1, B, pasos);
+}
+
+// The leaves' updates and the products' packed multipliers of the panel
+// whose first row is at P (its own columns factorised): a leaf applies
+// row p to row i when p's pivot passed the test, i lies in p's reach and
+// the multiplier is not zero; a product's tile rows take the multipliers
+// as they stand (zero for a failed pivot, past the target rows and past
+// the source row's reach).
+void prepara_panel(Panel& pn, const double* P, int B, double tol) {
+  std::size_t L = 0;
+  pn.hojas.clear();
+  for (PasoPanel& s : pn.pasos) {
+    if (s.m < 0) {
+      s.u0 = pn.hojas.size();
+      for (int p = s.a; p < s.e; ++p) {
+        const double* rp = P + static_cast<std::size_t>(p) * B;
+        if (!pivote_valido(rp[0], tol)) continue;
+        for (int i = p + 1; i < std::min(s.e, p + B); ++i)
+          if (rp[i - p] != 0.0) pn.hojas.push_back({p, i, rp[i - p]});
+      }
+      s.u1 = pn.hojas.size();
+      constexpr int kPares = kLeaf * (kLeaf - 1) / 2;
+      s.densa = s.e - s.a == kLeaf && s.u1 - s.u0 == kPares;
+      if (s.densa) {
+        // l(p, i) at L[(i - a)·kLeaf + (p - a)].
+        s.L = L;
+        L += kLeaf * kLeaf;
+        crece(pn.L, L);
+        for (std::size_t u = s.u0; u < s.u1; ++u) {
+          const ActualizaHoja& h = pn.hojas[u];
+          pn.L[s.L + static_cast<std::size_t>(h.i - s.a) * kLeaf + (h.p - s.a)] = h.l;
+        }
+      }
+      continue;
+    }
+    s.L = L;
+    const int kk = s.m - s.a, nrt = (s.e - s.m + kMR - 1) / kMR;
+    L += static_cast<std::size_t>(nrt) * kk * kMR;
+    crece(pn.L, L);
+    double* l = pn.L.data() + s.L;
+    for (int t = 0; t < nrt; ++t)
+      for (int p = s.a; p < s.m; ++p) {
+        const double* rp = P + static_cast<std::size_t>(p) * B;
+        const bool valido = pivote_valido(rp[0], tol);
+        for (int r = 0; r < kMR; ++r, ++l) {
+          const int i = s.m + t * kMR + r;
+          *l = valido && i < s.e && i - p < B ? rp[i - p] : 0.0;
+        }
+      }
+  }
+}
+
+// A leaf of kLeaf rows whose every multiplier applies, on its rows W of a
+// column chunk (kNR terms each): four rows at a time in registers, each
+// row's term updated by the leaf's earlier rows one after another.
+VORTANE_CLONES
+void hoja_densa(const double* __restrict l, double* __restrict W) {
+  static_assert(kLeaf % 4 == 0 && kNR == 8);
+  for (int g = 0; g < kLeaf; g += 4) {
+    double* w = W + g * kNR;
+    v4d a0, a1, b0, b1, c0, c1, d0, d1;
+    std::memcpy(&a0, w, sizeof a0);
+    std::memcpy(&a1, w + 4, sizeof a1);
+    std::memcpy(&b0, w + 8, sizeof b0);
+    std::memcpy(&b1, w + 12, sizeof b1);
+    std::memcpy(&c0, w + 16, sizeof c0);
+    std::memcpy(&c1, w + 20, sizeof c1);
+    std::memcpy(&d0, w + 24, sizeof d0);
+    std::memcpy(&d1, w + 28, sizeof d1);
+    const double* la = l + g * kLeaf;
+    const double* lb = la + kLeaf;
+    const double* lc = lb + kLeaf;
+    const double* ld = lc + kLeaf;
+    for (int p = 0; p < g; ++p) {
+      v4d x0, x1;
+      std::memcpy(&x0, W + p * kNR, sizeof x0);
+      std::memcpy(&x1, W + p * kNR + 4, sizeof x1);
+      const double ma = la[p], mb = lb[p], mc = lc[p], md = ld[p];
+      a0 -= ma * x0;
+      a1 -= ma * x1;
+      b0 -= mb * x0;
+      b1 -= mb * x1;
+      c0 -= mc * x0;
+      c1 -= mc * x1;
+      d0 -= md * x0;
+      d1 -= md * x1;
+    }
+    b0 -= lb[g] * a0;
+    b1 -= lb[g] * a1;
+    c0 -= lc[g] * a0;
+    c1 -= lc[g] * a1;
+    d0 -= ld[g] * a0;
+    d1 -= ld[g] * a1;
+    c0 -= lc[g + 1] * b0;
+    c1 -= lc[g + 1] * b1;
+    d0 -= ld[g + 1] * b0;
+    d1 -= ld[g + 1] * b1;
+    d0 -= ld[g + 2] * c0;
+    d1 -= ld[g + 2] * c1;
+    std::memcpy(w, &a0, sizeof a0);
+    std::memcpy(w + 4, &a1, sizeof a1);
+    std::memcpy(w + 8, &b0, sizeof b0);
+    std::memcpy(w + 12, &b1, sizeof b1);
+    std::memcpy(w + 16, &c0, sizeof c0);
+    std::memcpy(w + 20, &c1, sizeof c1);
+    std::memcpy(w + 24, &d0, sizeof d0);
+    std::memcpy(w + 28, &d1, sizeof d1);
+  }
+}
+
+// The steps of the panel on the column chunk W (kPanel rows of kNR terms).
+VORTANE_CLONES
+void panel_en_columnas(const Panel& pn, double* __restrict W) {
+  alignas(32) double acc[kMR * kNR];
+  alignas(32) double resto[kNR];
+  for (const PasoPanel& s : pn.pasos) {
+    if (s.densa) {
+      hoja_densa(pn.L.data() + s.L, W + s.a * kNR);
+      continue;
+    }
+    if (s.m < 0) {
+      for (std::size_t u = s.u0; u < s.u1; ++u) {
+        const ActualizaHoja& h = pn.hojas[u];
+        const double* x = W + h.p * kNR;
+        double* y = W + h.i * kNR;
+        v4d x0, x1, y0, y1;
+        std::memcpy(&x0, x, sizeof x0);
+        std::memcpy(&x1, x + 4, sizeof x1);
+        std::memcpy(&y0, y, sizeof y0);
+        std::memcpy(&y1, y + 4, sizeof y1);
+        y0 -= h.l * x0;
+        y1 -= h.l * x1;
+        std::memcpy(y, &y0, sizeof y0);
+        std::memcpy(y + 4, &y1, sizeof y1);
+      }
+      continue;
+    }
+    const int kk = s.m - s.a;
+    const double* L = pn.L.data() + s.L;
+    for (int i0 = s.m, t = 0; i0 < s.e; i0 += kMR, ++t) {
+      double* out[kMR];
+      for (int r = 0; r < kMR; ++r) out[r] = i0 + r < s.e ? W + (i0 + r) * kNR : resto;
+      producto_tesela(kk, L + static_cast<std::size_t>(t) * kk * kMR, W + s.a * kNR, acc, out);
+    }
+  }
+}
+
+// factoriza_ventana(X, q0, q0 + kPanel, B, tol, f, col0, col1) for a band
+// wider than the panel and col0 past the panel's own columns, a multiple
+// of kNR from q0.
+void factoriza_panel_columnas(double* X, int q0, int B, double tol, const int* f, int col0, int col1,
+                              Panel& pn) {
+  constexpr int K = kPanel;
+  double* P = X + static_cast<std::size_t>(q0) * B;
+  prepara_panel(pn, P, B, tol);
+  thread_local std::vector<double> copia;
+  crece(copia, static_cast<std::size_t>(K) * kNR);
+  double* W = copia.data();
+  // Column c is in the reach of every row of the panel up to q0 + B - 1.
+  const int fin = std::min(col1, q0 + B);
+  int c = col0;
+  for (; c + kNR <= fin; c += kNR) {
+    for (int r = 0; r < K; ++r) copia8(W + r * kNR, P + static_cast<std::size_t>(r) * B + (c - q0 - r));
+    panel_en_columnas(pn, W);
+    for (int r = 0; r < K; ++r) copia8(P + static_cast<std::size_t>(r) * B + (c - q0 - r), W + r * kNR);
+  }
+  if (c < col1) factoriza_ventana(X, q0, q0 + K, B, tol, f, c, col1, 0);
 }
 
 // ---- the factorisation on several threads, panel after panel ------------------
@@ -1159,9 +1462,20 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
     factoriza_en_cadena(x, n, cx, threads);
     return;
   }
+  // On a band wider than a panel, a full panel is factorised in its own
+  // columns, then in the others chunk by chunk (the same factor).
+  const bool por_columnas = NBANDA >= kMinBandaCadena;
+  Panel pn;
+  if (por_columnas) pasos_panel(0, kPanel, NBANDA, pn.pasos);
   for (int p0 = 0; p0 < n; p0 += kPanel) {
     const int p1 = std::min(n, p0 + kPanel);
-    factoriza_filas(x, p0, p1, cx);
+    if (por_columnas && p1 - p0 == kPanel) {
+      factoriza_filas(x, p0, p1, cx, p1);
+      if (cx.interrumpido) return;
+      factoriza_panel_columnas(x, p0, NBANDA, TolPivote, cx.f, p1, p1 - 1 + NBANDA, pn);
+    } else {
+      factoriza_filas(x, p0, p1, cx);
+    }
     if (cx.interrumpido) return;
     d.espera();
     const int K = p1 - p0;
@@ -1197,8 +1511,11 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
     }
   }
 
-  aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B,
-         TolPivote, f.data() + cY, pmin, 0);
+  double* S = X.data() + static_cast<std::size_t>(pmin) * B;
+  if (hilos_en_uso() > 1 && B >= kMinBandaCadena)
+    aplica_junto(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin);
+  else
+    aplica(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin, 0);
 
   // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
   auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };
