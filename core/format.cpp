@@ -1636,7 +1636,7 @@ CompiledFormat::CompiledFormat(std::string_view format) : format_(format) {
       case Op::Literal: {
         st.kind = Step::Kind::Text;
         st.off = static_cast<std::uint32_t>(texts_.size());
-        const std::string_view t = format_.substr(n.pos, n.len);
+        const std::string_view t = std::string_view(format_).substr(n.pos, n.len);
         for (std::size_t i = 0; i < t.size(); ++i) {
           texts_ += t[i];
           if (n.code != 0 && t[i] == n.code) ++i;  // a doubled quote stands for one
