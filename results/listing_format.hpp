@@ -118,9 +118,10 @@ inline constexpr int kLineasEnHilos = 4096;
 
 // The line counter of one table: after each page start (CABPAG mode 0) it
 // holds the header's lines plus the table's constant (its title and
-// heading), and each row adds the lines it writes.  The rows are gathered
-// and reach the unit in blocks: before each page start and when the table
-// ends.
+// heading), and each row adds the lines it writes.  The page headers, the
+// headings and the rows are gathered and reach the unit in blocks, and when
+// the table ends; rows formatted ahead on threads reach it from their own
+// buffers.
 class Paginacion {
  public:
   Paginacion(int unit, int constante) : unit_(unit), constante_(constante), filas_(unit) {}
@@ -140,7 +141,7 @@ class Paginacion {
   // was written since the page start); repite_cabecera writes the kept ones
   // again, false when none are kept yet.
   void guarda_cabecera() {
-    cabecera_.assign(filas_.text());
+    cabecera_.assign(filas_.text().substr(inicio_pagina_));
     guardada_ = true;
   }
   bool repite_cabecera() {
@@ -159,7 +160,7 @@ class Paginacion {
     }
   }
   // A write of the rows has failed.
-  bool fallida() const { return filas_.failed(); }
+  bool fallida() const { return filas_.failed() || tramo_fallido_; }
 
   // The rows 1 .. count of the table, each of `lines` lines, up to a failed
   // write.  A row k for which toma(k) is false is left out; before each
@@ -182,7 +183,22 @@ class Paginacion {
   int constante_;
   int lineas_ = 0;
   bool empezada_ = false;
+  // Records of rows formatted ahead that follow those of filas_, in their
+  // chunk's buffer; written before anything more is gathered.
+  void anade_tramo(std::string_view rows) {
+    if (!tramo_.empty() && tramo_.data() + tramo_.size() == rows.data()) {
+      tramo_ = {tramo_.data(), tramo_.size() + rows.size()};
+      return;
+    }
+    escribe_tramo();
+    tramo_ = rows;
+  }
+  void escribe_tramo();
+
   core::RecordBlock filas_;
+  std::size_t inicio_pagina_ = 0;  // where the last page's title and heading start in filas_
+  std::string_view tramo_;
+  bool tramo_fallido_ = false;
   std::string cabecera_;
   bool guardada_ = false;
 };
@@ -234,12 +250,13 @@ void Paginacion::filas(int count, int lines, Toma&& toma, Pagina&& pagina, Forma
     }
     return;
   }
-  // Two batches of chunks: the threads format the next while this thread
-  // places the one before.
+  // Two batches of a chunk a thread: the threads format the next while
+  // this thread places the one before.  Chunks of a few hundred lines keep
+  // the first batch, which nothing overlaps, short.
   using Lote = LoteFilas<std::remove_reference_t<Toma>, std::remove_reference_t<Formatea>>;
-  constexpr int kLineasTrozo = 2048;
+  constexpr int kLineasTrozo = 256;
   const int per_chunk = std::max(1, kLineasTrozo / std::max(lines, 1));
-  const int chunks = 2 * hilos;
+  const int chunks = hilos;
   const int per_batch = per_chunk * chunks;
   std::array<Lote, 2> lotes;
   for (Lote& l : lotes) {
@@ -274,12 +291,13 @@ void Paginacion::filas(int count, int lines, Toma&& toma, Pagina&& pagina, Forma
         if (t.partes[r] != Lote::Omitida) {
           pagina(*this);
           if (t.partes[r] == Lote::Escrita) {
-            filas_.append_text(text.substr(start, end - start));
+            anade_tramo(text.substr(start, end - start));
             suma(lines);
           }
         }
         start = end;
       }
+      escribe_tramo();  // the chunk's buffer is formatted again two batches on
     }
     if (!otro) return;
   }
