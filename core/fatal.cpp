@@ -85,7 +85,12 @@ void CABPAG(int unit, int& lines, int mode) {
       pages_evolution = 0;
     return;
   }
+  RecordBlock block(unit);
+  CABPAG(block, lines);
+}
 
+void CABPAG(RecordBlock& block, int& lines) {
+  const int unit = block.unit();
   lines = 5;
   int page = 1;
   if (unit == FICHSES.IFSAL)
@@ -104,7 +109,6 @@ void CABPAG(int unit, int& lines, int mode) {
   // their first characters instead of right-justifying a short text.
   const std::string titulo = padded(CABECERA.titulo, 32), TITU = padded(CABECERA.TITU, 80);
   const std::array<FmtArg, 10> items{titulo, page, TITU, hour, minutes, seconds, ms, day, month, year};
-  RecordBlock block(unit);
   (page == 1 ? kFirst : kNext).append(block, items);
 }
 

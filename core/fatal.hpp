@@ -10,12 +10,17 @@
 
 namespace core {
 
+class RecordBlock;
+
 // Reports an unrecoverable failure detected in the named routine; STATUS = 1.
 void ErrorIrrecuperable(std::string_view name);
 
 // Writes the page header of a listing unit and sets lines = 5; mode 1 only
 // resets the page counter of the results or evolution unit.
 void CABPAG(int unit, int& lines, int mode);
+// The page header of the block's unit (mode 0) appended to the block, for
+// the records gathered in it before and after.
+void CABPAG(RecordBlock& block, int& lines);
 
 // n beeps of 4000 Hz, 200 ms each.
 void PITIDO(int n);

@@ -1479,6 +1479,8 @@ constexpr std::size_t kBlockFlush = std::size_t{1} << 16;
 
 RecordBlock::RecordBlock(int unit) : unit_(unit) {}
 
+RecordBlock::RecordBlock() : unit_(0), holds_(true) {}
+
 RecordBlock::~RecordBlock() { flush(); }
 
 char* RecordBlock::room(std::size_t n) {
@@ -1494,7 +1496,7 @@ char* RecordBlock::room(std::size_t n) {
 
 void RecordBlock::commit(const char* end) {
   size_ = static_cast<std::size_t>(end - data_.get());
-  if (size_ >= kBlockFlush) flush();
+  if (size_ >= kBlockFlush && !holds_) flush();
 }
 
 void RecordBlock::append(std::string_view record) {
@@ -1518,7 +1520,7 @@ void append_fmt(RecordBlock& block, std::string_view format, std::initializer_li
 }
 
 int RecordBlock::flush() {
-  if (size_ == 0) return 0;
+  if (size_ == 0 || holds_) return 0;
   const int status = write_records(unit_, text());
   size_ = 0;
   if (status != 0) failed_ = true;

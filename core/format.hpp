@@ -84,6 +84,9 @@ int write_list(int unit, std::initializer_list<FmtArg> items);
 class RecordBlock {
  public:
   explicit RecordBlock(int unit);
+  // A block of no unit: it holds its records until clear(), however many
+  // (the rows of a table formatted ahead, to be placed in a unit's block).
+  RecordBlock();
   ~RecordBlock();  // flushes
   RecordBlock(const RecordBlock&) = delete;
   RecordBlock& operator=(const RecordBlock&) = delete;
@@ -97,8 +100,12 @@ class RecordBlock {
   void append(std::string_view record);
   // Records that end in their newlines.
   void append_text(std::string_view records);
-  // Hands the gathered records to the unit: 0, or the I/O status.
+  // Hands the gathered records to the unit: 0, or the I/O status.  A
+  // block of no unit keeps them.
   int flush();
+  // Forgets the gathered records without handing them over.
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
   // A flush has failed.
   bool failed() const { return failed_; }
   // The records gathered and not yet handed over, each ending in '\n'.
@@ -110,6 +117,7 @@ class RecordBlock {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool failed_ = false;
+  bool holds_ = false;
 };
 
 // Appends the records of a formatted WRITE of the items to the block.

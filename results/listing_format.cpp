@@ -114,11 +114,21 @@ void nota_falta_informacion(std::string_view descripcion) {
 // ---- page control ------------------------------------------------------------------------
 
 void Paginacion::nueva_pagina() {
-  filas_.flush();
+  escribe_tramo();
+  // The first page's title and heading are kept from the block: it holds
+  // nothing before the page header then.
+  if (!guardada_) filas_.flush();
   int lines = 0;
-  core::CABPAG(unit_, lines, 0);
+  core::CABPAG(filas_, lines);
+  inicio_pagina_ = filas_.size();
   lineas_ = lines + constante_;
   empezada_ = true;
+}
+
+void Paginacion::escribe_tramo() {
+  if (tramo_.empty()) return;
+  if (filas_.flush() == 0 && !filas_.failed() && core::write_records(unit_, tramo_) != 0) tramo_fallido_ = true;
+  tramo_ = {};
 }
 
 // ---- records -----------------------------------------------------------------------------

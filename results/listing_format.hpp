@@ -12,12 +12,18 @@
 // use for rows with fewer values than fields.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "analysis/threads.hpp"
 #include "core/format.hpp"
 
 namespace results {
@@ -100,11 +106,22 @@ void nota_falta_informacion(std::string_view descripcion);
 
 // ---- page control of the results tables ---------------------------------------------------
 
+// The items of the records of one row, kept from row to row (one set a
+// thread when the rows are formatted on threads).
+struct ItemsFila {
+  std::vector<core::FmtArg> a, b;
+};
+
+// A table whose rows add up to at least this many lines formats them on the
+// computation's threads; a smaller one on the calling thread.
+inline constexpr int kLineasEnHilos = 4096;
+
 // The line counter of one table: after each page start (CABPAG mode 0) it
 // holds the header's lines plus the table's constant (its title and
-// heading), and each row adds the lines it writes.  The rows are gathered
-// and reach the unit in blocks: before each page start and when the table
-// ends.
+// heading), and each row adds the lines it writes.  The page headers, the
+// headings and the rows are gathered and reach the unit in blocks, and when
+// the table ends; rows formatted ahead on threads reach it from their own
+// buffers.
 class Paginacion {
  public:
   Paginacion(int unit, int constante) : unit_(unit), constante_(constante), filas_(unit) {}
@@ -115,11 +132,6 @@ class Paginacion {
   int lineas() const { return lineas_; }
   // No page has been started yet.
   bool primera() const { return !empezada_; }
-  // The records of a row of the table.
-  void fila(const core::CompiledFormat& format, std::span<const core::FmtArg> items) {
-    format.append(filas_, items);
-  }
-  void fila(std::string_view record) { filas_.append(record); }
   // A line of the table's title and heading, after a page start.
   void linea(std::string_view format, std::initializer_list<core::FmtArg> items) {
     core::append_fmt(filas_, format, items);
@@ -129,25 +141,167 @@ class Paginacion {
   // was written since the page start); repite_cabecera writes the kept ones
   // again, false when none are kept yet.
   void guarda_cabecera() {
-    cabecera_.assign(filas_.text());
+    cabecera_.assign(filas_.text().substr(inicio_pagina_));
     guardada_ = true;
   }
   bool repite_cabecera() {
     if (guardada_) filas_.append_text(cabecera_);
     return guardada_;
   }
+  // When `due`, starts a page and writes the title and heading: those
+  // head(*this) writes on the first page, the kept ones after it.
+  template <class Cabecera>
+  void pagina_si(bool due, Cabecera&& head) {
+    if (!due) return;
+    nueva_pagina();
+    if (!repite_cabecera()) {
+      head(*this);
+      guarda_cabecera();
+    }
+  }
   // A write of the rows has failed.
-  bool fallida() const { return filas_.failed(); }
+  bool fallida() const { return filas_.failed() || tramo_fallido_; }
+
+  // The rows 1 .. count of the table, each of `lines` lines, up to a failed
+  // write.  A row k for which toma(k) is false is left out; before each
+  // other row pagina(*this) starts a page when one is due, and then
+  // formatea(block, k, items) appends the row's records to the block (true)
+  // or leaves it without records (false: no lines are counted).
+  //
+  // A large table formats its rows ahead on the computation's threads, in
+  // chunks of rows into buffers of their own, while the calling thread
+  // places the chunks before in order: the page tests, the page starts
+  // (each with its own time stamp) and the headings are the calling
+  // thread's, so the records are those of one thread.  toma and formatea
+  // then run on any thread: they may only read (the pool's arrays in place,
+  // the items they are given).
+  template <class Toma, class Pagina, class Formatea>
+  void filas(int count, int lines, Toma&& toma, Pagina&& pagina, Formatea&& formatea);
 
  private:
   int unit_;
   int constante_;
   int lineas_ = 0;
   bool empezada_ = false;
+  // Records of rows formatted ahead that follow those of filas_, in their
+  // chunk's buffer; written before anything more is gathered.
+  void anade_tramo(std::string_view rows) {
+    if (!tramo_.empty() && tramo_.data() + tramo_.size() == rows.data()) {
+      tramo_ = {tramo_.data(), tramo_.size() + rows.size()};
+      return;
+    }
+    escribe_tramo();
+    tramo_ = rows;
+  }
+  void escribe_tramo();
+
   core::RecordBlock filas_;
+  std::size_t inicio_pagina_ = 0;  // where the last page's title and heading start in filas_
+  std::string_view tramo_;
+  bool tramo_fallido_ = false;
   std::string cabecera_;
   bool guardada_ = false;
 };
+
+// The rows of a table formatted ahead: chunk c of a batch holds rows
+// first + c * per_chunk on, each with the end of its records in the
+// chunk's block and how it takes part.
+template <class Toma, class Formatea>
+struct LoteFilas {
+  enum Parte : char { Omitida, Vacia, Escrita };
+  struct Trozo {
+    core::RecordBlock block;
+    std::vector<std::size_t> ends;
+    std::vector<Parte> partes;
+    ItemsFila items;
+  };
+  Toma* toma = nullptr;
+  Formatea* formatea = nullptr;
+  int first = 1, last = 0, per_chunk = 1;
+  std::unique_ptr<Trozo[]> trozos;
+
+  static void tarea(void* context, int c) {
+    auto& l = *static_cast<LoteFilas*>(context);
+    Trozo& t = l.trozos[static_cast<std::size_t>(c)];
+    t.block.clear();
+    t.ends.clear();
+    t.partes.clear();
+    const int from = l.first + c * l.per_chunk;
+    const int to = std::min(l.last, from + l.per_chunk - 1);
+    for (int k = from; k <= to; ++k) {
+      Parte p = Omitida;
+      if ((*l.toma)(k)) p = (*l.formatea)(t.block, k, t.items) ? Escrita : Vacia;
+      t.partes.push_back(p);
+      t.ends.push_back(t.block.size());
+    }
+  }
+};
+
+template <class Toma, class Pagina, class Formatea>
+void Paginacion::filas(int count, int lines, Toma&& toma, Pagina&& pagina, Formatea&& formatea) {
+  const int hilos = static_cast<std::int64_t>(count) * lines >= kLineasEnHilos ? analysis::hilos_en_uso() : 1;
+  if (hilos <= 1) {
+    ItemsFila items;
+    for (int k = 1; k <= count; ++k) {
+      if (fallida()) return;
+      if (!toma(k)) continue;
+      pagina(*this);
+      if (formatea(filas_, k, items)) suma(lines);
+    }
+    return;
+  }
+  // Two batches of a chunk a thread: the threads format the next while
+  // this thread places the one before.  Chunks of a few hundred lines keep
+  // the first batch, which nothing overlaps, short.
+  using Lote = LoteFilas<std::remove_reference_t<Toma>, std::remove_reference_t<Formatea>>;
+  constexpr int kLineasTrozo = 256;
+  const int per_chunk = std::max(1, kLineasTrozo / std::max(lines, 1));
+  const int chunks = hilos;
+  const int per_batch = per_chunk * chunks;
+  std::array<Lote, 2> lotes;
+  for (Lote& l : lotes) {
+    l.toma = &toma;
+    l.formatea = &formatea;
+    l.per_chunk = per_chunk;
+    l.trozos = std::make_unique<typename Lote::Trozo[]>(static_cast<std::size_t>(chunks));
+  }
+  const auto inicia = [&](Lote& l, int first) {
+    l.first = first;
+    l.last = std::min(count, first + per_batch - 1);
+    const int n = (l.last - first) / per_chunk + 1;
+    analysis::reparte_inicia(n, nullptr, &Lote::tarea, &l);
+  };
+  inicia(lotes[0], 1);
+  for (int b = 0;; ++b) {
+    analysis::reparte_espera();
+    Lote& l = lotes[b % 2];
+    const bool otro = l.last < count;
+    if (otro) inicia(lotes[(b + 1) % 2], l.last + 1);
+    const int n = (l.last - l.first) / per_chunk + 1;
+    for (int c = 0; c < n; ++c) {
+      const typename Lote::Trozo& t = l.trozos[static_cast<std::size_t>(c)];
+      const std::string_view text = t.block.text();
+      std::size_t start = 0;
+      for (std::size_t r = 0; r < t.partes.size(); ++r) {
+        if (fallida()) {
+          if (otro) analysis::reparte_espera();
+          return;
+        }
+        const std::size_t end = t.ends[r];
+        if (t.partes[r] != Lote::Omitida) {
+          pagina(*this);
+          if (t.partes[r] == Lote::Escrita) {
+            anade_tramo(text.substr(start, end - start));
+            suma(lines);
+          }
+        }
+        start = end;
+      }
+      escribe_tramo();  // the chunk's buffer is formatted again two batches on
+    }
+    if (!otro) return;
+  }
+}
 
 // ---- a failed write -----------------------------------------------------------------------
 

@@ -102,6 +102,9 @@ void etiquetas_fuerzas(Paginacion& pg, std::string_view format, const std::array
                    etiqueta(labels[4]), etiqueta(labels[5])});
 }
 
+// Every row of an element table takes part.
+constexpr auto todas = [](int) { return true; };
+
 // ---- displacements -----------------------------------------------------------------
 
 // A table of one line a node in use, by node number: the title and
@@ -109,28 +112,23 @@ void etiquetas_fuerzas(Paginacion& pg, std::string_view format, const std::array
 // fila(j, v) gives for its index j (false leaves the node out).
 template <class Cabecera, class Fila>
 void tabla_por_nudos(const TitulosEstados& t, const Arreglo& nudi, int s, Cabecera&& cabecera, Fila&& fila) {
-  const int u = sal();
-  Paginacion pg(u, kConstanteNudos);
-  const int NUMNUD = core::TAMMODELO.MaxNumNudo;
+  Paginacion pg(sal(), kConstanteNudos);
   static const core::CompiledFormat kFila("(1X,I6,1P6E12.4)");
-  for (int i = 1; i <= NUMNUD; ++i) {
-    if (pg.fallida()) return;
-    const int j = nudi.E_lineal(i);
-    if (j < 1) continue;
-    if (pg.primera() || pg.lineas() >= kLineasPagina) {
-      pg.nueva_pagina();
-      if (!pg.repite_cabecera()) {
-        titulo_nudos(pg, t, s);
-        cabecera(pg);
-        pg.guarda_cabecera();
-      }
-    }
-    std::array<double, 6> v{};
-    if (!fila(j, v)) continue;
-    const std::array<core::FmtArg, 7> row{i, v[0], v[1], v[2], v[3], v[4], v[5]};
-    pg.fila(kFila, row);
-    pg.suma(1);
-  }
+  pg.filas(
+      core::TAMMODELO.MaxNumNudo, 1, [&](int i) { return nudi.E_lineal(i) >= 1; },
+      [&](Paginacion& p) {
+        p.pagina_si(p.primera() || p.lineas() >= kLineasPagina, [&](Paginacion& h) {
+          titulo_nudos(h, t, s);
+          cabecera(h);
+        });
+      },
+      [&](core::RecordBlock& block, int i, ItemsFila&) {
+        std::array<double, 6> v{};
+        if (!fila(nudi.E_lineal(i), v)) return false;
+        const std::array<core::FmtArg, 7> row{i, v[0], v[1], v[2], v[3], v[4], v[5]};
+        kFila.append(block, row);
+        return true;
+      });
 }
 
 void tabla_desplazamientos(const TitulosEstados& t, const Arreglo& necu, const Arreglo& nudi, const Arreglo& de,
@@ -211,30 +209,28 @@ void cabecera_tensiones_barras(Paginacion& pg) {
 constexpr std::string_view kArticuladas = "   Elementos Barra de Nudos Articulados";
 
 void esfuerzos_articuladas(const GrupoListado& G) {
-  const int u = sal();
-  Paginacion pg(u, kConstanteElementos);
+  Paginacion pg(sal(), kConstanteElementos);
   static const core::CompiledFormat kFila("(2X,I5,I5,I5,1X,1PE11.3)");
-  std::vector<core::FmtArg> row;  // reused from row to row
-  for (int k = 1; k <= G.count; ++k) {
-    if (pg.fallida()) return;
-    if (pg.primera() || pg.lineas() > kLineasPagina) {
-      pg.nueva_pagina();
-      if (!pg.repite_cabecera()) {
-        titulo_grupo(pg, G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
-        pg.linea("(1X,A)", {raya(47)});
-        pg.linea("('  Elem. Nudo Nudo    Esfuerzo   ')", {});
-        pg.linea("('                        Axial   ')", {});
-        pg.linea("(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
-        pg.linea("(1X,A)", {raya(28)});
-        pg.guarda_cabecera();
-      }
-    }
-    const int e = G.F + k - 1;
-    row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
-    if (double v = 0; valor_registro(*G.res, e, 1, v)) row.emplace_back(v);
-    pg.fila(kFila, row);
-    pg.suma(1);
-  }
+  pg.filas(
+      G.count, 1, todas,
+      [&](Paginacion& p) {
+        p.pagina_si(p.primera() || p.lineas() > kLineasPagina, [&](Paginacion& h) {
+          titulo_grupo(h, G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
+          h.linea("(1X,A)", {raya(47)});
+          h.linea("('  Elem. Nudo Nudo    Esfuerzo   ')", {});
+          h.linea("('                        Axial   ')", {});
+          h.linea("(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
+          h.linea("(1X,A)", {raya(28)});
+        });
+      },
+      [&](core::RecordBlock& block, int k, ItemsFila& items) {
+        const int e = G.F + k - 1;
+        std::vector<core::FmtArg>& row = items.a;
+        row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
+        if (double v = 0; valor_registro(*G.res, e, 1, v)) row.emplace_back(v);
+        kFila.append(block, row);
+        return true;
+      });
 }
 
 constexpr std::string_view kRigidas = "   Elementos Barra de Nudos Rígidos"_l1;
@@ -245,131 +241,128 @@ bool pagina_llena_rigidas(const Paginacion& pg) {
 }
 
 void esfuerzos_rigidas(const GrupoListado& G) {
-  const int u = sal();
-  Paginacion pg(u, kConstanteElementos);
+  Paginacion pg(sal(), kConstanteElementos);
   static const core::CompiledFormat kPrimera("(1X,I5,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
   static const core::CompiledFormat kSegunda("(6X,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
-  std::vector<core::FmtArg> first, second;  // reused from element to element
-  for (int k = 1; k <= G.count; ++k) {
-    if (pg.fallida()) return;
-    if (pagina_llena_rigidas(pg)) {
-      pg.nueva_pagina();
-      if (!pg.repite_cabecera()) {
-        titulo_grupo(pg, G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
-        const std::string r78 = raya(78);
-        pg.linea("(1X,A)", {r78});
-        pg.linea("(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
-        pg.linea("(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,'Flector-Z')",
-                 {});
-        etiquetas_fuerzas(pg, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
-        pg.linea("(1X,A)", {r78});
-        pg.guarda_cabecera();
-      }
-    }
-    const int e = G.F + k - 1;
-    first.assign({e, G.ie->E(k, 1)});
-    second.assign({G.ie->E(k, 2)});
-    for (int v = 1; v <= 12; ++v) {
-      double x = 0;
-      if (!valor_registro(*G.res, e, v, x)) break;
-      (v <= 6 ? first : second).emplace_back(x);
-    }
-    pg.fila(kPrimera, first);
-    pg.fila(kSegunda, second);
-    pg.suma(2);
-  }
+  pg.filas(
+      G.count, 2, todas,
+      [&](Paginacion& p) {
+        p.pagina_si(pagina_llena_rigidas(p), [&](Paginacion& h) {
+          titulo_grupo(h, G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
+          const std::string r78 = raya(78);
+          h.linea("(1X,A)", {r78});
+          h.linea("(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
+          h.linea("(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,'Flector-Z')",
+                  {});
+          etiquetas_fuerzas(h, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
+          h.linea("(1X,A)", {r78});
+        });
+      },
+      [&](core::RecordBlock& block, int k, ItemsFila& items) {
+        const int e = G.F + k - 1;
+        std::vector<core::FmtArg>& first = items.a;
+        std::vector<core::FmtArg>& second = items.b;
+        first.assign({e, G.ie->E(k, 1)});
+        second.assign({G.ie->E(k, 2)});
+        for (int v = 1; v <= 12; ++v) {
+          double x = 0;
+          if (!valor_registro(*G.res, e, v, x)) break;
+          (v <= 6 ? first : second).emplace_back(x);
+        }
+        kPrimera.append(block, first);
+        kSegunda.append(block, second);
+        return true;
+      });
 }
 
 // The stress table of a group of pinned (rigidas false) or rigid-jointed bars.
 void tensiones_barras(const GrupoListado& G, bool rigidas) {
-  const int u = sal();
-  Paginacion pg(u, kConstanteElementos);
+  Paginacion pg(sal(), kConstanteElementos);
   static const core::CompiledFormat kFilaRigidas("(1X,I5,I5,I5,4(1X,1PE11.3))");
   static const core::CompiledFormat kFilaArticuladas("(2X,I5,I5,I5,4(1X,1PE11.3))");
-  std::vector<core::FmtArg> row;  // reused from row to row
-  for (int k = 1; k <= G.count; ++k) {
-    if (pg.fallida()) return;
-    if (rigidas ? pagina_llena_rigidas(pg) : pg.primera() || pg.lineas() > kLineasPagina) {
-      pg.nueva_pagina();
-      if (!pg.repite_cabecera()) {
-        if (rigidas)
-          titulo_grupo(pg, G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
-        else
-          titulo_grupo(pg, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1, kArticuladas);
-        cabecera_tensiones_barras(pg);
-        pg.guarda_cabecera();
-      }
-    }
-    const int e = G.F + k - 1;
-    row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
-    if (const double* r = G.res->columna_D(1, e); r != nullptr && G.res->nf >= 6) {  // the whole record
-      for (int v : {0, 1, 2, 5}) row.emplace_back(r[v]);
-    } else {
-      for (int v : {1, 2, 3, 6}) {
-        if (!G.res->dentro(v, 1, e)) break;
-        row.emplace_back(G.res->D(v, 1, e));
-      }
-    }
-    pg.fila(rigidas ? kFilaRigidas : kFilaArticuladas, row);
-    pg.suma(1);
-  }
+  pg.filas(
+      G.count, 1, todas,
+      [&](Paginacion& p) {
+        p.pagina_si(rigidas ? pagina_llena_rigidas(p) : p.primera() || p.lineas() > kLineasPagina,
+                    [&](Paginacion& h) {
+                      if (rigidas)
+                        titulo_grupo(h, G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1,
+                                     kRigidas);
+                      else
+                        titulo_grupo(h, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
+                                     kArticuladas);
+                      cabecera_tensiones_barras(h);
+                    });
+      },
+      [&](core::RecordBlock& block, int k, ItemsFila& items) {
+        const int e = G.F + k - 1;
+        std::vector<core::FmtArg>& row = items.a;
+        row.assign({e, G.ie->E(k, 1), G.ie->E(k, 2)});
+        if (const double* r = G.res->columna_D(1, e); r != nullptr && G.res->nf >= 6) {  // the whole record
+          for (int v : {0, 1, 2, 5}) row.emplace_back(r[v]);
+        } else {
+          for (int v : {1, 2, 3, 6}) {
+            if (!G.res->dentro(v, 1, e)) break;
+            row.emplace_back(G.res->D(v, 1, e));
+          }
+        }
+        (rigidas ? kFilaRigidas : kFilaArticuladas).append(block, row);
+        return true;
+      });
 }
 
 void tensiones_planos(const GrupoListado& G) {
-  const int u = sal();
   const int n = G.nodes;
-  Paginacion pg(u, kConstanteElementos);
+  Paginacion pg(sal(), kConstanteElementos);
   // Each row ends with values 1 to 5, 8 (the angle, unscaled) and 9.
   static const core::CompiledFormat fila_centro("(1X,I6,1X,A2,1P5E11.3,0PF6.1,1PE11.3)");
   static const core::CompiledFormat fila_gauss("(6X,A2,1P5E11.3,0PF6.1,1PE11.3)");
   static const core::CompiledFormat fila_nudo("(2X,I6,1P5E11.3,0PF6.1,1PE11.3)");
   constexpr std::array<std::string_view, 4> kGauss{"G1", "G2", "G3", "G4"};
-  std::vector<core::FmtArg> row;  // reused from row to row
-  for (int k = 1; k <= G.count; ++k) {
-    if (pg.fallida()) return;
-    if (pg.primera() || pg.lineas() > kLineasPagina || pg.lineas() + 9 > kLineasPagina) {
-      pg.nueva_pagina();
-      if (!pg.repite_cabecera()) {
-        titulo_grupo(pg, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
-                     G.plane == 1 ? "   Elementos a Tensión Plana"_l1 : "   Elementos a Deformación Plana"_l1);
-        const std::string r80 = raya(80);
-        const std::string T = etiqueta(input::UNIDADES.TENSION);
-        pg.linea("(1X,A)", {r80});
-        pg.linea("('  Num.Punto           Tensiones           ','Tensiones Principales Angu.  Von-Mises')",
-                        {});
-        pg.linea("('   de             (Sistema Global)')", {});
-        pg.linea("(' Elem.     Sigma-X    Sigma-Y     Tau-XY  ','  Sigma 1   Sigma 2  X-Sig1')", {});
-        pg.linea("(10X,'(',A6,')',3(3X,'(',A6,')'),3(2X,'(',A6,')'))",
-                        {T, T, T, T, T, "º sexa"_l1, T});
-        pg.linea("(1X,A)", {r80});
-        pg.guarda_cabecera();
-      }
-    }
-    const int e = G.F + k - 1;
-    row.assign({e, "M."});
-    valores_tension(row, *G.res, 1, e);
-    pg.fila(fila_centro, row);
-    for (int p = 2; p <= 5; ++p) {
-      row.assign({kGauss[static_cast<std::size_t>(p - 2)]});
-      valores_tension(row, *G.res, p, e);
-      pg.fila(fila_gauss, row);
-    }
-    for (int c = 1; c <= n; ++c) {
-      row.assign({G.ie->E(k, c)});
-      valores_tension(row, *G.res, 5 + c, e);
-      pg.fila(fila_nudo, row);
-    }
-    // The averaged nodal stresses; a state without TNnn shows the node
-    // numbers alone.
-    for (int c = 1; c <= n; ++c) {
-      const std::int32_t node = G.ie->E(k, c);
-      row.assign({node});
-      if (const int j = G.nudi->E_lineal(node); j >= 1) valores_tension(row, *G.tn, j, 1);
-      pg.fila(fila_nudo, row);
-    }
-    pg.fila("");
-    pg.suma(2 * n + 6);
-  }
+  const auto cabecera = [&](Paginacion& pg) {
+    titulo_grupo(pg, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
+                 G.plane == 1 ? "   Elementos a Tensión Plana"_l1 : "   Elementos a Deformación Plana"_l1);
+    const std::string r80 = raya(80);
+    const std::string T = etiqueta(input::UNIDADES.TENSION);
+    pg.linea("(1X,A)", {r80});
+    pg.linea("('  Num.Punto           Tensiones           ','Tensiones Principales Angu.  Von-Mises')", {});
+    pg.linea("('   de             (Sistema Global)')", {});
+    pg.linea("(' Elem.     Sigma-X    Sigma-Y     Tau-XY  ','  Sigma 1   Sigma 2  X-Sig1')", {});
+    pg.linea("(10X,'(',A6,')',3(3X,'(',A6,')'),3(2X,'(',A6,')'))", {T, T, T, T, T, "º sexa"_l1, T});
+    pg.linea("(1X,A)", {r80});
+  };
+  pg.filas(
+      G.count, 2 * n + 6, todas,
+      [&](Paginacion& p) {
+        p.pagina_si(p.primera() || p.lineas() > kLineasPagina || p.lineas() + 9 > kLineasPagina, cabecera);
+      },
+      [&](core::RecordBlock& block, int k, ItemsFila& items) {
+        std::vector<core::FmtArg>& row = items.a;
+        const int e = G.F + k - 1;
+        row.assign({e, "M."});
+        valores_tension(row, *G.res, 1, e);
+        fila_centro.append(block, row);
+        for (int p = 2; p <= 5; ++p) {
+          row.assign({kGauss[static_cast<std::size_t>(p - 2)]});
+          valores_tension(row, *G.res, p, e);
+          fila_gauss.append(block, row);
+        }
+        for (int c = 1; c <= n; ++c) {
+          row.assign({G.ie->E(k, c)});
+          valores_tension(row, *G.res, 5 + c, e);
+          fila_nudo.append(block, row);
+        }
+        // The averaged nodal stresses; a state without TNnn shows the node
+        // numbers alone.
+        for (int c = 1; c <= n; ++c) {
+          const std::int32_t node = G.ie->E(k, c);
+          row.assign({node});
+          if (const int j = G.nudi->E_lineal(node); j >= 1) valores_tension(row, *G.tn, j, 1);
+          fila_nudo.append(block, row);
+        }
+        block.append("");
+        return true;
+      });
 }
 
 void MEEKH(std::string_view kind, const TitulosEstados& t, const Arreglo& nudi, const Arreglo& igru,

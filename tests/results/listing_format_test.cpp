@@ -86,15 +86,17 @@ TEST_F(ListingFormat, TitlesAndArraysOutsideTheirDimensions) {
 }
 
 TEST_F(ListingFormat, LineCounterAfterEachPageStart) {
-  results::Paginacion pg(core::FICHSES.IFSAL, 10);
-  EXPECT_TRUE(pg.primera());
-  pg.nueva_pagina();
-  EXPECT_FALSE(pg.primera());
-  EXPECT_EQ(pg.lineas(), 15);
-  pg.suma(46);
-  EXPECT_EQ(pg.lineas(), 61);
-  pg.nueva_pagina();
-  EXPECT_EQ(pg.lineas(), 15);
+  {
+    results::Paginacion pg(core::FICHSES.IFSAL, 10);
+    EXPECT_TRUE(pg.primera());
+    pg.nueva_pagina();
+    EXPECT_FALSE(pg.primera());
+    EXPECT_EQ(pg.lineas(), 15);
+    pg.suma(46);
+    EXPECT_EQ(pg.lineas(), 61);
+    pg.nueva_pagina();
+    EXPECT_EQ(pg.lineas(), 15);
+  }  // the table ends: its records reach the unit
   EXPECT_EQ(rst(), (Lines{"#PAGINA 1", "#FECHA", "", "", "", "#PAGINA 2", "#FECHA", ""}));
 }
 

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <set>
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/driver.hpp"
+#include "analysis/threads.hpp"
 #include "listing_fixture.hpp"
+#include "platform/clock.hpp"
 
 namespace listing_test {
 namespace {
@@ -416,6 +420,144 @@ TEST_F(ResultsListing, MissingGroupArraysAndUnknownKinds) {
   erase("IE01");
   under(kUlvo, [] { results::MEESTE("ESFU"); });
   EXPECT_EQ(err().back(), " * ATENCION * Falta informacion de los elementos del grupo    1");
+}
+
+// A clock whose wall time moves on a millisecond at every reading: each page
+// header of a listing shows a time of its own.
+class TickingClock final : public platform::Clock {
+ public:
+  platform::WallTime wall_now() override {
+    const platform::WallTime t = clock_.wall_now();
+    clock_.advance(0.001);
+    return t;
+  }
+  double monotonic_seconds() override { return clock_.monotonic_seconds(); }
+  double cpu_seconds() override { return clock_.cpu_seconds(); }
+  void sleep_ms(std::int64_t ms) override { clock_.sleep_ms(ms); }
+
+ private:
+  platform::VirtualClock clock_;
+};
+
+class ThreadedListing : public ResultsListing {
+ protected:
+  void SetUp() override {
+    ResultsListing::SetUp();
+    platform::set_clock(&clock_);
+  }
+  void TearDown() override {
+    platform::set_clock(nullptr);
+    analysis::HILOS_CALCULO.Hilos = 0;
+    core::inject_write_failure("", 0, 0);
+    ResultsListing::TearDown();
+  }
+  // Tables large enough to be formatted on threads, in several batches of
+  // chunks: node numbers with gaps (left out), reactions at some nodes only
+  // (nodes with a page test and no row), pinned bars, rigid-jointed bars and
+  // four-node plane elements, with values of every magnitude and sign.
+  void model() {
+    constexpr int kNodes = 6000, kBars = 20000, kRigid = 3000, kPlane = 700;
+    std::vector<std::pair<int, std::array<double, 3>>> list;
+    std::vector<std::array<int, 6>> codes;
+    for (int n = 1; n <= kNodes; ++n) {
+      if (n % 7 == 0) continue;
+      list.push_back({n, {double(n), 0, 0}});
+      codes.push_back({n % 5 == 0, 0, 1, 1, 1, 1});
+    }
+    nodes(list);
+    equations(codes);
+    const int nu = static_cast<int>(list.size());
+    const int neq = core::TAMMODELO.NumEcuaciones, nr = core::TAMMODELO.NumGdlRestringidos;
+    const auto value = [](int i) { return std::sin(0.37 * i) * std::pow(10.0, i % 23 - 11); };
+    std::vector<double> de(static_cast<std::size_t>(neq)), re(static_cast<std::size_t>(nr)),
+        fu(static_cast<std::size_t>(neq + nr));
+    for (std::size_t i = 0; i < de.size(); ++i) de[i] = value(static_cast<int>(i));
+    for (std::size_t i = 0; i < re.size(); ++i) re[i] = i % 4 == 0 ? 0.0 : value(static_cast<int>(3 * i + 1));
+    for (std::size_t i = 0; i < fu.size(); ++i) fu[i] = value(static_cast<int>(5 * i + 2));
+    put_doubles("DE01", neq, 1, 1, de);
+    put_doubles("RE01", nr, 1, 1, re);
+    put_doubles("FU01", neq + nr, 1, 1, fu);
+
+    group_table({{1, kBars, 0, 2}, {2, kRigid, 0, 2}, {3, kPlane, 1, 4}});
+    const auto node = [&](int i) { return list[static_cast<std::size_t>(i % nu)].first; };
+    std::vector<std::vector<int>> bars, rigid, plane;
+    for (int e = 0; e < kBars; ++e) bars.push_back({node(e), node(e + 1), 1, 1, 0, 0});
+    for (int e = 0; e < kRigid; ++e) rigid.push_back({node(e), node(e + 3), 1, 1, 0, 0});
+    for (int e = 0; e < kPlane; ++e) plane.push_back({node(e), node(e + 1), node(e + 2), node(e + 3), 1, 1, 0, 0});
+    element_rows(1, bars);
+    element_rows(2, rigid);
+    element_rows(3, plane);
+    const int ne = kBars + kRigid + kPlane;
+    std::vector<double> es(static_cast<std::size_t>(12 * ne)), te(static_cast<std::size_t>(90 * ne)),
+        tn(static_cast<std::size_t>(10 * nu));
+    for (std::size_t i = 0; i < es.size(); ++i) es[i] = value(static_cast<int>(7 * i + 3));
+    for (std::size_t i = 0; i < te.size(); ++i) te[i] = value(static_cast<int>(11 * i + 5));
+    for (std::size_t i = 0; i < tn.size(); ++i) tn[i] = value(static_cast<int>(13 * i + 6));
+    put_doubles("ES01", 6, 2, ne, es);
+    put_doubles("TE01", 10, 9, ne, te);
+    put_doubles("TN01", 10, nu, 1, tn);
+    titles({"HILOS"});
+    core::TAMMODELO.NumEstadosSimples = 1;
+  }
+  // The results file written on `threads` threads from its beginning, with
+  // its pages numbered from 1.
+  Lines listed(int threads) {
+    analysis::HILOS_CALCULO.Hilos = threads;
+    EXPECT_EQ(core::rewind_unit(kRst), 0);
+    int header = 0;
+    core::CABPAG(kRst, header, 1);
+    listing();
+    core::flush_unit(kRst);
+    return lines(kRst, true);
+  }
+
+  TickingClock clock_;
+};
+
+TEST_F(ThreadedListing, ThreadsWriteTheRecordsOfOneThread) {
+  model();
+  const Lines one = listed(1);
+  EXPECT_EQ(core::STATUS, 0) << joined(err());
+  EXPECT_EQ(core::unit_write_error(kRst), 0);
+  // Every page header has its own time: the pages are started one after
+  // another, in order, whatever the thread count.
+  std::set<std::string> stamps;
+  std::size_t pages = 0;
+  for (std::size_t i = 0; i + 1 < one.size(); ++i)
+    if (one[i].find("Página ") != std::string::npos) {
+      ++pages;
+      stamps.insert(one[i + 1]);
+    }
+  ASSERT_GT(pages, 500u);
+  EXPECT_EQ(stamps.size(), pages);
+  for (int threads : {2, 5}) {
+    clock_ = TickingClock();
+    const Lines many = listed(threads);
+    EXPECT_EQ(core::STATUS, 0) << joined(err());
+    ASSERT_EQ(many.size(), one.size()) << threads << " threads";
+    for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(many[i], one[i]) << "line " << i << ", " << threads << " threads";
+  }
+}
+
+TEST_F(ThreadedListing, AFailedWriteStopsAtTheSameRecordOnThreads) {
+  model();
+  // Records of the first pages, of the middle of the bar table and of the
+  // plane table.
+  for (long records : {30L, 25'017L, 60'000L}) {
+    Lines files[2];
+    for (int t = 0; t < 2; ++t) {
+      clock_ = TickingClock();
+      core::clear_unit_write_error(kRst);
+      core::inject_write_failure("p.rst", records, ENOSPC);
+      files[t] = listed(t == 0 ? 1 : 4);
+      core::inject_write_failure("", 0, 0);
+      EXPECT_EQ(core::unit_write_error(kRst), ENOSPC);
+      core::clear_unit_write_error(kRst);
+      core::STATUS = 0;
+    }
+    EXPECT_EQ(files[0].size(), static_cast<std::size_t>(records));
+    EXPECT_EQ(files[1], files[0]) << records << " records";
+  }
 }
 
 // A truss solved by the real engine: the listing shows its equation
