@@ -28,6 +28,9 @@ class GlTargets {
  public:
   virtual ~GlTargets() = default;
   virtual bool available() = 0;
+  // Begins what available() does where it can go on while the caller works
+  // on; nothing where it cannot.
+  virtual void prepare() {}
   virtual int select(int win) = 0;
   virtual int current() const = 0;
   // The end of a frame of the current window: a buffer swap, or a flush of

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.hpp"
@@ -42,8 +43,30 @@ struct Gl {
   int current = -1;
 };
 
-Gl& gl() {
+Gl& estado() {
   static Gl g;
+  return g;
+}
+
+// The start of the display (the driver and its compiler loaded, the share
+// group made) may run on a thread of its own while the program reads a
+// model; the first use of the targets waits for it.  The thread's context
+// is released before it ends, so the drawing thread can take it.
+thread_local bool en_arranque = false;
+struct Arranque {
+  std::thread hilo;
+  ~Arranque() {
+    if (hilo.joinable()) hilo.join();
+  }
+};
+Arranque& arranque() {
+  static Arranque a;
+  return a;
+}
+
+Gl& gl() {
+  Gl& g = estado();
+  if (!en_arranque && arranque().hilo.joinable()) arranque().hilo.join();
   return g;
 }
 
@@ -62,10 +85,8 @@ EGLDisplay open_display() {
   return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
-bool start() {
+bool open_targets() {
   Gl& g = gl();
-  if (g.tried) return g.ok;
-  g.tried = true;
   g.display = open_display();
   EGLint major = 0, minor = 0;
   if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) return false;
@@ -87,6 +108,32 @@ bool start() {
   eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   g.ok = true;
   return true;
+}
+
+bool start() {
+  Gl& g = gl();
+  if (!g.tried) {
+    g.tried = true;
+    open_targets();
+  }
+  // The API a context is made for is chosen per thread, and the display
+  // may have been opened on another one.
+  thread_local bool bound = false;
+  if (g.ok && !bound) bound = eglBindAPI(EGL_OPENGL_API) == EGL_TRUE;
+  return g.ok;
+}
+
+// Begins the start on a thread; the targets' first use joins it.
+void start_early() {
+  Gl& g = gl();
+  if (g.tried) return;
+  g.tried = true;
+  // The holder, made after the state, ends first at exit and joins.
+  Arranque& a = arranque();
+  a.hilo = std::thread([] {
+    en_arranque = true;
+    open_targets();
+  });
 }
 
 bool make_current(int win, const Target& t) {
@@ -183,6 +230,7 @@ void load_raster(int win, const Target& t) {
 class Offscreen final : public detail::GlTargets {
  public:
   bool available() override { return start(); }
+  void prepare() override { start_early(); }
   int select(int win) override;
   int current() const override { return gl().current; }
   void end_frame(int win, bool) override { copy_to_raster(win); }
@@ -299,6 +347,7 @@ GlTargets& offscreen_gl() {
 
 // The targets of the backend in use.
 bool gl_available() { return detail::backend().gl().available(); }
+void gl_prepare() { detail::backend().gl().prepare(); }
 int gl_select_window(int win) { return detail::backend().gl().select(win); }
 int gl_current_window() { return detail::backend().gl().current(); }
 int gl_resize_window(int win) { return gl_select_window(win); }

@@ -57,5 +57,10 @@ int gl_share_group();
 // Whether OpenGL can be had: the display opens and offers a suitable
 // configuration (tried once).
 bool gl_available();
+// Begins to open OpenGL (the driver loaded, the share group made) on a
+// thread, while the caller goes on with other work: a model read while the
+// view's first drawing is made ready.  The first use of a target waits for
+// it; where the backend cannot start early, nothing happens.
+void gl_prepare();
 
 }  // namespace platform

@@ -43,6 +43,7 @@
 #include "model_input/reader.hpp"
 #include "optimisation/method_state.hpp"
 #include "platform/editor.hpp"
+#include "platform/gl_context.hpp"
 #include "platform/toolkit.hpp"
 #include "results/data_listing.hpp"
 #include "shell/dispatcher_menus.hpp"
@@ -177,6 +178,8 @@ void lectura_analisis(Lectura modo, const Ocupado& busy) {
     if (AbreVentanas("TODO") != 0) core::AVISOS_T("ATENCION_NoA", "Fallo en activacion de ventanas. Menu barra");
     if (core::STATUS != 0) return;
     bh(40081, "Activo");
+    // The view draws the model once it is read: OpenGL opens meanwhile.
+    platform::gl_prepare();
   } else {
     show_kind("GEOM");
   }

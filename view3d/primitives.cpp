@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -419,9 +420,10 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
   if (!xyz_.empty() && width != width_) dibuja();
   width_ = width;
   const core::Colores& c = core::COLORES;
-  const std::size_t at = rgba_.size();
-  rgba_.resize(at + 8);
-  float* out = rgba_.data() + at;
+  // The segment's values are appended as they are, with no zeroed room
+  // written first and then overwritten: a map appends millions of them.
+  std::array<float, 8> rgba{};
+  float* out = rgba.data();
   for (const int colour : {colour1, colour2}) {
     const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
     *out++ = c.rojo[i];
@@ -429,10 +431,9 @@ void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Ver
     *out++ = c.azul[i];
     *out++ = 1.0f;
   }
-  const std::size_t v = xyz_.size();
-  xyz_.resize(v + 6);
-  std::copy(p1.begin(), p1.end(), xyz_.data() + v);
-  std::copy(p2.begin(), p2.end(), xyz_.data() + v + 3);
+  rgba_.insert(rgba_.end(), rgba.begin(), rgba.end());
+  xyz_.insert(xyz_.end(), p1.begin(), p1.end());
+  xyz_.insert(xyz_.end(), p2.begin(), p2.end());
   last_ = colour2;
 }
 

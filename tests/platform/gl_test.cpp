@@ -92,6 +92,36 @@ TEST_F(Gl, ListsAreSharedAndTheFixedNumbersAreKeptOutOfGenLists) {
   glPushMatrix();
 }
 
+// OpenGL opened on its own thread while the program goes on (a model being
+// read) serves the drawing thread as one opened where it draws: the share
+// group keeps its fixed numbers and a window draws and shows its pixels.
+class GlEarly : public toolkit_test::Toolkit {
+ protected:
+  void SetUp() override {
+    Toolkit::SetUp();
+    platform::gl_prepare();
+    open_main();
+  }
+};
+
+TEST_F(GlEarly, ADisplayOpenedOnAThreadDrawsOnTheCaller) {
+  const int w = platform::open_child_window_pixels(0, 0, 0, 88, 90, "");
+  ASSERT_GT(w, 0);
+  ASSERT_TRUE(platform::gl_available());
+  ASSERT_EQ(platform::gl_select_window(w), 0);
+  // A desktop OpenGL context (display lists), not the thread's default API.
+  const GLuint base = glGenLists(224);
+  EXPECT_NE(base, 0u);
+  EXPECT_TRUE(base + 223 < 2302 || base > 2312);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  platform::gl_swap_buffers(w);
+  const platform::Raster& r = platform::window_raster(w);
+  ASSERT_EQ(r.width, 80);
+  EXPECT_EQ(r.rgba[(30 * static_cast<std::size_t>(r.width) + 40) * 4 + 1], 255);
+  EXPECT_EQ(r.rgba[(30 * static_cast<std::size_t>(r.width) + 40) * 4], 0);
+}
+
 TEST_F(Gl, SurfacesTakeTheClientSizeAndGoWithTheirWindow) {
   const int w = child();
   ASSERT_EQ(platform::gl_select_window(w), 0);
