@@ -24,9 +24,12 @@ inline constexpr int kAvsUnit = 78;
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The saved pool's folder keeps only its first 60 characters: a longer
+    // folder would put the pool's files beside it, where nothing removes them.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir_ = std::filesystem::temp_directory_path() /
-           ("vortane_pool_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("vortane_pool_" + std::to_string(::getpid()) + "_" + name.substr(0, 16));
+    ASSERT_LT(dir_.string().size(), 60u) << dir_;
     std::filesystem::create_directories(dir_);
     saved_ = core::FICHSES;
     ASSERT_EQ(core::open_unit(kErrUnit, err_path(), core::OpenStatus::Replace, core::Form::Formatted), 0);
