@@ -82,12 +82,17 @@ class Voladizo : public ten_bar_test::TenBar {
 };
 
 TEST_F(Voladizo, EachFormReachesTheOptimum) {
+  bool first = true;
   struct Case {
     std::string_view meto, algo, apro;
   };
   for (const Case c : {Case{"DIAP", "NLPQ", "SHA"}, Case{"DIAP", "VF13", "SHA"}, Case{"DIAP", "NLPQ", "MMA"},
                        Case{"DIAP", "VF13", "GHA"}, Case{"DUAP", "VF13", "SHA"}, Case{"DUAP", "VF13", "MMA"}}) {
     const std::string name = std::string(c.meto) + "-" + std::string(c.algo) + "-" + std::string(c.apro);
+    // Each form starts from a fresh model in a fresh folder; the last one
+    // is removed by the fixture.
+    if (!first) TearDown();
+    first = false;
     SetUp();
     const int k = corre(c.meto, c.algo, c.apro);
     ASSERT_EQ(core::STATUS, 0) << name << testing::PrintToString(errors());

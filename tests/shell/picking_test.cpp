@@ -29,19 +29,12 @@ class Picking : public view_test::ModelView {
     std::string text;
     for (const std::string& l : lines) text += l + " ventana " + std::to_string(window()) + "\n";
     std::string error;
-    ASSERT_TRUE(platform::load_script(write(text), error)) << error;
+    ASSERT_TRUE(platform::load_script_text(text, error)) << error;
     while (!platform::script_finished()) {
       int kind = 0;
       platform::REGMENSAJE msg;
       shell::LeerMensaje(kind, msg, "LeerMensaje");
     }
-  }
-  static std::string write(const std::string& text) {
-    static int serial = 0;
-    const std::string path = (std::filesystem::temp_directory_path() / ("vortane_picking_" + std::to_string(getpid()) + "_" +
-                                                           std::to_string(++serial) + ".guion")).string();
-    std::ofstream(path) << text;
-    return path;
   }
   static int redraws() {
     int n = 0;
