@@ -329,6 +329,26 @@ class WholeModel : public Driver {
     EXPECT_EQ(status_.back(), S("Fin del análisis"_l1));
     EXPECT_EQ(prefix(), "Vortane ");
   }
+  // MSENSI on the load vector VC01: 0 and its solved records, or 1 and none.
+  int sensitivity(std::vector<std::vector<double>>& out) {
+    constexpr int kIn = 81, kOut = 82;
+    const std::vector<double> f = doubles("VC01");
+    EXPECT_EQ(core::open_unit(kIn, path("in.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    EXPECT_EQ(core::open_unit(kOut, path("out.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    std::vector<std::byte> rec(12 + f.size() * 8);
+    std::memcpy(rec.data() + 12, f.data(), f.size() * 8);
+    EXPECT_EQ(core::write_binary(kIn, rec), 0);
+    const int rc = analysis::MSENSI(kIn, kOut, 1);
+    core::rewind_unit(kOut);
+    out.clear();
+    while (core::read_binary(kOut, rec) == 0) {
+      out.emplace_back((rec.size() - 12) / 8);
+      std::memcpy(out.back().data(), rec.data() + 12, out.back().size() * 8);
+    }
+    core::close_unit(kIn);
+    core::close_unit(kOut);
+    return rc;
+  }
   static void expect_near(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-9) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol * (1.0 + std::abs(want[i]))) << i;
@@ -356,26 +376,6 @@ TEST_F(WholeModel, TwoBarTrussMatchesTheHandSolution) {
 // a sensitivity solve after it finds no factor rather than a freed one.
 TEST_F(WholeModel, OnlyAnOptimisersAnalysisKeepsTheFactorForTheSensitivities) {
   two_bar_truss();
-  constexpr int kIn = 81, kOut = 82;
-  // MSENSI on the load vector: 0 and its records, or 1 and none.
-  const auto sensitivity = [&](std::vector<std::vector<double>>& out) {
-    const std::vector<double> f = doubles("VC01");
-    EXPECT_EQ(core::open_unit(kIn, path("in.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
-    EXPECT_EQ(core::open_unit(kOut, path("out.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
-    std::vector<std::byte> rec(12 + f.size() * 8);
-    std::memcpy(rec.data() + 12, f.data(), f.size() * 8);
-    EXPECT_EQ(core::write_binary(kIn, rec), 0);
-    const int rc = analysis::MSENSI(kIn, kOut, 1);
-    core::rewind_unit(kOut);
-    out.clear();
-    while (core::read_binary(kOut, rec) == 0) {
-      out.emplace_back((rec.size() - 12) / 8);
-      std::memcpy(out.back().data(), rec.data() + 12, out.back().size() * 8);
-    }
-    core::close_unit(kIn);
-    core::close_unit(kOut);
-    return rc;
-  };
   std::vector<std::vector<double>> out;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -591,6 +591,15 @@ TEST_F(WarrenTruss, InCoreAndOutOfCoreGiveTheDenseSolution) {
     EXPECT_EQ(analysis::SISTEMA.NBLOQS, c.blocks);
     expect_near(doubles("DE01"), r1);
     expect_near(doubles("DE02"), r2);
+    // "Analizar" keeps no block buffer; out of core the factor on RITB
+    // still serves a sensitivity solve, each block read into a buffer of its own.
+    EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+    std::vector<std::vector<double>> out;
+    ASSERT_EQ(sensitivity(out), c.blocks == 1 ? 1 : 0);
+    if (c.blocks > 1) {
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0], doubles("DE01"));
+    }
   }
 }
 
