@@ -54,10 +54,17 @@ void LiberaAnalisis() {
   core::call_hook(core::HOOKS.IniEscalaDiagramas);
 }
 
+void LiberaFactor() {
+  BLOQUES.rga.release();
+  BLOQUES.rgb.release();
+  BLOQUES.FactorEnMemoria = 0;
+}
+
 void OrdenAnalisis(std::string_view order) {
   const std::string word = core::padded(core::upper_az(order.substr(0, 8)), 8);
   const std::string_view w = core::trimmed(word);
   PasosAnalisis.fill(0);
+  BLOQUES.ConservarFactor = 0;
 
   if (w == "NADA") return;
   if (w == "TODO") {
@@ -76,6 +83,8 @@ void OrdenAnalisis(std::string_view order) {
   }
   if (w == "OPT_" || w == "OPT_ISO" || w == "OPT_AG") {
     set_steps({2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 10});
+    // The design sensitivities of the design just analysed solve with its factor.
+    BLOQUES.ConservarFactor = 1;
     return;
   }
   if (w == "CALCLTEN") {

@@ -108,9 +108,13 @@ bool matrices_elementos_en_memoria();
 // matrix keeps the column layout, X(r, k) at (k - 1)*NEQ + (r - 1) (pos_kred).
 //
 // In core the factor stays in rga, with the pool array "LOCO", after the
-// solution, for the sensitivity solves: FactorEnMemoria is 1 while rga holds
-// a complete in-core factor (set by a finished in-core solution, cleared by
-// the next assembly and by LiberaAnalisis).
+// solution of an optimiser's analysis, for the design sensitivities that
+// follow it: FactorEnMemoria is 1 while rga holds a complete in-core factor
+// (set by a finished in-core solution, cleared by the next assembly and by
+// LiberaAnalisis).  ConservarFactor says whether the analysis running keeps
+// the factor (its order is an optimiser's, OrdenAnalisis sets it); any other
+// analysis gives both buffers back to the system once its load cases are
+// solved (LiberaFactor), so that its recovery and laws run without them.
 //
 // The buffers come zeroed from the system (core::ZeroedArray) and are kept
 // from the assembly to the solution: out of core the same two blocks serve
@@ -120,8 +124,13 @@ struct BloquesMatriz {
   core::ZeroedArray<double> rga;  // block M (in core: the whole matrix)
   core::ZeroedArray<double> rgb;  // block M + 1 (one double when NBLOQS = 1)
   int FactorEnMemoria = 0;
+  int ConservarFactor = 0;
 };
 inline BloquesMatriz BLOQUES;
+
+// The block buffers given back to the system: no factor is left in core
+// (out of core RITB stays on disk for the sensitivity solves).
+void LiberaFactor();
 
 // Index (0-based) of X(r, k) in a block of the engine (row layout, band nbanda).
 constexpr std::size_t pos_banda(int r, int k, int nbanda) {

@@ -176,6 +176,8 @@ void AnalisisLineal(int report) {
     // 8. Solution of the simple load cases.
     if (step(7)) {
       MRESOL(ok, report);
+      // Only an optimiser's sensitivities solve with the factor again.
+      if (BLOQUES.ConservarFactor == 0) LiberaFactor();
       if (stopped(7)) return;
       if (ok != 0) {
         res.HayDesplazamientos = 1;

@@ -6,7 +6,8 @@
 // per block in block order: the NEQB*NBANDA doubles of the factorised block
 // (layout of BLOQUES) followed by its NEQB + NBANDA - 1 LOCO integers.
 // The in-core factor is kept after the solution (BLOQUES.FactorEnMemoria) so
-// that MSENSI can use it until the next assembly.
+// that MSENSI can use it until the next assembly; the driver releases it
+// after the analyses no sensitivities follow (BLOQUES.ConservarFactor).
 #pragma once
 
 #include <cstdint>

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/banded_solver.hpp"
+#include "analysis/solution.hpp"
 #include "core/pool.hpp"
 #include "driver_fixture.hpp"
 #include "platform/message_box.hpp"
@@ -227,8 +229,8 @@ TEST_F(Driver, FailedRecoveryGivesTheModuleNoticeOnlyWithTheReportFlag) {
 }
 
 TEST_F(Driver, NewResultsAreRaisedTheFirstTimeOnly) {
-  factor_of(4);
   for (int expected : {1, 0}) {
+    factor_of(4);  // "Analizar" gives the factor back after its solution
     set_steps({7});
     analysis::ULVOAN(1);
     EXPECT_EQ(core::STATUS, 0);
@@ -327,6 +329,26 @@ class WholeModel : public Driver {
     EXPECT_EQ(status_.back(), S("Fin del análisis"_l1));
     EXPECT_EQ(prefix(), "Vortane ");
   }
+  // MSENSI on the load vector VC01: 0 and its solved records, or 1 and none.
+  int sensitivity(std::vector<std::vector<double>>& out) {
+    constexpr int kIn = 81, kOut = 82;
+    const std::vector<double> f = doubles("VC01");
+    EXPECT_EQ(core::open_unit(kIn, path("in.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    EXPECT_EQ(core::open_unit(kOut, path("out.bin"), core::OpenStatus::Replace, core::Form::Unformatted), 0);
+    std::vector<std::byte> rec(12 + f.size() * 8);
+    std::memcpy(rec.data() + 12, f.data(), f.size() * 8);
+    EXPECT_EQ(core::write_binary(kIn, rec), 0);
+    const int rc = analysis::MSENSI(kIn, kOut, 1);
+    core::rewind_unit(kOut);
+    out.clear();
+    while (core::read_binary(kOut, rec) == 0) {
+      out.emplace_back((rec.size() - 12) / 8);
+      std::memcpy(out.back().data(), rec.data() + 12, out.back().size() * 8);
+    }
+    core::close_unit(kIn);
+    core::close_unit(kOut);
+    return rc;
+  }
   static void expect_near(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-9) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tol * (1.0 + std::abs(want[i]))) << i;
@@ -347,6 +369,47 @@ TEST_F(WholeModel, TwoBarTrussMatchesTheHandSolution) {
   EXPECT_EQ(analysis::ESTADO_RESULTADOS.NuevosResultados, 1);
   expect_near(doubles("DE01"), {1.0, -1.0});
   EXPECT_EQ(status_.front(), S("Análisis ..."_l1));
+}
+
+// The factor outlives the solution only for the optimisers' orders, whose
+// design sensitivities solve with it; "Analizar" gives its memory back, and
+// a sensitivity solve after it finds no factor rather than a freed one.
+TEST_F(WholeModel, OnlyAnOptimisersAnalysisKeepsTheFactorForTheSensitivities) {
+  two_bar_truss();
+  std::vector<std::vector<double>> out;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    analyse();
+    EXPECT_EQ(analysis::BLOQUES.FactorEnMemoria, 0);
+    EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+    EXPECT_TRUE(analysis::BLOQUES.rgb.empty());
+    EXPECT_EQ(sensitivity(out), 1);
+    EXPECT_TRUE(out.empty());
+    const std::vector<std::string> e = err();
+    ASSERT_GE(e.size(), 2u);
+    EXPECT_EQ(e[e.size() - 2], " ** ERROR ** En sensibilidades");
+    EXPECT_EQ(e[e.size() - 1], "    Falta informacion de matriz triangularizada");
+
+    // An optimiser's evaluation of the same design: the sensitivity solve
+    // of its load vector is its displacement to the bit.
+    for (const char* order : {"OPT_", "OPT_ISO", "OPT_AG"}) {
+      SCOPED_TRACE(order);
+      analysis::OrdenAnalisis(order);
+      analysis::ULVOAN(0);
+      ASSERT_EQ(core::STATUS, 0);
+      EXPECT_EQ(analysis::BLOQUES.FactorEnMemoria, 1);
+      ASSERT_EQ(sensitivity(out), 0);
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0], doubles("DE01"));
+      expect_near(out[0], {1.0, -1.0});
+    }
+  }
+  // The design-results run lists and draws: no sensitivities follow it.
+  analysis::OrdenAnalisis("TODO");
+  analysis::ULVOAN(0);
+  ASSERT_EQ(core::STATUS, 0);
+  EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+  EXPECT_EQ(sensitivity(out), 1);
 }
 
 TEST_F(WholeModel, NodalForcesAreFlaggedOnlyWhenComputed) {
@@ -528,6 +591,15 @@ TEST_F(WarrenTruss, InCoreAndOutOfCoreGiveTheDenseSolution) {
     EXPECT_EQ(analysis::SISTEMA.NBLOQS, c.blocks);
     expect_near(doubles("DE01"), r1);
     expect_near(doubles("DE02"), r2);
+    // "Analizar" keeps no block buffer; out of core the factor on RITB
+    // still serves a sensitivity solve, each block read into a buffer of its own.
+    EXPECT_TRUE(analysis::BLOQUES.rga.empty());
+    std::vector<std::vector<double>> out;
+    ASSERT_EQ(sensitivity(out), c.blocks == 1 ? 1 : 0);
+    if (c.blocks > 1) {
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0], doubles("DE01"));
+    }
   }
 }
 
