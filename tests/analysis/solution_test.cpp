@@ -467,7 +467,7 @@ TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
   };
   const int threads_before = analysis::HILOS_CALCULO.Hilos;
   for (const Case c : {Case{1, 1}, Case{30, 1}, Case{37, 2}, Case{50, 5}, Case{19, 17}, Case{200, 17},
-                       Case{300, 40}, Case{10, 40}, Case{257, 100}}) {
+                       Case{300, 40}, Case{10, 40}, Case{257, 100}, Case{700, 300}, Case{150, 260}}) {
     std::mt19937 gen(static_cast<unsigned>(c.n * 131 + c.nb));
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<double> X(static_cast<std::size_t>(c.n * c.nb));
