@@ -11,7 +11,6 @@
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/banded_solver.hpp"
-#include "analysis/threads.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
 #include "core/notices.hpp"
@@ -34,9 +33,7 @@ using namespace core::literals;
 namespace {
 
 constexpr int kProgressStep = 5000;
-constexpr int kPanelRows = 8;   // rows of the forward reduction taken together
-constexpr int kFilasHilos = 256;  // rows whose updates below them are shared among the threads
-constexpr int kBandaHilos = 256;  // least band whose forward reduction is shared
+constexpr int kPanelRows = 8;  // rows of the forward reduction taken together
 constexpr int kAhead = 2;       // rows of the back substitution fetched ahead
 
 void status_text(std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0); }
@@ -173,85 +170,44 @@ void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p
   }
 }
 
-// The rows of a panel that reach below it, in their order: row j is the
-// equation p[j] (0-based), with its terms X[j] and its entry z[j].
-struct PanelRows {
-  std::vector<const double*> X;
-  std::vector<int> p;
-  std::vector<double> z;
-  void clear() {
-    X.clear();
-    p.clear();
-    z.clear();
-  }
-  void add(const double* row, int q, double zq) {
-    X.push_back(row);
-    p.push_back(q);
-    z.push_back(zq);
-  }
-  int size() const { return static_cast<int>(p.size()); }
-};
-
-// Applies the rows of the list to the equations [lo, hi] that they reach:
-// each equation takes them in their order, kPanelRows at a time.
-void apply_rows(double* x, const PanelRows& w, int lo, int hi, int B, int NEQ) {
-  for (int g = 0; g < w.size(); g += kPanelRows) {
-    const int ge = std::min(g + kPanelRows, w.size());
-    // Up to row j's last equation the rows j..ge-1 reach every equation.
-    for (int j = g, from = lo; j < ge && from <= hi; ++j) {
-      const int to = std::min({w.p[static_cast<std::size_t>(j)] + B - 1, NEQ - 1, hi});
-      if (to < from) continue;
-      resta_panel(x, from, to + 1, w.X.data() + j, w.p.data() + j, w.z.data() + j, ge - j);
-      from = to + 1;
-    }
-  }
-}
-
 // The forward reduction of one vector x (x[e - 1] equation e) by rows r0..r1
 // of a block, which gives what these rows one after another give: once every
 // row above has been applied, the entry z of equation e is final; unless it
 // is zero it reduces the equations its band reaches, in ascending order of
-// e for each of them, and it is then scaled by its pivot.  The rows go in
-// panels of kPanelRows: a panel first reduces its own equations row by row,
-// then each equation below it, up to the last row r1, takes the panel's rows
-// that reach it, in their order.  The equations below r1 take the rows of
-// r0..r1 that reach them at the end, in their order, shared among the
-// threads by ranges of equations.
-void reduce_rows(const Block& blk, int r0, int r1, double* x, int NEQ, int threads, PanelRows& inner,
-                 PanelRows& below) {
+// e for each of them, and it is then scaled by its pivot.  The rows first
+// reduce the panel's own equations, row by row; then each equation below the
+// panel takes the panel's rows that reach it, in their order.
+void reduce_panel(const Block& blk, int r0, int r1, double* x, int NEQ) {
   const int B = blk.nbanda;
-  const int q0 = blk.first + r0 - 2, q1 = blk.first + r1 - 1;  // 0-based equations [q0, q1)
-  below.clear();
-  for (int p0 = q0; p0 < q1; p0 += kPanelRows) {
-    const int p1 = std::min(p0 + kPanelRows, q1);
-    inner.clear();
-    for (int q = p0; q < p1; ++q) {
-      const double* row = blk.row(r0 + (q - q0));
-      const int reach = std::min(B, NEQ - q) - 1;  // terms below the diagonal
-      const double zq = x[q];
-      if (zq != 0.0) {
-        const int inside = std::min(reach, p1 - 1 - q);
-        double* xq = x + q;
-        for (int k = 1; k <= inside; ++k) xq[k] -= row[k] * zq;
-        if (reach > inside) inner.add(row, q, zq);
-        if (q + reach >= q1) below.add(row, q, zq);
+  const int p0 = blk.first + r0 - 2, p1 = blk.first + r1 - 1;  // 0-based equations [p0, p1)
+  const double* X[kPanelRows];
+  int p[kPanelRows];
+  double z[kPanelRows];
+  int m = 0;
+  for (int q = p0; q < p1; ++q) {
+    const double* row = blk.row(r0 + (q - p0));
+    const int reach = std::min(B, NEQ - q) - 1;  // terms below the diagonal
+    const double zq = x[q];
+    if (zq != 0.0) {
+      const int inside = std::min(reach, p1 - 1 - q);
+      double* xq = x + q;
+      for (int k = 1; k <= inside; ++k) xq[k] -= row[k] * zq;
+      if (reach > inside) {
+        X[m] = row;
+        p[m] = q;
+        z[m] = zq;
+        ++m;
       }
-      if (row[0] != 0.0) x[q] = zq / row[0];
     }
-    apply_rows(x, inner, p1, q1 - 1, B, NEQ);
+    if (row[0] != 0.0) x[q] = zq / row[0];
   }
-  if (below.size() == 0) return;
-  const int hi = std::min(below.p.back() + B - 1, NEQ - 1);
-  if (threads <= 1) {
-    apply_rows(x, below, q1, hi, B, NEQ);
-    return;
+  // Below the panel the equations up to row j's last one take rows j..m-1.
+  for (int j = 0, lo = p1; j < m; ++j) {
+    const int hi = std::min(p[j] + B - 1, NEQ - 1);
+    if (hi < lo) continue;
+    resta_panel(x, lo, hi + 1, X + j, p + j, z + j, m - j);
+    lo = hi + 1;
   }
-  // A range of a multiple of eight equations for each thread.
-  const int width = ((hi - q1 + 1 + threads - 1) / threads + 7) / 8 * 8;
-  reparte(threads, [&](int t) {
-    const int lo = q1 + t * width;
-    if (lo <= hi) apply_rows(x, below, lo, std::min(hi, lo + width - 1), B, NEQ);
-  });
 }
 
 }  // namespace
@@ -265,11 +221,6 @@ int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::s
     ritb_read_failure(errors_unit, " ***ERROR En desplazamientos", ritb_unit, b);
     return 1;
   };
-  // A wide band shares the rows' updates below each run of rows among the
-  // threads; a narrow one takes them a panel at a time.
-  const int threads = NBANDA >= kBandaHilos ? hilos_en_uso() : 1;
-  const int run = threads > 1 ? kFilasHilos : kPanelRows;
-  PanelRows inner, below;
   for (int b = 1; b <= NBLOQS; ++b) {
     if (!in_core) {
       if (!buf.two || b == 1) {
@@ -282,14 +233,14 @@ int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::s
     const int F = (b - 1) * NEQB + 1;
     const int L = std::min(b * NEQB, NEQ);
     const Block blk{buf.of(b).data(), NBANDA, F, L - F + 1};
-    // In runs of rows that end at every progress text, so that the vectors
-    // stand as after that row when the user ends the process there.
+    // In panels of rows that end at every progress text, so that the
+    // vectors stand as after that row when the user ends the process there.
     for (int r0 = 1; r0 <= blk.rows;) {
       const int e0 = F + r0 - 1;
-      int e1 = std::min(e0 + run - 1, L);
+      int e1 = std::min(e0 + kPanelRows - 1, L);
       const int stop = std::max(kProgressStep, (e0 + kProgressStep - 1) / kProgressStep * kProgressStep);
       if (stop < e1) e1 = stop;
-      for (const std::span<double>& v : vs) reduce_rows(blk, r0, e1 - F + 1, v.data(), NEQ, threads, inner, below);
+      for (const std::span<double>& v : vs) reduce_panel(blk, r0, e1 - F + 1, v.data(), NEQ);
       r0 = e1 - F + 2;
       const int e = e1;
       if (e > F && e >= kProgressStep && (e % kProgressStep == 0 || e == L) &&
