@@ -262,10 +262,11 @@ namespace {
 // x[e - 1] -= Σ_k X[k - 1]·x[e + k - 2], k = 2..kmax, for NV vectors at
 // once: each sum runs in the order of k, as for one vector alone, and the
 // sums of the vectors overlap in the processor.  A sum is a chain of
-// additions, each waiting for the one before: the row read next (next, of
-// nnext terms, at a lower address that the processor does not foresee) is
-// asked for a cache line every eight terms meanwhile, so that its loads never
-// hold the chain up and the requests never crowd the processor at once.
+// additions, each waiting for the one before, and the rows above its first
+// term wait for it: a row read soon (next, of nnext terms, kAhead rows up, at
+// a lower address that the processor does not foresee) is asked for a cache
+// line every eight terms meanwhile, so that its loads never hold the chain up
+// and the requests never crowd the processor at once.
 template <int NV>
 void resta_fila(const double* X, int kmax, const std::span<double>* vs, int e, const double* next, int nnext) {
   const double* u[NV];
