@@ -20,6 +20,12 @@
 #include "core/units.hpp"
 #include "core/work_files.hpp"
 
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define VORTANE_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define VORTANE_CLONES
+#endif
+
 namespace analysis {
 
 using namespace core::literals;
@@ -27,6 +33,8 @@ using namespace core::literals;
 namespace {
 
 constexpr int kProgressStep = 5000;
+constexpr int kPanelRows = 8;  // rows of the forward reduction taken together
+constexpr int kAhead = 2;       // rows of the back substitution fetched ahead
 
 void status_text(std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0); }
 
@@ -96,11 +104,6 @@ void ritb_read_failure(int errors_unit, std::string_view header, int unit, int b
   core::write_fmt(u, "('    Para el bloque',I11)", {block});
 }
 
-// Asks for the cache lines of a row of n doubles ahead of its use.
-inline void prefetch_row(const double* row, int n) {
-  for (int k = 0; k < n; k += 8) __builtin_prefetch(row + k);
-}
-
 // One block of the factor in the engine's row layout: row r keeps its
 // NBANDA terms together, so both passes sweep rows contiguously.  Terms above
 // a column's profile are zero in the factor; the row sweeps take them as
@@ -112,6 +115,100 @@ struct Block {
   int rows;   // rows in use (the last block may have fewer)
   const double* row(int r) const { return X + pos_banda(r, 1, nbanda); }
 };
+
+typedef double v4d __attribute__((vector_size(32)));
+
+// x[i] -= X_j[i - p_j]·z_j for i in [i0, i1), over the rows j < m of a
+// panel (row j the equation p_j, 0-based, with its terms X_j and its entry
+// z_j), each in the order of j, as the rows one after another would give;
+// every row reaches every i of the range.  Each x[i] is held in a register
+// while it takes the rows, four or sixteen of them at once.
+VORTANE_CLONES
+void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p, const double* z,
+                 int m) {
+  const double* row[kPanelRows];
+  for (int j = 0; j < m; ++j) row[j] = X[j] + (i0 - p[j]);
+  int i = i0;
+  for (; i + 16 <= i1; i += 16) {
+    v4d a0, a1, a2, a3;
+    std::memcpy(&a0, x + i, sizeof a0);
+    std::memcpy(&a1, x + i + 4, sizeof a1);
+    std::memcpy(&a2, x + i + 8, sizeof a2);
+    std::memcpy(&a3, x + i + 12, sizeof a3);
+    for (int j = 0; j < m; ++j) {
+      const double* t = row[j] + (i - i0);
+      const v4d zj = {z[j], z[j], z[j], z[j]};
+      v4d t0, t1, t2, t3;
+      std::memcpy(&t0, t, sizeof t0);
+      std::memcpy(&t1, t + 4, sizeof t1);
+      std::memcpy(&t2, t + 8, sizeof t2);
+      std::memcpy(&t3, t + 12, sizeof t3);
+      a0 -= t0 * zj;
+      a1 -= t1 * zj;
+      a2 -= t2 * zj;
+      a3 -= t3 * zj;
+    }
+    std::memcpy(x + i, &a0, sizeof a0);
+    std::memcpy(x + i + 4, &a1, sizeof a1);
+    std::memcpy(x + i + 8, &a2, sizeof a2);
+    std::memcpy(x + i + 12, &a3, sizeof a3);
+  }
+  for (; i + 4 <= i1; i += 4) {
+    v4d a;
+    std::memcpy(&a, x + i, sizeof a);
+    for (int j = 0; j < m; ++j) {
+      v4d t;
+      std::memcpy(&t, row[j] + (i - i0), sizeof t);
+      a -= t * v4d{z[j], z[j], z[j], z[j]};
+    }
+    std::memcpy(x + i, &a, sizeof a);
+  }
+  for (; i < i1; ++i) {
+    double a = x[i];
+    for (int j = 0; j < m; ++j) a -= row[j][i - i0] * z[j];
+    x[i] = a;
+  }
+}
+
+// The forward reduction of one vector x (x[e - 1] equation e) by rows r0..r1
+// of a block, which gives what these rows one after another give: once every
+// row above has been applied, the entry z of equation e is final; unless it
+// is zero it reduces the equations its band reaches, in ascending order of
+// e for each of them, and it is then scaled by its pivot.  The rows first
+// reduce the panel's own equations, row by row; then each equation below the
+// panel takes the panel's rows that reach it, in their order.
+void reduce_panel(const Block& blk, int r0, int r1, double* x, int NEQ) {
+  const int B = blk.nbanda;
+  const int p0 = blk.first + r0 - 2, p1 = blk.first + r1 - 1;  // 0-based equations [p0, p1)
+  const double* X[kPanelRows];
+  int p[kPanelRows];
+  double z[kPanelRows];
+  int m = 0;
+  for (int q = p0; q < p1; ++q) {
+    const double* row = blk.row(r0 + (q - p0));
+    const int reach = std::min(B, NEQ - q) - 1;  // terms below the diagonal
+    const double zq = x[q];
+    if (zq != 0.0) {
+      const int inside = std::min(reach, p1 - 1 - q);
+      double* xq = x + q;
+      for (int k = 1; k <= inside; ++k) xq[k] -= row[k] * zq;
+      if (reach > inside) {
+        X[m] = row;
+        p[m] = q;
+        z[m] = zq;
+        ++m;
+      }
+    }
+    if (row[0] != 0.0) x[q] = zq / row[0];
+  }
+  // Below the panel the equations up to row j's last one take rows j..m-1.
+  for (int j = 0, lo = p1; j < m; ++j) {
+    const int hi = std::min(p[j] + B - 1, NEQ - 1);
+    if (hi < lo) continue;
+    resta_panel(x, lo, hi + 1, X + j, p + j, z + j, m - j);
+    lo = hi + 1;
+  }
+}
 
 }  // namespace
 
@@ -136,23 +233,16 @@ int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::s
     const int F = (b - 1) * NEQB + 1;
     const int L = std::min(b * NEQB, NEQ);
     const Block blk{buf.of(b).data(), NBANDA, F, L - F + 1};
-    // Row by row: once every row above has been applied, the entry of
-    // equation e is final; it then reduces the equations its band reaches
-    // (in this block and in the following ones) and is scaled by its pivot.
-    // Every vector takes the row while it is in the cache.
-    for (int r = 1; r <= blk.rows; ++r) {
-      const int e = F + r - 1;
-      const double* X = blk.row(r);
-      const int kmax = std::min(NBANDA, NEQ - e + 1);
-      for (const std::span<double>& v : vs) {
-        double* x = v.data();  // x[e - 1] is equation e
-        const double z = x[e - 1];
-        if (z != 0.0) {
-          double* xe = x + (e - 1);
-          for (int k = 2; k <= kmax; ++k) xe[k - 1] -= X[k - 1] * z;
-        }
-        if (X[0] != 0.0) x[e - 1] = z / X[0];
-      }
+    // In panels of rows that end at every progress text, so that the
+    // vectors stand as after that row when the user ends the process there.
+    for (int r0 = 1; r0 <= blk.rows;) {
+      const int e0 = F + r0 - 1;
+      int e1 = std::min(e0 + kPanelRows - 1, L);
+      const int stop = std::max(kProgressStep, (e0 + kProgressStep - 1) / kProgressStep * kProgressStep);
+      if (stop < e1) e1 = stop;
+      for (const std::span<double>& v : vs) reduce_panel(blk, r0, e1 - F + 1, v.data(), NEQ);
+      r0 = e1 - F + 2;
+      const int e = e1;
       if (e > F && e >= kProgressStep && (e % kProgressStep == 0 || e == L) &&
           progress(core::fmt("('RedVecC. bq:',I2,'/',I3,', Ec:',I6,'/',I6)", {b, NBLOQS, e, L})))
         return 0;
@@ -171,29 +261,45 @@ namespace {
 
 // x[e - 1] -= Σ_k X[k - 1]·x[e + k - 2], k = 2..kmax, for NV vectors at
 // once: each sum runs in the order of k, as for one vector alone, and the
-// sums of the vectors overlap in the processor.
+// sums of the vectors overlap in the processor.  A sum is a chain of
+// additions, each waiting for the one before, and the rows above its first
+// term wait for it: a row read soon (next, of nnext terms, kAhead rows up, at
+// a lower address that the processor does not foresee) is asked for a cache
+// line every eight terms meanwhile, so that its loads never hold the chain up
+// and the requests never crowd the processor at once.
 template <int NV>
-void resta_fila(const double* X, int kmax, const std::span<double>* vs, int e) {
+void resta_fila(const double* X, int kmax, const std::span<double>* vs, int e, const double* next, int nnext) {
   const double* u[NV];
   double s[NV];
   for (int j = 0; j < NV; ++j) {
     u[j] = vs[j].data() + (e - 1);
     s[j] = 0.0;
   }
-  for (int k = 2; k <= kmax; ++k) {
-    const double a = X[k - 1];
-    for (int j = 0; j < NV; ++j) s[j] += a * u[j][k - 1];
+  int k = 1;  // X[k] is the term k + 1
+  for (; k + 8 <= kmax; k += 8) {
+    if (next) __builtin_prefetch(next + (k - 1));
+    for (int t = k; t < k + 8; ++t) {
+      const double a = X[t];
+      for (int j = 0; j < NV; ++j) s[j] += a * u[j][t];
+    }
   }
+  for (; k < kmax; ++k) {
+    const double a = X[k];
+    for (int j = 0; j < NV; ++j) s[j] += a * u[j][k];
+  }
+  if (next)
+    for (int t = k - 1; t < nnext + 8; t += 8) __builtin_prefetch(next + std::min(t, nnext - 1));
   for (int j = 0; j < NV; ++j) vs[j][static_cast<std::size_t>(e - 1)] -= s[j];
 }
 
-void resta_fila(const double* X, int kmax, std::span<const std::span<double>> vs, int e) {
+void resta_fila(const double* X, int kmax, std::span<const std::span<double>> vs, int e, const double* next,
+                int nnext) {
   std::size_t j = 0;
-  for (; j + 4 <= vs.size(); j += 4) resta_fila<4>(X, kmax, vs.data() + j, e);
+  for (; j + 4 <= vs.size(); j += 4) resta_fila<4>(X, kmax, vs.data() + j, e, next, nnext);
   switch (vs.size() - j) {
-    case 3: resta_fila<3>(X, kmax, vs.data() + j, e); break;
-    case 2: resta_fila<2>(X, kmax, vs.data() + j, e); break;
-    case 1: resta_fila<1>(X, kmax, vs.data() + j, e); break;
+    case 3: resta_fila<3>(X, kmax, vs.data() + j, e, next, nnext); break;
+    case 2: resta_fila<2>(X, kmax, vs.data() + j, e, next, nnext); break;
+    case 1: resta_fila<1>(X, kmax, vs.data() + j, e, next, nnext); break;
     default: break;
   }
 }
@@ -236,10 +342,7 @@ int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::spa
     for (int r = blk.rows; r >= 1; --r) {
       const int e = F + r - 1;
       const double* X = blk.row(r);
-      // The row before is read next, at a lower address that the processor
-      // does not foresee: fetched while this row's sum runs.
-      if (r > 1) prefetch_row(blk.row(r - 1), NBANDA);
-      resta_fila(X, std::min(NBANDA, NEQ - e + 1), vs, e);
+      resta_fila(X, std::min(NBANDA, NEQ - e + 1), vs, e, r > kAhead ? blk.row(r - kAhead) : nullptr, NBANDA);
       // Out of core the user may end the process at every 5000th equation.
       if (!in_core && e >= kProgressStep && (e % kProgressStep == 0 || e == F) &&
           progress(core::fmt("('Desps. bq:',I4,', Ec:',I6,'/',I6)", {b, e, F})))

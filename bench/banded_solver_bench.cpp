@@ -15,7 +15,8 @@
 // and the band of the 20-bay space truss (26460, 1392) on 1 and 8; the
 // solution (RedVecC and Desps against dpbtrs) of one load vector at the
 // four sizes and of the truss's two load cases together, on 1 and 8
-// threads (args: n, B, load vectors, threads); and the out-of-core
+// threads (args: n, B, load vectors, threads), and each of its two passes
+// alone (BM_Vortane_Paso); and the out-of-core
 // factorisation and solution through their work files with 2, 4 and 8
 // blocks; and the truss's band factorised and solved for two load cases
 // out of core in 4, 8 and 15 blocks against in core, in alternating rounds
@@ -166,6 +167,30 @@ void BM_Vortane_Solucion(benchmark::State& state) {
     benchmark::DoNotOptimize(v[0].data());
   }
   contadores(state, nrhs * flops_solucion(n, B));
+}
+
+// One pass of the solution alone, of one load vector: range(2) 0 is the
+// forward reduction (RedVecC), 1 the back substitution (Desps) of the
+// reduced vector.
+void BM_Vortane_Paso(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+  const bool atras = state.range(2) != 0;
+  pon_hilos(state, static_cast<int>(state.range(3)));
+  Factor f = factor(n, B);
+  std::vector<double> b = cargas(n);
+  if (atras) analysis::RedVecC(f.X, b, f.loco, n, 0, n, B, 1, 0);
+  std::vector<double> v(b);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(b.begin(), b.end(), v.begin());
+    state.ResumeTiming();
+    if (atras)
+      analysis::Desps(f.X, v, f.loco, n, 0, n, B, 1, 0);
+    else
+      analysis::RedVecC(f.X, v, f.loco, n, 0, n, B, 1, 0);
+    benchmark::DoNotOptimize(v.data());
+  }
+  contadores(state, flops_solucion(n, B) / 2);
 }
 
 // ---- LAPACK's dpbtrf and dpbtrs, reference and OpenBLAS -------------------------------
@@ -489,6 +514,13 @@ void registra() {
   };
   factorizaciones(benchmark::RegisterBenchmark("BM_Vortane_FacAA", BM_Vortane_FacAA), true);
   soluciones(benchmark::RegisterBenchmark("BM_Vortane_Solucion", BM_Vortane_Solucion));
+  auto* pasos = benchmark::RegisterBenchmark("BM_Vortane_Paso", BM_Vortane_Paso);
+  for (int t : {1, 8})
+    for (int atras : {0, 1}) {
+      for (auto [n, B] : kTamanos) pasos->Args({n, B, atras, t});
+      pasos->Args({26460, 1392, atras, t});
+    }
+  comun(pasos);
 
   static const Referencia ref = carga_referencia();
   if (ref.dpbtrf && ref.dpbtrs) {

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
 #include "analysis/banded_solver.hpp"
+#include "analysis/threads.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
 #include "driver_fixture.hpp"
@@ -419,3 +421,88 @@ TEST_F(Solution, EndingTheProcessLeavesNoDisplacements) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two passes row by row, the plain way: the forward reduction takes each
+// row once the rows above have been applied, the back substitution each
+// row's sum in the order of its terms.
+void forward_by_rows(const std::vector<double>& X, int n, int nb, std::vector<double>& x) {
+  for (int e = 1; e <= n; ++e) {
+    const double* row = X.data() + analysis::pos_banda(e, 1, nb);
+    const int kmax = std::min(nb, n - e + 1);
+    const double z = x[static_cast<std::size_t>(e - 1)];
+    if (z != 0.0)
+      for (int k = 2; k <= kmax; ++k) x[static_cast<std::size_t>(e + k - 2)] -= row[k - 1] * z;
+    if (row[0] != 0.0) x[static_cast<std::size_t>(e - 1)] = z / row[0];
+  }
+}
+void back_by_rows(const std::vector<double>& X, int n, int nb, std::vector<double>& x) {
+  for (int e = n; e >= 1; --e) {
+    const double* row = X.data() + analysis::pos_banda(e, 1, nb);
+    const int kmax = std::min(nb, n - e + 1);
+    double s = 0.0;
+    for (int k = 2; k <= kmax; ++k) s += row[k - 1] * x[static_cast<std::size_t>(e + k - 2)];
+    x[static_cast<std::size_t>(e - 1)] -= s;
+  }
+}
+
+// The first entry whose bytes differ, or -1.
+long first_difference(const std::vector<double>& a, const std::vector<double>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return static_cast<long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long>(a.size());
+}
+
+}  // namespace
+
+// Each pass gives, to the bit, what the rows one by one give, for one vector
+// and several at once and on any thread count: bands of 1 and 2 terms, bands
+// narrower and wider than the rows the passes take together, vectors with
+// zero (and negative zero) entries, which reduce nothing, factors with zero
+// pivots, which scale nothing, and zero terms.
+TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
+  struct Case {
+    int n, nb;
+  };
+  const int threads_before = analysis::HILOS_CALCULO.Hilos;
+  for (const Case c : {Case{1, 1}, Case{30, 1}, Case{37, 2}, Case{50, 5}, Case{19, 17}, Case{200, 17},
+                       Case{300, 40}, Case{10, 40}, Case{257, 100}, Case{700, 300}, Case{150, 260}}) {
+    std::mt19937 gen(static_cast<unsigned>(c.n * 131 + c.nb));
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> X(static_cast<std::size_t>(c.n * c.nb));
+    for (double& t : X) t = u(gen) < -0.8 ? 0.0 : u(gen);
+    for (int e = 1; e <= c.n; ++e) {
+      double& d = X[analysis::pos_banda(e, 1, c.nb)];
+      d = e % 11 == 4 ? 0.0 : 2.0 + u(gen);
+    }
+    std::vector<std::vector<double>> f;
+    for (int j = 0; j < 5; ++j) {
+      std::vector<double> v(static_cast<std::size_t>(c.n));
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const double r = u(gen);
+        v[i] = r < -0.7 ? 0.0 : r < -0.6 ? -0.0 : r;
+      }
+      for (std::size_t i = 0; i < v.size() && i < 3; ++i) v[i] = 0.0;  // leading rows reduce nothing
+      f.push_back(v);
+    }
+    std::vector<std::int32_t> loco(static_cast<std::size_t>(2 * c.n + c.nb), 1);
+    for (int hilos : {1, 2, 8}) {
+      for (std::size_t nv : {std::size_t{1}, std::size_t{5}}) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " band " << c.nb << " threads " << hilos << " vectors " << nv);
+        analysis::HILOS_CALCULO.Hilos = hilos;
+        std::vector<std::vector<double>> want(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(nv)), got = want;
+        std::vector<std::span<double>> vs(got.begin(), got.end());
+        for (auto& w : want) forward_by_rows(X, c.n, c.nb, w);
+        ASSERT_EQ(analysis::RedVecC(X, vs, loco, c.n, 0, c.n, c.nb, 1, 0), 0);
+        for (std::size_t j = 0; j < nv; ++j)
+          ASSERT_EQ(first_difference(got[j], want[j]), -1) << "forward, vector " << j;
+        for (auto& w : want) back_by_rows(X, c.n, c.nb, w);
+        ASSERT_EQ(analysis::Desps(X, vs, loco, c.n, 0, c.n, c.nb, 1, 0), 0);
+        for (std::size_t j = 0; j < nv; ++j)
+          ASSERT_EQ(first_difference(got[j], want[j]), -1) << "back, vector " << j;
+      }
+    }
+  }
+  analysis::HILOS_CALCULO.Hilos = threads_before;
+}
