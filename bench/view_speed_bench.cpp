@@ -21,8 +21,9 @@
 //                         force map after the analysis, each from its
 //                         preprocess to the end of its drawing) against the
 //                         whole run; the process's resident memory before
-//                         each drawing and its peak during it, and the peak
-//                         of the run.  Run it alone (--benchmark_filter) for
+//                         each drawing and its peak during it, the drawing
+//                         thread's processor time and the page faults of
+//                         each drawing, and the peak of the run.  Run it alone (--benchmark_filter) for
 //                         the memory to mean that run.
 //   BM_ModeloGrande       the load and first drawing of a model of n nodes
 //                         and 2n bars with every node restrained in DZ;
@@ -295,12 +296,30 @@ Residente residente() {
 }
 void reinicia_pico() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The calling thread's processor time (user and system, s) and the
+// process's minor page faults so far.
+struct Hilo {
+  double cpu = 0, faltas = 0;
+  Hilo operator-(const Hilo& o) const { return {cpu - o.cpu, faltas - o.faltas}; }
+};
+Hilo hilo() {
+  rusage t{}, p{};
+  getrusage(RUSAGE_THREAD, &t);
+  getrusage(RUSAGE_SELF, &p);
+  const auto s = [](const timeval& v) { return static_cast<double>(v.tv_sec) + 1e-6 * static_cast<double>(v.tv_usec); };
+  return {s(t.ru_utime) + s(t.ru_stime), static_cast<double>(p.ru_minflt)};
+}
+
 // One round: the truss loaded afresh and analysed, the drawings timed and
 // measured from the status texts that open and close them.
 void BM_CelosiaCorrida(benchmark::State& state) {
   struct Dibujo {
     double segundos = 0, antes = 0, pico = 0;
     Clock::time_point desde{};
+    // The drawing thread's own processor time and the process's page
+    // faults: less sensitive than the clock to a machine shared with
+    // other work.
+    Hilo hilo{};
   };
   Instalacion& in = instalacion();
   std::vector<Dibujo> dibujos;
@@ -312,11 +331,13 @@ void BM_CelosiaCorrida(benchmark::State& state) {
       d.antes = residente().ahora;
       reinicia_pico();
       d.desde = Clock::now();
+      d.hilo = hilo();
       dibujos.push_back(d);
       open = true;
     } else if (part == 6 && text.rfind("Fin de Dibujo del modelo", 0) == 0 && open) {
       Dibujo& d = dibujos.back();
       d.segundos = seconds_since(d.desde);
+      d.hilo = hilo() - d.hilo;
       d.pico = residente().pico;
       open = false;
     }
@@ -325,7 +346,7 @@ void BM_CelosiaCorrida(benchmark::State& state) {
   const testsupport::CelosiaEspacial c = testsupport::celosia_espacial(kVanos, "CELOSIA");
   in.write("corrida.dvt", [&](std::ostream& o) { o << c.text; });
   double run = 0, drawings = 0, peak = 0;
-  std::array<double, 2> before{}, during{}, seconds{};
+  std::array<double, 2> before{}, during{}, seconds{}, cpu{}, faults{};
   for (auto _ : state) {
     dibujos.clear();
     const auto t0 = Clock::now();
@@ -344,6 +365,8 @@ void BM_CelosiaCorrida(benchmark::State& state) {
     const Dibujo* ends[2] = {&dibujos.front(), &dibujos.back()};
     for (std::size_t k = 0; k < 2; ++k) {
       seconds[k] += ends[k]->segundos;
+      cpu[k] += ends[k]->hilo.cpu;
+      faults[k] += ends[k]->hilo.faltas;
       before[k] = std::max(before[k], ends[k]->antes);
       during[k] = std::max(during[k], ends[k]->pico);
     }
@@ -356,6 +379,10 @@ void BM_CelosiaCorrida(benchmark::State& state) {
   state.counters["s_dibujos"] = drawings / r;
   state.counters["s_geometria"] = seconds[0] / r;
   state.counters["s_mapa"] = seconds[1] / r;
+  state.counters["cpu_geometria"] = cpu[0] / r;
+  state.counters["cpu_mapa"] = cpu[1] / r;
+  state.counters["faltas_geometria"] = faults[0] / r;
+  state.counters["faltas_mapa"] = faults[1] / r;
   state.counters["s_corrida"] = run / r;
   state.counters["cociente"] = run > 0 ? drawings / run : 0.0;
   state.counters["MB_antes_geometria"] = before[0];

@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,14 @@
 namespace platform {
 
 namespace {
+
+// The free memory at the top of the C library's heap that is kept rather
+// than given back to the system.  The software renderer takes the memory of
+// each frame's scenes from the heap and gives it back when the frame is
+// rasterised; kept, it serves the next frame (a map of a million segments
+// fills tens of megabytes of them) from pages already made instead of
+// pages faulted in again.
+constexpr int kMontonRetenido = 128 << 20;
 
 // The fixed display lists of the model view, kept out of glGenLists.
 constexpr GLuint kFirstFixedList = 2302;
@@ -90,6 +99,7 @@ bool open_targets() {
   g.display = open_display();
   EGLint major = 0, minor = 0;
   if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) return false;
+  mallopt(M_TRIM_THRESHOLD, kMontonRetenido);
   if (!eglBindAPI(EGL_OPENGL_API)) return false;
   const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                            EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,

@@ -417,24 +417,33 @@ void VtM_linea(int type, int colour1, int colour2, const Vertice& p1, const Vert
 }
 
 void LoteSegmentos::linea(int colour1, int colour2, const Vertice& p1, const Vertice& p2, float width) {
-  if (!xyz_.empty() && width != width_) dibuja();
+  if (n_ > 0 && width != width_) dibuja();
   width_ = width;
+  if (6 * (n_ + 1) > xyz_.size()) amplia(std::max<std::size_t>({2 * n_, n_ + 1, 1024}));
+  // The segment's values are written in place: a map writes millions.
+  float* xyz = xyz_.data() + 6 * n_;
+  float* rgb = rgb_.data() + 6 * n_;
+  xyz = std::copy(p1.begin(), p1.end(), xyz);
+  std::copy(p2.begin(), p2.end(), xyz);
   const core::Colores& c = core::COLORES;
-  // The segment's values are appended as they are, with no zeroed room
-  // written first and then overwritten: a map appends millions of them.
-  std::array<float, 8> rgba{};
-  float* out = rgba.data();
   for (const int colour : {colour1, colour2}) {
     const auto i = static_cast<std::size_t>(colour_ok(colour) ? colour : 0);
-    *out++ = c.rojo[i];
-    *out++ = c.verde[i];
-    *out++ = c.azul[i];
-    *out++ = 1.0f;
+    *rgb++ = c.rojo[i];
+    *rgb++ = c.verde[i];
+    *rgb++ = c.azul[i];
   }
-  rgba_.insert(rgba_.end(), rgba.begin(), rgba.end());
-  xyz_.insert(xyz_.end(), p1.begin(), p1.end());
-  xyz_.insert(xyz_.end(), p2.begin(), p2.end());
+  ++n_;
   last_ = colour2;
+}
+
+void LoteSegmentos::amplia(std::size_t n) {
+  core::ZeroedArray<float> xyz(6 * n), rgb(6 * n);
+  if (n_ > 0) {
+    std::copy_n(xyz_.data(), 6 * n_, xyz.data());
+    std::copy_n(rgb_.data(), 6 * n_, rgb.data());
+  }
+  xyz_.swap(xyz);
+  rgb_.swap(rgb);
 }
 
 namespace {
@@ -444,23 +453,24 @@ namespace {
 // writes its segments where the last one had them, and no memory comes
 // fresh from the system, page by page.  A batch that ends gives them up.
 struct Repuesto {
-  std::vector<float> xyz, rgba;
+  core::ZeroedArray<float> xyz, rgb;
 };
 constinit Repuesto repuesto;
 
 // The drawing of a batch's arrays; its arrays go to the spare when it goes.
 struct DibujoLote {
-  std::vector<float> xyz, rgba;
+  core::ZeroedArray<float> xyz, rgb;
+  std::size_t n = 0;
   float width = 0.0f;
   int last = 0;
-  DibujoLote(std::vector<float>&& x, std::vector<float>&& c, float w, int l)
-      : xyz(std::move(x)), rgba(std::move(c)), width(w), last(l) {}
+  DibujoLote(core::ZeroedArray<float>&& x, core::ZeroedArray<float>&& c, std::size_t segments, float w, int l)
+      : xyz(std::move(x)), rgb(std::move(c)), n(segments), width(w), last(l) {}
   DibujoLote(const DibujoLote&) = delete;
   DibujoLote& operator=(const DibujoLote&) = delete;
   ~DibujoLote() {
-    if (xyz.capacity() <= repuesto.xyz.capacity()) return;
+    if (xyz.size() <= repuesto.xyz.size()) return;
     repuesto.xyz = std::move(xyz);
-    repuesto.rgba = std::move(rgba);
+    repuesto.rgb = std::move(rgb);
   }
   void operator()() const {
     glLineWidth(width);
@@ -468,8 +478,9 @@ struct DibujoLote {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-    glColorPointer(4, GL_FLOAT, 0, rgba.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz.size() / 3));
+    // Three components a colour: the fourth is 1, as VtM_linea's.
+    glColorPointer(3, GL_FLOAT, 0, rgb.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * n));
     glPopClientAttrib();
     // The current colour after an array of colours is undefined: the last
     // segment's, as VtM_linea leaves it.
@@ -487,28 +498,23 @@ LoteSegmentos::~LoteSegmentos() {
 void LoteSegmentos::suelta_repuesto() { repuesto = Repuesto{}; }
 
 void LoteSegmentos::reserva(std::size_t segments) {
-  const std::size_t xyz = xyz_.size() + 6 * segments, rgba = rgba_.size() + 8 * segments;
-  if (xyz_.empty() && xyz_.capacity() < xyz && repuesto.xyz.capacity() >= xyz && repuesto.rgba.capacity() >= rgba) {
+  const std::size_t n = n_ + segments;
+  if (6 * n <= xyz_.size()) return;
+  if (n_ == 0 && repuesto.xyz.size() >= 6 * n) {
     xyz_ = std::move(repuesto.xyz);
-    rgba_ = std::move(repuesto.rgba);
-    xyz_.clear();
-    rgba_.clear();
+    rgb_ = std::move(repuesto.rgb);
     repuesto = Repuesto{};
+    return;
   }
-  xyz_.reserve(xyz);
-  rgba_.reserve(rgba);
+  amplia(n);
 }
 
 void LoteSegmentos::dibuja() {
-  if (xyz_.empty()) return;
+  if (n_ == 0) return;
   // A list keeps the arrays it draws from: no more room than they use.
-  if (xyz_.capacity() > 2 * xyz_.size()) {
-    xyz_.shrink_to_fit();
-    rgba_.shrink_to_fit();
-  }
-  auto kept = std::make_shared<DibujoLote>(std::move(xyz_), std::move(rgba_), width_, last_);
-  xyz_.clear();
-  rgba_.clear();
+  if (xyz_.size() > 12 * n_) amplia(n_);
+  auto kept = std::make_shared<DibujoLote>(std::move(xyz_), std::move(rgb_), n_, width_, last_);
+  n_ = 0;
   // While a chained list is compiled the segments are drawn from their
   // arrays between its pieces instead of being copied into it.
   if (!CortaCadena([kept] { (*kept)(); })) (*kept)();

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zeroed_array.hpp"
+
 namespace view3d {
 
 using Vertice = std::array<float, 3>;
@@ -100,7 +102,13 @@ class LoteSegmentos {
   static void suelta_repuesto();
 
  private:
-  std::vector<float> xyz_, rgba_;
+  // Room for n segments in all, the gathered ones kept.
+  void amplia(std::size_t n);
+  // Two vertices of x, y, z and two colours of r, g, b a segment: storage
+  // of the system's large pages when it is large, so that a map of
+  // millions of segments is written and given back in few pages.
+  core::ZeroedArray<float> xyz_, rgb_;
+  std::size_t n_ = 0;
   float width_ = 0.0f;
   int last_ = 0;
 };
