@@ -57,6 +57,41 @@ void report_span(std::string_view name8, float t, float now) {
   write_fmt(FICHSES.IFSAL, kReport, {name8, start, end, span});
 }
 
+// The text of the last page header of each kind (the first page's, the
+// next pages'), for the titles it was written with: the next header of the
+// same titles is that text with its page number, time and date written over
+// their fields.
+struct HeaderText {
+  std::string titulo, TITU;
+  std::string text;
+  std::size_t page_end = 0, stamp_end = 0;  // ends of the page number's and the date's records
+
+  void keep(std::string_view written, bool first) {
+    text.assign(written);
+    titulo = CABECERA.titulo;
+    TITU = CABECERA.TITU;
+    // The page number ends the first record with text, the date the next.
+    page_end = text.find('\n', first ? 0 : 2);
+    stamp_end = page_end == std::string::npos ? std::string::npos : text.find('\n', page_end + 1);
+    if (stamp_end == std::string::npos || page_end < 5 || stamp_end < page_end + 24) text.clear();
+  }
+  // The fields of an Iw edit of a value that fits them; false (the text
+  // left part written) for one that does not, which the formatter writes.
+  bool put(int page, int hour, int minutes, int seconds, int ms, int day, int month, int year) {
+    const auto field = [this](std::size_t end, int w, int v) {
+      if (v < 0) return false;
+      for (int i = 1; i <= w; ++i, v /= 10)
+        text[end - static_cast<std::size_t>(i)] = (v == 0 && i > 1) ? ' ' : static_cast<char>('0' + v % 10);
+      return v == 0;
+    };
+    const std::size_t e = stamp_end;
+    return field(page_end, 5, page) && field(e - 21, 2, hour) && field(e - 18, 2, minutes) &&
+           field(e - 15, 2, seconds) && field(e - 11, 3, ms) && field(e - 8, 2, day) && field(e - 5, 2, month) &&
+           field(e, 4, year);
+  }
+};
+HeaderText first_header, next_header;
+
 }  // namespace
 
 void ErrorIrrecuperable(std::string_view name) {
@@ -89,8 +124,9 @@ void CABPAG(int unit, int& lines, int mode) {
   CABPAG(block, lines);
 }
 
-void CABPAG(RecordBlock& block, int& lines) {
-  const int unit = block.unit();
+void CABPAG(RecordBlock& block, int& lines) { CABPAG(block, block.unit(), lines); }
+
+void CABPAG(RecordBlock& block, int unit, int& lines) {
   lines = 5;
   int page = 1;
   if (unit == FICHSES.IFSAL)
@@ -100,16 +136,24 @@ void CABPAG(RecordBlock& block, int& lines) {
 
   int day, month, year, hour, minutes, seconds, ms;
   FechaHora(day, month, year, hour, minutes, seconds, ms);
-
-  static const CompiledFormat kFirst(
-      "(1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
-  static const CompiledFormat kNext(
-      "(//1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
-  // The texts are fixed-length fields: pad them so that A30 and A59 take
-  // their first characters instead of right-justifying a short text.
-  const std::string titulo = padded(CABECERA.titulo, 32), TITU = padded(CABECERA.TITU, 80);
-  const std::array<FmtArg, 10> items{titulo, page, TITU, hour, minutes, seconds, ms, day, month, year};
-  (page == 1 ? kFirst : kNext).append(block, items);
+  const bool first = page == 1;
+  HeaderText& kept = first ? first_header : next_header;
+  if (kept.text.empty() || kept.titulo != CABECERA.titulo || kept.TITU != CABECERA.TITU ||
+      !kept.put(page, hour, minutes, seconds, ms, day, month, year)) {
+    static const CompiledFormat kFirst(
+        "(1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
+    static const CompiledFormat kNext(
+        "(//1X,A30,40X,'Página ',I5/1X,A59,I2,':',I2,':',I2,':',I3,' ',I2,'-',I2,'-',I4/)"_l1);
+    // The texts are fixed-length fields: pad them so that A30 and A59 take
+    // their first characters instead of right-justifying a short text.
+    const std::string titulo = padded(CABECERA.titulo, 32), TITU = padded(CABECERA.TITU, 80);
+    const std::array<FmtArg, 10> items{titulo, page, TITU, hour, minutes, seconds, ms, day, month, year};
+    const std::size_t start = block.size();
+    (first ? kFirst : kNext).append(block, items);
+    kept.keep(block.text().substr(start), first);
+    return;
+  }
+  block.append_text(kept.text);
 }
 
 void PITIDO(int n) {

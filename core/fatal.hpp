@@ -21,6 +21,9 @@ void CABPAG(int unit, int& lines, int mode);
 // The page header of the block's unit (mode 0) appended to the block, for
 // the records gathered in it before and after.
 void CABPAG(RecordBlock& block, int& lines);
+// The page header of the unit appended to the block (one that holds its
+// records, to be handed to the unit later).
+void CABPAG(RecordBlock& block, int unit, int& lines);
 
 // n beeps of 4000 Hz, 200 ms each.
 void PITIDO(int n);

@@ -14,8 +14,14 @@ class SystemClock final : public Clock {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    // The local time of a second is worked out once: the page headers of a
+    // long listing read the clock thousands of times a second.
+    thread_local std::time_t last = -1;
+    thread_local std::tm tm{};
+    if (t != last) {
+      localtime_r(&t, &tm);
+      last = t;
+    }
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
             static_cast<int>(ms)};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/format.hpp"
 #include "core/state.hpp"
 #include "core/text.hpp"
 #include "core/units.hpp"
@@ -150,6 +151,31 @@ TEST_F(FatalAndTimers, PageHeadersCountPagesPerListing) {
   const auto sal = records(kSal);
   ASSERT_EQ(sal.size(), 16u);
   EXPECT_EQ(sal[13], head(1));
+}
+
+// Every header has its page, time and date in their fields, for the titles
+// of the moment, up to a page number too wide for its field.
+TEST_F(FatalAndTimers, PageHeadersFollowTheClockTheTitlesAndTheFieldWidths) {
+  core::CABECERA.titulo = "Vortane 25.20";
+  core::CABECERA.TITU = "Portico de dos vanos";
+  int lines = 0;
+  core::CABPAG(kSal, lines, 1);
+  core::RecordBlock block;
+  for (int page = 1; page <= 100'001; ++page) {
+    if (page % 7 == 0) clock().advance(0.0137 * (page % 1000));
+    if (page == 5000) core::CABECERA.titulo = "Otro programa de calculo de estructuras";
+    if (page == 5001) core::CABECERA.TITU = "Nave";
+    int d, mo, y, h, mi, s, ms;
+    core::FechaHora(d, mo, y, h, mi, s, ms);
+    const std::string expected = std::string(page == 1 ? "" : "\n\n") + " " +
+                                 core::padded(core::CABECERA.titulo, 30) + std::string(40, ' ') +
+                                 std::string("Página "_l1) + (page <= 99'999 ? printed("%5d", page) : "*****") +
+                                 "\n " + core::padded(core::CABECERA.TITU, 59) +
+                                 printed("%2d:%2d:%2d:%3d %2d-%2d-%4d", h, mi, s, ms, d, mo, y) + "\n\n";
+    block.clear();
+    core::CABPAG(block, kSal, lines);
+    ASSERT_EQ(block.text(), expected) << "page " << page;
+  }
 }
 
 TEST_F(FatalAndTimers, TimeStampsToggleAndReportTheirSpans) {
