@@ -321,6 +321,8 @@ int DatosLeyes(std::string_view kind, std::string_view component, int element, i
 
 namespace {
 
+bool tramos_juntos = true;
+
 // RepDiagramaElemento for an element whose kind the caller may have found
 // (known_group 0 when it has not).
 void diagrama_elemento(std::string_view mode, int state, int element, int known_group, std::string_view known_type,
@@ -368,10 +370,17 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
     };
     leyes(d.tipo, d.componente, element, group, state, v, 0);
     colours_of(v, c);
-    for (int j = 0; j + 1 < n; ++j) {
-      const auto u = static_cast<std::size_t>(j);
-      const float s = static_cast<float>(j) * l;
-      lote->linea(c[u], c[u + 1], at(s), at(s + l), w);
+    // A run of stations of one colour is one segment of that colour along
+    // the axis: a bar whose law is constant (the axial force of a pinned
+    // bar) is drawn as one segment instead of one per station.
+    for (int j = 0; j + 1 < n;) {
+      int k = j + 1;
+      while (tramos_juntos && k + 1 < n && c[static_cast<std::size_t>(k + 1)] == c[static_cast<std::size_t>(j)] &&
+             c[static_cast<std::size_t>(k)] == c[static_cast<std::size_t>(j)])
+        ++k;
+      const float s = static_cast<float>(j) * l, e = static_cast<float>(k - 1) * l + l;
+      lote->linea(c[static_cast<std::size_t>(j)], c[static_cast<std::size_t>(k)], at(s), at(e), w);
+      j = k;
     }
     return;
   }
@@ -434,6 +443,8 @@ void diagrama_elemento(std::string_view mode, int state, int element, int known_
 }
 
 }  // namespace
+
+void TramosJuntos(bool on) { tramos_juntos = on; }
 
 void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote) {
   diagrama_elemento(mode, state, element, 0, {}, lote);

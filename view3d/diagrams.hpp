@@ -56,6 +56,11 @@ int DatosLeyes(std::string_view kind, std::string_view component, int element, i
 // "DiagramasSolidos").  With a batch, graduated lines without value labels
 // go into it in the model's axes (they lie on the member's axis).
 void RepDiagramaElemento(std::string_view mode, int state, int element, LoteSegmentos* lote = nullptr);
+// Whether the batched graduated lines join each run of stations of one
+// colour into one segment (on unless switched off; the pictures are those
+// of the stations drawn one by one, but for a pixel where a rasterised
+// joint falls differently).
+void TramosJuntos(bool on);
 
 // Styles of the layers from the drawing attributes: the width of the
 // diagram lines and of their axes, the axis colour, and the label font (a

@@ -9,6 +9,7 @@
 #include "results/displacement_info.hpp"
 #include "shell/messages.hpp"
 #include "space_truss.hpp"
+#include "view3d/diagrams.hpp"
 #include "view3d/frame.hpp"
 #include "view3d/members.hpp"
 #include "view3d/views.hpp"
@@ -558,5 +559,46 @@ TEST_F(ModelView, PointsDrawnTogetherGiveThePictureOfEachDrawnInItsTurn) {
     }
     EXPECT_GT(nodes, 100u);
     EXPECT_EQ(differ, 0u);
+  }
+}
+
+// A result map joins each run of stations of one colour along a bar into
+// one segment: the picture is the one of every station's segment drawn in
+// its turn, on a truss (one colour a bar), a plane frame (moments that
+// change colour along the beams) and a space truss seen obliquely, where a
+// rasterised joint may fall a pixel apart.
+TEST_F(ModelView, AMapsRunsOfOneColourGiveThePictureOfItsStations) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+    std::size_t most_differing;
+  };
+  const Case cases[] = {
+      {"plane truss", [this] { load_example("celosia.dvt"); }, 0},
+      {"plane frame", [this] { load_example("portico.dvt"); }, 0},
+      {"space truss", [this] { load_example("estructura_espacial.dvt"); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.load();
+    command(shell::kComandoAnalizar);
+    ASSERT_EQ(core::STATUS, 0);
+    ASSERT_NE(view3d::ATRIB_DIBUJO.DiagColores, 0);
+    auto drawn = [](bool joined) {
+      view3d::TramosJuntos(joined);
+      view3d::DibujoModelo();
+      view3d::TramosJuntos(true);
+      return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
+    };
+    const std::vector<std::uint8_t> each = drawn(false), joined = drawn(true);
+    ASSERT_EQ(each.size(), joined.size());
+    std::size_t differ = 0, inked = 0;
+    const Rgb bg = background();
+    for (std::size_t k = 0; k < each.size(); k += 4) {
+      differ += std::equal(&each[k], &each[k] + 3, &joined[k]) ? 0 : 1;
+      inked += near({each[k], each[k + 1], each[k + 2]}, bg) ? 0 : 1;
+    }
+    EXPECT_GT(inked, 1000u);
+    EXPECT_LE(differ, c.most_differing);
   }
 }
