@@ -304,23 +304,21 @@ bool factor_longitud(std::string_view label, double& f) {
 
 }  // namespace
 
-bool AjustesPerfil::de(std::string_view name, Ajuste& out) const {
+int AjustesPerfil::lugar(std::string_view name) {
   const std::string_view n = core::trimmed(name);
   for (int i = 0; i < kPropiedadesAjustadas; ++i)
-    if (n == kNombres[static_cast<std::size_t>(i)]) {
-      out = p[static_cast<std::size_t>(i)];
-      return true;
-    }
-  if (n == "Beta") {
-    out = Ajuste{0.0, 1.0, 1.0};
-    return true;
-  }
+    if (n == kNombres[static_cast<std::size_t>(i)]) return i;
+  if (n == "Beta") return kBeta;
   for (std::string_view z : kNombresCero)
-    if (n == z) {
-      out = Ajuste{0.0, 0.0, 1.0};
-      return true;
-    }
-  return false;
+    if (n == z) return kCero;
+  return kDesconocida;
+}
+
+bool AjustesPerfil::de(std::string_view name, Ajuste& out) const {
+  const int l = lugar(name);
+  if (l == kDesconocida) return false;
+  out = en(l);
+  return true;
 }
 
 int AjustesSerie(std::string_view TIPP, std::string_view TIPV, std::string_view SISUNI, double value,
