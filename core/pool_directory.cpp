@@ -182,8 +182,10 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
+  // Blank-padded to its two words (a search runs this at every access).
   std::array<char, 8> padded_name;
-  put_field(padded_name.data(), 8, name);
+  padded_name.fill(' ');
+  std::memcpy(padded_name.data(), name.data(), name.size());
   std::int32_t first;
   std::memcpy(&first, padded_name.data(), 4);
   static constexpr std::int32_t kReserved[] = {text_word("TODO"), text_word("TCM "), text_word("ENTE"),
