@@ -64,14 +64,7 @@ void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w),
 
 }  // namespace
 
-PoolCore& state() {
-  static PoolCore core = [] {
-    PoolCore c;
-    c.prefix = kBlankPrefix;
-    return c;
-  }();
-  return core;
-}
+constinit PoolCore g_core{};
 
 std::byte* g_store_base = nullptr;
 
