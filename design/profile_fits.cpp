@@ -340,12 +340,14 @@ int AjustesSerie(std::string_view TIPP, std::string_view TIPV, std::string_view 
   if (serie(code, tipv, value / std::pow(f, d), out) != 0) return 1;
 
   // From cm to the system's length unit: P_u = f^n P_cm with x_cm = x_u / f^d.
+  // A constant of 0 stays 0 (every power of f is finite), so only the others
+  // pay for the powers.
   if (f != 1.0)
     for (int i = 0; i < kPropiedadesAjustadas; ++i) {
       Ajuste& a = out.p[static_cast<std::size_t>(i)];
       const int n = kPotenciaLongitud[static_cast<std::size_t>(i)];
-      a.c1 *= std::pow(f, n - d * a.c2);
-      a.c0 *= std::pow(f, n);
+      if (a.c1 != 0.0) a.c1 *= std::pow(f, n - d * a.c2);
+      if (a.c0 != 0.0) a.c0 *= std::pow(f, n);
     }
   return 0;
 }
