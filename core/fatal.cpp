@@ -168,16 +168,19 @@ void PAUSA(float seconds) {
 }
 
 void TIEMPOS(std::string_view name) {
-  const float now = cpu_now();
+  // The processor time is read only where it is kept or reported: the
+  // optimisation stamps its steps many times a second, and the clock of a
+  // process with many threads is not cheap to read.
   const std::string name8 = padded(name, kStampName);
   const std::string_view key = trimmed(name8);
 
   if (key == "INICIAL") {
-    time_origin = now;
+    time_origin = cpu_now();
     stamps.clear();
     return;
   }
   if (key == "TODO") {
+    const float now = cpu_now();
     const std::vector<Stamp> open = std::move(stamps);
     stamps.clear();
     for (const Stamp& s : open) report_span(name8, s.time, now);
@@ -188,7 +191,7 @@ void TIEMPOS(std::string_view name) {
   if (auto it = std::find_if(stamps.begin(), stamps.end(), same); it != stamps.end()) {
     const float t = it->time;
     std::erase_if(stamps, same);
-    if (reported_name(name8)) report_span(name8, t, now);
+    if (reported_name(name8)) report_span(name8, t, cpu_now());
     return;
   }
 
@@ -198,9 +201,9 @@ void TIEMPOS(std::string_view name) {
                 "(/,' ** AVISO **',/,' Almacenamiento de tiempos excedido',/,"
                 "' Posible error en tiempos de: ',A8)",
                 {name8});
-    stamps[kMaxStamps - 1] = {name8, now};
+    stamps[kMaxStamps - 1] = {name8, cpu_now()};
   } else {
-    stamps.push_back({name8, now});
+    stamps.push_back({name8, cpu_now()});
   }
 }
 

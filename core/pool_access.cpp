@@ -23,7 +23,7 @@ constexpr std::string_view kReadMissing = "700 ";
 
 // Traces, finds and decodes the array for a member; 1 after its line.
 int find_for(std::string_view member, std::string_view name, std::string_view missing_code, Entry& e) {
-  trace_line({" Operacion ", member, " para ", name});
+  if (tracing()) trace_line({" Operacion ", member, " para ", name});
   std::int32_t top = 0;
   return find_entry(member, missing_code, name, top, e);
 }

@@ -60,7 +60,7 @@ void notice_crea_c(std::string_view name) { AVISOS_T("SEGUIR", "Operacion CREA_C
 }  // namespace
 
 int CREA(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos) {
-  trace_line({" Operacion CREA para ", name});
+  if (tracing()) trace_line({" Operacion CREA para ", name});
   std::int32_t found_top = 0;
   switch (search(name, found_top)) {
     case Search::Found:
@@ -165,7 +165,7 @@ int CREA(std::string_view name, std::string_view type, int nf, int nc, int np, i
 }
 
 int CREA_C(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos) {
-  trace_line({" Operacion CREA_C para ", name});
+  if (tracing()) trace_line({" Operacion CREA_C para ", name});
   std::int32_t top = 0;
   const Search found = search(name, top);
   if (found == Search::Refused) {
@@ -214,7 +214,7 @@ int CREA_C(std::string_view name, std::string_view type, int nf, int nc, int np,
 }
 
 int CREA_0(std::string_view name, std::string_view type, int nf, int nc, int np, int& pos) {
-  trace_line({" Operacion CREA_0 para ", name});
+  if (tracing()) trace_line({" Operacion CREA_0 para ", name});
   std::int32_t top = 0;
   switch (search(name, top)) {
     case Search::Refused:
@@ -276,7 +276,7 @@ int delete_entry(std::string_view name, std::int32_t top, const Entry& e) {
 }  // namespace
 
 int BORRA(std::string_view name) {
-  trace_line({" Operacion BORRA para ", name});
+  if (tracing()) trace_line({" Operacion BORRA para ", name});
   std::int32_t top = 0;
   Entry e;
   if (find_entry("BORRA", " 50 ", name, top, e) != 0) return 1;
@@ -284,7 +284,7 @@ int BORRA(std::string_view name) {
 }
 
 int LIMPIA(std::string_view name) {
-  trace_line({" Operacion LIMPIA para ", name});
+  if (tracing()) trace_line({" Operacion LIMPIA para ", name});
   if (padded(name, 4) == "TODO") {
     zero_store();
     state().pub.entries = 0;
@@ -299,7 +299,7 @@ int LIMPIA(std::string_view name) {
 }
 
 int BUSCA(std::string_view name, int& pos) {
-  trace_line({" Operacion BUSCA para ", name});
+  if (tracing()) trace_line({" Operacion BUSCA para ", name});
   std::int32_t top = 0;
   switch (search(name, top)) {
     case Search::NotFound:
@@ -323,7 +323,7 @@ int BUSCA(std::string_view name, int& pos) {
 }
 
 int EXISTE(std::string_view name, int& flag) {
-  trace_line({" Operacion EXISTE para ", name});
+  if (tracing()) trace_line({" Operacion EXISTE para ", name});
   std::int32_t top = 0;
   switch (search(name, top)) {
     case Search::Found: flag = 1; return 0;
@@ -335,7 +335,7 @@ int EXISTE(std::string_view name, int& flag) {
 }
 
 int TAMANO(std::string_view name, int& nf, int& nc, int& np, std::string& type, int& length) {
-  trace_line({" Operacion TAMANO para ", name});
+  if (tracing()) trace_line({" Operacion TAMANO para ", name});
   std::int32_t top = 0;
   switch (search(name, top)) {
     case Search::NotFound:
@@ -362,7 +362,7 @@ int TAMANO(std::string_view name, int& nf, int& nc, int& np, std::string& type, 
 }
 
 int HUECO(std::string_view type, int& count, int& pos) {
-  trace_line({" Operacion HUECO"});
+  if (tracing()) trace_line({" Operacion HUECO"});
   count = 0;
   char letter;
   int z;
@@ -394,7 +394,7 @@ int HUECO(std::string_view type, int& count, int& pos) {
 }
 
 int NOMBRE(std::string_view stem, int number, std::string& name) {
-  trace_line({" Operacion NOMBRE para ", stem, " y ", number});
+  if (tracing()) trace_line({" Operacion NOMBRE para ", stem, " y ", number});
   const std::string_view part = stem.substr(0, std::min(stem.find(' '), stem.size()));
   const auto s = static_cast<std::int64_t>(part.size());
   const auto n = static_cast<std::int64_t>(name.size());
@@ -414,7 +414,7 @@ int NOMBRE(std::string_view stem, int number, std::string& name) {
 }
 
 int CAMBIA(std::string_view old_name, std::string_view new_name) {
-  trace_line({" Operacion CAMBIA para ", old_name});
+  if (tracing()) trace_line({" Operacion CAMBIA para ", old_name});
   auto failure = [&] {
     report_list({"            Operacion CAMBIA para ", old_name, " ", new_name});
     return 1;

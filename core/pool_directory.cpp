@@ -64,14 +64,7 @@ void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w),
 
 }  // namespace
 
-PoolCore& state() {
-  static PoolCore core = [] {
-    PoolCore c;
-    c.prefix = kBlankPrefix;
-    return c;
-  }();
-  return core;
-}
+constinit PoolCore g_core{};
 
 std::byte* g_store_base = nullptr;
 
@@ -182,8 +175,10 @@ int name_rule(std::string_view name, std::array<char, 8>& words) {
     error_line("3000 ", {name, " ", num(static_cast<std::int64_t>(name.size()))});
     return 1;
   }
+  // Blank-padded to its two words (a search runs this at every access).
   std::array<char, 8> padded_name;
-  put_field(padded_name.data(), 8, name);
+  padded_name.fill(' ');
+  std::memcpy(padded_name.data(), name.data(), name.size());
   std::int32_t first;
   std::memcpy(&first, padded_name.data(), 4);
   static constexpr std::int32_t kReserved[] = {text_word("TODO"), text_word("TCM "), text_word("ENTE"),
@@ -336,47 +331,99 @@ Search search(std::string_view name, std::int32_t& top) {
 
 namespace {
 
+// The words of the directory as the last check that passed saw them, entry
+// by entry from entry 1 (the store's top word last), for the chain check to
+// walk again only where they differ.
+struct ChainSeen {
+  std::vector<std::int32_t> words;  // entry k at words.size() - 9k .. words.size() - 9(k - 1) - 1
+  std::int64_t entries = 0;         // entries 1..entries are as seen
+};
+ChainSeen& chain_seen() {
+  static ChainSeen s;
+  return s;
+}
+
+// Entries a block of the directory holds for that comparison.
+constexpr std::int64_t kChainBlock = 64;
+
+// The last word of entry k's block (top its top word) into end; 1 after the
+// type rule's line for a type word it refuses.
+int block_end(const std::int32_t* top, std::int64_t k, std::int64_t& end) {
+  const std::int64_t start = top[-2];
+  const std::int32_t type = top[-6];
+  const int words_each = type == kTypeE || type == kTypeR || type == kTypeL || type == kTypeA ? 1 : type == kTypeD ? 2 : 0;
+  const std::int32_t nf = top[-3], nc = top[-4], np = top[-5];
+  // Most blocks: a known type and sizes whose product stays far below the
+  // cap the full rule applies; the rest go through the rules.
+  const std::int64_t rows_columns = std::int64_t{nf} * nc;
+  if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31) &&
+      np < (std::int32_t{1} << 24)) {
+    end = start + rows_columns * np * words_each - 1;
+    return 0;
+  }
+  const int size = stored_size(top_of(k));
+  if (size == 0) {
+    Entry e;
+    read_entry(top_of(k), e);  // writes the type rule's line
+    return 1;
+  }
+  end = start + block_words(nf, nc, np, size) - 1;
+  return 0;
+}
+
 // Step 2 and 3 of the check: every block begins at most 20 words after the
-// one before, and the top block ends at the last occupied word.  It walks
-// the whole directory at every check, since a block or an entry written over
-// anywhere breaks the chain there; so it reads the raw words of the entries
-// in one pass, the common type words and block sizes without the full rules.
+// one before, and the top block ends at the last occupied word.  A block or
+// an entry written over anywhere breaks the chain there, so every entry's
+// words are compared at every check; but a run of entries whose words are
+// those of the last check that passed held together then and does now (each
+// step looks only at an entry and the one before it), so only the runs that
+// differ, and the step into each, are walked again.
 int check_chain() {
   const PoolCore& s = state();
+  ChainSeen& seen = chain_seen();
   const std::int64_t count = s.pub.entries;
-  const std::int32_t* top = &word(kPoolWords);  // entry 1's top word; entry k+1's is 9 words lower
+  const std::int32_t* first_top = &word(kPoolWords);  // entry 1's top word; entry k+1's is 9 words lower
+  if (seen.words.size() < static_cast<std::size_t>(kEntryWords * count)) {
+    // Room for the directory as it grows; what was seen is let go.
+    seen.words.assign(static_cast<std::size_t>(kEntryWords * std::max<std::int64_t>(2 * count, 1024)), 0);
+    seen.entries = 0;
+  }
+  const std::size_t room = seen.words.size();
+  // Entries k1..k2 in the store and as seen: the same number of words.
+  const auto live = [&](std::int64_t k2) { return first_top - (kEntryWords * k2 - 1); };
+  const auto kept = [&](std::int64_t k2) { return seen.words.data() + (room - static_cast<std::size_t>(kEntryWords * k2)); };
   std::int64_t end = 0;
-  for (std::int64_t k = 1; k <= count; ++k, top -= kEntryWords) {
-    const std::int64_t start = top[-2];
-    const std::int64_t diff = start - end;
-    if (diff >= 21) {
-      const std::int32_t T = top_of(k);
-      error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
-      return 1;
+  bool before_as_seen = true;  // the entry before the run (none for entry 1) is as seen
+  std::vector<std::pair<std::int64_t, std::int64_t>> walked;
+  for (std::int64_t k1 = 1; k1 <= count; k1 += kChainBlock) {
+    const std::int64_t k2 = std::min(count, k1 + kChainBlock - 1);
+    const std::size_t bytes = static_cast<std::size_t>(kEntryWords * (k2 - k1 + 1)) * 4;
+    const bool as_seen = k2 <= seen.entries && std::memcmp(live(k2), kept(k2), bytes) == 0;
+    for (std::int64_t k = k1; k <= k2; ++k) {
+      const std::int32_t* top = first_top - kEntryWords * (k - 1);
+      if (!as_seen || (k == k1 && !before_as_seen)) {
+        const std::int64_t diff = std::int64_t{top[-2]} - end;
+        if (diff >= 21) {
+          const std::int32_t T = top_of(k);
+          error_line("3100 ", {num(diff), num(k), std::string_view(word_chars(T), 4), std::string_view(word_chars(T - 1), 4)});
+          return 1;
+        }
+      }
+      // Within a run as seen only its last entry's end is wanted.
+      if (!as_seen || k == k2)
+        if (block_end(top, k, end) != 0) return 1;
+      if (as_seen && k < k2) k = k2 - 1;
     }
-    const std::int32_t type = top[-6];
-    int words_each = type == kTypeE || type == kTypeR || type == kTypeL || type == kTypeA ? 1 : type == kTypeD ? 2 : 0;
-    const std::int32_t nf = top[-3], nc = top[-4], np = top[-5];
-    // Most blocks: a known type and sizes whose product stays far below the
-    // cap the full rule applies; the rest go through the rules.
-    const std::int64_t rows_columns = std::int64_t{nf} * nc;
-    if (words_each != 0 && nf > 0 && nc > 0 && np > 0 && rows_columns < (std::int64_t{1} << 31) &&
-        np < (std::int32_t{1} << 24)) {
-      end = start + rows_columns * np * words_each - 1;
-      continue;
-    }
-    const int size = stored_size(top_of(k));
-    if (size == 0) {
-      Entry e;
-      read_entry(top_of(k), e);  // writes the type rule's line
-      return 1;
-    }
-    end = start + block_words(nf, nc, np, size) - 1;
+    if (!as_seen) walked.emplace_back(k1, k2);
+    before_as_seen = as_seen;
   }
   if (end != s.pub.last_word) {
     error_line("3110 ", {num(end), s.pub.last_word});
     return 1;
   }
+  for (const auto& [k1, k2] : walked)
+    std::memcpy(kept(k2), live(k2), static_cast<std::size_t>(kEntryWords * (k2 - k1 + 1)) * 4);
+  seen.entries = count;
   return 0;
 }
 

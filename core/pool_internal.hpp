@@ -58,7 +58,7 @@ struct RegistrySlot {
 // The bookkeeping kept beside the store.
 struct PoolCore {
   PoolState pub;                            // entries, L, trace, report unit
-  std::array<char, 8> prefix{};             // current owner prefix, two halves
+  std::array<char, 8> prefix{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // current owner prefix, two halves
   int entry_length = kEntryWords;
   int reserve = kReserveFactor;
   std::string folder;                       // saved-pool folder, no trailing blanks
@@ -71,7 +71,10 @@ struct PoolCore {
   // Set when the directory is replaced as a whole; cleared by the next check.
   bool whole_merge_due = false;
 };
-PoolCore& state();
+// The pool's one bookkeeping, initialised before any code runs, so that every
+// access reaches it without a first-use check.
+extern constinit PoolCore g_core;
+inline PoolCore& state() { return g_core; }
 
 // ---- store --------------------------------------------------------------
 

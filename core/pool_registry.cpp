@@ -67,33 +67,36 @@ int PUNTMD(std::string_view /*caller*/, std::string_view order, int position, in
     flag = 1;
     return 0;
   }
+  // The order without its trailing blanks, compared once per name (the
+  // element services ask at every access).
+  const std::string_view o = trimmed(order);
   int slot = -1;  // the last slot that holds the position
   for (int i = s.registry_count - 1; i >= 0; --i)
     if (s.registry[i].position == position) {
       slot = i;
       break;
     }
-  if (same_text(order, "PPMD")) {
+  if (o == "PPMD") {
     if (s.registry_count >= kRegistrySlots) {
       flag = 1;
     } else {
       s.registry[s.registry_count++] = RegistrySlot{position, false, false};
     }
-  } else if (same_text(order, "QPMD")) {
+  } else if (o == "QPMD") {
     if (slot < 0) {
       flag = 1;
     } else {
       for (int i = slot; i + 1 < s.registry_count; ++i) s.registry[i] = s.registry[i + 1];
       s.registry[--s.registry_count] = RegistrySlot{};
     }
-  } else if (same_text(order, "EMMD")) {
+  } else if (o == "EMMD") {
     flag = slot < 0 ? 1 : 0;
-  } else if (same_text(order, "AERR")) {
+  } else if (o == "AERR") {
     if (slot < 0)
       flag = 1;
     else
       s.registry[slot].hold = true;
-  } else if (same_text(order, "IMMD")) {
+  } else if (o == "IMMD") {
     flag = slot < 0 || s.registry[slot].moved ? 1 : 0;
   } else {
     flag = 1;

@@ -35,7 +35,7 @@ bool range_inside(const Entry& e, int i1, int i2, int j1, int j2, int k1, int k2
 
 int COPISD(std::string_view source, int i1, int i2, int j1, int j2, int k1, int k2, std::string_view target,
            int ti1, int ti2, int tj1, int tj2, int tk1, int tk2) {
-  trace_line({" Operacion COPISD para ", source, " y ", target});
+  if (tracing()) trace_line({" Operacion COPISD para ", source, " y ", target});
   auto failure = [&] {
     report_list({"            Operacion COPISD para ", source, " y ", target});
     return 1;
@@ -93,7 +93,7 @@ int COPISD(std::string_view source, int i1, int i2, int j1, int j2, int k1, int 
 }
 
 int COPIMD(std::string_view source, std::string_view target) {
-  trace_line({" Operacion COPIMD para ", source, " y ", target});
+  if (tracing()) trace_line({" Operacion COPIMD para ", source, " y ", target});
   auto failure = [&] {
     report_list({"            Operacion COPIMD para ", source, " y ", target});
     return 1;
@@ -138,7 +138,7 @@ int COPIMD(std::string_view source, std::string_view target) {
 }
 
 int AMPLIA(std::string_view name, int dnf, int dnc, int dnp) {
-  trace_line({" Operacion AMPLIA para ", name});
+  if (tracing()) trace_line({" Operacion AMPLIA para ", name});
   if (dnf == 0 && dnc == 0 && dnp == 0) return 0;
   if (dnf < 0 || dnc < 0 || dnp < 0) {
     error_line("260 ", {name, dnf, dnc, dnp});
@@ -183,7 +183,7 @@ int AMPLIA(std::string_view name, int dnf, int dnc, int dnp) {
 }
 
 int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
-  trace_line({" Operacion REDUCE para ", name});
+  if (tracing()) trace_line({" Operacion REDUCE para ", name});
   if (rnf == 0 && rnc == 0 && rnp == 0) return 0;
   if (rnf < 0 || rnc < 0 || rnp < 0) {
     error_line("310 ", {name, rnf, rnc, rnp});
@@ -239,7 +239,7 @@ int REDUCE(std::string_view name, int rnf, int rnc, int rnp) {
 }
 
 int COMPAD() {
-  trace_line({" Operacion COMPAD"});
+  if (tracing()) trace_line({" Operacion COMPAD"});
   PoolCore& s = state();
   const std::int64_t count = s.pub.entries;
   if (count == 0) return 0;

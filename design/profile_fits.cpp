@@ -304,23 +304,21 @@ bool factor_longitud(std::string_view label, double& f) {
 
 }  // namespace
 
-bool AjustesPerfil::de(std::string_view name, Ajuste& out) const {
+int AjustesPerfil::lugar(std::string_view name) {
   const std::string_view n = core::trimmed(name);
   for (int i = 0; i < kPropiedadesAjustadas; ++i)
-    if (n == kNombres[static_cast<std::size_t>(i)]) {
-      out = p[static_cast<std::size_t>(i)];
-      return true;
-    }
-  if (n == "Beta") {
-    out = Ajuste{0.0, 1.0, 1.0};
-    return true;
-  }
+    if (n == kNombres[static_cast<std::size_t>(i)]) return i;
+  if (n == "Beta") return kBeta;
   for (std::string_view z : kNombresCero)
-    if (n == z) {
-      out = Ajuste{0.0, 0.0, 1.0};
-      return true;
-    }
-  return false;
+    if (n == z) return kCero;
+  return kDesconocida;
+}
+
+bool AjustesPerfil::de(std::string_view name, Ajuste& out) const {
+  const int l = lugar(name);
+  if (l == kDesconocida) return false;
+  out = en(l);
+  return true;
 }
 
 int AjustesSerie(std::string_view TIPP, std::string_view TIPV, std::string_view SISUNI, double value,
@@ -342,12 +340,14 @@ int AjustesSerie(std::string_view TIPP, std::string_view TIPV, std::string_view 
   if (serie(code, tipv, value / std::pow(f, d), out) != 0) return 1;
 
   // From cm to the system's length unit: P_u = f^n P_cm with x_cm = x_u / f^d.
+  // A constant of 0 stays 0 (every power of f is finite), so only the others
+  // pay for the powers.
   if (f != 1.0)
     for (int i = 0; i < kPropiedadesAjustadas; ++i) {
       Ajuste& a = out.p[static_cast<std::size_t>(i)];
       const int n = kPotenciaLongitud[static_cast<std::size_t>(i)];
-      a.c1 *= std::pow(f, n - d * a.c2);
-      a.c0 *= std::pow(f, n);
+      if (a.c1 != 0.0) a.c1 *= std::pow(f, n - d * a.c2);
+      if (a.c0 != 0.0) a.c0 *= std::pow(f, n);
     }
   return 0;
 }

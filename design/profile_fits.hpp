@@ -46,6 +46,17 @@ struct AjustesPerfil {
   // The fit of a property name (4 characters, blank-padded or not); false
   // for a name the fits do not know.
   bool de(std::string_view name, Ajuste& out) const;
+
+  // Where the fit of a name lies, so that a caller asking for the same
+  // names at every step looks them up once: a PropiedadAjustada, kBeta
+  // (0, 1, 1), kCero (0, 0, 1) or kDesconocida.
+  static constexpr int kBeta = -1, kCero = -2, kDesconocida = -3;
+  static int lugar(std::string_view name);
+  // The fit at a place that lugar gave (not kDesconocida).
+  Ajuste en(int lugar) const {
+    if (lugar >= 0) return p[static_cast<std::size_t>(lugar)];
+    return lugar == kBeta ? Ajuste{0.0, 1.0, 1.0} : Ajuste{0.0, 0.0, 1.0};
+  }
 };
 
 // Every fit of the series of TIPP for the kind TIPV in the units of SISUNI;

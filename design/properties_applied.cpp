@@ -80,11 +80,13 @@ void EAPROC(int ip, int k, std::span<const double> VDIS, const Enlaces& link, co
   AjustesPerfil fits;
   if (AjustesSerie(TIPP, TIPV, SISUNI, P, fits) != 0) return;
   const double beta = PROE.at(ip, kColBeta);
-  for (int c = 1; c < kColumnasPROE; ++c) {
-    Ajuste a;
-    fits.de(kColumnas[static_cast<std::size_t>(c - 1)], a);  // every column has its fit
-    PROE.at(ip, c) = a.valor(P);
-  }
+  // Every column has its fit; the names are looked up once.
+  static const std::array<int, kColumnas.size()> lugares = [] {
+    std::array<int, kColumnas.size()> l{};
+    for (std::size_t c = 0; c < kColumnas.size(); ++c) l[c] = AjustesPerfil::lugar(kColumnas[c]);
+    return l;
+  }();
+  for (int c = 1; c < kColumnasPROE; ++c) PROE.at(ip, c) = fits.en(lugares[static_cast<std::size_t>(c - 1)]).valor(P);
   if (std::fabs(beta) == 90.0)
     for (auto [y, z] : {std::pair{kColAy, kColAz}, {kColIy, kColIz}, {kColWy, kColWz}})
       std::swap(PROE.at(ip, y), PROE.at(ip, z));

@@ -81,17 +81,21 @@ std::optional<KnownUnit> known_unit(std::string_view unit8) {
   return std::nullopt;
 }
 
+// Equal as fields of n characters (cut to n, padded with blanks), without
+// making the fields: the design asks for its units at every step.
+bool same_field(std::string_view a, std::string_view b, std::size_t n) {
+  return core::trimmed(a.substr(0, n)) == core::trimmed(b.substr(0, n));
+}
+
 int system_index(std::string_view system) {
-  const std::string s4 = core::padded(system, kSystemChars);
   for (int s = 0; s < kSystems; ++s)
-    if (core::padded(kSystemNames[s], kSystemChars) == s4) return s;
+    if (same_field(kSystemNames[s], system, kSystemChars)) return s;
   return -1;
 }
 
 int magnitude_index(std::string_view magnitude) {
-  const std::string m8 = core::padded(magnitude, kMagnitudeChars);
   for (int g = 0; g < kMagnitudes; ++g)
-    if (core::padded(kMagnitudeNames[g], kMagnitudeChars) == m8) return g;
+    if (same_field(kMagnitudeNames[g], magnitude, kMagnitudeChars)) return g;
   return -1;
 }
 

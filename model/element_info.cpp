@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "core/format.hpp"
@@ -72,9 +74,29 @@ constexpr Fila kRadios[] = {{"ry  ", 5}, {"rz  ", 6}, {"rm  ", 11}, {"rn  ", 12}
 constexpr Fila kMaterial[] = {{"E   ", 1}, {"G   ", 2}, {"Nu  ", 3},  {"Rho ", 4},
                               {"Alfa", 5}, {"SigE", 6}, {"SigU", 6}};
 
-int row_of(std::span<const Fila> table, std::string_view o) {
+// An order of four characters, compared with the names of the orders as one
+// word: the service answers many orders a step, each tried against a long
+// list of names.
+class Orden {
+ public:
+  explicit Orden(std::string_view order) : text_(orden4(order)) { std::memcpy(&word_, text_.data(), 4); }
+  bool operator==(std::string_view name) const { return name.size() == 4 && word_ == word_of(name); }
+  int compare(std::size_t at, std::size_t n, std::string_view name) const { return text_.compare(at, n, name); }
+  operator std::string_view() const { return text_; }
+
+ private:
+  static std::uint32_t word_of(std::string_view name) {
+    std::uint32_t w;
+    std::memcpy(&w, name.data(), 4);
+    return w;
+  }
+  std::string text_;
+  std::uint32_t word_ = 0;
+};
+
+int row_of(std::span<const Fila> table, const Orden& o) {
   for (const Fila& f : table)
-    if (f.order == o) return f.row;
+    if (o == f.order) return f.row;
   return 0;
 }
 
@@ -110,7 +132,7 @@ std::string_view kind_name_of(const GrupoElementos& g) {
 
 int eInf_elems(int IE, std::string_view order4, std::span<std::int32_t> IRES, std::span<double> DRES,
                std::string& CRES, int kind, std::string_view kind_name, DatosElementos& d) {
-  const std::string o = orden4(order4);
+  const Orden o(order4);
   const bool vect = CRES.size() >= 4 && CRES.compare(0, 4, "VECT") == 0;
   const int NE = d.NE;
 

@@ -1,11 +1,15 @@
 #include "platform/encoding.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace platform {
 
 std::string latin1_to_utf8(std::string_view latin1) {
+  // Most texts are plain ASCII, the same bytes in both.
+  if (std::all_of(latin1.begin(), latin1.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(latin1);
   std::string out;
   out.reserve(latin1.size() + latin1.size() / 8);
   for (unsigned char c : latin1) {

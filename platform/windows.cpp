@@ -1,6 +1,9 @@
 // Windows, panes, their rectangles and rasters, images and documents of the
 // toolkit.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.hpp"
@@ -122,6 +125,15 @@ int open_child(int flags, int x, int y, int width, int height, std::string_view 
   return h;
 }
 
+// Every pixel of a raster set to one colour, a word at a time.
+void fill_pixels(Raster& r, const std::array<std::uint8_t, 4>& rgba) {
+  std::uint32_t word;
+  std::memcpy(&word, rgba.data(), 4);
+  std::uint8_t* p = r.rgba.data();
+  const std::size_t n = r.rgba.size() / 4;
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &word, 4);
+}
+
 void ensure_raster(int win) {
   Window* w = find_window(win);
   if (!w) return;
@@ -130,8 +142,8 @@ void ensure_raster(int win) {
   if (ras.width != r.width || ras.height != r.height) {
     ras.width = r.width;
     ras.height = r.height;
-    ras.rgba.assign(static_cast<std::size_t>(r.width) * r.height * 4, 0);
-    for (std::size_t i = 3; i < ras.rgba.size(); i += 4) ras.rgba[i] = 255;
+    ras.rgba.resize(static_cast<std::size_t>(r.width) * r.height * 4);
+    fill_pixels(ras, {0, 0, 0, 255});
   }
 }
 
@@ -428,9 +440,7 @@ void clear_window(int win, float red, float green, float blue, float alpha) {
   auto level = [](float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   };
-  const std::uint8_t px[4] = {level(red), level(green), level(blue), level(alpha)};
-  Raster& r = find_window(win)->raster;
-  for (std::size_t i = 0; i < r.rgba.size(); i += 4) std::copy_n(px, 4, &r.rgba[i]);
+  fill_pixels(find_window(win)->raster, {level(red), level(green), level(blue), level(alpha)});
   gl_clear_window(win, red, green, blue, alpha);
   detail::backend().window_painted(win);
 }

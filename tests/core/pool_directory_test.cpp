@@ -299,32 +299,42 @@ TEST_F(PoolDirectory, DirectoryCheckReportsAGapAndAWrongTop) {
   EXPECT_EQ(lines[1], "             Operacion BORRA para A");
 }
 
-// The chain is walked whole at every check: an entry written over far from
-// the one an operation changes is still reported, by the operation after it.
+// An entry written over far from the one an operation changes is still
+// reported, by the operation after it, in a directory of a few entries and
+// in one of many, where the change lies among entries far from the broken
+// one.
 TEST_F(PoolDirectory, ABrokenChainIsReportedFarFromTheChange) {
   struct Case {
     const char* what;
-    int word_below_top;  // of entry 3
+    int entry, word_below_top;
     const char* bytes;
     const char* line;
   };
   const Case cases[] = {
-      {"first word 30 words too high", 2, "\x23\0\0\0", "3100           31           3 M03     "},
-      {"type word refused", 6, "Q   ", "3011 Q   "},
+      {"first word 30 words too high", 3, 2, "\x23\0\0\0", "3100           31           3 M03     "},
+      {"type word refused", 3, 6, "Q   ", "3011 Q   "},
+      // Entry 64 (words 127 and 128) moved to word 89: the step to entry 65,
+      // whose words are untouched, breaks.
+      {"first word of the entry before an untouched one 38 words too low", 64, 2, "\x59\0\0\0",
+       "3100           39          65 M65     "},
   };
-  for (const Case& c : cases) {
-    for (const bool deleting : {true, false}) {
-      INIMD();
-      err();
-      for (int i = 1; i <= 30; ++i) create("M" + std::string(i < 10 ? "0" : "") + std::to_string(i), "E", 2);
-      std::memcpy(pool_word(pool::top_of(3) - c.word_below_top), c.bytes, 4);
-      int pos = 0;
-      const std::string op = deleting ? "BORRA para M25" : "CREA para NUEVA";
-      EXPECT_EQ(deleting ? BORRA("M25") : CREA("NUEVA", "E", 2, 1, 1, pos), 1) << c.what << ", " << op;
-      const auto lines = err();
-      ASSERT_EQ(lines.size(), 2u) << c.what << ", " << op;
-      EXPECT_EQ(lines[0], error_text(c.line)) << op;
-      EXPECT_EQ(lines[1], "             Operacion " + op);
+  for (const int arrays : {30, 300}) {
+    for (const Case& c : cases) {
+      if (c.entry >= arrays) continue;
+      for (const bool deleting : {true, false}) {
+        INIMD();
+        err();
+        for (int i = 1; i <= arrays; ++i) create("M" + std::string(i < 10 ? "0" : "") + std::to_string(i), "E", 2);
+        std::memcpy(pool_word(pool::top_of(c.entry) - c.word_below_top), c.bytes, 4);
+        int pos = 0;
+        const std::string deleted = "M" + std::to_string(arrays - 5);
+        const std::string op = deleting ? "BORRA para " + deleted : "CREA para NUEVA";
+        EXPECT_EQ(deleting ? BORRA(deleted) : CREA("NUEVA", "E", 2, 1, 1, pos), 1) << c.what << ", " << op;
+        const auto lines = err();
+        ASSERT_EQ(lines.size(), 2u) << c.what << ", " << op;
+        EXPECT_EQ(lines[0], error_text(c.line)) << op;
+        EXPECT_EQ(lines[1], "             Operacion " + op);
+      }
     }
   }
 }
