@@ -634,6 +634,17 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
   }
 }
 
+// Waits for a, which other threads count up, to reach v: the tasks a thread
+// of a job waits for have all been taken by others, which run them now.
+void espera_a(const std::atomic<int>& a, int v) {
+  for (int k = 0; a.load() < v; ++k) {
+    if (k % 64 == 63) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
 // aplica on several threads for a product of many chunks of source rows
 // whose target rows all lie in reach of the band (FacAB's update of the next
 // block).  Its work comes in chunks of kKC source rows: the packing of a
@@ -775,11 +786,26 @@ struct Frontera {
       ts.fila(a, b, std::min(c, nsl), acc);
     }
   }
-  // What is left, on the threads.
+  // What is left, as one job on the threads: the packing before the job's
+  // gate, the tiles and multipliers after it, which wait for the packing.
   void termina() {
-    reparte(empaques(fragmentos()), [&](int i) { empaca(i); });
-    reparte(teselas(), [&](int i) { tesela(i); });
+    const int ne = empaques(fragmentos()), nt = teselas();
+    listos_empaque.store(0);
+    n_empaque = ne;
+    reparte_inicia(ne + nt, nullptr, [](void* context, int i) {
+      Frontera& fr = *static_cast<Frontera*>(context);
+      if (i < fr.n_empaque) {
+        fr.empaca(i);
+        fr.listos_empaque.fetch_add(1);
+        return;
+      }
+      espera_a(fr.listos_empaque, fr.n_empaque);
+      fr.tesela(i - fr.n_empaque);
+    }, this, ne);
+    reparte_espera();
   }
+  std::atomic<int> listos_empaque{0};
+  int n_empaque = 0;
 };
 
 // Rows [q0, q1) of the block, one by one: each pivot tested when its column
@@ -1233,12 +1259,7 @@ void tarea_cadena(void* context, int i) {
     if (i >= c.n3 + c.nvj) {
       // A tile of the boundary waits for the job's packing, all of whose
       // tasks have been taken (they come before the gate).
-      for (int k = 0; c.empacados.load() < c.nfe; ++k) {
-        if (k % 64 == 63) std::this_thread::yield();
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-      }
+      espera_a(c.empacados, c.nfe);
       c.fr->tesela(i - c.n3 - c.nvj);
       return;
     }
@@ -1322,7 +1343,10 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
 // stays in fr.
 void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* fr) {
   constexpr int K = kPanelCadena;
-  Cadena c;
+  // Kept from one call to the next: out of core a block after another
+  // finds its buffers ready, with no fresh pages to fault in.
+  thread_local Cadena cadena;
+  Cadena& c = cadena;
   c.X = x;
   c.n = n;
   c.B = cx.B;
