@@ -653,9 +653,9 @@ void espera_a(const std::atomic<int>& a, int v) {
 // written back.  The chunks can be taken a few at a time, as soon as their
 // source rows are final (the pipeline of the block's factorisation carries
 // them in its jobs, fila0 being the block row of the first source row), or
-// all that are left at once (termina: the packing as one job, the tiles with
-// the multipliers as another).  A term gets the same kernel calls in the same
-// order as in aplica either way, so the result is the same to the bit.
+// all that are left at once (termina).  A term gets the same kernel calls in
+// the same order as in aplica either way, so the result is the same to the
+// bit.
 struct Frontera {
   double* S = nullptr;
   int K = 0, c0 = 0, M = 0, B = 0, fila0 = 0;
@@ -691,7 +691,7 @@ struct Frontera {
   void prepara(double* S_, int K_, int c0_, double* T_, int M_, int B_, double tol_, const int* fcol, int fshift,
                int fila0_) {
     S = S_, K = K_, c0 = c0_, T = T_, B = B_, tol = tol_, fila0 = fila0_;
-    empaquetados = aplicados = 0;
+    empaquetados = aplicados = M = 0;
     activa = false;
     destino = 0;
     fases.clear();
