@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -633,86 +634,179 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
   }
 }
 
+// Waits for a, which other threads count up, to reach v: the tasks a thread
+// of a job waits for have all been taken by others, which run them now.
+void espera_a(const std::atomic<int>& a, int v) {
+  for (int k = 0; a.load() < v; ++k) {
+    if (k % 64 == 63) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
 // aplica on several threads for a product of many chunks of source rows
 // whose target rows all lie in reach of the band (FacAB's update of the next
-// block): the packing of every chunk is one job, and the tiles of every
-// chunk, a task running a tile's chunks in their order, with the
-// multipliers written back, another.  A term gets the same kernel calls in
-// the same order as in aplica, so the result is the same to the bit; the
-// threads wait on each other twice in place of twice a chunk.
-void aplica_junto(double* S, int K, int c0, double* T, int M, int B, double tol, const int* fcol,
-                  int fshift) {
-  const int N = K - 1 + B - c0;
-  if (K <= 0 || M <= 0 || N <= 0) return;
-  M = std::min(M, N);
-  auto primera = [&](int c) { return fcol ? fcol[c] - fshift : 0; };
-  const int chunks = (K + kKC - 1) / kKC;
-  // The calling thread's buffers, which the tasks reach through this name.
-  thread_local std::vector<Empaquetado> propios;
-  std::vector<Empaquetado>& paquetes = propios;
-  if (paquetes.size() < static_cast<std::size_t>(chunks)) paquetes.resize(static_cast<std::size_t>(chunks));
-  std::vector<Fase> fases;
-  fases.reserve(static_cast<std::size_t>(chunks));
-  // The packing tasks: (chunk, first, end) of W's slivers, or of L's rows with first < 0.
-  std::vector<std::array<int, 3>> empaque;
-  int nrt_max = 0, nsl_max = 0;
-  for (int k0 = 0; k0 < K; k0 += kKC) {
-    const int k1 = std::min(K, k0 + kKC), kk = k1 - k0;
-    const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
-    if (Nc <= 0) continue;
-    const int k = static_cast<int>(fases.size());
-    const int Mc = std::min(M, Nc);
-    const int nsl = (Nc + kNR - 1) / kNR, nrt = (Mc + kMR - 1) / kMR;
-    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
-    crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
-    crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
-    primeras_contribuciones(e, primera, Mc, Nc, nrt, nsl, 0, c0, B, k0);
-    const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
-    fases.push_back(Fase{tiles, S, c0, k0, tol});
-    for (int s = 0; s < nsl; s += kSlTarea) empaque.push_back({k, s, std::min(nsl, s + kSlTarea)});
-    for (int p = k0; p < k1; p += kFilasTarea) empaque.push_back({k, -1 - p, std::min(k1, p + kFilasTarea)});
-    nrt_max = std::max(nrt_max, nrt);
-    nsl_max = std::max(nsl_max, nsl);
-  }
-  reparte(static_cast<int>(empaque.size()), [&](int i) {
-    const auto [k, a, b] = empaque[static_cast<std::size_t>(i)];
-    const Fase& f = fases[static_cast<std::size_t>(k)];
-    const Teselas& ts = f.tiles;
-    Empaquetado& e = paquetes[static_cast<std::size_t>(k)];
-    if (a >= 0)
-      empaqueta_fuente(S, B, c0, f.k0, f.k0 + ts.kk, ts.Nc, a, b, e.W.data());
-    else
-      empaqueta_multiplicadores(S, B, c0, f.k0, ts.kk, -1 - a, b, ts.Mc, 0, (ts.Mc + kMR - 1) / kMR, tol,
-                                false, e.L.data());
-  });
+// block).  Its work comes in chunks of kKC source rows: the packing of a
+// chunk's source terms and multipliers, then for every tile the kernel call
+// of each chunk, the chunks in their order, and the chunk's multipliers
+// written back.  The chunks can be taken a few at a time, as soon as their
+// source rows are final (the pipeline of the block's factorisation carries
+// them in its jobs, fila0 being the block row of the first source row), or
+// all that are left at once (termina).  A term gets the same kernel calls in
+// the same order as in aplica either way, so the result is the same to the
+// bit.
+struct Frontera {
+  double* S = nullptr;
+  int K = 0, c0 = 0, M = 0, B = 0, fila0 = 0;
+  double* T = nullptr;
+  double tol = 0.0;
+  std::vector<int> f;          // first non-zero source row of each target row's column, less fshift
+  std::vector<Fase> fases;     // one a chunk that reaches a target row
+  Empaquetado* paquetes = nullptr;  // the buffers of each chunk
+  int empaquetados = 0;        // chunks packed
+  int aplicados = 0;           // chunks whose tiles and multipliers have run
+  // The tasks of the chunks taken last: (chunk, first, end) of W's slivers,
+  // or of L's rows with first < 0; then the tiles (row tile, first sliver,
+  // end sliver) of chunks [desde, hasta), then their multipliers (chunk,
+  // first row, end row).
+  std::vector<std::array<int, 3>> empaque, tareas;
+  int n_teselas = 0, desde = 0, hasta = 0;
+  // Taken by the pipeline while activa; destino_listo() tells it whether the
+  // target rows may be written yet: listo() gives 0 while the next block is
+  // still on its way from its file, 1 once it is at hand, 2 when it cannot
+  // be had, which leaves the rest of the work to the caller.
+  bool activa = false;
+  std::function<int()> listo;
+  int destino = 0;  // listo()'s last answer
 
-  // The tiles by groups of slivers, the groups reached by the most chunks
-  // first, then the multipliers of every chunk.
-  std::vector<std::array<int, 3>> tareas;
-  for (int s0 = 0; s0 < nsl_max; s0 += kSlTarea)
-    for (int t = 0; t < nrt_max && t * kMR < std::min(nsl_max, s0 + kSlTarea) * kNR; ++t)
-      tareas.push_back({t, s0, std::min(nsl_max, s0 + kSlTarea)});
-  const int n_teselas = static_cast<int>(tareas.size());
-  for (std::size_t k = 0; k < fases.size(); ++k) {
-    const int k0 = fases[k].k0, k1 = k0 + fases[k].tiles.kk;
-    for (int p = k0; p < k1; p += kFilasTarea)
-      tareas.push_back({static_cast<int>(k), p, std::min(k1, p + kFilasTarea)});
+  bool destino_listo() {
+    if (destino == 0) destino = listo ? listo() : 1;
+    if (destino == 2) activa = false;
+    return destino == 1;
   }
-  reparte(static_cast<int>(tareas.size()), [&](int i) {
+
+  // The product of source rows [0, K) at S on target rows [0, M) at T, as
+  // aplica takes it; fcol[c'] - fshift the first source row of common column c'.
+  void prepara(double* S_, int K_, int c0_, double* T_, int M_, int B_, double tol_, const int* fcol, int fshift,
+               int fila0_) {
+    S = S_, K = K_, c0 = c0_, T = T_, B = B_, tol = tol_, fila0 = fila0_;
+    empaquetados = aplicados = M = 0;
+    activa = false;
+    destino = 0;
+    fases.clear();
+    const int N = K - 1 + B - c0;
+    if (K <= 0 || M_ <= 0 || N <= 0) return;
+    M = std::min(M_, N);
+    f.assign(static_cast<std::size_t>(N), 0);
+    for (int c = 0; c < N && fcol; ++c) f[static_cast<std::size_t>(c)] = fcol[c] - fshift;
+    const int chunks = (K + kKC - 1) / kKC;
+    // The calling thread's buffers, which the tasks reach through this name.
+    thread_local std::vector<Empaquetado> propios;
+    if (propios.size() < static_cast<std::size_t>(chunks)) propios.resize(static_cast<std::size_t>(chunks));
+    paquetes = propios.data();
+    fases.reserve(static_cast<std::size_t>(chunks));
+    for (int k0 = 0; k0 < K; k0 += kKC) {
+      const int k1 = std::min(K, k0 + kKC), kk = k1 - k0;
+      const int Nc = std::min(N, k1 - 1 + B - c0);  // columns this chunk reaches
+      if (Nc <= 0) continue;
+      const int Mc = std::min(M, Nc);
+      const int nsl = (Nc + kNR - 1) / kNR, nrt = (Mc + kMR - 1) / kMR;
+      Empaquetado& e = propios[fases.size()];
+      crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
+      crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
+      primeras_contribuciones(e, [&](int c) { return f[static_cast<std::size_t>(c)]; }, Mc, Nc, nrt, nsl, 0, c0, B,
+                              k0);
+      const Teselas tiles{e.W.data(), e.L.data(), e.fila_min.data(), e.col_min.data(), T, B, Mc, Nc, kk};
+      fases.push_back(Fase{tiles, S, c0, k0, tol});
+    }
+  }
+  int fragmentos() const { return static_cast<int>(fases.size()); }
+  // The chunks whose source rows all lie before block row r.
+  int listos(int r) const {
+    int k = empaquetados;
+    while (k < fragmentos() && fila0 + fases[static_cast<std::size_t>(k)].k0 + fases[static_cast<std::size_t>(k)].tiles.kk <= r)
+      ++k;
+    return k;
+  }
+  // The packing tasks of chunks [empaquetados, hasta_k), which count as packed.
+  int empaques(int hasta_k) {
+    empaque.clear();
+    for (int k = empaquetados; k < hasta_k; ++k) {
+      const Fase& fs = fases[static_cast<std::size_t>(k)];
+      const int nsl = (fs.tiles.Nc + kNR - 1) / kNR, k1 = fs.k0 + fs.tiles.kk;
+      for (int s = 0; s < nsl; s += kSlTarea) empaque.push_back({k, s, std::min(nsl, s + kSlTarea)});
+      for (int p = fs.k0; p < k1; p += kFilasTarea) empaque.push_back({k, -1 - p, std::min(k1, p + kFilasTarea)});
+    }
+    empaquetados = std::max(empaquetados, hasta_k);
+    return static_cast<int>(empaque.size());
+  }
+  void empaca(int i) {
+    const auto [k, a, b] = empaque[static_cast<std::size_t>(i)];
+    const Fase& fs = fases[static_cast<std::size_t>(k)];
+    const Teselas& ts = fs.tiles;
+    Empaquetado& e = paquetes[k];
+    if (a >= 0)
+      empaqueta_fuente(S, B, c0, fs.k0, fs.k0 + ts.kk, ts.Nc, a, b, e.W.data());
+    else
+      empaqueta_multiplicadores(S, B, c0, fs.k0, ts.kk, -1 - a, b, ts.Mc, 0, (ts.Mc + kMR - 1) / kMR, tol, false,
+                                e.L.data());
+  }
+  // The tiles and multipliers of the packed chunks [aplicados, empaquetados),
+  // which count as done: the tiles by groups of slivers, the groups reached
+  // by the most chunks first.
+  int teselas() {
+    tareas.clear();
+    desde = aplicados, hasta = empaquetados;
+    aplicados = hasta;
+    if (desde == hasta) return n_teselas = 0;
+    const Teselas& ultima = fases[static_cast<std::size_t>(hasta - 1)].tiles;  // the widest
+    const int nsl = (ultima.Nc + kNR - 1) / kNR, nrt = (ultima.Mc + kMR - 1) / kMR;
+    for (int s0 = 0; s0 < nsl; s0 += kSlTarea)
+      for (int t = 0; t < nrt && t * kMR < std::min(nsl, s0 + kSlTarea) * kNR; ++t)
+        tareas.push_back({t, s0, std::min(nsl, s0 + kSlTarea)});
+    n_teselas = static_cast<int>(tareas.size());
+    for (int k = desde; k < hasta; ++k) {
+      const int k0 = fases[static_cast<std::size_t>(k)].k0, k1 = k0 + fases[static_cast<std::size_t>(k)].tiles.kk;
+      for (int p = k0; p < k1; p += kFilasTarea) tareas.push_back({k, p, std::min(k1, p + kFilasTarea)});
+    }
+    return static_cast<int>(tareas.size());
+  }
+  void tesela(int i) const {
     const auto [a, b, c] = tareas[static_cast<std::size_t>(i)];
     if (i >= n_teselas) {
       multiplicadores(fases[static_cast<std::size_t>(a)], b, c);
       return;
     }
     alignas(32) double acc[kMR * kNR];
-    for (const Fase& f : fases) {
-      const Teselas& ts = f.tiles;
+    for (int k = desde; k < hasta; ++k) {
+      const Teselas& ts = fases[static_cast<std::size_t>(k)].tiles;
       const int nsl = (ts.Nc + kNR - 1) / kNR;
       if (a * kMR >= ts.Mc || b >= nsl) continue;
       ts.fila(a, b, std::min(c, nsl), acc);
     }
-  });
-}
+  }
+  // What is left, as one job on the threads: the packing before the job's
+  // gate, the tiles and multipliers after it, which wait for the packing.
+  void termina() {
+    const int ne = empaques(fragmentos()), nt = teselas();
+    listos_empaque.store(0);
+    n_empaque = ne;
+    reparte_inicia(ne + nt, nullptr, [](void* context, int i) {
+      Frontera& fr = *static_cast<Frontera*>(context);
+      if (i < fr.n_empaque) {
+        fr.empaca(i);
+        fr.listos_empaque.fetch_add(1);
+        return;
+      }
+      espera_a(fr.listos_empaque, fr.n_empaque);
+      fr.tesela(i - fr.n_empaque);
+    }, this, ne);
+    reparte_espera();
+  }
+  std::atomic<int> listos_empaque{0};
+  int n_empaque = 0;
+};
 
 // Rows [q0, q1) of the block, one by one: each pivot tested when its column
 // is reached, its multipliers formed and the later rows of the range reduced
@@ -1069,6 +1163,13 @@ struct Trabajo {
   std::atomic<int> propias_listas{0};      // tasks of (1) finished
   std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
   std::atomic<int> propias{0};             // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+  // The update of the next block carried by the job: the packing of the
+  // chunks whose source rows are final, tasks [n2, n2 + nfe) (before the
+  // job's gate), and the tiles of the packed chunks, its last nft tasks.
+  Frontera* fr = nullptr;
+  int nfe = 0, nft = 0;
+  std::atomic<int> empacados{0};           // packing tasks finished
+  std::vector<int> orden;                  // the threads the tasks are meant for, with those of the boundary
 };
 
 struct Cadena {
@@ -1148,6 +1249,21 @@ void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
 // Task i of the job: the tiles (1) and (2), the windows (4), then the tiles (3).
 void tarea_cadena(void* context, int i) {
   Trabajo& c = *static_cast<Trabajo*>(context);
+  if (i >= c.n2 && c.nfe + c.nft > 0) {
+    if (i < c.n2 + c.nfe) {
+      c.fr->empaca(i - c.n2);
+      c.empacados.fetch_add(1);
+      return;
+    }
+    i -= c.nfe;
+    if (i >= c.n3 + c.nvj) {
+      // A tile of the boundary waits for the job's packing, all of whose
+      // tasks have been taken (they come before the gate).
+      espera_a(c.empacados, c.nfe);
+      c.fr->tesela(i - c.n3 - c.nvj);
+      return;
+    }
+  }
   if (i < c.n2 || i >= c.n2 + c.nvj) {
     if (i >= c.n2) i -= c.nvj;
     const std::array<int, 3>& task = c.tareas[static_cast<std::size_t>(i)];
@@ -1221,10 +1337,16 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
 }
 
 // FacAA on several threads with every panel full but perhaps the last: as
-// FacAA, the same factor, reports and progress.
-void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
+// FacAA, the same factor, reports and progress.  With fr, each job also
+// carries the update of the next block by the chunks of source rows that
+// the jobs before it have finished; what is left when the block is done
+// stays in fr.
+void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* fr) {
   constexpr int K = kPanelCadena;
-  Cadena c;
+  // Kept from one call to the next: out of core a block after another
+  // finds its buffers ready, with no fresh pages to fault in.
+  thread_local Cadena cadena;
+  Cadena& c = cadena;
   c.X = x;
   c.n = n;
   c.B = cx.B;
@@ -1249,6 +1371,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
     t.duenos.clear();
     t.n1 = t.n2 = t.n3 = 0;
     t.nvj = c.nv;
+    t.nfe = t.nft = 0;
     for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
     t.ventanas = &c.paso[0];
     t.propias.store(1);
@@ -1287,9 +1410,28 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads) {
     const PasoCadena& ps = c.paso[k % kPasos];
     const int q0 = ps.p0 + K, q1 = std::min(n, q0 + K);  // the next panel
     const bool llena = q1 - q0 == K;
-    const int total = t.n3 + t.nvj;
+    // The rows up to the end of panel k are final: the boundary's chunks
+    // among them are packed in this job, and the packed ones applied once
+    // the next block is at hand.
+    t.fr = fr;
+    t.nfe = t.nft = 0;
+    t.empacados.store(0);
+    const int* duenos = t.duenos.data();
+    if (fr != nullptr && fr->activa) {
+      t.nfe = fr->empaques(fr->listos(std::min(n, ps.p0 + K)));
+      if (fr->aplicados < fr->empaquetados && fr->destino_listo()) t.nft = fr->teselas();
+      if (t.nfe + t.nft > 0) {
+        const auto n2 = t.duenos.begin() + t.n2;
+        t.orden.assign(t.duenos.begin(), n2);
+        for (int i = 0; i < t.nfe; ++i) t.orden.push_back(1 + i % (threads - 1));
+        t.orden.insert(t.orden.end(), n2, t.duenos.end());
+        for (int i = 0; i < t.nft; ++i) t.orden.push_back(1 + i % (threads - 1));
+        duenos = t.orden.data();
+      }
+    }
+    const int total = t.n3 + t.nvj + t.nfe + t.nft;
     if (total > 0) {
-      reparte_inicia(total, t.duenos.data(), tarea_cadena, &t, t.n2);
+      reparte_inicia(total, duenos, tarea_cadena, &t, t.n2 + t.nfe);
       junta.t = &t;
       // A full panel waits for (1); a last panel that is not full is
       // factorised whole, so it waits for (2) too.
@@ -1427,10 +1569,29 @@ int hilos_factorizacion(int B) {
   return h;
 }
 
-}  // namespace
+// The factorisation pipelined on the threads when a block of n rows of band
+// B is factorised.
+bool en_cadena(int n, int B) {
+  return hilos_factorizacion(B) > 1 && B >= kMinBandaCadena && n >= 2 * kPanelCadena;
+}
 
-void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
-           int NEQB, int NBANDA, int b, int NEQ, int NBLOQS, int& singular, int pivot_report) {
+// The update of block b + j by block b (FacAB's product) in fr: X's rows
+// that reach Y's on Y's rows.
+void prepara_frontera(Frontera& fr, std::span<double> X, std::span<double> Y, double tol,
+                      std::span<const std::int32_t> LOCO, int NEQB, int B, int j) {
+  const int cY = j * NEQB;                           // X's column of Y's first row (0-based)
+  const int t = std::min((j + 1) * NEQB, NEQB + B - 1);
+  const int pmin = std::max(0, cY - (B - 1));        // first row of X that reaches Y
+  const std::vector<int> f = primeras_filas(LOCO, B);
+  fr.prepara(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, tol,
+             f.data() + cY, pmin, pmin);
+}
+
+// FacAA; with fr (active), the pipeline also takes the update of the next
+// block as the block's rows are finished.
+void factoriza_bloque(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
+                      int NEQB, int NBANDA, int b, int NEQ, int NBLOQS, int& singular, int pivot_report,
+                      Frontera* fr) {
   const int n = b == NBLOQS ? NEQ - (NBLOQS - 1) * NEQB : NEQB;
   if (n <= 0) return;
   const LimiteHilos limite(hilos_factorizacion(NBANDA));
@@ -1459,7 +1620,7 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
   // pipelined jobs above.
   const int threads = hilos_en_uso();
   if (threads > 1 && NBANDA >= kMinBandaCadena && n >= 2 * kPanelCadena) {
-    factoriza_en_cadena(x, n, cx, threads);
+    factoriza_en_cadena(x, n, cx, threads, fr);
     return;
   }
   // On a band wider than a panel, a full panel is factorised in its own
@@ -1484,9 +1645,10 @@ void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<cons
   }
 }
 
-void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
-           std::span<const std::int32_t> LOCO, int NEQB, int NBANDA, int b, int j, int& singular,
-           int pivot_report) {
+// FacAB; with fr, the update of Y is what fr has left of it.
+void aplica_bloque(std::span<double> X, std::span<double> Y, double TolPivote,
+                   std::span<const std::int32_t> LOCO, int NEQB, int NBANDA, int b, int j, int& singular,
+                   int pivot_report, Frontera* fr) {
   const int B = NBANDA;
   const LimiteHilos limite(hilos_factorizacion(NBANDA));
   const int cY = j * NEQB;                          // X's column of Y's first row (0-based)
@@ -1511,17 +1673,35 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
     }
   }
 
-  double* S = X.data() + static_cast<std::size_t>(pmin) * B;
-  if (hilos_en_uso() > 1 && B >= kMinBandaCadena)
-    aplica_junto(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin);
-  else
-    aplica(S, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote, f.data() + cY, pmin, 0);
+  if (fr != nullptr) {
+    fr->termina();
+  } else if (hilos_en_uso() > 1 && B >= kMinBandaCadena) {
+    Frontera todo;
+    prepara_frontera(todo, X, Y, TolPivote, LOCO, NEQB, B, j);
+    todo.termina();
+  } else {
+    aplica(X.data() + static_cast<std::size_t>(pmin) * B, NEQB - pmin, cY - pmin, Y.data(), t - cY, B, TolPivote,
+           f.data() + cY, pmin, 0);
+  }
 
   // Progress at the columns i = cY + 1 .. t that are multiples of 5000, and at t.
   auto texto = [&](int i) { return core::fmt("('FacAB, bq:',I4,', Ec: ',I8,' de',I8)", {b, i, t}); };
   for (int i = std::max(kProgreso, (cY / kProgreso + 1) * kProgreso); i < t; i += kProgreso)
     if (progreso(texto(i))) return;
   if (t >= kProgreso) progreso(texto(t));
+}
+
+}  // namespace
+
+void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
+           int NEQB, int NBANDA, int b, int NEQ, int NBLOQS, int& singular, int pivot_report) {
+  factoriza_bloque(X, TolPivote, PivMin, LOCO, NEQB, NBANDA, b, NEQ, NBLOQS, singular, pivot_report, nullptr);
+}
+
+void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
+           std::span<const std::int32_t> LOCO, int NEQB, int NBANDA, int b, int j, int& singular,
+           int pivot_report) {
+  aplica_bloque(X, Y, TolPivote, LOCO, NEQB, NBANDA, b, j, singular, pivot_report, nullptr);
 }
 
 int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, double& PivMin,
@@ -1571,6 +1751,7 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
   // out.
   LecturaAdelantada delante;
   const bool adelanta = fuera && nbq == 1;
+  Frontera frontera;
   auto lee_siguiente = [&](int block) {
     if (!adelanta || block > NBLOQS) return 0;
     if (int rc = delante.empieza(ribl_unit, Y, {}, ritb_unit)) return fallo_ribl(rc, block);
@@ -1597,7 +1778,25 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
       }
     }
     calcula_LOCO(X, NEQB, NBANDA, LOCO);
-    FacAA(X, TolPivote, PivMin, LOCO, NEQB, NBANDA, b, NEQ, NBLOQS, singular, pivot_report);
+    // Where the block reaches only the next one, read ahead, the threads
+    // update it by the block's rows as they are finished, while the block's
+    // last rows are factorised, from the first step that finds the read
+    // ended (its failure told where it is told otherwise).
+    Frontera* fr = nullptr;
+    int rc_delante = 0;
+    bool leido = false;
+    if (adelanta && b < NBLOQS && en_cadena(NEQB, NBANDA)) {
+      prepara_frontera(frontera, X, Y, TolPivote, LOCO, NEQB, NBANDA, 1);
+      frontera.activa = true;
+      frontera.listo = [&] {
+        if (!delante.terminada()) return 0;
+        rc_delante = delante.termina();
+        leido = true;
+        return rc_delante == 0 ? 1 : 2;
+      };
+      fr = &frontera;
+    }
+    factoriza_bloque(X, TolPivote, PivMin, LOCO, NEQB, NBANDA, b, NEQ, NBLOQS, singular, pivot_report, fr);
     if (core::STATUS != 0) return interrumpido();
     if (!fuera) continue;
 
@@ -1606,13 +1805,13 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     if (termina_escritura() != 0) return 1;
     for (int j = 1; j <= nbq && b + j <= NBLOQS; ++j) {
       if (adelanta) {
-        if (int rc = delante.termina()) return fallo_ribl(rc, b + j);
+        if (int rc = leido ? rc_delante : delante.termina()) return fallo_ribl(rc, b + j);
       } else if (b == 1 || j == nbq) {
         if (int rc = lee_bloque(ribl_unit, Y)) return fallo_ribl(rc, b + j);
       } else if (int rc = lee_bloque(aux_f, Y)) {
         return fallo_aux(rc);
       }
-      FacAB(X, Y, TolPivote, LOCO, NEQB, NBANDA, b, j, singular, pivot_report);
+      aplica_bloque(X, Y, TolPivote, LOCO, NEQB, NBANDA, b, j, singular, pivot_report, fr);
       if (core::STATUS != 0) return 0;
       if (nbq >= 2)
         if (int rc = escribe_bloque(aux_g, Y)) return fallo_aux(rc);
@@ -1827,6 +2026,8 @@ int LecturaAdelantada::empieza(int unit, std::span<double> X, std::span<std::int
   if (rc == 0) unit_ = unit;
   return rc;
 }
+
+bool LecturaAdelantada::terminada() const { return unit_ == 0 || core::unit_reads_ended(unit_); }
 
 int LecturaAdelantada::termina() {
   if (unit_ == 0) return 0;

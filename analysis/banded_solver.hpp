@@ -133,6 +133,8 @@ class LecturaAdelantada {
   int empieza(int unit, std::span<double> X, std::span<std::int32_t> LOCO = {}, int after_unit = 0);
   int termina();
   bool pendiente() const { return unit_ != 0; }
+  // Whether termina() would return at once.
+  bool terminada() const;
 
  private:
   int unit_ = 0;

@@ -300,7 +300,12 @@ fs::path carpeta() {
   return dir;
 }
 
+// The unit on an empty file of its own.  Opened again on the same file, a
+// unit would stay as it is (the file's records kept), so the file of an
+// earlier round goes first: a round writes RIBL from its start and RITB
+// into an empty file, as the analysis, which makes both anew, does.
 void abre(int unit, const char* leaf) {
+  core::close_unit(unit, true);
   core::open_unit(unit, (carpeta() / leaf).string(), core::OpenStatus::Replace, core::Form::Unformatted);
 }
 

@@ -522,6 +522,12 @@ int finish_unit_reads(int unit, std::size_t* parts_read) {
   return r.status;
 }
 
+bool unit_reads_ended(int unit) {
+  auto it = table().find(unit);
+  if (it == table().end() || !it->second.ahead.valid()) return true;
+  return it->second.ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 int finish_unit_writes(int unit) {
   OpenUnit* u = find(unit);
   if (!u) return kIoNotOpen;

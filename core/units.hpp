@@ -114,6 +114,9 @@ int read_stream_ahead(int unit, std::initializer_list<std::span<std::byte>> part
 // the part that failed (-1 a short file); parts_read receives the number
 // of parts read whole.
 int finish_unit_reads(int unit, std::size_t* parts_read = nullptr);
+// Whether the unit has no read ahead still running: finish_unit_reads then
+// returns at once.
+bool unit_reads_ended(int unit);
 
 int rewind_unit(int unit);
 // Moves the unit past its last record, so that what is written next goes

@@ -425,6 +425,72 @@ TEST_F(Solver, InterruptionOnSeveralThreads) {
   }
 }
 
+// Out of core on threads the next block is updated while a block's last
+// rows are factorised: a failed read of that block is told as on one
+// thread, and so is a stop at each pump, with no factor left behind.
+TEST_F(Solver, OutOfCoreOnThreadsTellsAFailedReadAndStopsAsOnOneThread) {
+  struct Restore {
+    ~Restore() {
+      analysis::HILOS_CALCULO = {};
+      core::inject_read_failure("", 0, 0);
+    }
+  } restore;
+  nudos_con_dos_ecuaciones(600);
+  const Banda b = banda_aleatoria(1200, 160, true, 13u);
+  constexpr int kNeqb = 300;  // four blocks, each reaching the next only
+  struct Resultado {
+    int ierr, ok, status;
+    std::vector<std::string> avisos, barra;
+    bool ritb;
+  };
+  const auto corre = [&](int threads, auto&& preparacion) {
+    analysis::HILOS_CALCULO.Hilos = threads;
+    core::STATUS = 0;
+    status_.clear();
+    const std::size_t before = avs().size();
+    preparacion();
+    Resultado r{triangulariza(b, kNeqb), ok_, core::STATUS, {}, status_, work_file("RITB")};
+    const std::vector<std::string> all = avs();
+    r.avisos.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    core::inject_read_failure("", 0, 0);
+    on_pump_ = nullptr;
+    core::STATUS = 0;
+    return r;
+  };
+  // The read of block 2, 3 or 4 fails (three reads a record).
+  for (const int reads : {3, 7, 11}) {
+    std::vector<Resultado> r;
+    for (const int threads : {1, 8})
+      r.push_back(corre(threads, [&] { core::inject_read_failure("RIBL", reads, EIO); }));
+    const std::string what = "read " + std::to_string(reads);
+    EXPECT_EQ(r[0].ierr, 1) << what;
+    ASSERT_EQ(r[0].avisos.size(), 3u) << what;
+    EXPECT_EQ(r[0].avisos[2].substr(15), ", para el bloque:   " + std::to_string(reads / 4 + 2)) << what;
+    EXPECT_EQ(r[1].ierr, r[0].ierr) << what;
+    EXPECT_EQ(r[1].ok, r[0].ok) << what;
+    EXPECT_EQ(r[1].avisos, r[0].avisos) << what;
+  }
+  // "Finalizar proceso actual" at the first, second, ... pump.
+  for (const int pump : {1, 2, 3, 6}) {
+    std::vector<Resultado> r;
+    for (const int threads : {1, 8})
+      r.push_back(corre(threads, [&] {
+        const int at = pumps_ + pump;
+        on_pump_ = [at](int n) {
+          if (n == at) core::STATUS = 10;
+        };
+      }));
+    const std::string what = "pump " + std::to_string(pump);
+    EXPECT_EQ(r[0].status, 10) << what;
+    EXPECT_FALSE(r[0].ritb) << what;
+    EXPECT_EQ(r[1].ierr, r[0].ierr) << what;
+    EXPECT_EQ(r[1].status, r[0].status) << what;
+    EXPECT_EQ(r[1].ritb, r[0].ritb) << what;
+    EXPECT_EQ(r[1].barra, r[0].barra) << what;
+    EXPECT_EQ(r[1].avisos, r[0].avisos) << what;
+  }
+}
+
 TEST_F(Solver, FileFailuresAreReported) {
   // No RIBL at all.
   plan(10, 3, 5);
