@@ -64,7 +64,10 @@ void put_chars(std::int64_t w, std::string_view four) { put_field(word_chars(w),
 
 }  // namespace
 
-constinit PoolCore g_core{};
+PoolCore& state() {
+  static PoolCore core;
+  return core;
+}
 
 std::byte* g_store_base = nullptr;
 

@@ -71,10 +71,7 @@ struct PoolCore {
   // Set when the directory is replaced as a whole; cleared by the next check.
   bool whole_merge_due = false;
 };
-// The pool's one bookkeeping, initialised before any code runs, so that every
-// access reaches it without a first-use check.
-extern constinit PoolCore g_core;
-inline PoolCore& state() { return g_core; }
+PoolCore& state();
 
 // ---- store --------------------------------------------------------------
 
