@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.hpp"
+#include "analysis/clones.hpp"
 #include "analysis/banded_solver.hpp"
 #include "core/fatal.hpp"
 #include "core/format.hpp"
@@ -20,11 +21,6 @@
 #include "core/units.hpp"
 #include "core/work_files.hpp"
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define VORTANE_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
-#else
-#define VORTANE_CLONES
-#endif
 
 namespace analysis {
 
