@@ -6,9 +6,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/colors.hpp"
@@ -95,6 +97,24 @@ class ModelView : public shell_test::StartedProgram {
   }
   static Rgb background() { return colour_of(core::kFondoM); }
   static Rgb element() { return colour_of(core::kElemento); }
+  // The model window drawn again with a drawing switch set, then put back on.
+  static std::vector<std::uint8_t> drawn_with(void (*set)(bool), bool on) {
+    set(on);
+    view3d::DibujoModelo();
+    set(true);
+    return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
+  }
+  // Pixels where two pictures of the window differ, and pixels of the first
+  // that are near the colour c.
+  static std::pair<std::size_t, std::size_t> compare(const std::vector<std::uint8_t>& a,
+                                                     const std::vector<std::uint8_t>& b, const Rgb& c) {
+    std::size_t differ = 0, of_c = 0;
+    for (std::size_t k = 0; k + 3 < a.size() && k + 3 < b.size(); k += 4) {
+      differ += std::equal(&a[k], &a[k] + 3, &b[k]) ? 0 : 1;
+      of_c += near({a[k], a[k + 1], a[k + 2]}, c) ? 1 : 0;
+    }
+    return {differ, of_c};
+  }
   static int value_colour(double v) {
     int c = 0, b = 0;
     view3d::ColorValor(v, c, b);

@@ -543,20 +543,10 @@ TEST_F(ModelView, PointsDrawnTogetherGiveThePictureOfEachDrawnInItsTurn) {
     SCOPED_TRACE(solid);
     if (solid) command(40209);
     ASSERT_EQ(core::STATUS, 0);
-    auto drawn = [](bool together) {
-      view3d::PuntosJuntos(together);
-      view3d::DibujoModelo();
-      view3d::PuntosJuntos(true);
-      return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
-    };
-    const std::vector<std::uint8_t> each = drawn(false), together = drawn(true);
+    const std::vector<std::uint8_t> each = drawn_with(view3d::PuntosJuntos, false),
+                                    together = drawn_with(view3d::PuntosJuntos, true);
     ASSERT_EQ(each.size(), together.size());
-    std::size_t differ = 0, nodes = 0;
-    const Rgb node = colour_of(core::kNudos);
-    for (std::size_t k = 0; k < each.size(); k += 4) {
-      differ += std::equal(&each[k], &each[k] + 3, &together[k]) ? 0 : 1;
-      nodes += near({each[k], each[k + 1], each[k + 2]}, node) ? 1 : 0;
-    }
+    const auto [differ, nodes] = compare(each, together, colour_of(core::kNudos));
     EXPECT_GT(nodes, 100u);
     EXPECT_EQ(differ, 0u);
   }
@@ -584,21 +574,11 @@ TEST_F(ModelView, AMapsRunsOfOneColourGiveThePictureOfItsStations) {
     command(shell::kComandoAnalizar);
     ASSERT_EQ(core::STATUS, 0);
     ASSERT_NE(view3d::ATRIB_DIBUJO.DiagColores, 0);
-    auto drawn = [](bool joined) {
-      view3d::TramosJuntos(joined);
-      view3d::DibujoModelo();
-      view3d::TramosJuntos(true);
-      return platform::window_raster(shell::VENTANAS.ihModelo[0]).rgba;
-    };
-    const std::vector<std::uint8_t> each = drawn(false), joined = drawn(true);
+    const std::vector<std::uint8_t> each = drawn_with(view3d::TramosJuntos, false),
+                                    joined = drawn_with(view3d::TramosJuntos, true);
     ASSERT_EQ(each.size(), joined.size());
-    std::size_t differ = 0, inked = 0;
-    const Rgb bg = background();
-    for (std::size_t k = 0; k < each.size(); k += 4) {
-      differ += std::equal(&each[k], &each[k] + 3, &joined[k]) ? 0 : 1;
-      inked += near({each[k], each[k + 1], each[k + 2]}, bg) ? 0 : 1;
-    }
-    EXPECT_GT(inked, 1000u);
+    const auto [differ, background_pixels] = compare(each, joined, background());
+    EXPECT_GT(each.size() / 4 - background_pixels, 1000u);
     EXPECT_LE(differ, c.most_differing);
   }
 }
