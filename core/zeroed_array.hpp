@@ -6,6 +6,11 @@
 // It holds its n elements from reset(n) (or assign) until the next reset,
 // release or assignment; it grows only by a reset, which gives fresh zeroed
 // storage (the old contents are not kept).  Copies are deep.
+//
+// A large array takes large pages of the system by default, for arrays
+// that are written whole.  One of which much stays zero takes small pages
+// (Paginas::Pequenas): a page that nothing writes is never made, so that
+// its zeros cost no memory, and reads of it give zero all the same.
 #pragma once
 
 #include <sys/mman.h>
@@ -24,6 +29,12 @@
 #include <utility>
 
 namespace core {
+
+// How the pages of a large array come from the system.
+enum class Paginas {
+  Grandes,   // large pages where the system offers them
+  Pequenas,  // small pages only
+};
 
 template <class T>
 class ZeroedArray {
@@ -56,9 +67,9 @@ class ZeroedArray {
   ~ZeroedArray() { release(); }
 
   // n elements of fresh zeroed storage; throws std::bad_alloc.
-  void reset(std::size_t n) {
+  void reset(std::size_t n, Paginas pages = Paginas::Grandes) {
     ZeroedArray fresh;
-    fresh.allocate(n);
+    fresh.allocate(n, pages);
     fresh.swap(*this);
   }
   // n elements of the value.
@@ -66,9 +77,14 @@ class ZeroedArray {
     reset(n);
     if (value != T{}) std::fill(begin(), end(), value);
   }
-  // Every element zero, in place.
+  // Every element zero, in place.  A mapping of small pages gives its
+  // pages back to the system, which makes them again, zero, where they are
+  // next written (a page only read is never made).
   void fill_zero() {
-    if (n_ > 0) std::memset(static_cast<void*>(p_), 0, n_ * sizeof(T));
+    if (n_ == 0) return;
+    if (mapped_ && pages_ == Paginas::Pequenas && madvise(static_cast<void*>(p_), bytes_, MADV_DONTNEED) == 0)
+      return;
+    std::memset(static_cast<void*>(p_), 0, n_ * sizeof(T));
   }
   // Makes the pages holding elements [from, to) now, zeroed, as the first
   // writes would.  Threads that share the first writes of a large array
@@ -110,12 +126,14 @@ class ZeroedArray {
     p_ = nullptr;
     n_ = bytes_ = 0;
     mapped_ = false;
+    pages_ = Paginas::Grandes;
   }
   void swap(ZeroedArray& o) noexcept {
     std::swap(p_, o.p_);
     std::swap(n_, o.n_);
     std::swap(bytes_, o.bytes_);
     std::swap(mapped_, o.mapped_);
+    std::swap(pages_, o.pages_);
   }
 
   T* data() { return p_; }
@@ -144,22 +162,26 @@ class ZeroedArray {
     return size;
   }
 
-  void allocate(std::size_t n) {
+  void allocate(std::size_t n, Paginas pages) {
     if (n == 0) return;
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
     const std::size_t bytes = n * sizeof(T);
     void* p = nullptr;
     std::size_t mapped_bytes = bytes;
     if (bytes >= kMapFrom) {
-      const bool large = bytes >= kLargePagesFrom;
+      const bool large = pages == Paginas::Grandes && bytes >= kLargePagesFrom;
       if (large) mapped_bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
       p = mmap(nullptr, mapped_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (p == MAP_FAILED) throw std::bad_alloc();
       mapped_ = true;
       // Large pages where the system offers them: far fewer faults when the
       // pages are first written, and far less work when they are given
-      // back.  A refusal changes nothing else.
-      if (large) madvise(p, mapped_bytes, MADV_HUGEPAGE);
+      // back.  Small pages are asked for where the system would give large
+      // ones unasked.  A refusal changes nothing else.
+      if (large)
+        madvise(p, mapped_bytes, MADV_HUGEPAGE);
+      else if (pages == Paginas::Pequenas)
+        madvise(p, mapped_bytes, MADV_NOHUGEPAGE);
     } else {
       p = std::calloc(n, sizeof(T));
       if (p == nullptr) throw std::bad_alloc();
@@ -167,12 +189,14 @@ class ZeroedArray {
     p_ = static_cast<T*>(p);
     n_ = n;
     bytes_ = mapped_bytes;
+    pages_ = pages;
   }
 
   T* p_ = nullptr;
   std::size_t n_ = 0;
   std::size_t bytes_ = 0;
   bool mapped_ = false;
+  Paginas pages_ = Paginas::Grandes;
 };
 
 }  // namespace core

@@ -365,22 +365,16 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
     analysis::reparte(static_cast<int>(runs.size()), [&](int t) {
       std::vector<float> law(NPtsEsf), W(NPtsEsf);
       std::string name;
+      // The laws were cleared: what is not a bar, and the components a
+      // pinned bar does not have, stay zero without being written.
       for (int e = runs[static_cast<std::size_t>(t)].first; e < runs[static_cast<std::size_t>(t)].end; ++e) {
-        if (!bar[static_cast<std::size_t>(e - 1)]) {
-          for (int c = 1; c <= kComponentesLey; ++c)
-            for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
-          continue;
-        }
+        if (!bar[static_cast<std::size_t>(e - 1)]) continue;
         const bool bar_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
         const double L = length[static_cast<std::size_t>(e - 1)];
         const FuerzasExtremos& f = ends[static_cast<std::size_t>(e - 1)];
         const int nl = cs.n(e);
         const int ncomp = bar_truss ? kComponentesBarraArticulada : kComponentesLey;
-        for (int c = 1; c <= kComponentesLey; ++c) {
-          if (c > ncomp) {
-            for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = 0.0f;
-            continue;
-          }
+        for (int c = 1; c <= ncomp; ++c) {
           float u = 0.0f, w = 0.0f;
           extremos_ley(bar_truss, rigid_groups, c, f, u, w, name);
           ley_lineal(u, w, L, law);
@@ -393,7 +387,7 @@ void CalculoLeyesEsfuerzos(std::string_view criterion) {
               termino_carga(kind, cs.D(e, j), name, NPtsEsf, L, W);
             for (int i = 0; i < NPtsEsf; ++i) law[static_cast<std::size_t>(i)] += W[static_cast<std::size_t>(i)];
           }
-          for (int i = 1; i <= NPtsEsf; ++i) row(c, i)[e - 1] = law[static_cast<std::size_t>(i - 1)];
+          for (int i = 1; i <= NPtsEsf; ++i) guarda_valor_ley(row(c, i)[e - 1], law[static_cast<std::size_t>(i - 1)]);
         }
       }
     });

@@ -63,7 +63,7 @@ void prepara_paginas(core::ZeroedArray<float>& v) {
 // ---- the arrays -------------------------------------------------------------------
 
 template <int Capas>
-bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
+bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts, core::Paginas pages) {
   if (NE < 1 || NHC < 1 || npts < 1) {
     libera();
     return false;
@@ -74,8 +74,9 @@ bool ValoresLey<Capas>::asigna(int NE, int NHC, int npts) {
       v_.fill_zero();
     } else {
       v_.release();
-      v_.reset(n);
-      prepara_paginas(v_);
+      v_.reset(n, pages);
+      // Small pages are made only where the laws are written.
+      if (pages == core::Paginas::Grandes) prepara_paginas(v_);
     }
   } catch (const std::bad_alloc&) {
     libera();
@@ -103,7 +104,7 @@ template class ValoresLey<kPuntosSeccion>;
 
 bool asigna_leyes_esfuerzos(int NE, int NHC) {
   ModuloLeyes& m = LEYES;
-  if (!m.LeyEsfs.asigna(NE, NHC, NPtsEsf) || !reserva(m.VecExtEsf, NPtsEsf)) {
+  if (!m.LeyEsfs.asigna(NE, NHC, NPtsEsf, core::Paginas::Pequenas) || !reserva(m.VecExtEsf, NPtsEsf)) {
     libera_leyes_esfuerzos();
     return false;
   }
@@ -122,7 +123,7 @@ bool leyes_esfuerzos_actuales(int NE, int NHC) {
 
 bool asigna_leyes_tensiones(int NE, int NHC) {
   ModuloLeyes& m = LEYES;
-  if (!m.LeyTens.asigna(NE, NHC, NPtsTen) ||
+  if (!m.LeyTens.asigna(NE, NHC, NPtsTen, core::Paginas::Grandes) ||
       !reserva(m.VecExtTen, static_cast<std::size_t>(NPtsTen) * kPuntosSeccion)) {
     libera_leyes_tensiones();
     return false;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +57,11 @@ class ValoresLey {
   int NE() const { return NE_; }
   int NHC() const { return NHC_; }
   int puntos() const { return npts_; }
-  // Allocates (NE, NHC, 6, npts, Capas), zeroed by the system, unless
-  // allocated with those dimensions, which are then cleared.  false when the
-  // memory cannot be had (the arrays are then released).
-  bool asigna(int NE, int NHC, int npts);
+  // Allocates (NE, NHC, 6, npts, Capas), zeroed by the system, in pages
+  // of that kind, unless allocated with those dimensions, which are then
+  // cleared.  false when the memory cannot be had (the arrays are then
+  // released).
+  bool asigna(int NE, int NHC, int npts, core::Paginas pages);
   void libera();
   void limpia();
 
@@ -69,6 +71,15 @@ class ValoresLey {
 };
 extern template class ValoresLey<1>;
 extern template class ValoresLey<kPuntosSeccion>;
+
+// Stores a value of the force laws' computation into laws cleared at its
+// start, each value stored once: a value of all zero bits (+0) is there
+// already and is not written; -0 and every other value are.  The force
+// laws take small pages, so that the pages of the laws that stay zero (the
+// components a pinned bar does not have) are never made.
+inline void guarda_valor_ley(float& to, float value) {
+  if (std::bit_cast<std::uint32_t>(value) != 0) to = value;
+}
 
 // The force laws LeyEsfs(e, s, c, i).
 class LeyesEsfuerzos : public ValoresLey<1> {

@@ -1,5 +1,6 @@
 // The system-zeroed arrays: their large pages made ahead of the first
-// writes, in runs that share no large page.
+// writes, in runs that share no large page; arrays of small pages, and the
+// clearing of either in place.
 #include "core/zeroed_array.hpp"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,41 @@ TEST(ZeroedArray, ASmallArrayHasNoPagesOfItsOwn) {
   EXPECT_EQ(a.pagina_grande(3), 100u);
   a.prepara_paginas(0, 100);  // nothing to make
   EXPECT_EQ(a[99], 0.0);
+}
+
+// Cleared in place, an array of either kind of pages, mapped or not, reads
+// zero everywhere (the last element too) and keeps what is written after.
+TEST(ZeroedArray, ClearedInPlaceReadsZeroAndTakesNewValues) {
+  struct Case {
+    std::size_t n;
+    core::Paginas pages;
+    bool mapped;
+  };
+  const Case cases[] = {
+      {(std::size_t{3} << 20) / sizeof(float) + 7, core::Paginas::Pequenas, true},
+      {(std::size_t{9} << 20) / sizeof(float) + 7, core::Paginas::Pequenas, true},
+      {(std::size_t{9} << 20) / sizeof(float) + 7, core::Paginas::Grandes, true},
+      {1000, core::Paginas::Pequenas, false},
+  };
+  for (const Case& c : cases) {
+    core::ZeroedArray<float> a;
+    a.reset(c.n, c.pages);
+    ASSERT_EQ(a.mapped(), c.mapped) << c.n;
+    const std::size_t at[] = {0, c.n / 3, c.n / 2 + 1, c.n - 1};
+    for (const std::size_t i : at) EXPECT_EQ(a[i], 0.0f) << c.n << " " << i;
+    for (const std::size_t i : at) a[i] = 1.5f;
+    a.fill_zero();
+    ASSERT_EQ(a.size(), c.n);
+    bool zero = true;
+    for (std::size_t i = 0; i < c.n; i += 331) zero = zero && a[i] == 0.0f;
+    for (const std::size_t i : at) zero = zero && a[i] == 0.0f;
+    EXPECT_TRUE(zero) << c.n;
+    a[c.n - 1] = -2.0f;
+    a[c.n / 3] = 3.0f;
+    EXPECT_EQ(a[c.n - 1], -2.0f) << c.n;
+    EXPECT_EQ(a[c.n / 3], 3.0f) << c.n;
+    EXPECT_EQ(a[c.n / 3 + 1], 0.0f) << c.n;
+  }
 }
 
 }  // namespace

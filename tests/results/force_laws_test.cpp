@@ -171,6 +171,24 @@ TEST_F(GivenForces, EndValuesAndLinearPart) {
   }
 }
 
+// Laws computed again with the same dimensions start cleared: the bar's
+// forces now only axial, its Vy .. Mz laws read zero where the earlier
+// forces gave values.
+TEST_F(GivenForces, LawsComputedAgainStartCleared) {
+  bar({{-4, 3, -2, 5, 7, -11, 4, -3, 2, -5, 13, -19}});
+  results::CalculoLeyesEsfuerzos("Todos");
+  ASSERT_EQ(core::STATUS, 0);
+  ASSERT_NE(law(1, 1, Mz)[0], 0.0);
+  esf(1, 12, 1, {-4, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0});
+  results::CalculoLeyesEsfuerzos("Todos");
+  ASSERT_EQ(core::STATUS, 0);
+  const std::vector<double> n = law(1, 1, N);
+  EXPECT_EQ(n.front(), 4.0);
+  EXPECT_EQ(n.back(), 4.0);
+  for (int c = Vy; c <= Mz; ++c)
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(law(1, 1, c)[i - 1], 0.0) << c << " " << i;
+}
+
 TEST_F(GivenForces, CombinationsAndEnvelopes) {
   // Simple states 1..4: N = 3, -5, -2, 3.  Combinations 5, 6; envelopes 7..10.
   const std::array<double, 12> none{};

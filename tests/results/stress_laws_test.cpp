@@ -248,7 +248,7 @@ TEST_F(ISection, ForceLawsComputedWhenMissing) {
   EXPECT_EQ(prefix(), "Vortane ");
   EXPECT_FALSE(array("TE01").empty());  // under the analysis prefix
 
-  results::LEYES.LeyEsfs.asigna(1, 3, 21);  // laws of another model
+  results::LEYES.LeyEsfs.asigna(1, 3, 21, core::Paginas::Pequenas);  // laws of another model
   results::CalculoLeyesTensiones("Todos");
   EXPECT_EQ(avs_count("Leyes de esfuerzos no calculadas. Se calculan"), 2);
   EXPECT_EQ(results::LEYES.LeyEsfs.NHC(), 1);
