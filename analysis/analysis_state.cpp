@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "analysis/banded_solver.hpp"
 #include "analysis/driver.hpp"
 #include "analysis/plane_element.hpp"
 #include "core/notices.hpp"
@@ -58,6 +59,7 @@ void LiberaFactor() {
   BLOQUES.rga.release();
   BLOQUES.rgb.release();
   BLOQUES.FactorEnMemoria = 0;
+  libera_buffers_factorizacion();
 }
 
 void OrdenAnalisis(std::string_view order) {

@@ -55,6 +55,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
+#include "platform/gl_context.hpp"
 
 
 namespace analysis {
@@ -482,6 +483,24 @@ Diferido& diferido() {
   return d;
 }
 
+// The calling thread's packing buffers of a deferred product's chunks.
+std::vector<Empaquetado>& empaquetados_propios() {
+  thread_local std::vector<Empaquetado> v;
+  return v;
+}
+
+// Each thread's copies of a panel's rows: of a sliver of its columns
+// (factoriza_panel_columnas) and of a window of the pipelined
+// factorisation (ventana_cadena).
+std::vector<double>& copia_sliver() {
+  thread_local std::vector<double> v;
+  return v;
+}
+std::vector<double>& copia_ventana() {
+  thread_local std::vector<double> v;
+  return v;
+}
+
 // The thread the tiles of a target row are meant for: the calling thread
 // for the first kPanel target rows (it factorises them next), the others in
 // turn by groups of block rows, a group to the same thread in every product.
@@ -698,7 +717,7 @@ struct Frontera {
     for (int c = 0; c < N && fcol; ++c) f[static_cast<std::size_t>(c)] = fcol[c] - fshift;
     const int chunks = (K + kKC - 1) / kKC;
     // The calling thread's buffers, which the tasks reach through this name.
-    thread_local std::vector<Empaquetado> propios;
+    std::vector<Empaquetado>& propios = empaquetados_propios();
     if (propios.size() < static_cast<std::size_t>(chunks)) propios.resize(static_cast<std::size_t>(chunks));
     paquetes = propios.data();
     fases.reserve(static_cast<std::size_t>(chunks));
@@ -1108,7 +1127,7 @@ void factoriza_panel_columnas(double* X, int q0, int B, double tol, const int* f
   constexpr int K = kPanel;
   double* P = X + static_cast<std::size_t>(q0) * B;
   prepara_panel(pn, P, B, tol);
-  thread_local std::vector<double> copia;
+  std::vector<double>& copia = copia_sliver();
   crece(copia, static_cast<std::size_t>(K) * kNR);
   double* W = copia.data();
   // Column c is in the reach of every row of the panel up to q0 + B - 1.
@@ -1210,7 +1229,7 @@ void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
   constexpr int K = kPanelCadena;
   const int B = c.B, p0 = ps.p0, p1 = p0 + K;
   const int col0 = p1 + m * c.ancho, col1 = std::min(p1 + B - 1, col0 + c.ancho);
-  thread_local std::vector<double> copia;
+  std::vector<double>& copia = copia_ventana();
   if (copia.size() < static_cast<std::size_t>(K) * B) copia.resize(static_cast<std::size_t>(K) * B);
   const auto fila = [&](int r) { return copia.data() + static_cast<std::size_t>(r) * B; };
   const auto origen = [&](int r) { return c.X + static_cast<std::size_t>(p0 + r) * B; };
@@ -1332,6 +1351,12 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   c.fase.tareas = c.tareas.data();
 }
 
+// The pipelined factorisation of the thread that runs it.
+Cadena& cadena() {
+  thread_local Cadena c;
+  return c;
+}
+
 // FacAA on several threads with every panel full but perhaps the last: as
 // FacAA, the same factor, reports and progress.  With fr, each job also
 // carries the update of the next block by the chunks of source rows that
@@ -1340,9 +1365,9 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
 void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* fr) {
   constexpr int K = kPanelCadena;
   // Kept from one call to the next: out of core a block after another
-  // finds its buffers ready, with no fresh pages to fault in.
-  thread_local Cadena cadena;
-  Cadena& c = cadena;
+  // finds its buffers ready, with no fresh pages to fault in (until the
+  // factor is released, libera_buffers_factorizacion).
+  Cadena& c = cadena();
   c.X = x;
   c.n = n;
   c.B = cx.B;
@@ -1687,6 +1712,30 @@ void aplica_bloque(std::span<double> X, std::span<double> Y, double TolPivote,
   if (t >= kProgreso) progreso(texto(t));
 }
 
+// The threads' buffers of the factorisation of a band at least this wide
+// in bytes of a panel's rows are given back after the solution; those of a
+// narrower band are small, and stay for the next factorisation.
+constexpr std::size_t kBuffersDevueltosDesde = std::size_t{256} << 10;
+// Set by ETRIAN, read and cleared by libera_buffers_factorizacion (both on
+// the calling thread).
+bool buffers_por_devolver = false;
+
+// Gives back the calling thread's buffers of the factorisation.
+void libera_buffers_hilo() {
+  empaquetado() = Empaquetado{};
+  if (Diferido& d = diferido(); !d.pendiente) d.e = Empaquetado{};
+  std::vector<Empaquetado>().swap(empaquetados_propios());
+  std::vector<double>().swap(copia_sliver());
+  std::vector<double>().swap(copia_ventana());
+  Cadena& c = cadena();
+  for (PasoCadena& ps : c.paso) ps.e = Empaquetado{};
+  for (Trabajo& t : c.trabajo) {
+    std::vector<std::array<int, 3>>().swap(t.tareas);
+    std::vector<int>().swap(t.duenos);
+    std::vector<int>().swap(t.orden);
+  }
+}
+
 }  // namespace
 
 void FacAA(std::span<double> X, double TolPivote, double& PivMin, std::span<const std::int32_t> LOCO,
@@ -1700,10 +1749,20 @@ void FacAB(std::span<double> X, std::span<double> Y, double TolPivote,
   aplica_bloque(X, Y, TolPivote, LOCO, NEQB, NBANDA, b, j, singular, pivot_report, nullptr);
 }
 
+void libera_buffers_factorizacion() {
+  if (!buffers_por_devolver) return;
+  buffers_por_devolver = false;
+  en_cada_hilo(libera_buffers_hilo);
+  // The threads' heaps keep what they free: it goes back now.
+  platform::devuelve_monton_libre();
+}
+
 int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, double& PivMin,
            int ribl_unit, int ritb_unit, std::span<std::int32_t> LOCO, int NEQ, int NEQB,
            int NBANDA, int NBLOQS, int nbq, int& aux_f, int& aux_g, int pivot_report, int& ierr) {
   ierr = 0;
+  if (static_cast<std::size_t>(NBANDA) * kPanel * sizeof(double) >= kBuffersDevueltosDesde)
+    buffers_por_devolver = true;
   int singular = 0;
   const bool fuera = NBLOQS > 1;
   std::span<double> X = rga, Y = rgb;

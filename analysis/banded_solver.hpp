@@ -66,6 +66,12 @@ constexpr int bloques_alcanzados(int NEQB, int NBANDA) { return (NBANDA - 2) / N
 // BLOQUES.rga with "LOCO"; out of core in RITB (closed), RIBL consumed.
 void MTRIAN(double& PivMin, int& ok, int report, int& ierr, int pivot_report);
 
+// Gives back the buffers that every thread keeps from the factorisation of
+// a wide band (its copies of panels and packed products); the next
+// factorisation makes them again.  Called by the thread that factorises,
+// with no factorisation running.
+void libera_buffers_factorizacion();
+
 // Factorises the blocks 1..NBLOQS: in core rga is the matrix; out of core
 // rga and rgb are the block buffers (NEQB·NBANDA each), the blocks come from
 // RIBL and the AUX units f and g (exchanged in place) and go to RITB.  LOCO

@@ -88,6 +88,9 @@ class Pool {
     finish(post(n, threads, owner, task, context, n));
   }
 
+  // The threads started so far, the calling thread included.
+  int started() const { return static_cast<int>(workers_.size()) + 1; }
+
   // Posts a job and wakes the workers; its generation.  The tasks from gate
   // on are taken only once no task before it is left to take.
   std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context,
@@ -296,6 +299,30 @@ void reparte(int n, const int* owner, void (*task)(void* context, int i), void* 
     return;
   }
   pool().run(n, threads, owner, task, context);
+}
+
+void en_cada_hilo(void (*task)()) {
+  const int threads = pool().started();
+  if (threads <= 1 || pendiente.activo) {
+    task();
+    return;
+  }
+  // One task a thread: each task holds its thread until every task has
+  // begun, so that no thread takes two.
+  struct Encuentro {
+    void (*task)();
+    int threads;
+    std::atomic<int> llegados{0};
+  } e{task, threads};
+  pool().run(threads, threads, nullptr, [](void* context, int) {
+    Encuentro& c = *static_cast<Encuentro*>(context);
+    c.task();
+    c.llegados.fetch_add(1);
+    for (int k = 0; c.llegados.load() < c.threads; ++k) {
+      if (k % 64 == 63) std::this_thread::yield();
+      pause();
+    }
+  }, &e);
 }
 
 void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context,

@@ -70,6 +70,12 @@ void reparte_espera();
 // tasks it skips stay for the others and for reparte_espera.
 void reparte_ayuda(int limite, bool (*listo)(const void* context), const void* context);
 
+// Runs task() once on every thread of the pool, the calling thread
+// included, and returns when all have run it: for what each thread keeps
+// of its own, such as its buffers.  While a job posted by reparte_inicia
+// is pending, only the calling thread runs it.
+void en_cada_hilo(void (*task)());
+
 template <class F>
 void reparte(int n, const int* owner, F&& f) {
   reparte(n, owner, [](void* c, int i) { (*static_cast<std::remove_reference_t<F>*>(c))(i); }, &f);

@@ -377,6 +377,8 @@ void gl_release_all() {
 }
 int gl_share_group() { return share_group; }
 
+void devuelve_monton_libre() { malloc_trim(0); }
+
 }  // namespace platform
 
 // Mesa's driver and fontconfig keep caches for the life of the process and

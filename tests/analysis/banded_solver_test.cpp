@@ -313,6 +313,30 @@ TEST_F(Solver, EveryThreadCountGivesTheSameFactorAndReports) {
   }
 }
 
+// The buffers the threads keep from a wide band's factorisation given back
+// (as after the solution) and made again by the next factorisation: the
+// same factor, on one thread and on several, in core and out of core.
+TEST_F(Solver, TheFactorAfterTheThreadsGaveTheirBuffersBackIsTheSame) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  const Banda b = banda_aleatoria(1100, 520, true, 11u);
+  for (const int threads : {1, 8})
+    for (const int neqb : {1100, 550}) {
+      const std::string what = std::to_string(threads) + " threads, " + std::to_string(neqb) + " a block";
+      analysis::HILOS_CALCULO.Hilos = threads;
+      std::vector<std::vector<double>> factors;
+      for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(triangulariza(b, neqb), 0) << what;
+        factors.push_back(neqb == b.n ? std::vector<double>(analysis::BLOQUES.rga.begin(), analysis::BLOQUES.rga.end())
+                                      : factor_ritb(b.n, b.B, neqb));
+        analysis::libera_buffers_factorizacion();
+      }
+      ASSERT_EQ(factors[0].size(), factors[1].size()) << what;
+      EXPECT_EQ(std::memcmp(factors[0].data(), factors[1].data(), factors[0].size() * sizeof(double)), 0) << what;
+    }
+}
+
 TEST_F(Solver, MechanismGivesTheSingularPivotReport) {
   // Node 1: DX, DY (equations 1, 2); node 2: equations 3, 4.  DY of node 1
   // has no stiffness at all.

@@ -2,12 +2,14 @@
 // tasks meant for any thread, run each of their tasks exactly once and only
 // with their own context, also when workers wake late or are held up
 // between two tasks; a posted job's gate and the calling thread's help with
-// its first tasks; a cap on the threads.
+// its first tasks; a cap on the threads; a task run on every thread.
 #include "analysis/threads.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -124,4 +126,38 @@ TEST(Threads, ACapNarrowsTheThreadsWhileItStands) {
     EXPECT_EQ(analysis::hilos_en_uso(), 3);
   }
   EXPECT_EQ(analysis::hilos_en_uso(), 8);
+}
+
+namespace {
+
+// What en_cada_hilo's task saw: the threads it ran on, each as often.
+std::mutex g_seen_mutex;
+std::vector<std::thread::id> g_seen;
+void note_thread() {
+  std::lock_guard<std::mutex> lock(g_seen_mutex);
+  g_seen.push_back(std::this_thread::get_id());
+}
+
+}  // namespace
+
+// A task for every thread runs once on each thread the pool has started,
+// the calling thread among them, however many a job used before (all the
+// workers of a wider job earlier count, a narrower setting now or not).
+TEST(Threads, ATaskForEveryThreadRunsOnceOnEachThread) {
+  struct Restore {
+    ~Restore() { analysis::HILOS_CALCULO = {}; }
+  } restore;
+  for (const int threads : {4, 2, 1}) {
+    analysis::HILOS_CALCULO.Hilos = 4;
+    analysis::reparte(16, [](int) {});  // the workers of four threads started
+    analysis::HILOS_CALCULO.Hilos = threads;
+    g_seen.clear();
+    analysis::en_cada_hilo(note_thread);
+    std::vector<std::thread::id> distinct = g_seen;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), g_seen.size()) << threads << " threads: a thread ran it twice";
+    EXPECT_GE(g_seen.size(), 4u) << threads << " threads";
+    EXPECT_NE(std::find(g_seen.begin(), g_seen.end(), std::this_thread::get_id()), g_seen.end()) << threads;
+  }
 }
