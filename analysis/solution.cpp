@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kProgressStep = 5000;
 constexpr int kPanelRows = 8;  // rows of the forward reduction taken together
-constexpr int kAhead = 2;       // rows of the back substitution fetched ahead
 
 void status_text(std::string_view text) { core::call_hook(core::HOOKS.EscBarraEstado, 6, "TEXTO", text, 0); }
 
@@ -102,8 +101,9 @@ void ritb_read_failure(int errors_unit, std::string_view header, int unit, int b
 
 // One block of the factor in the engine's row layout: row r keeps its
 // NBANDA terms together, so both passes sweep rows contiguously.  Terms above
-// a column's profile are zero in the factor; the row sweeps take them as
-// they stand, which gives the same sums as skipping them.
+// a column's profile are zero in the factor; the forward reduction's sweeps
+// take them as they stand, and the back substitution gives what skipping
+// them gives (por_perfil_si_hace_falta).
 struct Block {
   const double* X;
   int nbanda;
@@ -255,48 +255,146 @@ int RedVecC(std::span<double> rga, std::span<double> v, std::span<std::int32_t> 
 
 namespace {
 
-// x[e - 1] -= Σ_k X[k - 1]·x[e + k - 2], k = 2..kmax, for NV vectors at
-// once: each sum runs in the order of k, as for one vector alone, and the
-// sums of the vectors overlap in the processor.  A sum is a chain of
-// additions, each waiting for the one before, and the rows above its first
-// term wait for it: a row read soon (next, of nnext terms, kAhead rows up, at
-// a lower address that the processor does not foresee) is asked for a cache
-// line every eight terms meanwhile, so that its loads never hold the chain up
-// and the requests never crowd the processor at once.
-template <int NV>
-void resta_fila(const double* X, int kmax, const std::span<double>* vs, int e, const double* next, int nnext) {
-  const double* u[NV];
-  double s[NV];
-  for (int j = 0; j < NV; ++j) {
-    u[j] = vs[j].data() + (e - 1);
-    s[j] = 0.0;
-  }
-  int k = 1;  // X[k] is the term k + 1
-  for (; k + 8 <= kmax; k += 8) {
-    if (next) __builtin_prefetch(next + (k - 1));
-    for (int t = k; t < k + 8; ++t) {
-      const double a = X[t];
-      for (int j = 0; j < NV; ++j) s[j] += a * u[j][t];
-    }
-  }
-  for (; k < kmax; ++k) {
-    const double a = X[k];
-    for (int j = 0; j < NV; ++j) s[j] += a * u[j][k];
-  }
-  if (next)
-    for (int t = k - 1; t < nnext + 8; t += 8) __builtin_prefetch(next + std::min(t, nnext - 1));
-  for (int j = 0; j < NV; ++j) vs[j][static_cast<std::size_t>(e - 1)] -= s[j];
+// The back substitution of a block takes, for each row i, first the terms of
+// the following blocks' columns in increasing order of column, then those of
+// its own block's columns in decreasing order, ending with the column next
+// to it, each product subtracted from the entry at once.  The rows are
+// worked kBackRows at a time from the bottom up: the columns below the panel
+// hold final displacements, so the panel's rows take them as chains of their
+// own, side by side, and only the triangle inside the panel waits row for
+// row.
+constexpr int kBackRows = 8;
+
+// The first row (1-based, of the block) in the profile of the block's
+// column i: none above the band's top row.
+int primera_del_perfil(std::span<const std::int32_t> loco, int i, int nbanda) {
+  return std::max(loco_fila_superior(i, nbanda), loco_primera_fila(i, loco[static_cast<std::size_t>(i - 1)], nbanda));
 }
 
-void resta_fila(const double* X, int kmax, std::span<const std::span<double>> vs, int e, const double* next,
-                int nnext) {
-  std::size_t j = 0;
-  for (; j + 4 <= vs.size(); j += 4) resta_fila<4>(X, kmax, vs.data() + j, e, next, nnext);
-  switch (vs.size() - j) {
-    case 3: resta_fila<3>(X, kmax, vs.data() + j, e, next, nnext); break;
-    case 2: resta_fila<2>(X, kmax, vs.data() + j, e, next, nnext); break;
-    case 1: resta_fila<1>(X, kmax, vs.data() + j, e, next, nnext); break;
-    default: break;
+// A block of the back substitution: the rows, where the block's own columns
+// end, and its profile.  Equations and columns are 0-based here (x[q]).
+struct Atras {
+  Block blk;
+  std::span<const std::int32_t> loco;
+  int last;    // last equation of the block
+  bool cross;  // whether the following blocks' columns are taken (b < NBLOQS)
+  int neq;
+  int q0() const { return blk.first - 1; }
+  // The terms of equation q from its diagonal on (column q + t is term t).
+  const double* row(int q) const { return blk.row(q - q0() + 1); }
+  // The last column the row of q reaches.
+  int reach(int q) const { return std::min(q + blk.nbanda - 1, cross ? neq - 1 : last); }
+  bool in_profile(int q, int c) const { return q - q0() + 1 >= primera_del_perfil(loco, c - q0() + 1, blk.nbanda); }
+};
+
+// The displacement of equation q from its entry x0, term by term, taking
+// only the terms inside the profiles of their columns.
+double fila_por_perfil(const Atras& a, int q, double x0, const double* x) {
+  const double* t = a.row(q);
+  const int end = a.reach(q);
+  for (int c = a.last + 1; c <= end; ++c)
+    if (a.in_profile(q, c)) x0 -= t[c - q] * x[c];
+  for (int c = std::min(end, a.last); c > q; --c)
+    if (a.in_profile(q, c)) x0 -= t[c - q] * x[c];
+  return x0;
+}
+
+// The sweeps take the terms above a column's profile, which are zeros of
+// the factor.  A zero term changes a difference that is not zero nor NaN in
+// no bit, so a row's result differs from the one skipping them only when it
+// is zero (in its sign) or NaN (a zero term times an infinite or NaN
+// displacement); such a row with terms above a profile is done again
+// skipping them.
+double por_perfil_si_hace_falta(const Atras& a, int q, double got, double x0, const double* x) {
+  if (got != 0.0 && got == got) return got;
+  const int end = a.reach(q);
+  for (int c = q + 1; c <= end; ++c)
+    if (!a.in_profile(q, c)) return fila_por_perfil(a, q, x0, x);
+  return got;
+}
+
+// A full panel of kBackRows rows p0 + j, B >= kBackRows, its terms held in
+// registers: D[j][t] is the term of row j in column p0 + t, x points at
+// the panel's first entry, s holds the rows' entries.  The following
+// blocks' columns tl < t <= te in increasing order when cross, then the
+// block's own ones from min(tl, te) down to the panel's last row, each row a
+// chain of its own, the chains side by side; a column past a row's band
+// gives that row +0.0, which changes no bit.  s is left as the rows stand
+// then, and the triangle inside the panel is finished into x.  False when a
+// row of the triangle came out zero or NaN (see por_perfil_si_hace_falta).
+VORTANE_CLONES
+bool panel_lleno(double* s, const double* const* D, double* x, int tl, int te, int B, bool cross) {
+  constexpr int P = kBackRows;
+  double a[P];
+  for (int j = 0; j < P; ++j) a[j] = s[j];
+  const auto all = [&](int t) {
+    const double u = x[t];
+#pragma GCC unroll 16
+    for (int j = 0; j < P; ++j) a[j] -= D[j][t] * u;
+  };
+  // The row's term is read even past its band (the rows below it in the
+  // panel hold it), and dropped.
+  const auto masked = [&](int t) {
+    const double u = x[t];
+#pragma GCC unroll 16
+    for (int j = 0; j < P; ++j) {
+      const double p = D[j][t] * u;
+      a[j] -= t <= j + B - 1 ? p : 0.0;
+    }
+  };
+  if (cross) {
+    const int t1 = std::min(te, B - 1);
+    for (int t = tl + 1; t <= t1; ++t) all(t);
+    for (int t = std::max(tl + 1, B); t <= te; ++t) masked(t);
+  }
+  const int top = std::min(tl, te);
+  for (int t = top; t >= B; --t) masked(t);
+  for (int t = std::min(top, B - 1); t >= P; --t) all(t);
+  for (int j = 0; j < P; ++j) s[j] = a[j];
+  bool ok = true;
+#pragma GCC unroll 16
+  for (int t = P - 1; t >= 0; --t) {
+    ok &= a[t] != 0.0 && a[t] == a[t];
+    x[t] = a[t];
+#pragma GCC unroll 16
+    for (int j = 0; j < t; ++j) a[j] -= D[j][t] * a[t];
+  }
+  return ok;
+}
+
+// The back substitution of one vector x by the rows [p0, p1) of a block
+// (p1 - p0 <= kBackRows), the rows below already final.
+void back_panel(const Atras& a, int p0, int p1, double* x) {
+  const int m = p1 - p0, B = a.blk.nbanda;
+  double x0[kBackRows], s[kBackRows];
+  // D[j][t] is the term of row p0 + j in column p0 + t.
+  const double* D[kBackRows];
+  for (int j = 0; j < m; ++j) {
+    x0[j] = s[j] = x[p0 + j];
+    D[j] = a.row(p0 + j) - j;
+  }
+  // Column c reaches the rows from p0 + jlo(c) down to the panel's last.
+  const auto jlo = [&](int c) { return std::max(0, c - p0 - B + 1); };
+  const auto one = [&](int c) {
+    const double u = x[c];
+    for (int j = jlo(c); j < m; ++j) s[j] -= D[j][c - p0] * u;
+  };
+  const int end = std::min(p1 - 1 + B - 1, a.neq - 1);  // the last column the panel reaches
+  if (m == kBackRows && B >= kBackRows) {
+    if (panel_lleno(s, D, x + p0, a.last - p0, end - p0, B, a.cross)) return;
+  } else {
+    // The following blocks' columns, increasing.
+    if (a.cross)
+      for (int c = a.last + 1; c <= end; ++c) one(c);
+    // The block's own columns below the panel, decreasing.
+    for (int c = std::min(a.last, end); c >= p1; --c) one(c);
+  }
+  // The triangle inside the panel, from its last row up.
+  for (int c = p1 - 1; c >= p0; --c) {
+    const int j = c - p0;
+    x[c] = por_perfil_si_hace_falta(a, c, s[j], x0[j], x);
+    const double u = x[c];
+    for (int i = std::max(0, c - p0 - B + 1); i < j; ++i) s[i] -= D[i][j] * u;
   }
 }
 
@@ -316,8 +414,14 @@ int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::spa
   const auto ahead = [&](int b) {
     return b < 1 || (core::backspace_unit(ritb_unit) == 0 && buf.ahead(ritb_unit, b) == 0);
   };
+  // The profile of the block worked on, kept apart from the one being read.
+  std::vector<std::int32_t> loco;
+  const auto keep_loco = [&] {
+    if (!in_core) loco.assign(buf.loco.begin(), buf.loco.begin() + static_cast<std::ptrdiff_t>(loco_ints(NEQB, NBANDA)));
+  };
   // The last block is still in memory from the forward pass: stand at its start.
   if (!in_core && core::backspace_unit(ritb_unit) != 0) return failure(NBLOQS);
+  keep_loco();
   if (!in_core && buf.two && !ahead(NBLOQS - 1)) return failure(NBLOQS - 1);
   for (int b = NBLOQS; b >= 1; --b) {
     if (!in_core && b < NBLOQS) {
@@ -325,20 +429,27 @@ int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::spa
         if (core::backspace_unit(ritb_unit) != 0 || read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0 ||
             core::backspace_unit(ritb_unit) != 0)
           return failure(b);
+        keep_loco();
       } else {
         if (buf.join(b) != 0 || core::backspace_unit(ritb_unit) != 0) return failure(b);
+        keep_loco();
         if (!ahead(b - 1)) return failure(b - 1);
       }
     }
     const int F = (b - 1) * NEQB + 1;
     const int L = std::min(b * NEQB, NEQ);
-    const Block blk{buf.of(b).data(), NBANDA, F, L - F + 1};
-    // From the last row up: the displacement of equation e is its entry less
-    // the multipliers of its row times the displacements already found.
-    for (int r = blk.rows; r >= 1; --r) {
-      const int e = F + r - 1;
-      const double* X = blk.row(r);
-      resta_fila(X, std::min(NBANDA, NEQ - e + 1), vs, e, r > kAhead ? blk.row(r - kAhead) : nullptr, NBANDA);
+    const Atras a{Block{buf.of(b).data(), NBANDA, F, L - F + 1}, in_core ? std::span<const std::int32_t>(LOCO) : loco,
+                  L - 1, b < NBLOQS, NEQ};
+    // In panels from the last row up that start at every progress text, so
+    // that when the user ends the process there the vectors stand as after
+    // that row: it and the rows below final, the rows above untouched.
+    for (int e1 = L; e1 >= F;) {
+      int e0 = std::max(F, e1 - kBackRows + 1);
+      const int stop = e1 / kProgressStep * kProgressStep;
+      if (!in_core && stop >= kProgressStep && stop > e0) e0 = stop;
+      for (const std::span<double>& v : vs) back_panel(a, e0 - 1, e1, v.data());
+      e1 = e0 - 1;
+      const int e = e0;
       // Out of core the user may end the process at every 5000th equation.
       if (!in_core && e >= kProgressStep && (e % kProgressStep == 0 || e == F) &&
           progress(core::fmt("('Desps. bq:',I4,', Ec:',I6,'/',I6)", {b, e, F})))

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -92,31 +93,41 @@ class Solution : public EngineTest {
   // Installs the factor of s as the triangularisation leaves it: in core
   // (neqb = n) in BLOQUES.rga with "LOCO", else in RITB, with its two block
   // buffers unless second is false.
-  void install(const BandSystem& s, int neqb, bool second = true) {
-    const int nbloqs = (s.n - 1) / neqb + 1;
-    analysis::SISTEMA.NBANDA = s.nb;
+  void install(const BandSystem& s, int neqb, bool second = true) { install(s.block(1, s.n), s.n, s.nb, neqb, second); }
+  // The same for a factor of n rows in row layout, each block with its profile.
+  void install(const std::vector<double>& rows, int n, int nb, int neqb, bool second = true) {
+    const int nbloqs = (n - 1) / neqb + 1;
+    analysis::SISTEMA.NBANDA = nb;
     analysis::SISTEMA.NEQB = neqb;
     analysis::SISTEMA.NBLOQS = nbloqs;
-    core::TAMMODELO.NumEcuaciones = s.n;
-    const std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + s.nb - 1), 1);
+    core::TAMMODELO.NumEcuaciones = n;
+    const auto block = [&](int b) {
+      std::vector<double> X(static_cast<std::size_t>(neqb * nb), 0.0);
+      const int first = (b - 1) * neqb, count = std::min(neqb, n - first);
+      std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(first * nb), count * nb, X.begin());
+      std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + nb - 1));
+      analysis::calcula_LOCO(X, neqb, nb, loco);
+      return std::pair{X, loco};
+    };
     if (nbloqs == 1) {
-      analysis::BLOQUES.rga = s.block(1, neqb);
-      put_ints("LOCO", neqb + s.nb - 1, 1, loco);
+      const auto [X, loco] = block(1);
+      analysis::BLOQUES.rga = X;
+      put_ints("LOCO", neqb + nb - 1, 1, loco);
       return;
     }
     int unit = 0;
     core::BORRAF("RITB");
-    ASSERT_EQ(core::CREAF("RITB", "U", unit, 2 * neqb * s.nb + neqb + s.nb - 1), 0);
+    ASSERT_EQ(core::CREAF("RITB", "U", unit, 2 * neqb * nb + neqb + nb - 1), 0);
     for (int b = 1; b <= nbloqs; ++b) {
-      const std::vector<double> X = s.block(b, neqb);
+      const auto [X, loco] = block(b);
       std::vector<std::byte> rec(X.size() * 8 + loco.size() * 4);
       std::memcpy(rec.data(), X.data(), X.size() * 8);
       std::memcpy(rec.data() + X.size() * 8, loco.data(), loco.size() * 4);
       ASSERT_EQ(core::write_binary(unit, rec), 0);
     }
     ASSERT_EQ(core::CIERRA("RITB"), 0);
-    analysis::BLOQUES.rga.assign(static_cast<std::size_t>(neqb * s.nb), 0.0);
-    if (second) analysis::BLOQUES.rgb.assign(static_cast<std::size_t>(neqb * s.nb), 0.0);
+    analysis::BLOQUES.rga.assign(static_cast<std::size_t>(neqb * nb), 0.0);
+    if (second) analysis::BLOQUES.rgb.assign(static_cast<std::size_t>(neqb * nb), 0.0);
   }
   void load_vectors(const std::vector<std::vector<double>>& f) {
     core::TAMMODELO.NumEstadosSimples = static_cast<int>(f.size());
@@ -158,13 +169,23 @@ TEST_F(Solution, InCoreAndOutOfCoreAgreeWithADenseSolve) {
 
 // Six cases are solved together, four and then two in a pass over the
 // factor: each displacement is the same to the bit as the vector solved
-// alone, in core and out of core.
+// alone with the same blocks, in core and out of core, read ahead or not.
+// The blocks' boundaries set the order of the back substitution's terms, so
+// out of core the displacements agree with the in-core ones to rounding only.
 TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
   const BandSystem s = BandSystem::random(60, 9, 23);
   std::vector<std::vector<double>> f;
   for (unsigned c = 1; c <= 6; ++c) f.push_back(s.rhs(c));
-  // Out of core in three blocks, each read while the one before it is
-  // worked on, or each read when it is reached (no second buffer).
+  const auto displacements = [&](std::size_t count) {
+    std::vector<std::vector<double>> d;
+    for (std::size_t c = 0; c < count; ++c) {
+      std::string name(4, ' ');
+      core::NOMBRE("DE", static_cast<int>(c + 1), name);
+      d.push_back(doubles(name));
+    }
+    return d;
+  };
+  std::vector<std::vector<double>> in_core;
   for (const auto [neqb, second] : {std::pair{60, true}, std::pair{25, true}, std::pair{25, false}}) {
     SCOPED_TRACE(neqb);
     SCOPED_TRACE(second);
@@ -172,18 +193,20 @@ TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
     load_vectors(f);
     ASSERT_EQ(solve(), 1);
     ASSERT_EQ(core::STATUS, 0);
-    std::vector<double> X = s.block(1, 60);
-    std::vector<std::int32_t> loco(60 + 9 - 1, 1);
+    const std::vector<std::vector<double>> together = displacements(f.size());
     for (std::size_t c = 0; c < f.size(); ++c) {
-      std::vector<double> alone = f[c];
-      ASSERT_EQ(analysis::RedVecC(X, alone, loco, 60, 0, 60, 9, 1, 0), 0);
-      ASSERT_EQ(analysis::Desps(X, alone, loco, 60, 0, 60, 9, 1, 0), 0);
-      std::string name(4, ' ');
-      core::NOMBRE("DE", static_cast<int>(c + 1), name);
-      const std::vector<double> got = doubles(name);
-      ASSERT_EQ(got.size(), alone.size());
-      EXPECT_EQ(std::memcmp(got.data(), alone.data(), alone.size() * sizeof(double)), 0) << name;
+      analysis::BLOQUES = {};
+      install(s, neqb, second);
+      load_vectors({f[c]});
+      ASSERT_EQ(solve(), 1);
+      const std::vector<double> alone = displacements(1)[0];
+      ASSERT_EQ(alone.size(), together[c].size());
+      EXPECT_EQ(std::memcmp(together[c].data(), alone.data(), alone.size() * sizeof(double)), 0) << c;
+      if (!in_core.empty())
+        for (std::size_t i = 0; i < alone.size(); ++i)
+          EXPECT_NEAR(alone[i], in_core[c][i], 1e-12 * std::abs(in_core[c][i])) << c << " " << i;
     }
+    if (in_core.empty()) in_core = together;
     analysis::BLOQUES = {};
   }
 }
@@ -437,14 +460,77 @@ void forward_by_rows(const std::vector<double>& X, int n, int nb, std::vector<do
     if (row[0] != 0.0) x[static_cast<std::size_t>(e - 1)] = z / row[0];
   }
 }
-void back_by_rows(const std::vector<double>& X, int n, int nb, std::vector<double>& x) {
-  for (int e = n; e >= 1; --e) {
-    const double* row = X.data() + analysis::pos_banda(e, 1, nb);
-    const int kmax = std::min(nb, n - e + 1);
-    double s = 0.0;
-    for (int k = 2; k <= kmax; ++k) s += row[k - 1] * x[static_cast<std::size_t>(e + k - 2)];
-    x[static_cast<std::size_t>(e - 1)] -= s;
+// The back substitution block by block (blocks of neqb rows, each with its
+// profile), term by term: the rows of the block take the displacements of
+// the following blocks' equations in increasing order, then those of the
+// block's own rows from its last up, each row only inside the profile of
+// the column.
+void back_by_definition(const std::vector<double>& X, int n, int nb, int neqb,
+                        const std::vector<std::vector<std::int32_t>>& locos, std::vector<double>& x) {
+  const int nbloqs = (n - 1) / neqb + 1;
+  const auto term = [&](int e, int k) { return X[analysis::pos_banda(e, k, nb)]; };  // global row e
+  for (int b = nbloqs; b >= 1; --b) {
+    const int F = (b - 1) * neqb + 1, L = std::min(b * neqb, n), rows = L - F + 1;
+    const std::vector<std::int32_t>& loco = locos[static_cast<std::size_t>(b - 1)];
+    const auto first = [&](int i) { return analysis::loco_primera_fila(i, loco[static_cast<std::size_t>(i - 1)], nb); };
+    if (b < nbloqs)
+      for (int e = L + 1; e <= std::min(L + nb - 1, n); ++e)
+        for (int i = rows; i >= first(e - F + 1); --i)
+          x[static_cast<std::size_t>(F + i - 2)] -= term(F + i - 1, e - F - i + 2) * x[static_cast<std::size_t>(e - 1)];
+    for (int r = rows; r >= 2; --r)
+      for (int i = r - 1; i >= first(r); --i)
+        x[static_cast<std::size_t>(F + i - 2)] -= term(F + i - 1, r - i + 1) * x[static_cast<std::size_t>(F + r - 2)];
   }
+}
+
+// A factor of n rows (row layout, band nb) with a profile: each column's
+// terms start at a row of its own and are zero above it, some rows have no
+// terms at all, a few terms inside the profile are zero and every eleventh
+// pivot is zero.
+std::vector<double> profile_factor(int n, int nb, std::mt19937& gen) {
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> X(static_cast<std::size_t>(n * nb), 0.0);
+  std::vector<int> top(static_cast<std::size_t>(n));
+  for (int c = 0; c < n; ++c)
+    top[static_cast<std::size_t>(c)] = std::max(0, c - static_cast<int>((u(gen) + 1.0) * 0.5 * nb));
+  for (int r = 3; r < n; r += 7)  // row r takes no term of the columns after it
+    for (int c = r + 1; c < std::min(n, r + nb); ++c) top[static_cast<std::size_t>(c)] = std::max(top[static_cast<std::size_t>(c)], r + 1);
+  for (int c = 0; c < n; ++c)
+    for (int r = top[static_cast<std::size_t>(c)]; r < c; ++r)
+      X[analysis::pos_banda(r + 1, c - r + 1, nb)] = u(gen) < -0.9 ? 0.0 : u(gen);
+  for (int e = 1; e <= n; ++e) X[analysis::pos_banda(e, 1, nb)] = e % 11 == 4 ? 0.0 : 2.0 + u(gen);
+  return X;
+}
+
+// The profiles of the blocks of neqb rows of a factor in row layout.
+std::vector<std::vector<std::int32_t>> block_profiles(const std::vector<double>& X, int n, int nb, int neqb) {
+  std::vector<std::vector<std::int32_t>> locos;
+  for (int F = 1; F <= n; F += neqb) {
+    std::vector<double> block(static_cast<std::size_t>(neqb * nb), 0.0);
+    const int rows = std::min(neqb, n - F + 1);
+    std::copy_n(X.begin() + static_cast<std::ptrdiff_t>((F - 1) * nb), rows * nb, block.begin());
+    locos.emplace_back(static_cast<std::size_t>(neqb + nb - 1), 0);
+    analysis::calcula_LOCO(block, neqb, nb, locos.back());
+  }
+  return locos;
+}
+
+// Load vectors with zero and negative zero entries (the rows without terms
+// keep a negative zero to the end), and one infinite entry in the third.
+std::vector<std::vector<double>> profile_loads(int n, std::mt19937& gen) {
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<std::vector<double>> f;
+  for (int j = 0; j < 5; ++j) {
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const double r = u(gen);
+      v[i] = r < -0.7 ? 0.0 : r < -0.6 || i % 7 == 3 ? -0.0 : r;
+    }
+    for (std::size_t i = 0; i < v.size() && i < 3; ++i) v[i] = 0.0;  // leading rows reduce nothing
+    if (j == 2) v[v.size() * 2 / 3] = std::numeric_limits<double>::infinity();
+    f.push_back(v);
+  }
+  return f;
 }
 
 // The first entry whose bytes differ, or -1.
@@ -456,11 +542,13 @@ long first_difference(const std::vector<double>& a, const std::vector<double>& b
 
 }  // namespace
 
-// Each pass gives, to the bit, what the rows one by one give, for one vector
-// and several at once and on any thread count: bands of 1 and 2 terms, bands
-// narrower and wider than the rows the passes take together, vectors with
-// zero (and negative zero) entries, which reduce nothing, factors with zero
-// pivots, which scale nothing, and zero terms.
+// Each pass gives, to the bit, what the rows one by one give (the back
+// substitution in the order of its terms' blocks, and inside the profile),
+// for one vector and several at once and on any thread count: bands of 1
+// and 2 terms, bands narrower and wider than the rows the passes take
+// together, vectors with zero (and negative zero) entries, which reduce
+// nothing, an infinite entry, factors with zero pivots, which scale nothing,
+// and zero terms inside and above the profile.
 TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
   struct Case {
     int n, nb;
@@ -469,24 +557,10 @@ TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
   for (const Case c : {Case{1, 1}, Case{30, 1}, Case{37, 2}, Case{50, 5}, Case{19, 17}, Case{200, 17},
                        Case{300, 40}, Case{10, 40}, Case{257, 100}, Case{700, 300}, Case{150, 260}}) {
     std::mt19937 gen(static_cast<unsigned>(c.n * 131 + c.nb));
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<double> X(static_cast<std::size_t>(c.n * c.nb));
-    for (double& t : X) t = u(gen) < -0.8 ? 0.0 : u(gen);
-    for (int e = 1; e <= c.n; ++e) {
-      double& d = X[analysis::pos_banda(e, 1, c.nb)];
-      d = e % 11 == 4 ? 0.0 : 2.0 + u(gen);
-    }
-    std::vector<std::vector<double>> f;
-    for (int j = 0; j < 5; ++j) {
-      std::vector<double> v(static_cast<std::size_t>(c.n));
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        const double r = u(gen);
-        v[i] = r < -0.7 ? 0.0 : r < -0.6 ? -0.0 : r;
-      }
-      for (std::size_t i = 0; i < v.size() && i < 3; ++i) v[i] = 0.0;  // leading rows reduce nothing
-      f.push_back(v);
-    }
-    std::vector<std::int32_t> loco(static_cast<std::size_t>(2 * c.n + c.nb), 1);
+    std::vector<double> X = profile_factor(c.n, c.nb, gen);
+    const std::vector<std::vector<double>> f = profile_loads(c.n, gen);
+    const std::vector<std::vector<std::int32_t>> locos = block_profiles(X, c.n, c.nb, c.n);
+    std::vector<std::int32_t> loco = locos[0];
     for (int hilos : {1, 2, 8}) {
       for (std::size_t nv : {std::size_t{1}, std::size_t{5}}) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << " band " << c.nb << " threads " << hilos << " vectors " << nv);
@@ -497,7 +571,7 @@ TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
         ASSERT_EQ(analysis::RedVecC(X, vs, loco, c.n, 0, c.n, c.nb, 1, 0), 0);
         for (std::size_t j = 0; j < nv; ++j)
           ASSERT_EQ(first_difference(got[j], want[j]), -1) << "forward, vector " << j;
-        for (auto& w : want) back_by_rows(X, c.n, c.nb, w);
+        for (auto& w : want) back_by_definition(X, c.n, c.nb, c.n, locos, w);
         ASSERT_EQ(analysis::Desps(X, vs, loco, c.n, 0, c.n, c.nb, 1, 0), 0);
         for (std::size_t j = 0; j < nv; ++j)
           ASSERT_EQ(first_difference(got[j], want[j]), -1) << "back, vector " << j;
@@ -505,4 +579,87 @@ TEST(SolutionPasses, EqualTheRowByRowPassesToTheBit) {
     }
   }
   analysis::HILOS_CALCULO.Hilos = threads_before;
+}
+
+// Out of core the back substitution takes, block by block, the following
+// blocks' displacements first and then the block's own: the displacements
+// are to the bit those of the loop over the terms with the same blocks and
+// profiles, for one case and five solved together, read ahead or not, on
+// one thread and on eight.  Blocks shorter than the band (whose rows reach
+// several blocks on), of one row, the last block shorter.
+TEST_F(Solution, BlocksOfTheFactorSetTheOrderOfTheBackSubstitution) {
+  struct Case {
+    int n, nb, neqb;
+  };
+  const int threads_before = analysis::HILOS_CALCULO.Hilos;
+  for (const Case c : {Case{200, 40, 50}, Case{203, 40, 50}, Case{300, 24, 64}, Case{120, 30, 20},
+                       Case{100, 12, 7}, Case{40, 6, 1}, Case{90, 9, 90}}) {
+    std::mt19937 gen(static_cast<unsigned>(c.n * 7 + c.nb * 3 + c.neqb));
+    const std::vector<double> X = profile_factor(c.n, c.nb, gen);
+    const std::vector<std::vector<double>> f = profile_loads(c.n, gen);
+    const std::vector<std::vector<std::int32_t>> locos = block_profiles(X, c.n, c.nb, c.neqb);
+    std::vector<std::vector<double>> want = f;
+    for (auto& w : want) {
+      forward_by_rows(X, c.n, c.nb, w);
+      back_by_definition(X, c.n, c.nb, c.neqb, locos, w);
+    }
+    for (const int hilos : {1, 8}) {
+      for (const bool second : {true, false}) {
+        for (const std::size_t nv : {std::size_t{1}, f.size()}) {
+          SCOPED_TRACE(testing::Message() << "n " << c.n << " band " << c.nb << " block " << c.neqb << " threads "
+                                          << hilos << " second " << second << " vectors " << nv);
+          analysis::HILOS_CALCULO.Hilos = hilos;
+          install(X, c.n, c.nb, c.neqb, second);
+          load_vectors({f.begin(), f.begin() + static_cast<std::ptrdiff_t>(nv)});
+          ASSERT_EQ(solve(), 1);
+          for (std::size_t j = 0; j < nv; ++j) {
+            std::string name(4, ' ');
+            core::NOMBRE("DE", static_cast<int>(j + 1), name);
+            ASSERT_EQ(first_difference(doubles(name), want[j]), -1) << "vector " << j;
+          }
+          analysis::BLOQUES = {};
+        }
+      }
+    }
+  }
+  analysis::HILOS_CALCULO.Hilos = threads_before;
+}
+
+// Out of core the back substitution shows its progress at every 5000th
+// equation and at each block's first, serving the messages, and the user
+// may end the process there: the vector then stands as after that
+// equation, it and the ones below solved, the ones above as the forward
+// pass left them.
+TEST_F(Solution, EndingTheBackSubstitutionLeavesTheRowsAboveAsReduced) {
+  const int n = 12000, nb = 12, neqb = 4000;
+  std::mt19937 gen(5);
+  const std::vector<double> X = profile_factor(n, nb, gen);
+  const std::vector<double> f = profile_loads(n, gen)[0];
+  std::vector<double> reduced = f;
+  forward_by_rows(X, n, nb, reduced);
+  std::vector<double> solved = reduced;
+  back_by_definition(X, n, nb, neqb, block_profiles(X, n, nb, neqb), solved);
+  install(X, n, nb, neqb);
+  int unit = 0;
+  ASSERT_EQ(core::ABRE("RITB", "U", unit), 0);
+  std::vector<std::int32_t> loco(static_cast<std::size_t>(neqb + nb - 1));
+  // The forward pass serves the messages at equations 5000, 8000, 10000
+  // and 12000; the back substitution at 10000, 8001 and then 5000.
+  on_pump_ = [](int k) {
+    if (k == 7) core::STATUS = 10;
+  };
+  std::vector<double> v = f;
+  ASSERT_EQ(analysis::RedVecC(analysis::BLOQUES.rga, v, loco, n, unit, neqb, nb, 3, 0, analysis::BLOQUES.rgb), 0);
+  ASSERT_EQ(first_difference(v, reduced), -1);
+  ASSERT_EQ(analysis::Desps(analysis::BLOQUES.rga, v, loco, n, unit, neqb, nb, 3, 0, analysis::BLOQUES.rgb), 0);
+  core::CIERRA("RITB");
+  EXPECT_EQ(core::STATUS, 10);
+  EXPECT_EQ(pumps_, 7);
+  ASSERT_GE(status_.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(status_.end() - 3, status_.end()),
+            (std::vector<std::string>{"Desps. bq:   3, Ec: 10000/  8001", "Desps. bq:   3, Ec:  8001/  8001",
+                                      "Desps. bq:   2, Ec:  5000/  4001"}));
+  std::vector<double> want = reduced;
+  std::copy(solved.begin() + 4999, solved.end(), want.begin() + 4999);
+  EXPECT_EQ(first_difference(v, want), -1);
 }

@@ -166,15 +166,22 @@ std::vector<double> table_scales(const std::vector<std::string>& lines) {
 // value that should be zero comes out as 1E-13 or -9E-13 in a table whose
 // values are of order 1E+4, and its digits change with the compiler's
 // optimisation).  A number is noise when it is below a millionth of the
-// largest of its table.
+// largest of its table; a zero in fixed form may then change its sign.
 bool same_line(const std::string& got, const std::string& want, double scale) {
   if (got == want) return true;
+  // A fixed-form zero keeps the sign of the noise it was rounded from (the
+  // angle of a shear stress that should be zero): -0.0 matches 0.0.
+  const auto zeros = [](std::string_view a, std::string_view b) {
+    if (!a.empty() && a[0] == '-') a.remove_prefix(1);
+    if (!b.empty() && b[0] == '-') b.remove_prefix(1);
+    return a == b && !a.empty() && a.find_first_not_of("0.") == std::string_view::npos;
+  };
   std::vector<double> a, b;
   const std::vector<std::string> g = words_of(got, a), r = words_of(want, b);
   if (g.size() != r.size()) return false;
   for (std::size_t i = 0; i < g.size(); ++i) {
     if (std::isnan(a[i]) || std::isnan(b[i])) {
-      if (g[i] != r[i]) return false;
+      if (g[i] != r[i] && !zeros(g[i], r[i])) return false;
     } else if (std::abs(a[i] - b[i]) > 1.0e-6 * scale + 1.0e-9 * std::max(std::abs(a[i]), std::abs(b[i]))) {
       return false;
     }
