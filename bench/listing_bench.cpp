@@ -16,6 +16,13 @@
 // load of the machine, which is shared with other work: the counters give
 // the fastest round of each (listado, escritura, in seconds), their ratio
 // (the goal is at most 2) and the megabytes written.
+//
+// Both sides handle their file alike: each writes over its own copy of the
+// previous round, of the same size, and cuts it to nothing first inside the
+// timed part (the listing's first write after the rewind truncates the
+// results file; the reference opens its copy truncating), so both pay for
+// the page cache the old bytes leave.  The reference's copy is written once
+// before the rounds, untimed, so that its first round finds one too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,6 +103,11 @@ void BM_ListadoResultados(benchmark::State& state) {
   const int sal = core::FICHSES.IFSAL;
   const std::string copia = (folder.dir() / "copia").string();
   std::string bytes;
+  const auto escribe_copia = [&] {
+    std::FILE* f = std::fopen(copia.c_str(), "wb");
+    const bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return f != nullptr && std::fclose(f) == 0 && ok;
+  };
   double listado = std::numeric_limits<double>::infinity();
   double escritura = listado;
   for (auto _ : state) {
@@ -113,17 +125,16 @@ void BM_ListadoResultados(benchmark::State& state) {
       if (bytes.empty()) {
         std::ifstream in(folder.dir() / "rst", std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (!escribe_copia()) return state.SkipWithError("the reference write failed");
       }
 
       t0 = std::chrono::steady_clock::now();
-      std::FILE* f = std::fopen(copia.c_str(), "wb");
-      const bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-      if (f != nullptr) std::fclose(f);
+      const bool ok = escribe_copia();
       escritura = std::min(escritura, seconds_since(t0));
       if (!ok) return state.SkipWithError("the reference write failed");
-      std::remove(copia.c_str());
     }
   }
+  std::remove(copia.c_str());
   // What the program releases when it ends, so that the next model loads
   // as into a fresh program.
   results::LiberaLeyes();

@@ -164,7 +164,8 @@ class Paginacion {
 
   // The rows 1 .. count of the table, each of `lines` lines, up to a failed
   // write.  A row k for which toma(k) is false is left out; before each
-  // other row pagina(*this) starts a page when one is due, and then
+  // other row a page starts (pagina_si with cabecera) when none has been
+  // started yet or the counter has reached `llena` lines, and then
   // formatea(block, k, items) appends the row's records to the block (true)
   // or leaves it without records (false: no lines are counted).
   //
@@ -174,15 +175,19 @@ class Paginacion {
   // (each with its own time stamp) and the headings are the calling
   // thread's, so the records are those of one thread.  toma and formatea
   // then run on any thread: they may only read (the pool's arrays in place,
-  // the items they are given).
-  template <class Toma, class Pagina, class Formatea>
-  void filas(int count, int lines, Toma&& toma, Pagina&& pagina, Formatea&& formatea);
+  // the items they are given).  A chunk whose rows all take part with
+  // records is placed a page at a time: the rows up to the next page start
+  // go as one piece of its buffer.
+  template <class Toma, class Cabecera, class Formatea>
+  void filas(int count, int lines, int llena, Toma&& toma, Cabecera&& cabecera, Formatea&& formatea);
 
  private:
   int unit_;
   int constante_;
   int lineas_ = 0;
   bool empezada_ = false;
+  // A page is due before the next row.
+  bool pagina_debida(int llena) const { return !empezada_ || lineas_ >= llena; }
   // Records of rows formatted ahead that follow those of filas_, in their
   // chunk's buffer; written before anything more is gathered.
   void anade_tramo(std::string_view rows) {
@@ -205,7 +210,7 @@ class Paginacion {
 
 // The rows of a table formatted ahead: chunk c of a batch holds rows
 // first + c * per_chunk on, each with the end of its records in the
-// chunk's block and how it takes part.
+// chunk's block and how it takes part (escritas: all of them with records).
 template <class Toma, class Formatea>
 struct LoteFilas {
   enum Parte : char { Omitida, Vacia, Escrita };
@@ -213,6 +218,7 @@ struct LoteFilas {
     core::RecordBlock block;
     std::vector<std::size_t> ends;
     std::vector<Parte> partes;
+    bool escritas = true;
     ItemsFila items;
   };
   Toma* toma = nullptr;
@@ -226,26 +232,28 @@ struct LoteFilas {
     t.block.clear();
     t.ends.clear();
     t.partes.clear();
+    t.escritas = true;
     const int from = l.first + c * l.per_chunk;
     const int to = std::min(l.last, from + l.per_chunk - 1);
     for (int k = from; k <= to; ++k) {
       Parte p = Omitida;
       if ((*l.toma)(k)) p = (*l.formatea)(t.block, k, t.items) ? Escrita : Vacia;
       t.partes.push_back(p);
+      t.escritas = t.escritas && p == Escrita;
       t.ends.push_back(t.block.size());
     }
   }
 };
 
-template <class Toma, class Pagina, class Formatea>
-void Paginacion::filas(int count, int lines, Toma&& toma, Pagina&& pagina, Formatea&& formatea) {
+template <class Toma, class Cabecera, class Formatea>
+void Paginacion::filas(int count, int lines, int llena, Toma&& toma, Cabecera&& cabecera, Formatea&& formatea) {
   const int hilos = static_cast<std::int64_t>(count) * lines >= kLineasEnHilos ? analysis::hilos_en_uso() : 1;
   if (hilos <= 1) {
     ItemsFila items;
     for (int k = 1; k <= count; ++k) {
       if (fallida()) return;
       if (!toma(k)) continue;
-      pagina(*this);
+      pagina_si(pagina_debida(llena), cabecera);
       if (formatea(filas_, k, items)) suma(lines);
     }
     return;
@@ -281,21 +289,34 @@ void Paginacion::filas(int count, int lines, Toma&& toma, Pagina&& pagina, Forma
     for (int c = 0; c < n; ++c) {
       const typename Lote::Trozo& t = l.trozos[static_cast<std::size_t>(c)];
       const std::string_view text = t.block.text();
+      const std::size_t rows = t.partes.size();
       std::size_t start = 0;
-      for (std::size_t r = 0; r < t.partes.size(); ++r) {
+      for (std::size_t r = 0; r < rows;) {
         if (fallida()) {
           if (otro) analysis::reparte_espera();
           return;
         }
-        const std::size_t end = t.ends[r];
-        if (t.partes[r] != Lote::Omitida) {
-          pagina(*this);
-          if (t.partes[r] == Lote::Escrita) {
-            anade_tramo(text.substr(start, end - start));
-            suma(lines);
-          }
+        // The row, and when every row of the chunk has records, the rows
+        // after it that its page still holds (while the counter stays
+        // below llena), as one piece.
+        std::size_t run = 1;
+        if (t.partes[r] != Lote::Omitida) pagina_si(pagina_debida(llena), cabecera);
+        if (t.escritas) {
+          const int room = llena - lineas_ - lines;  // lines left below llena after the first row
+          std::size_t more = 0;
+          if (lines <= 0)
+            more = lineas_ < llena ? rows : 0;
+          else if (room > 0)
+            more = static_cast<std::size_t>((room + lines - 1) / lines);
+          run = std::min(rows - r, 1 + more);
+        }
+        const std::size_t end = t.ends[r + run - 1];
+        if (t.partes[r] == Lote::Escrita) {
+          anade_tramo(text.substr(start, end - start));
+          suma(static_cast<int>(run) * lines);
         }
         start = end;
+        r += run;
       }
       escribe_tramo();  // the chunk's buffer is formatted again two batches on
     }

@@ -105,6 +105,10 @@ void etiquetas_fuerzas(Paginacion& pg, std::string_view format, const std::array
 // Every row of an element table takes part.
 constexpr auto todas = [](int) { return true; };
 
+// The element tables start a page once the counter has passed the page
+// length (the node tables once it has reached it).
+constexpr int kLlenaTrasPagina = kLineasPagina + 1;
+
 // ---- displacements -----------------------------------------------------------------
 
 // A table of one line a node in use, by node number: the title and
@@ -115,12 +119,10 @@ void tabla_por_nudos(const TitulosEstados& t, const Arreglo& nudi, int s, Cabece
   Paginacion pg(sal(), kConstanteNudos);
   static const core::CompiledFormat kFila("(1X,I6,1P6E12.4)");
   pg.filas(
-      core::TAMMODELO.MaxNumNudo, 1, [&](int i) { return nudi.E_lineal(i) >= 1; },
-      [&](Paginacion& p) {
-        p.pagina_si(p.primera() || p.lineas() >= kLineasPagina, [&](Paginacion& h) {
-          titulo_nudos(h, t, s);
-          cabecera(h);
-        });
+      core::TAMMODELO.MaxNumNudo, 1, kLineasPagina, [&](int i) { return nudi.E_lineal(i) >= 1; },
+      [&](Paginacion& h) {
+        titulo_nudos(h, t, s);
+        cabecera(h);
       },
       [&](core::RecordBlock& block, int i, ItemsFila&) {
         std::array<double, 6> v{};
@@ -212,16 +214,14 @@ void esfuerzos_articuladas(const GrupoListado& G) {
   Paginacion pg(sal(), kConstanteElementos);
   static const core::CompiledFormat kFila("(2X,I5,I5,I5,1X,1PE11.3)");
   pg.filas(
-      G.count, 1, todas,
-      [&](Paginacion& p) {
-        p.pagina_si(p.primera() || p.lineas() > kLineasPagina, [&](Paginacion& h) {
-          titulo_grupo(h, G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
-          h.linea("(1X,A)", {raya(47)});
-          h.linea("('  Elem. Nudo Nudo    Esfuerzo   ')", {});
-          h.linea("('                        Axial   ')", {});
-          h.linea("(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
-          h.linea("(1X,A)", {raya(28)});
-        });
+      G.count, 1, kLlenaTrasPagina, todas,
+      [&](Paginacion& h) {
+        titulo_grupo(h, G, "(20X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kArticuladas);
+        h.linea("(1X,A)", {raya(47)});
+        h.linea("('  Elem. Nudo Nudo    Esfuerzo   ')", {});
+        h.linea("('                        Axial   ')", {});
+        h.linea("(21X,'(',A6,')')", {etiqueta(input::UNIDADES.FUERZA)});
+        h.linea("(1X,A)", {raya(28)});
       },
       [&](core::RecordBlock& block, int k, ItemsFila& items) {
         const int e = G.F + k - 1;
@@ -235,28 +235,25 @@ void esfuerzos_articuladas(const GrupoListado& G) {
 
 constexpr std::string_view kRigidas = "   Elementos Barra de Nudos Rígidos"_l1;
 
-// The page test of the rigid-jointed bar tables.
-bool pagina_llena_rigidas(const Paginacion& pg) {
-  return pg.primera() || pg.lineas() > kLineasPagina || pg.lineas() + 2 > kLineasPagina;
-}
+// The rigid-jointed bar tables start a page once the two lines of a row
+// would pass the page length.
+constexpr int kLlenaRigidas = kLineasPagina - 1;
 
 void esfuerzos_rigidas(const GrupoListado& G) {
   Paginacion pg(sal(), kConstanteElementos);
   static const core::CompiledFormat kPrimera("(1X,I5,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
   static const core::CompiledFormat kSegunda("(6X,I5,1X,3(1PE11.3),1X,3(1PE11.3))");
   pg.filas(
-      G.count, 2, todas,
-      [&](Paginacion& p) {
-        p.pagina_si(pagina_llena_rigidas(p), [&](Paginacion& h) {
-          titulo_grupo(h, G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
-          const std::string r78 = raya(78);
-          h.linea("(1X,A)", {r78});
-          h.linea("(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
-          h.linea("(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,'Flector-Z')",
-                  {});
-          etiquetas_fuerzas(h, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
-          h.linea("(1X,A)", {r78});
-        });
+      G.count, 2, kLlenaRigidas, todas,
+      [&](Paginacion& h) {
+        titulo_grupo(h, G, "(15X,'E S F U E R Z O S   E N   E L E M E N T O S (SCL)')", kRigidas);
+        const std::string r78 = raya(78);
+        h.linea("(1X,A)", {r78});
+        h.linea("(1X,'Elem.',1X,'Nudo',14X,'Fuerzas',27X,'Momentos')", {});
+        h.linea("(11X,6X,'Axial',2X,'Cortante-Y',1X,'Cortante-Z',6X,'Torsor',2X,'Flector-Y',2X,'Flector-Z')",
+                {});
+        etiquetas_fuerzas(h, "(15X,'(',A6,')',5(3X,'(',A6,')'))", input::UNIDADES.ESFUERZOS);
+        h.linea("(1X,A)", {r78});
       },
       [&](core::RecordBlock& block, int k, ItemsFila& items) {
         const int e = G.F + k - 1;
@@ -281,18 +278,13 @@ void tensiones_barras(const GrupoListado& G, bool rigidas) {
   static const core::CompiledFormat kFilaRigidas("(1X,I5,I5,I5,4(1X,1PE11.3))");
   static const core::CompiledFormat kFilaArticuladas("(2X,I5,I5,I5,4(1X,1PE11.3))");
   pg.filas(
-      G.count, 1, todas,
-      [&](Paginacion& p) {
-        p.pagina_si(rigidas ? pagina_llena_rigidas(p) : p.primera() || p.lineas() > kLineasPagina,
-                    [&](Paginacion& h) {
-                      if (rigidas)
-                        titulo_grupo(h, G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1,
-                                     kRigidas);
-                      else
-                        titulo_grupo(h, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1,
-                                     kArticuladas);
-                      cabecera_tensiones_barras(h);
-                    });
+      G.count, 1, rigidas ? kLlenaRigidas : kLlenaTrasPagina, todas,
+      [&](Paginacion& h) {
+        if (rigidas)
+          titulo_grupo(h, G, "(5X,'T E N S I O N E S   E N   E L E M E N T O S (tracción +)')"_l1, kRigidas);
+        else
+          titulo_grupo(h, G, "(20X,'T E N S I O N E S   E N   E L E M E N T O S (Tracción +)')"_l1, kArticuladas);
+        cabecera_tensiones_barras(h);
       },
       [&](core::RecordBlock& block, int k, ItemsFila& items) {
         const int e = G.F + k - 1;
@@ -331,11 +323,9 @@ void tensiones_planos(const GrupoListado& G) {
     pg.linea("(10X,'(',A6,')',3(3X,'(',A6,')'),3(2X,'(',A6,')'))", {T, T, T, T, T, "º sexa"_l1, T});
     pg.linea("(1X,A)", {r80});
   };
+  // A page starts once nine more lines would pass the page length.
   pg.filas(
-      G.count, 2 * n + 6, todas,
-      [&](Paginacion& p) {
-        p.pagina_si(p.primera() || p.lineas() > kLineasPagina || p.lineas() + 9 > kLineasPagina, cabecera);
-      },
+      G.count, 2 * n + 6, kLineasPagina - 8, todas, cabecera,
       [&](core::RecordBlock& block, int k, ItemsFila& items) {
         std::vector<core::FmtArg>& row = items.a;
         const int e = G.F + k - 1;
