@@ -316,11 +316,15 @@ int Desps(std::span<double> rga, std::span<const std::span<double>> vs, std::spa
   const auto ahead = [&](int b) {
     return b < 1 || (core::backspace_unit(ritb_unit) == 0 && buf.ahead(ritb_unit, b) == 0);
   };
-  // The last block is still in memory from the forward pass: stand at its start.
+  // The last block is still in memory from the forward pass: stand at its
+  // start.  With the second buffer the block before it is too: stand at
+  // that one's start, and read the one before it meanwhile.
+  const int kept = buf.two ? 2 : 1;
   if (!in_core && core::backspace_unit(ritb_unit) != 0) return failure(NBLOQS);
-  if (!in_core && buf.two && !ahead(NBLOQS - 1)) return failure(NBLOQS - 1);
+  if (!in_core && buf.two && core::backspace_unit(ritb_unit) != 0) return failure(NBLOQS - 1);
+  if (!in_core && buf.two && !ahead(NBLOQS - 2)) return failure(NBLOQS - 2);
   for (int b = NBLOQS; b >= 1; --b) {
-    if (!in_core && b < NBLOQS) {
+    if (!in_core && b <= NBLOQS - kept) {
       if (!buf.two) {
         if (core::backspace_unit(ritb_unit) != 0 || read_block(ritb_unit, rga, LOCO, NEQB, NBANDA) != 0 ||
             core::backspace_unit(ritb_unit) != 0)

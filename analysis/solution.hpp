@@ -44,9 +44,9 @@ int RedVecC(std::span<double> rga, std::span<const std::span<double>> vs, std::s
           std::span<double> rgb = {});
 // Back substitution of v in place, from the last equation up; out of core
 // the file stands after the last block, which is still in rga (as RedVecC
-// leaves it; in rgb when it is even and rgb was given), and the earlier
-// blocks are read back by back-spacing, each (with rgb) while the one after
-// it is worked on.
+// leaves it; in rgb when it is even and rgb was given, the block before it
+// then still in the other buffer), and the earlier blocks are read back by
+// back-spacing, each (with rgb) while the one after it is worked on.
 int Desps(std::span<double> rga, std::span<double> v, std::span<std::int32_t> LOCO, int NEQ,
           int ritb_unit, int NEQB, int NBANDA, int NBLOQS, int errors_unit,
           std::span<double> rgb = {});

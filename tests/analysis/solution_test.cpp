@@ -239,30 +239,39 @@ TEST_F(Solution, ReadFailuresOfTheFactorNameTheBlock) {
     ~Restore() { core::inject_read_failure("", 0, 0); }
   } restore;
   const BandSystem s = BandSystem::random(40, 6, 29);
+  // Four raw reads a block (its markers, its terms, its LOCO); the back
+  // substitution reads blocks 2 and 1 again, or with the second buffer,
+  // which still holds block 2, block 1 alone (0: no read fails).
   struct Case {
     int reads;
     std::string_view header;
-    int block;
+    int block, block_second;
   };
-  const Case cases[] = {{4, " ***ERROR En desplazamientos", 2},
-                        {10, " ***ERROR En desplazamientos", 3},
-                        {12, " ** ERROR ** En desplazamientos", 2},
-                        {19, " ** ERROR ** En desplazamientos", 1}};
+  const Case cases[] = {{4, " ***ERROR En desplazamientos", 2, 2},
+                        {10, " ***ERROR En desplazamientos", 3, 3},
+                        {12, " ** ERROR ** En desplazamientos", 2, 1},
+                        {19, " ** ERROR ** En desplazamientos", 1, 0}};
   for (const bool second : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.reads);
       SCOPED_TRACE(second);
+      const int block = second ? c.block_second : c.block;
       install(s, 14, second);
       load_vectors({s.rhs(3)});
+      const std::size_t before = err().size();
       core::inject_read_failure("RITB", c.reads, EIO);
-      EXPECT_EQ(solve(), 0);
+      EXPECT_EQ(solve(), block == 0 ? 1 : 0);
       core::inject_read_failure("", 0, 0);
       const std::vector<std::string> e = err();
-      ASSERT_GE(e.size(), 4u);
-      EXPECT_EQ(e[e.size() - 4], c.header);
-      EXPECT_EQ(e[e.size() - 3], "    Fallo en lectura del archivo RITB");
-      EXPECT_EQ(e[e.size() - 2].substr(0, 12), "    (unidad ");
-      EXPECT_EQ(e.back(), "    Para el bloque          " + std::to_string(c.block));
+      if (block == 0) {
+        EXPECT_EQ(e.size(), before);
+      } else {
+        ASSERT_GE(e.size(), 4u);
+        EXPECT_EQ(e[e.size() - 4], c.header);
+        EXPECT_EQ(e[e.size() - 3], "    Fallo en lectura del archivo RITB");
+        EXPECT_EQ(e[e.size() - 2].substr(0, 12), "    (unidad ");
+        EXPECT_EQ(e.back(), "    Para el bloque          " + std::to_string(block));
+      }
       analysis::BLOQUES = {};
     }
   }
