@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,18 +285,12 @@ int hold_if_large(int fd) {
   return fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
-// The closes made behind, each waited for before the program ends.
-std::vector<std::future<void>>& closes_behind() {
-  static std::vector<std::future<void>> pending;
-  return pending;
-}
-
-// Closes the descriptor on a thread of its own (here, when no thread can be had).
+// Closes the descriptor on a thread of its own (here, when no thread can
+// be had).  Nothing waits for it: a program that ends first leaves the
+// close to the system.
 void close_behind(int fd) {
-  auto& pending = closes_behind();
-  std::erase_if(pending, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   try {
-    pending.push_back(std::async(std::launch::async, [fd] { ::close(fd); }));
+    std::thread([fd] { ::close(fd); }).detach();
   } catch (const std::system_error&) {
     ::close(fd);
   }
