@@ -176,7 +176,12 @@ int prepare_write(OpenUnit& u) {
     const off_t pos = ftello(f);
     if (pos < 0 || fseeko(f, pos, SEEK_SET) != 0) return errno ? errno : EIO;
     if (std::fflush(f) != 0) return errno ? errno : EIO;
-    if (ftruncate(fileno(f), pos) != 0) return errno ? errno : EIO;
+    // Only a file that goes on past the write is cut: cutting one at its
+    // end would change nothing in it, yet the system would drop the room
+    // set aside past the end and write the file out when it is closed.
+    struct stat st {};
+    if ((fstat(fileno(f), &st) != 0 || st.st_size > pos) && ftruncate(fileno(f), pos) != 0)
+      return errno ? errno : EIO;
     u.last = LastOp::Write;
   }
   u.at_eof = false;

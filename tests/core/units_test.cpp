@@ -1,6 +1,7 @@
 #include "core/units.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -300,17 +301,24 @@ TEST_F(Units, LargeReadsInPiecesAreTheStreamReads) {
   }
 }
 
-// Room set aside leaves the file's length as its writes make it; a large
-// file deleted, open or closed, is gone at once and its name free.
+// Room set aside leaves the file's length as its writes make it, and stays
+// set aside past the first write of a fresh file; a large file deleted,
+// open or closed, is gone at once and its name free.
 TEST_F(Units, ReservedRoomAndLargeDeletionsLeaveTheFilesAsTheyWere) {
   const auto f = path("q.bin");
   const std::byte head[3] = {std::byte{4}, std::byte{5}, std::byte{6}};
+  constexpr long kRoom = 32 << 20;
   ASSERT_EQ(open_unit(14, f, OpenStatus::Replace, Form::Unformatted), 0);
+  const int reserved = reserve_unit_space(14, kRoom);
   ASSERT_EQ(write_stream(14, head), 0);
-  EXPECT_EQ(reserve_unit_space(14, 32 << 20), 0);
   ASSERT_EQ(write_stream(14, head), 0);
   ASSERT_EQ(flush_unit(14), 0);
   EXPECT_EQ(fs::file_size(f), 6u);
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  if (reserved == 0) {  // where the system can set room aside
+    EXPECT_GE(static_cast<long>(st.st_blocks) * 512, kRoom);
+  }
   EXPECT_EQ(reserve_unit_space(15, 1), kIoNotOpen);
 
   const std::vector<std::byte> big(20 << 20, std::byte{7});
