@@ -268,9 +268,13 @@ void mEnsamMRE(int& ok, int report) {
     return fatal();
   }
   int ribl = 0, ieri = 0;
-  if (NBLOQS > 1 &&
-      core::CREAF("RIBL", "U", ribl, static_cast<int>(std::min<std::size_t>(2 * block, 0x7fffffff))) != 0)
-    return fatal();
+  if (NBLOQS > 1) {
+    if (core::CREAF("RIBL", "U", ribl, static_cast<int>(std::min<std::size_t>(2 * block, 0x7fffffff))) != 0)
+      return fatal();
+    // The blocks' records find their room set aside (a hint only).
+    core::reserve_unit_space(ribl, static_cast<std::int64_t>(NBLOQS) *
+                                       static_cast<std::int64_t>(2 * sizeof(std::uint32_t) + block * sizeof(double)));
+  }
 
   int pos_ml = 0, pos_rig = 0;
   if (on_file) {

@@ -1817,6 +1817,12 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
     core::rewind_unit(aux_f);
     core::rewind_unit(aux_g);
   }
+  // The factor's records find their room in RITB set aside (a hint: its
+  // failure leaves the writes to take room as they go).
+  if (fuera)
+    core::reserve_unit_space(ritb_unit, static_cast<std::int64_t>(NBLOQS) *
+                                            static_cast<std::int64_t>(2 * sizeof(std::uint32_t) + X.size_bytes() +
+                                                                      LOCO.size_bytes()));
   for (int b = 1; b <= NBLOQS; ++b) {
     if (fuera) {
       if (b == 1) {

@@ -21,6 +21,11 @@
 //                  reset of the peak just before the load) and what is
 //                  resident at the end of each phase ("MB_F1" ..).
 //
+//   BM_Celosia_FueraDeMemoria/bloques:k   the whole linear analysis of the
+//                  20-bay truss on 8 threads, in core and out of core in k
+//                  blocks (4, 8, 15), in alternating rounds: the fastest
+//                  round of each and their ratio.
+//
 // CalculiX, the reference of the whole run on the same spring system, is
 // not installed on the machines the benchmarks run on: no deck is made.
 //
@@ -206,6 +211,89 @@ BENCHMARK(BM_Celosia)
     ->ArgNames({"vanos", "hilos"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->UseRealTime();
+
+// What the program releases when it ends (the phase "cierre" above).
+void cierra_analisis() {
+  results::LiberaLeyes();
+  analysis::LiberaAnalisis();
+  core::CierraArchivosTrabajo();
+  core::ACABAF();
+  core::LIMPIA("TODO");
+}
+
+// The system memory that leaves blocks of ceil(NEQ / nbloqs) equations of
+// band B: the plan gives a block 40 % of it.
+std::string memoria_para_bloques(int neq, int B, int nbloqs) {
+  const int neqb = (neq + nbloqs - 1) / nbloqs;
+  return std::to_string(static_cast<long long>((neqb + 0.5) * 8.0 * B / 0.4));
+}
+
+// The whole linear analysis of the 20-bay truss ("Analizar": every step of
+// OrdenAnalisis("ANALISIS") in one AnalisisLineal) on 8 threads, in core
+// and out of core in range(0) blocks, in alternating rounds.  Out of core
+// as a user with less memory meets it: VORTANE_MEMORIA_ANALISIS caps the
+// memory of the plan so that the band goes in that many blocks.  The load
+// (LECDAT) and what the program releases at its end are not timed.  The
+// counters give the fastest round of each, in seconds, and "ratio" out of
+// core over in core.
+void BM_Celosia_FueraDeMemoria(benchmark::State& state) {
+  constexpr int kVanos = 20;
+  const int nbloqs = static_cast<int>(state.range(0));
+  analysis::HILOS_CALCULO.Hilos = 8;
+  TrussFile& f = truss_file(kVanos);
+  const char* previa = std::getenv("VORTANE_MEMORIA_ANALISIS");
+  const std::string antes = previa ? previa : "";
+  double dentro = 1e30, fuera = 1e30;
+  std::string fallo;
+  int neq = 0, banda = 0;
+  for (auto _ : state) {
+    for (const bool en_bloques : {false, true}) {
+      if (en_bloques)
+        setenv("VORTANE_MEMORIA_ANALISIS", memoria_para_bloques(neq, banda, nbloqs).c_str(), 1);
+      else
+        unsetenv("VORTANE_MEMORIA_ANALISIS");
+      bench_support::prepare_analysis_load(*f.folder, f.path);
+      model_input::LECDAT(0);
+      if (core::STATUS != 0) fallo = "the load";
+      analysis::OrdenAnalisis("ANALISIS");
+      const auto t0 = std::chrono::steady_clock::now();
+      if (fallo.empty()) {
+        analysis::PrefijoAnalisis prefix;
+        analysis::AnalisisLineal(0);
+      }
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (fallo.empty() && (core::STATUS != 0 || analysis::ESTADO_RESULTADOS.HayDesplazamientos == 0))
+        fallo = "the analysis";
+      if (fallo.empty() && analysis::SISTEMA.NBLOQS != (en_bloques ? nbloqs : 1))
+        fallo = "the plan made " + std::to_string(analysis::SISTEMA.NBLOQS) + " blocks";
+      neq = core::TAMMODELO.NumEcuaciones;
+      banda = analysis::SISTEMA.NBANDA;
+      cierra_analisis();
+      (en_bloques ? fuera : dentro) = std::min(en_bloques ? fuera : dentro, s);
+    }
+    if (!fallo.empty()) break;
+  }
+  if (previa)
+    setenv("VORTANE_MEMORIA_ANALISIS", antes.c_str(), 1);
+  else
+    unsetenv("VORTANE_MEMORIA_ANALISIS");
+  if (!fallo.empty()) {
+    state.SkipWithError(("failed: " + fallo).c_str());
+    return;
+  }
+  state.counters["dentro_s"] = dentro;
+  state.counters["fuera_s"] = fuera;
+  state.counters["ratio"] = fuera / dentro;
+}
+
+BENCHMARK(BM_Celosia_FueraDeMemoria)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->ArgName("bloques")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "core/units.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/text.hpp"
 #include "platform/encoding.hpp"
@@ -171,7 +176,12 @@ int prepare_write(OpenUnit& u) {
     const off_t pos = ftello(f);
     if (pos < 0 || fseeko(f, pos, SEEK_SET) != 0) return errno ? errno : EIO;
     if (std::fflush(f) != 0) return errno ? errno : EIO;
-    if (ftruncate(fileno(f), pos) != 0) return errno ? errno : EIO;
+    // Only a file that goes on past the write is cut: cutting one at its
+    // end would change nothing in it, yet the system would drop the room
+    // set aside past the end and write the file out when it is closed.
+    struct stat st {};
+    if ((fstat(fileno(f), &st) != 0 || st.st_size > pos) && ftruncate(fileno(f), pos) != 0)
+      return errno ? errno : EIO;
     u.last = LastOp::Write;
   }
   u.at_eof = false;
@@ -211,6 +221,84 @@ int write_all(std::FILE* f, const void* data, std::size_t n) {
   if (n == 0) return 0;
   errno = 0;
   return std::fwrite(data, 1, n, f) == n ? 0 : (errno ? errno : EIO);
+}
+
+// A read of at least this many bytes goes in pieces on several threads at
+// once: one thread copies the system's cached pages of a file at a fraction
+// of what the memory can move.  The pieces are of at least kReadPiece bytes,
+// at most kReadThreads of them.
+constexpr std::size_t kReadPiece = std::size_t{4} << 20;
+constexpr std::size_t kReadThreads = 4;
+
+// The bytes of the file from offset on, read whole where the file holds
+// them: the number read (fewer at the end of the file or on an error).
+std::size_t pread_all(int fd, std::span<std::byte> bytes, off_t offset) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+// The next bytes of the stream, as fread reads them: the number read, the
+// stream after them.  A large read goes in pieces on threads of their own
+// (the first on this one), each at its own offset; the bytes read are those
+// up to the first piece that came short.
+std::size_t read_bytes(std::FILE* f, std::span<std::byte> bytes) {
+  const std::size_t pieces = std::min(kReadThreads, bytes.size() / kReadPiece);
+  const off_t start = pieces >= 2 ? ftello(f) : -1;
+  if (start < 0) return std::fread(bytes.data(), 1, bytes.size(), f);
+  const int fd = fileno(f);
+  const std::size_t len = (bytes.size() + pieces - 1) / pieces;
+  std::array<std::size_t, kReadThreads> got{};
+  auto piece = [&](std::size_t i) {
+    const std::size_t from = i * len;
+    got[i] = pread_all(fd, bytes.subspan(from, std::min(len, bytes.size() - from)), start + static_cast<off_t>(from));
+  };
+  std::array<std::thread, kReadThreads> threads;
+  for (std::size_t i = 1; i < pieces; ++i) {
+    try {
+      threads[i] = std::thread(piece, i);
+    } catch (const std::system_error&) {
+      piece(i);  // no thread to be had: read here and now
+    }
+  }
+  piece(0);
+  for (std::thread& t : threads)
+    if (t.joinable()) t.join();
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < pieces; ++i) {
+    total += got[i];
+    if (got[i] < std::min(len, bytes.size() - i * len)) break;
+  }
+  // The stream stands after what was read, its own buffer dropped.
+  if (fseeko(f, start + static_cast<off_t>(total), SEEK_SET) != 0) return 0;
+  return total;
+}
+
+// A deleted file of at least this size has its pages freed behind.
+constexpr off_t kCloseBehind = off_t{16} << 20;
+
+// A second descriptor of a large regular file (of at least kCloseBehind
+// bytes), -1 for any other or when none can be had.
+int hold_if_large(int fd) {
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kCloseBehind) return -1;
+  return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+// Closes the descriptor on a thread of its own (here, when no thread can
+// be had).  Nothing waits for it: a program that ends first leaves the
+// close to the system.
+void close_behind(int fd) {
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -273,6 +361,9 @@ int close_unit(int unit, bool delete_file_too) {
   if (!u) return 0;
   const std::string path = u->path;
   int rc = 0;
+  // A large file to delete is held open past its deletion, so that its
+  // last close, which frees its pages, is made behind.
+  const int held = delete_file_too ? hold_if_large(fileno(u->file.get())) : -1;
   if (std::fclose(u->file.release()) != 0) rc = errno ? errno : EIO;
   table().erase(unit);
   if (delete_file_too) {
@@ -280,6 +371,7 @@ int close_unit(int unit, bool delete_file_too) {
     fs::remove(path, ec);
     if (ec && rc == 0) rc = ec.value();
   }
+  if (held >= 0) close_behind(held);
   return rc;
 }
 
@@ -320,8 +412,14 @@ bool path_exists(std::string_view name) {
 }
 
 int delete_file(std::string_view name) {
+  const std::string path = host_path(name);
+  // A large file is held open past its deletion, its pages freed behind.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int held = fd >= 0 ? hold_if_large(fd) : -1;
+  if (fd >= 0) ::close(fd);
   std::error_code ec;
-  fs::remove(host_path(name), ec);
+  fs::remove(path, ec);
+  if (held >= 0) close_behind(held);
   return ec ? ec.value() : 0;
 }
 
@@ -494,7 +592,7 @@ int read_stream_ahead(int unit, std::initializer_list<std::span<std::byte>> part
     if (after.valid()) after.wait();
     OpenUnit::Ahead r;
     for (auto p : todo) {
-      if (std::fread(p.data(), 1, p.size(), f) != p.size()) {
+      if (read_bytes(f, p) != p.size()) {
         r.status = -1;
         return r;
       }
@@ -542,7 +640,7 @@ int read_stream(int unit, std::span<std::byte> bytes) {
   if (u->form != Form::Unformatted) return kIoWrongForm;
   if (int rc = prepare_read(*u)) return rc;
   if (int rc = read_gate(*u)) return rc;
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), u->file.get());
+  const std::size_t got = read_bytes(u->file.get(), bytes);
   if (got == bytes.size()) return 0;
   u->at_eof = true;
   return -1;
@@ -600,6 +698,16 @@ int backspace_unit(int unit) {
     --p;
   }
   return fseeko(f, p, SEEK_SET) == 0 ? 0 : errno;
+}
+
+int reserve_unit_space(int unit, std::int64_t bytes) {
+  OpenUnit* u = find(unit);
+  if (!u) return kIoNotOpen;
+  std::FILE* f = u->file.get();
+  const off_t pos = ftello(f);
+  if (pos < 0) return errno ? errno : EIO;
+  if (bytes <= 0) return 0;
+  return fallocate(fileno(f), FALLOC_FL_KEEP_SIZE, pos, static_cast<off_t>(bytes)) == 0 ? 0 : (errno ? errno : EIO);
 }
 
 int flush_unit(int unit) {

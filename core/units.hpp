@@ -59,7 +59,8 @@ inline constexpr int kIoBadRecord = 5007;     // corrupt unformatted record
 int open_unit(int unit, std::string_view name, OpenStatus status, Form form);
 
 // Closes the unit, keeping or deleting its file.  A unit that is not open
-// closes without error.
+// closes without error.  A large file deleted so is gone from its folder on
+// return; the system frees its cached pages on a thread of its own.
 int close_unit(int unit, bool delete_file = false);
 
 // Closes every open unit, keeping the files (the emergency shutdown).
@@ -76,7 +77,9 @@ bool unit_is_formatted(int unit);
 bool file_exists(std::string_view name);
 // Anything of that name exists (a file, a folder ...).
 bool path_exists(std::string_view name);
-// Deletes a file that is not open; 0, or the errno of the failure.
+// Deletes a file that is not open; 0, or the errno of the failure.  A large
+// file is gone from its folder on return, its pages freed behind as by
+// close_unit.
 int delete_file(std::string_view name);
 
 // Formatted records.  Unit 6 is the screen (standard output, UTF-8) and
@@ -126,6 +129,12 @@ int wind_unit(int unit);
 int backspace_unit(int unit);
 // Writes out what is buffered for the unit.
 int flush_unit(int unit);
+// Sets room aside in the unit's file for `bytes` more bytes from where the
+// unit stands, leaving the file's length and content as they are: the
+// writes that then fill it find their room already taken, which makes a
+// fresh file's writes several times faster.  A hint only: 0, or the
+// system's status when it could not (the writes then take room as they go).
+int reserve_unit_space(int unit, std::int64_t bytes);
 
 // Where a sequential unit stands: the byte offset of the next read or write,
 // and whether its last read met the end of the file.

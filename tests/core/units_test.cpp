@@ -1,12 +1,14 @@
 #include "core/units.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,86 @@ TEST_F(Units, ReadsAheadAreTheStreamReadsAndTheirFailures) {
   EXPECT_EQ(read_stream(14, head), 0);
   close_unit(14);
   EXPECT_EQ(read_stream_ahead(14, {head}), kIoNotOpen);
+}
+
+// A large read, made in pieces on several threads at once, gives what one
+// read gives: from where the stream stands after a small read, leaving the
+// stream after it; a file that ends inside it is a short read, with the
+// bytes it holds read and the unit at the end of the file.
+TEST_F(Units, LargeReadsInPiecesAreTheStreamReads) {
+  std::vector<std::byte> big((17 << 20) + 13);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::byte>(i * 11 + i / 4099);
+  const std::byte head[3] = {std::byte{1}, std::byte{2}, std::byte{3}};
+  ASSERT_EQ(open_unit(14, path("p.bin"), OpenStatus::Replace, Form::Unformatted), 0);
+  for (auto p : {std::span<const std::byte>(head), std::span<const std::byte>(big), std::span<const std::byte>(head)})
+    ASSERT_EQ(write_stream(14, p), 0);
+  std::byte h[3]{}, t[3]{};
+  std::vector<std::byte> back(big.size()), longer(big.size() + 4);
+  std::size_t parts = 0;
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead);
+    ASSERT_EQ(rewind_unit(14), 0);
+    std::fill(back.begin(), back.end(), std::byte{0});
+    if (ahead) {
+      EXPECT_EQ(read_stream_ahead(14, {h, back, t}), 0);
+      EXPECT_EQ(finish_unit_reads(14, &parts), 0);
+      EXPECT_EQ(parts, 3u);
+    } else {
+      EXPECT_EQ(read_stream(14, h), 0);
+      EXPECT_EQ(read_stream(14, back), 0);
+      EXPECT_EQ(read_stream(14, t), 0);
+    }
+    EXPECT_EQ(h[0], std::byte{1});
+    EXPECT_TRUE(back == big);
+    EXPECT_EQ(t[2], std::byte{3});
+    EXPECT_EQ(read_stream(14, h), -1);
+
+    // One byte more than the file still holds.
+    ASSERT_EQ(rewind_unit(14), 0);
+    ASSERT_EQ(read_stream(14, h), 0);
+    if (ahead) {
+      EXPECT_EQ(read_stream_ahead(14, {longer}), 0);
+      EXPECT_EQ(finish_unit_reads(14, &parts), -1);
+      EXPECT_EQ(parts, 0u);
+    } else {
+      EXPECT_EQ(read_stream(14, longer), -1);
+    }
+    EXPECT_TRUE(std::equal(big.begin(), big.end(), longer.begin()));
+    EXPECT_EQ(read_stream(14, h), -1);
+    EXPECT_EQ(backspace_unit(14), 0);  // over the end of the file only
+    EXPECT_EQ(read_stream(14, h), -1);
+  }
+}
+
+// Room set aside leaves the file's length as its writes make it, and stays
+// set aside past the first write of a fresh file; a large file deleted,
+// open or closed, is gone at once and its name free.
+TEST_F(Units, ReservedRoomAndLargeDeletionsLeaveTheFilesAsTheyWere) {
+  const auto f = path("q.bin");
+  const std::byte head[3] = {std::byte{4}, std::byte{5}, std::byte{6}};
+  constexpr long kRoom = 32 << 20;
+  ASSERT_EQ(open_unit(14, f, OpenStatus::Replace, Form::Unformatted), 0);
+  const int reserved = reserve_unit_space(14, kRoom);
+  ASSERT_EQ(write_stream(14, head), 0);
+  ASSERT_EQ(write_stream(14, head), 0);
+  ASSERT_EQ(flush_unit(14), 0);
+  EXPECT_EQ(fs::file_size(f), 6u);
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  if (reserved == 0) {  // where the system can set room aside
+    EXPECT_GE(static_cast<long>(st.st_blocks) * 512, kRoom);
+  }
+  EXPECT_EQ(reserve_unit_space(15, 1), kIoNotOpen);
+
+  const std::vector<std::byte> big(20 << 20, std::byte{7});
+  ASSERT_EQ(write_stream(14, big), 0);
+  EXPECT_EQ(close_unit(14, true), 0);
+  EXPECT_FALSE(fs::exists(f));
+  ASSERT_EQ(open_unit(14, f, OpenStatus::New, Form::Unformatted), 0);
+  ASSERT_EQ(write_stream(14, big), 0);
+  ASSERT_EQ(close_unit(14), 0);
+  EXPECT_EQ(delete_file(f), 0);
+  EXPECT_FALSE(fs::exists(f));
 }
 
 TEST_F(Units, TruncatedUnformattedRecordIsAnErrorNotACrash) {
