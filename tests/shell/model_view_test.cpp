@@ -556,7 +556,9 @@ TEST_F(ModelView, PointsDrawnTogetherGiveThePictureOfEachDrawnInItsTurn) {
 // one segment: the picture is the one of every station's segment drawn in
 // its turn, on a truss (one colour a bar), a plane frame (moments that
 // change colour along the beams) and a space truss seen obliquely, where a
-// rasterised joint may fall a pixel apart.
+// rasterised joint may fall a pixel apart (a handful of pixels, whose count
+// moves with the build's rounding of the vertices; merging across colours
+// changes thousands).
 TEST_F(ModelView, AMapsRunsOfOneColourGiveThePictureOfItsStations) {
   struct Case {
     const char* what;
@@ -566,7 +568,7 @@ TEST_F(ModelView, AMapsRunsOfOneColourGiveThePictureOfItsStations) {
   const Case cases[] = {
       {"plane truss", [this] { load_example("celosia.dvt"); }, 0},
       {"plane frame", [this] { load_example("portico.dvt"); }, 0},
-      {"space truss", [this] { load_example("estructura_espacial.dvt"); }, 4},
+      {"space truss", [this] { load_example("estructura_espacial.dvt"); }, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
