@@ -927,17 +927,20 @@ void factoriza_ventana(double* X, int q0, int q1, int B, double tol, const int* 
   factoriza_ventana(X, mid, q1, B, tol, f, col0, col1, origen);
 }
 
-// ---- the columns of a full panel past its own, on one thread ------------------
+// ---- the columns of a full panel past its own ------------------------------------
 //
-// factoriza_ventana on the kPanel rows of a panel and every column past its
-// own, made eight columns at a time in a copy of the panel's rows in those
-// columns: the leaves' updates and the products' tiles of a column chunk
-// then stay in the first-level cache, where the recursion would sweep the
-// whole band once for each of its levels.  Every term gets the same
-// operations in the same order: a leaf's updates one source row after
-// another, a product's sums through the same register tiles (their first
-// source rows, which add only zeros, included).  The chunks that some row
-// of the panel does not reach whole go through factoriza_ventana itself.
+// factoriza_ventana on the kPanel rows of a panel and the columns past its
+// own (all of them on one thread, a window's on several), made eight
+// columns at a time in the sliver of the panel's rows in those columns that
+// the product on the rows after the panel packs: the leaves' updates and
+// the products' tiles of a column chunk then stay in the first-level cache,
+// where the recursion would sweep the whole band once for each of its
+// levels, and the chunk, once factorised, is packed already.  Every term
+// gets the same operations in the same order: a leaf's updates one source
+// row after another, a product's sums through the same register tiles
+// (their first source rows, which add only zeros, included).  The chunks
+// that some row of the panel does not reach whole go through
+// factoriza_ventana itself.
 
 // One step of the recursion of factoriza_filas on a panel's rows (numbered
 // from the panel's first): a leaf's updates [u0, u1) of the panel's list
