@@ -83,6 +83,7 @@ bool pivote_valido(double d, double tol) { return d >= tol; }  // a NaN fails
 // ---- the register-tile kernel ----------------------------------------------------
 
 typedef double v4d __attribute__((vector_size(32)));
+typedef double v2d __attribute__((vector_size(16)));
 
 // acc := Σ_p Lp[p][r] · Wp[p][c] over k packed rows (a kMR x kNR tile).  With
 // out given, row r of the tile is subtracted from out[r][0..kNR) instead.
@@ -1177,24 +1178,36 @@ int columnas_en_paquete(double* P, int B, double tol, const Panel& pn, int c0, i
       for (int r = 0; r < K; ++r) {
         double* o = term(r, g);
         double* l = l0 + static_cast<std::size_t>(r) * kMR;
-        v4d v[6];
-        for (int j = 0; j < 3; ++j) {
-          std::memcpy(&v[2 * j], w0 + j * K * kNR + r * kNR, sizeof(v4d));
-          std::memcpy(&v[2 * j + 1], w0 + j * K * kNR + r * kNR + 4, sizeof(v4d));
-        }
+        const double* w = w0 + r * kNR;
+        constexpr int kS = K * kNR;  // from a sliver to the next
+        v4d a0, b0, a1, b1, a2, b2;
+        std::memcpy(&a0, w, sizeof a0);
+        std::memcpy(&b0, w + 4, sizeof b0);
+        std::memcpy(&a1, w + kS, sizeof a1);
+        std::memcpy(&b1, w + kS + 4, sizeof b1);
+        std::memcpy(&a2, w + 2 * kS, sizeof a2);
+        std::memcpy(&b2, w + 2 * kS + 4, sizeof b2);
         if (ok[r]) {
-          for (v4d& x : v) x *= rd[r];
-        } else {
-          for (int j = 0; j < 6; ++j) std::memcpy(o + 4 * j, &v[j], sizeof(v4d));
-          for (v4d& x : v) x = v4d{};
+          const double x = rd[r];
+          a0 *= x, b0 *= x, a1 *= x, b1 *= x, a2 *= x, b2 *= x;
         }
-        if (ok[r])
-          for (int j = 0; j < 6; ++j) std::memcpy(o + 4 * j, &v[j], sizeof(v4d));
-        const double* h = reinterpret_cast<const double*>(v);
-        std::memcpy(l, h, 6 * sizeof(double));
-        std::memcpy(l + kTesela, h + 6, 6 * sizeof(double));
-        std::memcpy(l + 2 * kTesela, h + 12, 6 * sizeof(double));
-        std::memcpy(l + 3 * kTesela, h + 18, 6 * sizeof(double));
+        std::memcpy(o, &a0, sizeof a0);
+        std::memcpy(o + 4, &b0, sizeof b0);
+        std::memcpy(o + 8, &a1, sizeof a1);
+        std::memcpy(o + 12, &b1, sizeof b1);
+        std::memcpy(o + 16, &a2, sizeof a2);
+        std::memcpy(o + 20, &b2, sizeof b2);
+        if (!ok[r]) a0 = b0 = a1 = b1 = a2 = b2 = v4d{};
+        const v2d b0l = __builtin_shufflevector(b0, b0, 0, 1), b0h = __builtin_shufflevector(b0, b0, 2, 3);
+        const v2d a2l = __builtin_shufflevector(a2, a2, 0, 1), a2h = __builtin_shufflevector(a2, a2, 2, 3);
+        std::memcpy(l, &a0, sizeof a0);
+        std::memcpy(l + 4, &b0l, sizeof b0l);
+        std::memcpy(l + kTesela, &b0h, sizeof b0h);
+        std::memcpy(l + kTesela + 2, &a1, sizeof a1);
+        std::memcpy(l + 2 * kTesela, &b1, sizeof b1);
+        std::memcpy(l + 2 * kTesela + 4, &a2l, sizeof a2l);
+        std::memcpy(l + 3 * kTesela, &a2h, sizeof a2h);
+        std::memcpy(l + 3 * kTesela + 2, &b2, sizeof b2);
       }
       continue;
     }
