@@ -1191,12 +1191,9 @@ int columnas_en_paquete(double* P, int B, double tol, const Panel& pn, int c0, i
           const double x = rd[r];
           a0 *= x, b0 *= x, a1 *= x, b1 *= x, a2 *= x, b2 *= x;
         }
-        std::memcpy(o, &a0, sizeof a0);
-        std::memcpy(o + 4, &b0, sizeof b0);
-        std::memcpy(o + 8, &a1, sizeof a1);
-        std::memcpy(o + 12, &b1, sizeof b1);
-        std::memcpy(o + 16, &a2, sizeof a2);
-        std::memcpy(o + 20, &b2, sizeof b2);
+        const v4d fila[6] = {a0, b0, a1, b1, a2, b2};  // kept in registers: the loop is unrolled
+#pragma GCC unroll 6
+        for (int j = 0; j < 6; ++j) std::memcpy(o + 4 * j, &fila[j], sizeof(v4d));
         if (!ok[r]) a0 = b0 = a1 = b1 = a2 = b2 = v4d{};
         const v2d b0l = __builtin_shufflevector(b0, b0, 0, 1), b0h = __builtin_shufflevector(b0, b0, 2, 3);
         const v2d a2l = __builtin_shufflevector(a2, a2, 0, 1), a2h = __builtin_shufflevector(a2, a2, 2, 3);
