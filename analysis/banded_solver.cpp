@@ -1243,7 +1243,8 @@ int columnas_en_paquete(double* P, int B, double tol, const Panel& pn, int c0, i
 // (pivots, reports and progress stay with it), then helps with what is
 // left.  A window waits for that and for (2).  The windows come after the
 // job's gate, so that a thread takes one only once every tile of (1) and
-// (2) has been taken, and before the tiles (3), so that a window is not
+// (2) has been taken, and after the first of the tiles (3), which the
+// workers make meanwhile, but before the others, so that a window is not
 // left for the end of the step.  Every term gets the same kernel calls as
 // on one thread, so the factor is the same to the last bit.
 
@@ -1256,6 +1257,7 @@ struct PasoCadena {
 };
 
 constexpr int kPasos = 4;
+constexpr int kAntesVentanas = 4;  // the share 1/k of a step's tiles (3) that comes before its windows
 // One step's job: what its tasks read.
 struct Trabajo {
   const struct Cadena* c = nullptr;
@@ -1263,7 +1265,8 @@ struct Trabajo {
   std::vector<std::array<int, 3>> tareas;  // (1) to (3): (row tile, first sliver, end sliver)
   std::vector<int> duenos;
   int n1 = 0, n2 = 0, n3 = 0;              // tiles: (1) = [0, n1), (2) = [n1, n2), (3) = [n2, n3)
-  int nvj = 0;                             // windows (4) of the job, its tasks [n2, n2 + nvj)
+  int nvj = 0;                             // windows (4) of the job
+  int ventanas_desde = 0;                  // their first task: windows [ventanas_desde, + nvj)
   PasoCadena* ventanas = nullptr;          // the step whose panel (4) works on
   std::atomic<int> propias_listas{0};      // tasks of (1) finished
   std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
@@ -1378,8 +1381,9 @@ void tarea_cadena(void* context, int i) {
       return;
     }
   }
-  if (i < c.n2 || i >= c.n2 + c.nvj) {
-    if (i >= c.n2) i -= c.nvj;
+  const int vd = c.ventanas_desde;
+  if (i < vd || i >= vd + c.nvj) {
+    if (i >= vd) i -= c.nvj;
     const std::array<int, 3>& task = c.tareas[static_cast<std::size_t>(i)];
     alignas(32) double acc[kMR * kNR];
     c.fase.tiles.fila(task[0], task[1], task[2], acc);
@@ -1397,7 +1401,7 @@ void tarea_cadena(void* context, int i) {
     __builtin_ia32_pause();
 #endif
   }
-  if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - c.n2);
+  if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - vd);
 }
 
 // The tasks of the job of step ps: the tiles (1) to (3), and with llena the
@@ -1442,11 +1446,15 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
              [&](int, int) { return m % threads; });
   }
   c.n2 = static_cast<int>(c.tareas.size());
-  if (llena)
-    for (int m = 0; m < cd.nv; ++m) c.duenos.push_back(m % threads);
   tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dueno_fila(p1, p1 + t * kMR); });
   c.n3 = static_cast<int>(c.tareas.size());
   c.nvj = llena ? cd.nv : 0;
+  // The windows come after the first of the tiles (3), which the workers
+  // make while the calling thread factorises the panel the windows wait for.
+  c.ventanas_desde = c.n2 + (c.n3 - c.n2) / kAntesVentanas;
+  if (llena)
+    for (int m = 0; m < cd.nv; ++m)
+      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, m % threads);
   c.fase.tareas = c.tareas.data();
 }
 
@@ -1495,7 +1503,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     t.c = &c;
     t.tareas.clear();
     t.duenos.clear();
-    t.n1 = t.n2 = t.n3 = 0;
+    t.n1 = t.n2 = t.n3 = t.ventanas_desde = 0;
     t.nvj = c.nv;
     t.nfe = t.nft = 0;
     for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
