@@ -83,6 +83,7 @@ bool pivote_valido(double d, double tol) { return d >= tol; }  // a NaN fails
 // ---- the register-tile kernel ----------------------------------------------------
 
 typedef double v4d __attribute__((vector_size(32)));
+typedef double v2d __attribute__((vector_size(16)));
 
 // acc := Σ_p Lp[p][r] · Wp[p][c] over k packed rows (a kMR x kNR tile).  With
 // out given, row r of the tile is subtracted from out[r][0..kNR) instead.
@@ -489,13 +490,8 @@ std::vector<Empaquetado>& empaquetados_propios() {
   return v;
 }
 
-// Each thread's copies of a panel's rows: of a sliver of its columns
-// (factoriza_panel_columnas) and of a window of the pipelined
+// Each thread's copy of a panel's rows in a window of the pipelined
 // factorisation (ventana_cadena).
-std::vector<double>& copia_sliver() {
-  thread_local std::vector<double> v;
-  return v;
-}
 std::vector<double>& copia_ventana() {
   thread_local std::vector<double> v;
   return v;
@@ -523,12 +519,17 @@ bool en_paralelo(int nrt, int nsl, int kk) {
 // multiple of kNR, so that its column slivers are those of the whole
 // product), and whether the source terms in the target rows' columns are
 // multipliers already, read as they stand and not written back.  A product
-// made in serie never shares its work (it runs inside a task).
+// made in serie never shares its work (it runs inside a task).  A product
+// of one chunk may find its first column slivers packed and its first row
+// tiles of multipliers packed and written back (columnas_en_paquete); it
+// then runs on one thread.
 struct Ventana {
   int desde = 0;
   int hasta = std::numeric_limits<int>::max();
   bool formados = false;
   bool serie = false;
+  int slivers_hechos = 0;
+  int teselas_hechas = 0;
 };
 
 // The product described at the top of the file.  Source rows p in [0, K)
@@ -567,18 +568,19 @@ void aplica(double* S, int K, int c0, double* T, int M, int B, double tol, const
       empaqueta_fuente(S, B, c0, k0, k1, Nc, s_begin, s_end, e.W.data());
     };
     const auto pack_L = [&](int p_begin, int p_end, bool devuelve) {
-      empaqueta_multiplicadores(S, B, c0, k0, kk, p_begin, p_end, Mc, 0, nrt, tol, v.formados, e.L.data(),
-                                devuelve);
+      empaqueta_multiplicadores(S, B, c0, k0, kk, p_begin, p_end, Mc, std::min(nrt, v.teselas_hechas), nrt, tol,
+                                v.formados, e.L.data(), devuelve);
     };
     // The buffers only grow: a smaller product after a larger one would
     // otherwise clear the grown part again at every resize.
     crece(e.W, static_cast<std::size_t>(nsl) * kk * kNR);
     crece(e.L, static_cast<std::size_t>(nrt) * kk * kMR);
-    const bool shared = !v.serie && en_paralelo(nrt, nsl - s0, kk);
+    const bool hechos = v.slivers_hechos > 0 || v.teselas_hechas > 0;
+    const bool shared = !v.serie && !hechos && en_paralelo(nrt, nsl - s0, kk);
     if (!shared) {
       // The tiles read only the packed copies, so the multipliers go back
       // as they are packed.
-      pack_W(s0, nsl);
+      pack_W(std::max(s0, std::min(nsl, v.slivers_hechos)), nsl);
       pack_L(k0, k1, true);
     } else {
       // The slivers of W by groups and the rows of L by groups, as tasks of one job.
@@ -926,17 +928,20 @@ void factoriza_ventana(double* X, int q0, int q1, int B, double tol, const int* 
   factoriza_ventana(X, mid, q1, B, tol, f, col0, col1, origen);
 }
 
-// ---- the columns of a full panel past its own, on one thread ------------------
+// ---- the columns of a full panel past its own ------------------------------------
 //
-// factoriza_ventana on the kPanel rows of a panel and every column past its
-// own, made eight columns at a time in a copy of the panel's rows in those
-// columns: the leaves' updates and the products' tiles of a column chunk
-// then stay in the first-level cache, where the recursion would sweep the
-// whole band once for each of its levels.  Every term gets the same
-// operations in the same order: a leaf's updates one source row after
-// another, a product's sums through the same register tiles (their first
-// source rows, which add only zeros, included).  The chunks that some row
-// of the panel does not reach whole go through factoriza_ventana itself.
+// factoriza_ventana on the kPanel rows of a panel and the columns past its
+// own (all of them on one thread, a window's on several), made eight
+// columns at a time in the sliver of the panel's rows in those columns that
+// the product on the rows after the panel packs: the leaves' updates and
+// the products' tiles of a column chunk then stay in the first-level cache,
+// where the recursion would sweep the whole band once for each of its
+// levels, and the chunk, once factorised, is packed already.  Every term
+// gets the same operations in the same order: a leaf's updates one source
+// row after another, a product's sums through the same register tiles
+// (their first source rows, which add only zeros, included).  The chunks
+// that some row of the panel does not reach whole go through
+// factoriza_ventana itself.
 
 // One step of the recursion of factoriza_filas on a panel's rows (numbered
 // from the panel's first): a leaf's updates [u0, u1) of the panel's list
@@ -1119,26 +1124,110 @@ void panel_en_columnas(const Panel& pn, double* __restrict W) {
   }
 }
 
-// factoriza_ventana(X, q0, q0 + kPanel, B, tol, f, col0, col1) for a band
-// wider than the panel and col0 past the panel's own columns, a multiple
-// of kNR from q0.
-void factoriza_panel_columnas(double* X, int q0, int B, double tol, const int* f, int col0, int col1,
-                              Panel& pn) {
+// Where the columns of a full panel past its own go once factorised: the
+// packed source slivers W and multiplier row tiles L (kPanel rows each) of
+// the product of the panel on the rows after it, whose common column 0 is
+// the first past the panel and whose target rows are Mc.
+struct DestinoPanel {
+  double* W;
+  double* L;
+  int Mc;
+};
+
+// factoriza_ventana on the full panel at P (band B > kPanel, its own
+// columns factorised, pn prepared from them) in the common columns [c0, c1)
+// (c0 a multiple of kGrupo) that every row of the panel reaches whole,
+// eight at a time: each chunk gathered straight into its sliver of d.W,
+// factorised there, then written back, its terms before cm (the common
+// columns of whole row tiles among the target rows) as the multipliers
+// that also go into d.L, as aplica would pack and form them.  Gives the
+// end of the columns done, cm in m.
+constexpr int kGrupo = 3 * kNR;  // columns of three slivers, four row tiles
+static_assert(kGrupo == 4 * kMR);
+
+VORTANE_CLONES
+int columnas_en_paquete(double* P, int B, double tol, const Panel& pn, int c0, int c1, const DestinoPanel& d,
+                        int& m) {
   constexpr int K = kPanel;
-  double* P = X + static_cast<std::size_t>(q0) * B;
-  prepara_panel(pn, P, B, tol);
-  std::vector<double>& copia = copia_sliver();
-  crece(copia, static_cast<std::size_t>(K) * kNR);
-  double* W = copia.data();
-  // Column c is in the reach of every row of the panel up to q0 + B - 1.
-  const int fin = std::min(col1, q0 + B);
-  int c = col0;
-  for (; c + kNR <= fin; c += kNR) {
-    for (int r = 0; r < K; ++r) copia8(W + r * kNR, P + static_cast<std::size_t>(r) * B + (c - q0 - r));
-    panel_en_columnas(pn, W);
-    for (int r = 0; r < K; ++r) copia8(P + static_cast<std::size_t>(r) * B + (c - q0 - r), W + r * kNR);
+  // Every row of the panel reaches common column c' whole while c' + kNR <= B - K.
+  const int cf = c0 + std::max(0, (std::min(c1, B - K) - c0) / kNR * kNR);
+  const int cm = c0 + std::max(0, (std::min(cf, d.Mc) - c0) / kMR * kMR);
+  m = cm;
+  alignas(32) double rd[K];
+  bool ok[K];
+  for (int r = 0; r < K; ++r) {
+    const double piv = P[static_cast<std::size_t>(r) * B];
+    ok[r] = pivote_valido(piv, tol);
+    rd[r] = ok[r] ? 1.0 / piv : 0.0;
   }
-  if (c < col1) factoriza_ventana(X, q0, q0 + K, B, tol, f, c, col1, 0);
+  const auto term = [&](int r, int c) { return P + static_cast<std::size_t>(r) * B + (K - r + c); };
+  const auto sliver = [&](int c) { return d.W + static_cast<std::size_t>(c / kNR) * K * kNR; };
+  for (int g = c0; g < cf; g += kGrupo) {
+    const int ge = std::min(cf, g + kGrupo);
+    for (int c = g; c < ge; c += kNR) {
+      double* w = sliver(c);
+      for (int r = 0; r < K; ++r) copia8(w + r * kNR, term(r, c));
+      panel_en_columnas(pn, w);
+    }
+    if (ge == g + kGrupo && ge <= cm) {
+      // Three whole slivers of multipliers: row r's 24 terms are the rows
+      // of four row tiles, six each, which lie on halves of the vectors.
+      const double* w0 = sliver(g);
+      double* l0 = d.L + static_cast<std::size_t>(g / kMR) * K * kMR;
+      constexpr std::size_t kTesela = static_cast<std::size_t>(K) * kMR;
+      for (int r = 0; r < K; ++r) {
+        double* o = term(r, g);
+        double* l = l0 + static_cast<std::size_t>(r) * kMR;
+        const double* w = w0 + r * kNR;
+        constexpr int kS = K * kNR;  // from a sliver to the next
+        v4d a0, b0, a1, b1, a2, b2;
+        std::memcpy(&a0, w, sizeof a0);
+        std::memcpy(&b0, w + 4, sizeof b0);
+        std::memcpy(&a1, w + kS, sizeof a1);
+        std::memcpy(&b1, w + kS + 4, sizeof b1);
+        std::memcpy(&a2, w + 2 * kS, sizeof a2);
+        std::memcpy(&b2, w + 2 * kS + 4, sizeof b2);
+        if (ok[r]) {
+          const double x = rd[r];
+          a0 *= x, b0 *= x, a1 *= x, b1 *= x, a2 *= x, b2 *= x;
+        }
+        const v4d fila[6] = {a0, b0, a1, b1, a2, b2};  // kept in registers: the loop is unrolled
+#pragma GCC unroll 6
+        for (int j = 0; j < 6; ++j) std::memcpy(o + 4 * j, &fila[j], sizeof(v4d));
+        if (!ok[r]) a0 = b0 = a1 = b1 = a2 = b2 = v4d{};
+        const v2d b0l = __builtin_shufflevector(b0, b0, 0, 1), b0h = __builtin_shufflevector(b0, b0, 2, 3);
+        const v2d a2l = __builtin_shufflevector(a2, a2, 0, 1), a2h = __builtin_shufflevector(a2, a2, 2, 3);
+        std::memcpy(l, &a0, sizeof a0);
+        std::memcpy(l + 4, &b0l, sizeof b0l);
+        std::memcpy(l + kTesela, &b0h, sizeof b0h);
+        std::memcpy(l + kTesela + 2, &a1, sizeof a1);
+        std::memcpy(l + 2 * kTesela, &b1, sizeof b1);
+        std::memcpy(l + 2 * kTesela + 4, &a2l, sizeof a2l);
+        std::memcpy(l + 3 * kTesela, &a2h, sizeof a2h);
+        std::memcpy(l + 3 * kTesela + 2, &b2, sizeof b2);
+      }
+      continue;
+    }
+    for (int c = g; c < ge; c += kNR) {
+      const double* w = sliver(c);
+      const int nm = std::clamp(cm - c, 0, kNR);  // the chunk's columns that become multipliers
+      std::size_t off[kNR];
+      for (int x = 0; x < nm; ++x) off[x] = static_cast<std::size_t>((c + x) / kMR) * K * kMR + (c + x) % kMR;
+      for (int r = 0; r < K; ++r) {
+        double* o = term(r, c);
+        const double* wr = w + r * kNR;
+        double* l = d.L + static_cast<std::size_t>(r) * kMR;
+        if (nm == 0 || !ok[r]) {
+          copia8(o, wr);
+          for (int x = 0; x < nm; ++x) l[off[x]] = 0.0;
+          continue;
+        }
+        for (int x = 0; x < kNR; ++x) o[x] = x < nm ? wr[x] * rd[r] : wr[x];
+        for (int x = 0; x < nm; ++x) l[off[x]] = o[x];
+      }
+    }
+  }
+  return cf;
 }
 
 // ---- the factorisation on several threads, panel after panel ------------------
@@ -1154,18 +1243,21 @@ void factoriza_panel_columnas(double* X, int q0, int B, double tol, const int* f
 // (pivots, reports and progress stay with it), then helps with what is
 // left.  A window waits for that and for (2).  The windows come after the
 // job's gate, so that a thread takes one only once every tile of (1) and
-// (2) has been taken, and before the tiles (3), so that a window is not
+// (2) has been taken, and after the first of the tiles (3), which the
+// workers make meanwhile, but before the others, so that a window is not
 // left for the end of the step.  Every term gets the same kernel calls as
 // on one thread, so the factor is the same to the last bit.
 
 // What the tiles of one step read, packed by the windows of its panel.
 struct PasoCadena {
   Empaquetado e;
+  Panel pn;              // the panel's own columns as its windows apply them
   int p0 = 0;            // the panel's first row
   int M = 0, Mc = 0, Nc = 0, nsl = 0, nrt = 0;
 };
 
 constexpr int kPasos = 4;
+constexpr int kAntesVentanas = 4;  // the share 1/k of a step's tiles (3) that comes before its windows
 // One step's job: what its tasks read.
 struct Trabajo {
   const struct Cadena* c = nullptr;
@@ -1173,7 +1265,8 @@ struct Trabajo {
   std::vector<std::array<int, 3>> tareas;  // (1) to (3): (row tile, first sliver, end sliver)
   std::vector<int> duenos;
   int n1 = 0, n2 = 0, n3 = 0;              // tiles: (1) = [0, n1), (2) = [n1, n2), (3) = [n2, n3)
-  int nvj = 0;                             // windows (4) of the job, its tasks [n2, n2 + nvj)
+  int nvj = 0;                             // windows (4) of the job
+  int ventanas_desde = 0;                  // their first task: windows [ventanas_desde, + nvj)
   PasoCadena* ventanas = nullptr;          // the step whose panel (4) works on
   std::atomic<int> propias_listas{0};      // tasks of (1) finished
   std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
@@ -1219,16 +1312,27 @@ void prepara_paso(const Cadena& c, int p0, PasoCadena& ps) {
   primeras_contribuciones(e, [&](int col) { return c.f[p1 + col] - p0; }, ps.Mc, ps.Nc, ps.nrt, ps.nsl, 0, K, B, 0);
 }
 
-// Window m of the panel of step ps: its columns factorised in a copy of the
-// panel's rows of this thread's own (their pivots, multipliers and the
-// window's terms, at the same places, so that threads on neighbouring
-// windows, whose terms share cache lines in every row, do not contend for
-// them at each update), then packed, then written back with the
-// multipliers in place of the terms they come from.
+// Window m of the panel of step ps: the columns that every row of the
+// panel reaches whole chunk by chunk into the step's packed slivers
+// (columnas_en_paquete), the others factorised in a copy of the panel's
+// rows of this thread's own (their pivots, multipliers and the window's
+// terms, at the same places, so that threads on neighbouring windows, whose
+// terms share cache lines in every row, do not contend for them at each
+// update), then packed, then written back with the multipliers in place of
+// the terms they come from.
 void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
   constexpr int K = kPanelCadena;
   const int B = c.B, p0 = ps.p0, p1 = p0 + K;
   const int col0 = p1 + m * c.ancho, col1 = std::min(p1 + B - 1, col0 + c.ancho);
+  Empaquetado& e = ps.e;
+  const int c1 = col1 - p1;  // the window's end in common columns
+  double* P = c.X + static_cast<std::size_t>(p0) * B;
+  int cm = 0;
+  const int cf = columnas_en_paquete(P, B, c.tol, ps.pn, col0 - p1, c1, {e.W.data(), e.L.data(), ps.Mc}, cm);
+  if (cf >= c1 && cm >= std::min(c1, ps.Mc)) return;
+
+  // What is left from common column cm on (cm <= cf, a multiple of kMR).
+  const int desde = p1 + cm;
   std::vector<double>& copia = copia_ventana();
   if (copia.size() < static_cast<std::size_t>(K) * B) copia.resize(static_cast<std::size_t>(K) * B);
   const auto fila = [&](int r) { return copia.data() + static_cast<std::size_t>(r) * B; };
@@ -1236,17 +1340,15 @@ void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
   for (int r = 0; r < K; ++r) {
     const double* src = origen(r);
     std::copy(src, src + (p1 - (p0 + r)), fila(r));  // the panel's own columns
-    const int a = col0 - (p0 + r), b = std::min(col1 - (p0 + r), B);
+    const int a = desde - (p0 + r), b = std::min(col1 - (p0 + r), B);
     if (b > a) std::copy(src + a, src + b, fila(r) + a);
   }
-  factoriza_ventana(copia.data(), 0, K, B, c.tol, c.f + p0, col0 - p0, col1 - p0, p0);
+  if (cf < c1) factoriza_ventana(copia.data(), 0, K, B, c.tol, c.f + p0, p1 + cf - p0, col1 - p0, p0);
 
   // The window's source term slivers and multiplier row tiles, from the
   // copy (the panel's first row at its start; common column 0 is p1).
-  Empaquetado& e = ps.e;
-  const int c0 = col0 - p1, c1 = col1 - p1;  // the window in common columns
-  empaqueta_fuente(copia.data(), B, K, 0, K, ps.Nc, c0 / kNR, (c1 + kNR - 1) / kNR, e.W.data());
-  empaqueta_multiplicadores(copia.data(), B, K, 0, K, 0, K, ps.Mc, c0 / kMR,
+  empaqueta_fuente(copia.data(), B, K, 0, K, ps.Nc, cf / kNR, (c1 + kNR - 1) / kNR, e.W.data());
+  empaqueta_multiplicadores(copia.data(), B, K, 0, K, 0, K, ps.Mc, cm / kMR,
                             std::min(ps.nrt, (c1 + kMR - 1) / kMR), c.tol, false, e.L.data());
   for (int r = 0; r < K; ++r) {
     double* row = fila(r);
@@ -1254,9 +1356,9 @@ void ventana_cadena(const Cadena& c, PasoCadena& ps, int m) {
     if (pivote_valido(d, c.tol)) {
       const double rd = 1.0 / d;
       const int lim = std::min({ps.Mc, B - K + r, c1});
-      for (int x = c0; x < lim; ++x) row[K - r + x] *= rd;
+      for (int x = cm; x < lim; ++x) row[K - r + x] *= rd;
     }
-    const int a = col0 - (p0 + r), b = std::min(col1 - (p0 + r), B);
+    const int a = desde - (p0 + r), b = std::min(col1 - (p0 + r), B);
     if (b > a) std::copy(row + a, row + b, origen(r) + a);
   }
 }
@@ -1279,8 +1381,9 @@ void tarea_cadena(void* context, int i) {
       return;
     }
   }
-  if (i < c.n2 || i >= c.n2 + c.nvj) {
-    if (i >= c.n2) i -= c.nvj;
+  const int vd = c.ventanas_desde;
+  if (i < vd || i >= vd + c.nvj) {
+    if (i >= vd) i -= c.nvj;
     const std::array<int, 3>& task = c.tareas[static_cast<std::size_t>(i)];
     alignas(32) double acc[kMR * kNR];
     c.fase.tiles.fila(task[0], task[1], task[2], acc);
@@ -1298,7 +1401,7 @@ void tarea_cadena(void* context, int i) {
     __builtin_ia32_pause();
 #endif
   }
-  if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - c.n2);
+  if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - vd);
 }
 
 // The tasks of the job of step ps: the tiles (1) to (3), and with llena the
@@ -1343,11 +1446,15 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
              [&](int, int) { return m % threads; });
   }
   c.n2 = static_cast<int>(c.tareas.size());
-  if (llena)
-    for (int m = 0; m < cd.nv; ++m) c.duenos.push_back(m % threads);
   tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dueno_fila(p1, p1 + t * kMR); });
   c.n3 = static_cast<int>(c.tareas.size());
   c.nvj = llena ? cd.nv : 0;
+  // The windows come after the first of the tiles (3), which the workers
+  // make while the calling thread factorises the panel the windows wait for.
+  c.ventanas_desde = c.n2 + (c.n3 - c.n2) / kAntesVentanas;
+  if (llena)
+    for (int m = 0; m < cd.nv; ++m)
+      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, m % threads);
   c.fase.tareas = c.tareas.data();
 }
 
@@ -1376,21 +1483,27 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
   // About a window a thread, and no fewer than kVentanasMin, each of whole
   // slivers and row tiles.
   constexpr int kTeselasVentana = 24;
+  static_assert(kTeselasVentana % kGrupo == 0);  // windows start on a group of slivers
   constexpr int kVentanasMin = 8;
   const int cols = c.B - 1, partes = std::max(threads, kVentanasMin);
   c.ancho = std::max(2 * kTeselasVentana, (cols + partes - 1) / partes + kTeselasVentana - 1) /
             kTeselasVentana * kTeselasVentana;
   c.nv = (cols + c.ancho - 1) / c.ancho;
+  for (PasoCadena& ps : c.paso) {
+    ps.pn.pasos.clear();
+    pasos_panel(0, K, c.B, ps.pn.pasos);
+  }
   // Panel 0: its own columns, then its windows as a job of their own.
   factoriza_filas(x, 0, K, cx, K);
   if (cx.interrumpido) return;
   prepara_paso(c, 0, c.paso[0]);
+  prepara_panel(c.paso[0].pn, x, c.B, c.tol);
   {
     Trabajo& t = c.trabajo[1];
     t.c = &c;
     t.tareas.clear();
     t.duenos.clear();
-    t.n1 = t.n2 = t.n3 = 0;
+    t.n1 = t.n2 = t.n3 = t.ventanas_desde = 0;
     t.nvj = c.nv;
     t.nfe = t.nft = 0;
     for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
@@ -1469,6 +1582,9 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
       }
     }
     if (q0 < n) factoriza_filas(x, q0, q1, cx, llena ? q1 : std::numeric_limits<int>::max());
+    // The windows apply the panel's own columns as the calling thread, in
+    // whose cache they are, prepares them.
+    if (llena && !cx.interrumpido) prepara_panel(t.ventanas->pn, x + static_cast<std::size_t>(q0) * c.B, c.B, c.tol);
     t.propias.store(cx.interrumpido ? 2 : 1);
     // The next job is prepared while the workers finish this one.
     if (llena && !cx.interrumpido) prepara(k + 1);
@@ -1651,18 +1767,33 @@ void factoriza_bloque(std::span<double> X, double TolPivote, double& PivMin, std
   if (por_columnas) pasos_panel(0, kPanel, NBANDA, pn.pasos);
   for (int p0 = 0; p0 < n; p0 += kPanel) {
     const int p1 = std::min(n, p0 + kPanel);
-    if (por_columnas && p1 - p0 == kPanel) {
+    const int K = p1 - p0, M = std::min(n, p1 + NBANDA - 1) - p1;
+    double* P = x + static_cast<std::size_t>(p0) * NBANDA;
+    Ventana v;
+    if (por_columnas && K == kPanel) {
       factoriza_filas(x, p0, p1, cx, p1);
       if (cx.interrumpido) return;
-      factoriza_panel_columnas(x, p0, NBANDA, TolPivote, cx.f, p1, p1 - 1 + NBANDA, pn);
+      // The columns past the panel's own go chunk by chunk into the
+      // product's packed slivers (those that every row reaches whole; the
+      // rest as factoriza_ventana makes them), which then packs only what
+      // is left.
+      d.espera();
+      const int Mc = std::max(0, std::min(M, NBANDA - 1));
+      Empaquetado& e = d.e;
+      crece(e.W, static_cast<std::size_t>((NBANDA - 1 + kNR - 1) / kNR) * K * kNR);
+      crece(e.L, static_cast<std::size_t>((Mc + kMR - 1) / kMR) * K * kMR);
+      prepara_panel(pn, P, NBANDA, TolPivote);
+      int cm = 0;
+      const int cf = columnas_en_paquete(P, NBANDA, TolPivote, pn, 0, NBANDA - 1, {e.W.data(), e.L.data(), Mc}, cm);
+      if (cf < NBANDA - 1) factoriza_ventana(x, p0, p1, NBANDA, TolPivote, cx.f, p1 + cf, p1 - 1 + NBANDA, 0);
+      v.slivers_hechos = cf / kNR;
+      v.teselas_hechas = cm / kMR;
     } else {
       factoriza_filas(x, p0, p1, cx);
     }
     if (cx.interrumpido) return;
     d.espera();
-    const int K = p1 - p0;
-    aplica(x + static_cast<std::size_t>(p0) * NBANDA, K, K, x + static_cast<std::size_t>(p1) * NBANDA,
-           std::min(n, p1 + NBANDA - 1) - p1, NBANDA, TolPivote, cx.f + p1, p0, p1, &d);
+    aplica(P, K, K, x + static_cast<std::size_t>(p1) * NBANDA, M, NBANDA, TolPivote, cx.f + p1, p0, p1, &d, v);
   }
 }
 
@@ -1725,10 +1856,12 @@ void libera_buffers_hilo() {
   empaquetado() = Empaquetado{};
   if (Diferido& d = diferido(); !d.pendiente) d.e = Empaquetado{};
   std::vector<Empaquetado>().swap(empaquetados_propios());
-  std::vector<double>().swap(copia_sliver());
   std::vector<double>().swap(copia_ventana());
   Cadena& c = cadena();
-  for (PasoCadena& ps : c.paso) ps.e = Empaquetado{};
+  for (PasoCadena& ps : c.paso) {
+    ps.e = Empaquetado{};
+    ps.pn = Panel{};
+  }
   for (Trabajo& t : c.trabajo) {
     std::vector<std::array<int, 3>>().swap(t.tareas);
     std::vector<int>().swap(t.duenos);

@@ -194,7 +194,11 @@ TEST_F(Solver, InCoreFactorMatchesDenseLDLT) {
   };
   for (const Case c : {Case{1, 1, false}, Case{7, 1, false}, Case{5, 9, false}, Case{40, 7, false},
                        Case{150, 37, false}, Case{300, 100, false}, Case{260, 70, true}, Case{97, 97, true},
-                       Case{400, 150, false}, Case{330, 140, true}}) {
+                       Case{400, 150, false}, Case{330, 140, true},
+                       // Panels whose rows stop reaching whole chunks of columns
+                       // inside a window of the pipeline, and last panels with
+                       // fewer target rows than columns.
+                       Case{700, 300, true}, Case{500, 431, false}}) {
     Banda b = banda_aleatoria(c.n, c.B, c.profile, 7u + static_cast<unsigned>(c.n));
     const std::vector<double> want = ldlt_denso(b);
     ASSERT_EQ(triangulariza(b, c.n), 0) << c.n << "/" << c.B;
