@@ -114,16 +114,15 @@ struct Block {
 
 typedef double v4d __attribute__((vector_size(32)));
 
-// x[i] -= X_j[i - p_j]·z_j for i in [i0, i1), over the rows j < m of a
-// panel (row j the equation p_j, 0-based, with its terms X_j and its entry
-// z_j), each in the order of j, as the rows one after another would give;
-// every row reaches every i of the range.  Each x[i] is held in a register
-// while it takes the rows, four or sixteen of them at once.
-VORTANE_CLONES
-void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p, const double* z,
-                 int m) {
-  const double* row[kPanelRows];
-  for (int j = 0; j < m; ++j) row[j] = X[j] + (i0 - p[j]);
+// x[i] -= t_j[i - i0]·z_j for i in [i0, i1), over the rows j < m, in the
+// order of j, sixteen and then four at a time, each x[i] held in a register
+// while it takes the rows; then on to i2, four at a time, a lane past row
+// j's band (the equation p_j + B - 1) taking +0.0 from it, which changes no
+// bit, its term dropped.  Gives the first i left.  Written into its callers,
+// where a whole panel's count is a constant and the rows' loop unrolls.
+[[gnu::always_inline]] inline int resta_bloques(double* x, int i0, int i1, int i2, const double* const* t,
+                                                const double* z, const int* p, int B, int m) {
+  typedef long long v4i __attribute__((vector_size(32)));
   int i = i0;
   for (; i + 16 <= i1; i += 16) {
     v4d a0, a1, a2, a3;
@@ -131,14 +130,15 @@ void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p
     std::memcpy(&a1, x + i + 4, sizeof a1);
     std::memcpy(&a2, x + i + 8, sizeof a2);
     std::memcpy(&a3, x + i + 12, sizeof a3);
+#pragma GCC unroll 8
     for (int j = 0; j < m; ++j) {
-      const double* t = row[j] + (i - i0);
+      const double* tj = t[j] + (i - i0);
       const v4d zj = {z[j], z[j], z[j], z[j]};
       v4d t0, t1, t2, t3;
-      std::memcpy(&t0, t, sizeof t0);
-      std::memcpy(&t1, t + 4, sizeof t1);
-      std::memcpy(&t2, t + 8, sizeof t2);
-      std::memcpy(&t3, t + 12, sizeof t3);
+      std::memcpy(&t0, tj, sizeof t0);
+      std::memcpy(&t1, tj + 4, sizeof t1);
+      std::memcpy(&t2, tj + 8, sizeof t2);
+      std::memcpy(&t3, tj + 12, sizeof t3);
       a0 -= t0 * zj;
       a1 -= t1 * zj;
       a2 -= t2 * zj;
@@ -149,21 +149,51 @@ void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p
     std::memcpy(x + i + 8, &a2, sizeof a2);
     std::memcpy(x + i + 12, &a3, sizeof a3);
   }
-  for (; i + 4 <= i1; i += 4) {
+  for (; i + 4 <= i1 || i < i2; i += 4) {
+    const bool whole = i + 4 <= i1;
+    const v4d lane = {double(i), double(i + 1), double(i + 2), double(i + 3)};
     v4d a;
     std::memcpy(&a, x + i, sizeof a);
+#pragma GCC unroll 8
     for (int j = 0; j < m; ++j) {
-      v4d t;
-      std::memcpy(&t, row[j] + (i - i0), sizeof t);
-      a -= t * v4d{z[j], z[j], z[j], z[j]};
+      v4d tj;
+      std::memcpy(&tj, t[j] + (i - i0), sizeof tj);
+      const v4d d = tj * v4d{z[j], z[j], z[j], z[j]};
+      a -= whole ? d : (v4d)((v4i)d & (v4i)(lane <= double(p[j] + B - 1)));
     }
     std::memcpy(x + i, &a, sizeof a);
   }
-  for (; i < i1; ++i) {
+  return i;
+}
+
+// x[i] -= X_j[i - p_j]·z_j for i in [i0, i1), over the rows j < m of a
+// panel (row j the equation p_j, 0-based, with its terms X_j and its entry
+// z_j), each in the order of j, as the rows one after another would give;
+// every row reaches every i of the range.
+VORTANE_CLONES
+void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p, const double* z,
+                 int m) {
+  const double* row[kPanelRows];
+  for (int j = 0; j < m; ++j) row[j] = X[j] + (i0 - p[j]);
+  for (int i = resta_bloques(x, i0, i1, i0, row, z, p, 0, m); i < i1; ++i) {
     double a = x[i];
     for (int j = 0; j < m; ++j) a -= row[j][i - i0] * z[j];
     x[i] = a;
   }
+}
+
+// The same for a whole panel of kPanelRows consecutive rows, all of whose
+// entries reduce: the equations [i0, i1) take every row, those in [i1, i2)
+// only the rows whose band reaches them, swept four at a time to its end,
+// the lanes past i2 left as they are.  x must hold three entries past
+// i2 - 1, and the block a row after the panel, whose terms the last lanes
+// read and drop.
+VORTANE_CLONES
+void resta_panel_lleno(double* x, int i0, int i1, int i2, const double* const* X, const int* p, const double* z,
+                       int B) {
+  const double* row[kPanelRows];
+  for (int j = 0; j < kPanelRows; ++j) row[j] = X[j] + (i0 - p[j]);
+  resta_bloques(x, i0, i1, i2, row, z, p, B, kPanelRows);
 }
 
 // The forward reduction of one vector x (x[e - 1] equation e) by rows r0..r1
@@ -173,6 +203,7 @@ void resta_panel(double* x, int i0, int i1, const double* const* X, const int* p
 // e for each of them, and it is then scaled by its pivot.  The rows first
 // reduce the panel's own equations, row by row; then each equation below the
 // panel takes the panel's rows that reach it, in their order.
+VORTANE_CLONES
 void reduce_panel(const Block& blk, int r0, int r1, double* x, int NEQ) {
   const int B = blk.nbanda;
   const int p0 = blk.first + r0 - 2, p1 = blk.first + r1 - 1;  // 0-based equations [p0, p1)
@@ -180,28 +211,63 @@ void reduce_panel(const Block& blk, int r0, int r1, double* x, int NEQ) {
   int p[kPanelRows];
   double z[kPanelRows];
   int m = 0;
-  for (int q = p0; q < p1; ++q) {
-    const double* row = blk.row(r0 + (q - p0));
-    const int reach = std::min(B, NEQ - q) - 1;  // terms below the diagonal
-    const double zq = x[q];
-    if (zq != 0.0) {
-      const int inside = std::min(reach, p1 - 1 - q);
-      double* xq = x + q;
-      for (int k = 1; k <= inside; ++k) xq[k] -= row[k] * zq;
-      if (reach > inside) {
-        X[m] = row;
-        p[m] = q;
-        z[m] = zq;
-        ++m;
+  const auto keep = [&](const double* row, int q, double zq) {
+    X[m] = row;
+    p[m] = q;
+    z[m] = zq;
+    ++m;
+  };
+  if (p1 - p0 == kPanelRows && B >= kPanelRows) {
+    // Every row reaches all the panel's equations below it: they are held in
+    // registers through the panel, each row reducing them as it would x.
+    double a[kPanelRows];
+    for (int j = 0; j < kPanelRows; ++j) a[j] = x[p0 + j];
+#pragma GCC unroll 8
+    for (int j = 0; j < kPanelRows; ++j) {
+      const double* row = blk.row(r0 + j);
+      const double zq = a[j];
+      if (zq != 0.0) {
+#pragma GCC unroll 8
+        for (int k = 1; k < kPanelRows - j; ++k) a[j + k] -= row[k] * zq;
+        if (std::min(B, NEQ - (p0 + j)) > kPanelRows - j) keep(row, p0 + j, zq);
       }
+      if (row[0] != 0.0) a[j] = zq / row[0];
     }
-    if (row[0] != 0.0) x[q] = zq / row[0];
+    for (int j = 0; j < kPanelRows; ++j) x[p0 + j] = a[j];
+  } else {
+    for (int q = p0; q < p1; ++q) {
+      const double* row = blk.row(r0 + (q - p0));
+      const int reach = std::min(B, NEQ - q) - 1;  // terms below the diagonal
+      const double zq = x[q];
+      if (zq != 0.0) {
+        const int inside = std::min(reach, p1 - 1 - q);
+        double* xq = x + q;
+        for (int k = 1; k <= inside; ++k) xq[k] -= row[k] * zq;
+        if (reach > inside) keep(row, q, zq);
+      }
+      if (row[0] != 0.0) x[q] = zq / row[0];
+    }
   }
-  // Below the panel the equations up to row j's last one take rows j..m-1.
+  // Below the panel the equations up to row j's last one take rows j..m-1:
+  // all of them first, then the few past the first row's band, where fewer
+  // rows reach.
+  const int last = p1 - 1 + B - 1;  // the last equation the panel's last row reaches
+  if (m == kPanelRows && last + 4 <= NEQ && r1 < blk.rows) {
+    resta_panel_lleno(x, p1, p0 + B, last + 1, X, p, z, B);
+    return;
+  }
   for (int j = 0, lo = p1; j < m; ++j) {
     const int hi = std::min(p[j] + B - 1, NEQ - 1);
     if (hi < lo) continue;
-    resta_panel(x, lo, hi + 1, X + j, p + j, z + j, m - j);
+    if (j == 0 || hi - lo >= 4) {
+      resta_panel(x, lo, hi + 1, X + j, p + j, z + j, m - j);
+    } else {
+      for (int i = lo; i <= hi; ++i) {
+        double s = x[i];
+        for (int k = j; k < m; ++k) s -= X[k][i - p[k]] * z[k];
+        x[i] = s;
+      }
+    }
     lo = hi + 1;
   }
 }
