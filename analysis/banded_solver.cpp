@@ -55,7 +55,7 @@
 #include "core/text.hpp"
 #include "core/units.hpp"
 #include "core/work_files.hpp"
-#include "platform/gl_context.hpp"
+#include "platform/heap.hpp"
 
 
 namespace analysis {

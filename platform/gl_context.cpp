@@ -6,7 +6,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,19 +14,12 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/heap.hpp"
 #include "platform/toolkit.hpp"
 
 namespace platform {
 
 namespace {
-
-// The free memory at the top of the C library's heap that is kept rather
-// than given back to the system.  The software renderer takes the memory of
-// each frame's scenes from the heap and gives it back when the frame is
-// rasterised; kept, it serves the next frame (a map of a million segments
-// fills tens of megabytes of them) from pages already made instead of
-// pages faulted in again.
-constexpr int kMontonRetenido = 128 << 20;
 
 // The fixed display lists of the model view, kept out of glGenLists.
 constexpr GLuint kFirstFixedList = 2302;
@@ -99,7 +91,7 @@ bool open_targets() {
   g.display = open_display();
   EGLint major = 0, minor = 0;
   if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) return false;
-  mallopt(M_TRIM_THRESHOLD, kMontonRetenido);
+  conserva_monton_libre();
   if (!eglBindAPI(EGL_OPENGL_API)) return false;
   const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                            EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
@@ -376,8 +368,6 @@ void gl_release_all() {
   ++share_group;
 }
 int gl_share_group() { return share_group; }
-
-void devuelve_monton_libre() { malloc_trim(0); }
 
 }  // namespace platform
 

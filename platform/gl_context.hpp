@@ -63,11 +63,4 @@ bool gl_available();
 // it; where the backend cannot start early, nothing happens.
 void gl_prepare();
 
-// Gives the free memory of the C library's heaps, those of every thread,
-// back to the system.  Once the renderer has started, the heap keeps what
-// it frees for the next frames (and the heaps of other threads keep theirs
-// too); a computation that has given back large buffers of its threads
-// calls this before the long work that follows it, not between frames.
-void devuelve_monton_libre();
-
 }  // namespace platform
