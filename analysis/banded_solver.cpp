@@ -1264,20 +1264,23 @@ struct Trabajo {
   Fase fase{};
   std::vector<std::array<int, 3>> tareas;  // (1) to (3): (row tile, first sliver, end sliver)
   std::vector<int> duenos;
+  std::vector<int> duenos_filas;           // the thread of each row tile's tiles (3)
   int n1 = 0, n2 = 0, n3 = 0;              // tiles: (1) = [0, n1), (2) = [n1, n2), (3) = [n2, n3)
   int nvj = 0;                             // windows (4) of the job
   int ventanas_desde = 0;                  // their first task: windows [ventanas_desde, + nvj)
   PasoCadena* ventanas = nullptr;          // the step whose panel (4) works on
-  std::atomic<int> propias_listas{0};      // tasks of (1) finished
-  std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
-  std::atomic<int> propias{0};             // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+  // Each count on a cache line of its own, apart from what every task reads.
+  alignas(64) std::atomic<int> propias_listas{0};  // tasks of (1) finished
+  alignas(64) std::atomic<int> primeras{0};        // tasks of (1) and (2) finished
+  alignas(64) std::atomic<int> propias{0};         // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+  alignas(64) std::atomic<int> empacados{0};       // packing tasks of the boundary finished
   // The update of the next block carried by the job: the packing of the
   // chunks whose source rows are final, tasks [n2, n2 + nfe) (before the
   // job's gate), and the tiles of the packed chunks, its last nft tasks.
-  Frontera* fr = nullptr;
+  alignas(64) Frontera* fr = nullptr;
   int nfe = 0, nft = 0;
-  std::atomic<int> empacados{0};           // packing tasks finished
   std::vector<int> orden;                  // the threads the tasks are meant for, with those of the boundary
+  Reparto reparto;                         // the tasks (1) to (4) grouped by thread, made ahead
 };
 
 struct Cadena {
@@ -1404,6 +1407,11 @@ void tarea_cadena(void* context, int i) {
   if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - vd);
 }
 
+// The thread of window m and of the next panel's tiles in its columns: the
+// workers first, the calling thread the last window, which is the smallest
+// and which it comes to once it has prepared the next job.
+int dueno_ventana(int m, int threads) { return (m + 1) % threads; }
+
 // The tasks of the job of step ps: the tiles (1) to (3), and with llena the
 // windows of the next panel, and the threads they are meant for.
 void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads, bool llena) {
@@ -1443,10 +1451,13 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   for (int m = 0; m < cd.nv; ++m) {
     const int s_begin = propias + m * cd.ancho / kNR;
     tiles_of(0, primeras, s_begin, std::min(ps.nsl, s_begin + cd.ancho / kNR),
-             [&](int, int) { return m % threads; });
+             [&](int, int) { return dueno_ventana(m, threads); });
   }
   c.n2 = static_cast<int>(c.tareas.size());
-  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dueno_fila(p1, p1 + t * kMR); });
+  std::vector<int>& dr = c.duenos_filas;
+  dr.resize(static_cast<std::size_t>(std::max(0, ps.nrt)));
+  for (int t = 0; t < ps.nrt; ++t) dr[static_cast<std::size_t>(t)] = dueno_fila(p1, p1 + t * kMR);
+  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dr[static_cast<std::size_t>(t)]; });
   c.n3 = static_cast<int>(c.tareas.size());
   c.nvj = llena ? cd.nv : 0;
   // The windows come after the first of the tiles (3), which the workers
@@ -1454,7 +1465,7 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   c.ventanas_desde = c.n2 + (c.n3 - c.n2) / kAntesVentanas;
   if (llena)
     for (int m = 0; m < cd.nv; ++m)
-      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, m % threads);
+      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, dueno_ventana(m, threads));
   c.fase.tareas = c.tareas.data();
 }
 
@@ -1506,7 +1517,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     t.n1 = t.n2 = t.n3 = t.ventanas_desde = 0;
     t.nvj = c.nv;
     t.nfe = t.nft = 0;
-    for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
+    for (int m = 0; m < c.nv; ++m) t.duenos.push_back(dueno_ventana(m, threads));
     t.ventanas = &c.paso[0];
     t.propias.store(1);
     reparte(c.nv, t.duenos.data(), tarea_cadena, &t);
@@ -1519,6 +1530,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     const int q0 = ps.p0 + K;
     const bool llena = std::min(n, q0 + K) - q0 == K;
     tareas_paso(c, t, ps, threads, llena);
+    prepara_reparto(t.reparto, t.n3 + t.nvj, t.duenos.data());
     if (llena) {
       prepara_paso(c, q0, c.paso[(k + 1) % kPasos]);
       t.ventanas = &c.paso[(k + 1) % kPasos];
@@ -1565,7 +1577,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     }
     const int total = t.n3 + t.nvj + t.nfe + t.nft;
     if (total > 0) {
-      reparte_inicia(total, duenos, tarea_cadena, &t, t.n2 + t.nfe);
+      reparte_inicia(total, duenos, tarea_cadena, &t, t.n2 + t.nfe, t.nfe + t.nft == 0 ? &t.reparto : nullptr);
       junta.t = &t;
       // A full panel waits for (1); a last panel that is not full is
       // factorised whole, so it waits for (2) too.
