@@ -1257,6 +1257,10 @@ struct PasoCadena {
 };
 
 constexpr int kPasos = 4;
+// Column slivers of a task of the tiles (3): a row tile across a whole
+// block of slivers, so that what a task costs to hand over is small against
+// its work.
+constexpr int kSlTareaCadena = kNC / kNR;
 constexpr int kAntesVentanas = 4;  // the share 1/k of a step's tiles (3) that comes before its windows
 // One step's job: what its tasks read.
 struct Trabajo {
@@ -1428,14 +1432,15 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   c.fase = Fase{tiles, cd.X + static_cast<std::size_t>(ps.p0) * cd.B, K, 0, cd.tol};
   constexpr int kSlBloque = kNC / kNR;
   // The tiles of row tiles [t_begin, t_end) and column slivers [s_begin,
-  // s_end), in the order of one thread's product, and the threads they are
-  // meant for.
-  const auto tiles_of = [&](int t_begin, int t_end, int s_begin, int s_end, auto dueno) {
+  // s_end), in the order of one thread's product, in tasks of a row tile and
+  // up to ancho slivers, and the threads they are meant for.
+  const auto tiles_of = [&](int t_begin, int t_end, int s_begin, int s_end, auto dueno,
+                            int ancho = kSlTarea) {
     for (int sb = 0; sb < ps.nsl; sb += kSlBloque) {
       const int se = std::min({ps.nsl, sb + kSlBloque, s_end});
       for (int t = t_begin; t < std::min(ps.nrt, t_end) && t * kMR < se * kNR; ++t)
-        for (int s0 = std::max({sb, t * kMR / kNR, s_begin}); s0 < se; s0 += kSlTarea) {
-          c.tareas.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+        for (int s0 = std::max({sb, t * kMR / kNR, s_begin}); s0 < se; s0 += ancho) {
+          c.tareas.push_back({t, s0, std::min(se, s0 + ancho)});
           c.duenos.push_back(dueno(t, s0));
         }
     }
@@ -1443,21 +1448,22 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   const int primeras = (kPanel + kMR - 1) / kMR;  // row tiles of the next panel
   constexpr int propias = K / kNR;                 // slivers of its own columns
   // The next panel's tiles in its own columns go to the calling thread,
-  // which factorises them next; the others, window by window, to the
-  // thread of the window; the later rows', a group of rows to the same
-  // thread in every step.
+  // which factorises them next; the others, window by window (a task a row
+  // tile's across the window), to the thread of the window; the later
+  // rows', a group of rows to the same thread in every step.
   tiles_of(0, primeras, 0, propias, [](int, int) { return 0; });
   c.n1 = static_cast<int>(c.tareas.size());
   for (int m = 0; m < cd.nv; ++m) {
     const int s_begin = propias + m * cd.ancho / kNR;
     tiles_of(0, primeras, s_begin, std::min(ps.nsl, s_begin + cd.ancho / kNR),
-             [&](int, int) { return dueno_ventana(m, threads); });
+             [&](int, int) { return dueno_ventana(m, threads); }, cd.ancho / kNR);
   }
   c.n2 = static_cast<int>(c.tareas.size());
   std::vector<int>& dr = c.duenos_filas;
   dr.resize(static_cast<std::size_t>(std::max(0, ps.nrt)));
   for (int t = 0; t < ps.nrt; ++t) dr[static_cast<std::size_t>(t)] = dueno_fila(p1, p1 + t * kMR);
-  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dr[static_cast<std::size_t>(t)]; });
+  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dr[static_cast<std::size_t>(t)]; },
+           kSlTareaCadena);
   c.n3 = static_cast<int>(c.tareas.size());
   c.nvj = llena ? cd.nv : 0;
   // The windows come after the first of the tiles (3), which the workers
