@@ -1257,6 +1257,10 @@ struct PasoCadena {
 };
 
 constexpr int kPasos = 4;
+// Column slivers of a task of the tiles (3): a row tile across a whole
+// block of slivers, so that what a task costs to hand over is small against
+// its work.
+constexpr int kSlTareaCadena = kNC / kNR;
 constexpr int kAntesVentanas = 4;  // the share 1/k of a step's tiles (3) that comes before its windows
 // One step's job: what its tasks read.
 struct Trabajo {
@@ -1264,20 +1268,23 @@ struct Trabajo {
   Fase fase{};
   std::vector<std::array<int, 3>> tareas;  // (1) to (3): (row tile, first sliver, end sliver)
   std::vector<int> duenos;
+  std::vector<int> duenos_filas;           // the thread of each row tile's tiles (3)
   int n1 = 0, n2 = 0, n3 = 0;              // tiles: (1) = [0, n1), (2) = [n1, n2), (3) = [n2, n3)
   int nvj = 0;                             // windows (4) of the job
   int ventanas_desde = 0;                  // their first task: windows [ventanas_desde, + nvj)
   PasoCadena* ventanas = nullptr;          // the step whose panel (4) works on
-  std::atomic<int> propias_listas{0};      // tasks of (1) finished
-  std::atomic<int> primeras{0};            // tasks of (1) and (2) finished
-  std::atomic<int> propias{0};             // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+  // Each count on a cache line of its own, apart from what every task reads.
+  alignas(64) std::atomic<int> propias_listas{0};  // tasks of (1) finished
+  alignas(64) std::atomic<int> primeras{0};        // tasks of (1) and (2) finished
+  alignas(64) std::atomic<int> propias{0};         // the panel's own columns: 0 not yet, 1 done, 2 abandoned
+  alignas(64) std::atomic<int> empacados{0};       // packing tasks of the boundary finished
   // The update of the next block carried by the job: the packing of the
   // chunks whose source rows are final, tasks [n2, n2 + nfe) (before the
   // job's gate), and the tiles of the packed chunks, its last nft tasks.
-  Frontera* fr = nullptr;
+  alignas(64) Frontera* fr = nullptr;
   int nfe = 0, nft = 0;
-  std::atomic<int> empacados{0};           // packing tasks finished
   std::vector<int> orden;                  // the threads the tasks are meant for, with those of the boundary
+  Reparto reparto;                         // the tasks (1) to (4) grouped by thread, made ahead
 };
 
 struct Cadena {
@@ -1404,6 +1411,11 @@ void tarea_cadena(void* context, int i) {
   if (estado == 1) ventana_cadena(*c.c, *c.ventanas, i - vd);
 }
 
+// The thread of window m and of the next panel's tiles in its columns: the
+// workers first, the calling thread the last window, which is the smallest
+// and which it comes to once it has prepared the next job.
+int dueno_ventana(int m, int threads) { return (m + 1) % threads; }
+
 // The tasks of the job of step ps: the tiles (1) to (3), and with llena the
 // windows of the next panel, and the threads they are meant for.
 void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads, bool llena) {
@@ -1420,14 +1432,15 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   c.fase = Fase{tiles, cd.X + static_cast<std::size_t>(ps.p0) * cd.B, K, 0, cd.tol};
   constexpr int kSlBloque = kNC / kNR;
   // The tiles of row tiles [t_begin, t_end) and column slivers [s_begin,
-  // s_end), in the order of one thread's product, and the threads they are
-  // meant for.
-  const auto tiles_of = [&](int t_begin, int t_end, int s_begin, int s_end, auto dueno) {
+  // s_end), in the order of one thread's product, in tasks of a row tile and
+  // up to ancho slivers, and the threads they are meant for.
+  const auto tiles_of = [&](int t_begin, int t_end, int s_begin, int s_end, auto dueno,
+                            int ancho = kSlTarea) {
     for (int sb = 0; sb < ps.nsl; sb += kSlBloque) {
       const int se = std::min({ps.nsl, sb + kSlBloque, s_end});
       for (int t = t_begin; t < std::min(ps.nrt, t_end) && t * kMR < se * kNR; ++t)
-        for (int s0 = std::max({sb, t * kMR / kNR, s_begin}); s0 < se; s0 += kSlTarea) {
-          c.tareas.push_back({t, s0, std::min(se, s0 + kSlTarea)});
+        for (int s0 = std::max({sb, t * kMR / kNR, s_begin}); s0 < se; s0 += ancho) {
+          c.tareas.push_back({t, s0, std::min(se, s0 + ancho)});
           c.duenos.push_back(dueno(t, s0));
         }
     }
@@ -1435,18 +1448,22 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   const int primeras = (kPanel + kMR - 1) / kMR;  // row tiles of the next panel
   constexpr int propias = K / kNR;                 // slivers of its own columns
   // The next panel's tiles in its own columns go to the calling thread,
-  // which factorises them next; the others, window by window, to the
-  // thread of the window; the later rows', a group of rows to the same
-  // thread in every step.
+  // which factorises them next; the others, window by window (a task a row
+  // tile's across the window), to the thread of the window; the later
+  // rows', a group of rows to the same thread in every step.
   tiles_of(0, primeras, 0, propias, [](int, int) { return 0; });
   c.n1 = static_cast<int>(c.tareas.size());
   for (int m = 0; m < cd.nv; ++m) {
     const int s_begin = propias + m * cd.ancho / kNR;
     tiles_of(0, primeras, s_begin, std::min(ps.nsl, s_begin + cd.ancho / kNR),
-             [&](int, int) { return m % threads; });
+             [&](int, int) { return dueno_ventana(m, threads); }, cd.ancho / kNR);
   }
   c.n2 = static_cast<int>(c.tareas.size());
-  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dueno_fila(p1, p1 + t * kMR); });
+  std::vector<int>& dr = c.duenos_filas;
+  dr.resize(static_cast<std::size_t>(std::max(0, ps.nrt)));
+  for (int t = 0; t < ps.nrt; ++t) dr[static_cast<std::size_t>(t)] = dueno_fila(p1, p1 + t * kMR);
+  tiles_of(primeras, ps.nrt, 0, ps.nsl, [&](int t, int) { return dr[static_cast<std::size_t>(t)]; },
+           kSlTareaCadena);
   c.n3 = static_cast<int>(c.tareas.size());
   c.nvj = llena ? cd.nv : 0;
   // The windows come after the first of the tiles (3), which the workers
@@ -1454,7 +1471,7 @@ void tareas_paso(const Cadena& cd, Trabajo& c, const PasoCadena& ps, int threads
   c.ventanas_desde = c.n2 + (c.n3 - c.n2) / kAntesVentanas;
   if (llena)
     for (int m = 0; m < cd.nv; ++m)
-      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, m % threads);
+      c.duenos.insert(c.duenos.begin() + c.ventanas_desde + m, dueno_ventana(m, threads));
   c.fase.tareas = c.tareas.data();
 }
 
@@ -1506,7 +1523,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     t.n1 = t.n2 = t.n3 = t.ventanas_desde = 0;
     t.nvj = c.nv;
     t.nfe = t.nft = 0;
-    for (int m = 0; m < c.nv; ++m) t.duenos.push_back(m % threads);
+    for (int m = 0; m < c.nv; ++m) t.duenos.push_back(dueno_ventana(m, threads));
     t.ventanas = &c.paso[0];
     t.propias.store(1);
     reparte(c.nv, t.duenos.data(), tarea_cadena, &t);
@@ -1519,6 +1536,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     const int q0 = ps.p0 + K;
     const bool llena = std::min(n, q0 + K) - q0 == K;
     tareas_paso(c, t, ps, threads, llena);
+    prepara_reparto(t.reparto, t.n3 + t.nvj, t.duenos.data());
     if (llena) {
       prepara_paso(c, q0, c.paso[(k + 1) % kPasos]);
       t.ventanas = &c.paso[(k + 1) % kPasos];
@@ -1565,7 +1583,7 @@ void factoriza_en_cadena(double* x, int n, Contexto& cx, int threads, Frontera* 
     }
     const int total = t.n3 + t.nvj + t.nfe + t.nft;
     if (total > 0) {
-      reparte_inicia(total, duenos, tarea_cadena, &t, t.n2 + t.nfe);
+      reparte_inicia(total, duenos, tarea_cadena, &t, t.n2 + t.nfe, t.nfe + t.nft == 0 ? &t.reparto : nullptr);
       junta.t = &t;
       // A full panel waits for (1); a last panel that is not full is
       // factorised whole, so it waits for (2) too.

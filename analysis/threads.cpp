@@ -72,6 +72,23 @@ constexpr std::uint64_t estado(std::uint32_t generation, std::uint32_t next) {
 }
 constexpr std::uint32_t kCerrada = 0xFFFFFFFFu;  // a list being filled for a new job
 
+// Tasks [0, n) grouped by the thread they are meant for (owner[i] modulo
+// the threads; without owners, i modulo the threads), each thread's in task
+// order: thread k's are order[begin[k], begin[k + 1]).
+void agrupa(int n, int threads, const int* owner, std::vector<int>& order, std::vector<int>& begin) {
+  order.resize(static_cast<std::size_t>(n));
+  begin.assign(static_cast<std::size_t>(threads) + 1, 0);
+  // Most owners are in range already: the division is kept for the others.
+  const auto mine = [&](int i) {
+    const int o = owner ? owner[i] : i;
+    return static_cast<std::size_t>(o < threads ? o : o % threads);
+  };
+  for (int i = 0; i < n; ++i) ++begin[mine(i) + 1];
+  for (int k = 0; k < threads; ++k) begin[static_cast<std::size_t>(k) + 1] += begin[static_cast<std::size_t>(k)];
+  std::vector<int> next(begin.begin(), begin.end() - 1);
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(next[mine(i)]++)] = i;
+}
+
 class Pool {
  public:
   ~Pool() {
@@ -94,7 +111,7 @@ class Pool {
   // Posts a job and wakes the workers; its generation.  The tasks from gate
   // on are taken only once no task before it is left to take.
   std::uint32_t post(int n, int threads, const int* owner, void (*task)(void*, int), void* context,
-                     int gate) {
+                     int gate, const Reparto* ready = nullptr) {
     ensure(threads - 1);
     threads = std::min(threads, static_cast<int>(workers_.size()) + 1);
     const std::uint32_t g = generation_.load() + 1;
@@ -107,17 +124,16 @@ class Pool {
       context_ = context;
       n_ = n;
       threads_.store(threads);
-      // The tasks grouped by the thread they are meant for, in task order.
-      order_.resize(static_cast<std::size_t>(n));
-      std::vector<int> count(static_cast<std::size_t>(threads) + 1, 0);
-      auto mine = [&](int i) { return owner ? owner[i] % threads : i % threads; };
-      for (int i = 0; i < n; ++i) ++count[static_cast<std::size_t>(mine(i)) + 1];
+      // The tasks grouped by the thread they are meant for, in task order:
+      // as made ahead, or sorted here.
+      const bool hecho = ready != nullptr && ready->n == n && ready->hilos == threads;
+      if (!hecho) agrupa(n, threads, owner, own_order_, own_begin_);
+      order_ = hecho ? ready->orden.data() : own_order_.data();
+      const int* begin = hecho ? ready->inicio.data() : own_begin_.data();
       for (int k = 0; k < threads; ++k) {
-        count[static_cast<std::size_t>(k) + 1] += count[static_cast<std::size_t>(k)];
-        lists_[k].begin.store(count[static_cast<std::size_t>(k)]);
-        lists_[k].end.store(count[static_cast<std::size_t>(k) + 1]);
+        lists_[k].begin.store(begin[k]);
+        lists_[k].end.store(begin[k + 1]);
       }
-      for (int i = 0; i < n; ++i) order_[static_cast<std::size_t>(count[static_cast<std::size_t>(mine(i))]++)] = i;
       for (int k = 0; k < threads; ++k) lists_[k].corte.store(posicion(lists_[k], gate));
       done_.store(0);
       for (int k = 0; k < threads; ++k)
@@ -144,18 +160,19 @@ class Pool {
     const int threads = threads_.load();
     int bound[kMaxHilos];
     for (int j = 0; j < threads; ++j) bound[j] = posicion(lists_[j], limit);
+    int ran = 0;
     while (!ready()) {
       bool took = false;
       for (int j = 0; j < threads && !ready(); ++j)
         for (int p; !ready() && (p = take(lists_[j], g, bound[j])) >= 0;) {
           execute(p);
+          ++ran;
           took = true;
         }
-      if (!took) {
-        wait_for(ready);
-        return;
-      }
+      if (!took) break;
     }
+    finished(ran);
+    wait_for(ready);
   }
 
  private:
@@ -173,7 +190,7 @@ class Pool {
   int posicion(const Lista& l, int limit) const {
     int p = l.begin.load();
     const int end = l.end.load();
-    while (p < end && order_[static_cast<std::size_t>(p)] < limit) ++p;
+    while (p < end && order_[p] < limit) ++p;
     return p;
   }
 
@@ -191,12 +208,18 @@ class Pool {
     }
   }
 
-  // Runs the task at position p of the current job.
-  void execute(int p) {
-    // A task taken keeps the job open: what it reads stays until it is done.
+  // Runs the task at position p of the current job.  A task taken keeps
+  // the job open until it is counted: what it reads stays until then.
+  void execute(int p) { task_(context_, order_[p]); }
+
+  // Counts ran tasks of the current job as finished.  A thread counts the
+  // tasks it has run once it finds none left to take, not one by one: the
+  // count is one cache line that every thread would otherwise contend for
+  // at every task.
+  void finished(int ran) {
+    if (ran == 0) return;
     const int n = n_;
-    task_(context_, order_[static_cast<std::size_t>(p)]);
-    if (done_.fetch_add(1) + 1 == n) {
+    if (done_.fetch_add(ran) + ran == n) {
       std::lock_guard<std::mutex> lock(m_);
       finished_.notify_all();
     }
@@ -207,12 +230,14 @@ class Pool {
   void work(int k, std::uint32_t g) {
     const int threads = threads_.load();
     if (k >= threads) return;  // not asked to help with this job
+    int ran = 0;
     for (const bool gated : {true, false}) {
       for (int j = 0; j < threads; ++j) {
         Lista& l = lists_[(k + j) % threads];
-        for (int p; (p = take(l, g, gated ? l.corte.load() : l.end.load())) >= 0;) execute(p);
+        for (int p; (p = take(l, g, gated ? l.corte.load() : l.end.load())) >= 0; ++ran) execute(p);
       }
     }
+    finished(ran);
   }
 
   void ensure(int count) {
@@ -248,7 +273,8 @@ class Pool {
   void* context_ = nullptr;
   int n_ = 0;
   std::atomic<int> threads_{0};
-  std::vector<int> order_;
+  const int* order_ = nullptr;  // the job's tasks grouped by thread: own_order_ or made ahead
+  std::vector<int> own_order_, own_begin_;
   Lista lists_[kMaxHilos];
   std::atomic<int> done_{0};
 };
@@ -325,15 +351,21 @@ void en_cada_hilo(void (*task)()) {
   }, &e);
 }
 
+void prepara_reparto(Reparto& r, int n, const int* owner) {
+  r.n = n;
+  r.hilos = std::min(hilos_en_uso(), n);
+  if (r.hilos > 1) agrupa(n, r.hilos, owner, r.orden, r.inicio);
+}
+
 void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context,
-                    int compuerta) {
+                    int compuerta, const Reparto* hecho) {
   reparte_espera();
   const int threads = std::min(hilos_en_uso(), n);
   if (threads <= 1) {
     for (int i = 0; i < n; ++i) task(context, i);
     return;
   }
-  pendiente.generation = pool().post(n, threads, owner, task, context, std::min(compuerta, n));
+  pendiente.generation = pool().post(n, threads, owner, task, context, std::min(compuerta, n), hecho);
   pendiente.activo = true;
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace analysis {
 
@@ -53,15 +54,28 @@ class LimiteHilos {
 // job to the next.
 void reparte(int n, const int* owner, void (*task)(void* context, int i), void* context);
 
+// The tasks of a job grouped by the threads they are meant for, made by
+// prepara_reparto ahead of the reparte_inicia that posts them (while the
+// workers still run the job before), so that the post need not sort them.
+struct Reparto {
+  int n = 0, hilos = 0;
+  std::vector<int> orden, inicio;
+};
+
+// Groups tasks [0, n) by owner as reparte_inicia would on hilos_en_uso()
+// threads.
+void prepara_reparto(Reparto& r, int n, const int* owner);
+
 // Posts the tasks as reparte does but returns at once: the workers start on
 // them while the calling thread does other work, and reparte_espera() makes
 // it help with what is left and return when every task has run.  The tasks
 // and their context must stand until then; a reparte meanwhile runs its
 // tasks in the calling thread, one after another.  On one thread the tasks
 // run here and now.  The tasks from compuerta on are taken only once no
-// task before it is left to take.
+// task before it is left to take.  hecho, if given, is the grouping of
+// these n tasks and owners made ahead; it must stand until reparte_espera.
 void reparte_inicia(int n, const int* owner, void (*task)(void* context, int i), void* context,
-                    int compuerta = std::numeric_limits<int>::max());
+                    int compuerta = std::numeric_limits<int>::max(), const Reparto* hecho = nullptr);
 void reparte_espera();
 
 // While a job posted by reparte_inicia is pending: the calling thread runs

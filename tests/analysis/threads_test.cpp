@@ -49,7 +49,9 @@ TEST(Threads, EveryTaskOfEveryJobRunsOnceWithItsOwnJob) {
 // before n1 until they have ended, then does its own work, which the tasks
 // past the gate wait for.  The calling thread runs none past n1 while it
 // helps (one past the gate would wait for it for ever), its help ends only
-// once those before n1 have ended, and every task runs once.
+// once those before n1 have ended, and every task runs once: with the
+// tasks grouped by thread at the post, grouped ahead, or with a grouping
+// made ahead for another job, which the post must not take.
 TEST(Threads, GateAndHelpOfAPostedJob) {
   struct Restore {
     ~Restore() { analysis::HILOS_CALCULO = {}; }
@@ -62,8 +64,10 @@ TEST(Threads, GateAndHelpOfAPostedJob) {
       const int n1 = 1 + static_cast<int>(rng() % 10);
       const int gate = n1 + static_cast<int>(rng() % 20);
       const int n = gate + 1 + static_cast<int>(rng() % 10);
-      std::vector<int> owners(static_cast<std::size_t>(n));
+      std::vector<int> owners(static_cast<std::size_t>(n) + 1);
       for (int& o : owners) o = static_cast<int>(rng() % 8);
+      analysis::Reparto hecho;
+      if (job % 3 != 0) analysis::prepara_reparto(hecho, job % 3 == 1 ? n : n + 1, owners.data());
       struct Estado {
         int n1, gate;
         std::vector<std::atomic<int>> runs;
@@ -84,7 +88,7 @@ TEST(Threads, GateAndHelpOfAPostedJob) {
             }
             while (e.released.load() == 0) std::this_thread::yield();  // waits for the caller
           },
-          &st, gate);
+          &st, gate, job % 3 != 0 ? &hecho : nullptr);
       analysis::reparte_ayuda(
           n1, [](const void* c) { const Estado& e = *static_cast<const Estado*>(c); return e.first_done.load() == e.n1; },
           &st);
