@@ -1087,40 +1087,47 @@ void hoja_densa(const double* __restrict l, double* __restrict W) {
   }
 }
 
-// The steps of the panel on the column chunk W (kPanel rows of kNR terms).
+// The steps of the panel on the n column chunks from W (kPanel rows of kNR
+// terms each, one after another).  Each step goes through every chunk
+// before the next step, so that its multipliers are read from the
+// first-level cache for all of them; the chunks' columns are independent.
 VORTANE_CLONES
-void panel_en_columnas(const Panel& pn, double* __restrict W) {
+void panel_en_columnas(const Panel& pn, double* __restrict W, int n) {
+  constexpr int kTrozo = kPanel * kNR;  // from a chunk to the next
   alignas(32) double acc[kMR * kNR];
   alignas(32) double resto[kNR];
   for (const PasoPanel& s : pn.pasos) {
     if (s.densa) {
-      hoja_densa(pn.L.data() + s.L, W + s.a * kNR);
+      for (int j = 0; j < n; ++j) hoja_densa(pn.L.data() + s.L, W + j * kTrozo + s.a * kNR);
       continue;
     }
     if (s.m < 0) {
-      for (std::size_t u = s.u0; u < s.u1; ++u) {
-        const ActualizaHoja& h = pn.hojas[u];
-        const double* x = W + h.p * kNR;
-        double* y = W + h.i * kNR;
-        v4d x0, x1, y0, y1;
-        std::memcpy(&x0, x, sizeof x0);
-        std::memcpy(&x1, x + 4, sizeof x1);
-        std::memcpy(&y0, y, sizeof y0);
-        std::memcpy(&y1, y + 4, sizeof y1);
-        y0 -= h.l * x0;
-        y1 -= h.l * x1;
-        std::memcpy(y, &y0, sizeof y0);
-        std::memcpy(y + 4, &y1, sizeof y1);
-      }
+      for (int j = 0; j < n; ++j)
+        for (std::size_t u = s.u0; u < s.u1; ++u) {
+          const ActualizaHoja& h = pn.hojas[u];
+          const double* x = W + j * kTrozo + h.p * kNR;
+          double* y = W + j * kTrozo + h.i * kNR;
+          v4d x0, x1, y0, y1;
+          std::memcpy(&x0, x, sizeof x0);
+          std::memcpy(&x1, x + 4, sizeof x1);
+          std::memcpy(&y0, y, sizeof y0);
+          std::memcpy(&y1, y + 4, sizeof y1);
+          y0 -= h.l * x0;
+          y1 -= h.l * x1;
+          std::memcpy(y, &y0, sizeof y0);
+          std::memcpy(y + 4, &y1, sizeof y1);
+        }
       continue;
     }
     const int kk = s.m - s.a;
     const double* L = pn.L.data() + s.L;
-    for (int i0 = s.m, t = 0; i0 < s.e; i0 += kMR, ++t) {
-      double* out[kMR];
-      for (int r = 0; r < kMR; ++r) out[r] = i0 + r < s.e ? W + (i0 + r) * kNR : resto;
-      producto_tesela(kk, L + static_cast<std::size_t>(t) * kk * kMR, W + s.a * kNR, acc, out);
-    }
+    for (int i0 = s.m, t = 0; i0 < s.e; i0 += kMR, ++t)
+      for (int j = 0; j < n; ++j) {
+        double* Wj = W + j * kTrozo;
+        double* out[kMR];
+        for (int r = 0; r < kMR; ++r) out[r] = i0 + r < s.e ? Wj + (i0 + r) * kNR : resto;
+        producto_tesela(kk, L + static_cast<std::size_t>(t) * kk * kMR, Wj + s.a * kNR, acc, out);
+      }
   }
 }
 
@@ -1137,11 +1144,12 @@ struct DestinoPanel {
 // factoriza_ventana on the full panel at P (band B > kPanel, its own
 // columns factorised, pn prepared from them) in the common columns [c0, c1)
 // (c0 a multiple of kGrupo) that every row of the panel reaches whole,
-// eight at a time: each chunk gathered straight into its sliver of d.W,
-// factorised there, then written back, its terms before cm (the common
-// columns of whole row tiles among the target rows) as the multipliers
-// that also go into d.L, as aplica would pack and form them.  Gives the
-// end of the columns done, cm in m.
+// a group of kGrupo at a time: each chunk of eight gathered straight into
+// its sliver of d.W, the group's chunks factorised there together, then
+// written back, their terms before cm (the common columns of whole row
+// tiles among the target rows) as the multipliers that also go into d.L,
+// as aplica would pack and form them.  Gives the end of the columns done,
+// cm in m.
 constexpr int kGrupo = 3 * kNR;  // columns of three slivers, four row tiles
 static_assert(kGrupo == 4 * kMR);
 
@@ -1167,8 +1175,8 @@ int columnas_en_paquete(double* P, int B, double tol, const Panel& pn, int c0, i
     for (int c = g; c < ge; c += kNR) {
       double* w = sliver(c);
       for (int r = 0; r < K; ++r) copia8(w + r * kNR, term(r, c));
-      panel_en_columnas(pn, w);
     }
+    panel_en_columnas(pn, sliver(g), (ge - g) / kNR);
     if (ge == g + kGrupo && ge <= cm) {
       // Three whole slivers of multipliers: row r's 24 terms are the rows
       // of four row tiles, six each, which lie on halves of the vectors.
