@@ -272,8 +272,7 @@ void mEnsamMRE(int& ok, int report) {
     if (core::CREAF("RIBL", "U", ribl, static_cast<int>(std::min<std::size_t>(2 * block, 0x7fffffff))) != 0)
       return fatal();
     // The blocks' records find their room set aside (a hint only).
-    core::reserve_unit_space(ribl, static_cast<std::int64_t>(NBLOQS) *
-                                       static_cast<std::int64_t>(2 * sizeof(std::uint32_t) + block * sizeof(double)));
+    core::reserve_unit_space(ribl, NBLOQS * core::bytes_of_record(static_cast<std::int64_t>(block * sizeof(double))));
   }
 
   int pos_ml = 0, pos_rig = 0;

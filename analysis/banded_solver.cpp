@@ -1892,6 +1892,8 @@ void libera_buffers_hilo() {
     std::vector<std::array<int, 3>>().swap(t.tareas);
     std::vector<int>().swap(t.duenos);
     std::vector<int>().swap(t.orden);
+    std::vector<int>().swap(t.duenos_filas);
+    t.reparto = Reparto{};
   }
 }
 
@@ -1979,9 +1981,8 @@ int ETRIAN(std::span<double> rga, std::span<double> rgb, double TolPivote, doubl
   // The factor's records find their room in RITB set aside (a hint: its
   // failure leaves the writes to take room as they go).
   if (fuera)
-    core::reserve_unit_space(ritb_unit, static_cast<std::int64_t>(NBLOQS) *
-                                            static_cast<std::int64_t>(2 * sizeof(std::uint32_t) + X.size_bytes() +
-                                                                      LOCO.size_bytes()));
+    core::reserve_unit_space(ritb_unit, NBLOQS * core::bytes_of_record(static_cast<std::int64_t>(X.size_bytes() +
+                                                                                           LOCO.size_bytes())));
   for (int b = 1; b <= NBLOQS; ++b) {
     if (fuera) {
       if (b == 1) {

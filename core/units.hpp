@@ -90,8 +90,10 @@ int read_record(int unit, std::string& record);
 // ending in '\n'.  The same as write_record for each, in one write.
 int write_records(int unit, std::string_view block);
 
-// Unformatted records.
+// Unformatted records.  A record of n bytes takes n + 8 bytes of its file:
+// its length before and after it, 4 bytes each.
 int write_binary(int unit, std::span<const std::byte> record);
+constexpr std::int64_t bytes_of_record(std::int64_t n) { return n + 8; }
 int read_binary(int unit, std::vector<std::byte>& record);
 
 // Raw bytes on an unformatted unit, without record markers (a stream).

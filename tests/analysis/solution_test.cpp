@@ -186,7 +186,7 @@ TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
     return d;
   };
   std::vector<std::vector<double>> in_core;
-  for (const auto [neqb, second] : {std::pair{60, true}, std::pair{25, true}, std::pair{25, false}}) {
+  for (const auto& [neqb, second] : {std::pair{60, true}, std::pair{25, true}, std::pair{25, false}}) {
     SCOPED_TRACE(neqb);
     SCOPED_TRACE(second);
     install(s, neqb, second);
@@ -202,9 +202,10 @@ TEST_F(Solution, CasesSolvedTogetherEqualEachSolvedAlone) {
       const std::vector<double> alone = displacements(1)[0];
       ASSERT_EQ(alone.size(), together[c].size());
       EXPECT_EQ(std::memcmp(together[c].data(), alone.data(), alone.size() * sizeof(double)), 0) << c;
-      if (!in_core.empty())
+      if (!in_core.empty()) {
         for (std::size_t i = 0; i < alone.size(); ++i)
           EXPECT_NEAR(alone[i], in_core[c][i], 1e-12 * std::abs(in_core[c][i])) << c << " " << i;
+      }
     }
     if (in_core.empty()) in_core = together;
     analysis::BLOQUES = {};
